@@ -1,0 +1,107 @@
+// The effect engines that the shell drives: the effect instance of the neighbourhood and
+// cell filters, the neighbourhood filter used without an instance, the tone, hue and channel
+// tables, the single-kernel filters and the image-map displacement.
+//
+// Common form of the kernels: src, width, height, dst, the two row strides in bytes (signed:
+// a bottom-up view passes its last row and a negative stride) and the pixel mode (1, 3 or 4
+// bytes per pixel). progress and abort are the host's procedures, either may be null. A kernel
+// returns 0 on success, -99 when abort was reported, another non-zero value on failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tessera/host_api.h"
+
+namespace tessera {
+
+struct EffectInstance;
+struct RasterImage;
+
+using ProgressProc = HostProgressProc;
+using AbortProc = HostAbortProc;
+
+constexpr int32_t kKernelAborted = -99;
+
+// Allocates and prepares the effect object of one run. Null when memory fails, when the
+// preparation fails, and for the types that have no engine.
+EffectInstance* CreateEffectInstance(int32_t type, const uint8_t* colour1, const uint8_t* colour2,
+                                     int32_t channelCount, int32_t width, int32_t height,
+                                     int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
+                                     double d, int16_t i, void* data);
+void DestroyEffectInstance(EffectInstance* effect);
+
+// Edge flags: 1 the block's first column is the image's first, 2 its last column the image's
+// last, 4 its first row the image's first, 8 its last row the image's last. Each flag means
+// the source holds no margin on that side.
+int32_t RunEffectInstance(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                          ptrdiff_t dstStride, int32_t x, int32_t y, int32_t width,
+                          int32_t height, uint8_t edgeFlags, EffectInstance* effect,
+                          ProgressProc progress, AbortProc abort);
+
+// True when the effect works on the whole target in one call (window kernels); the shell
+// chooses its rectangles by the same test.
+bool IsWholeImageEffect(int32_t type, int32_t p1);
+
+// The 3 x 3 filters (5 rows for kind 15) without an effect object. src holds one margin row
+// and column on every side of the output (two for kind 15).
+int32_t NeighbourhoodFilter(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
+                            ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                            int32_t kind, int32_t mode, int32_t amountA, int32_t amountB,
+                            int32_t amountC, int32_t option, int32_t flagA, int32_t unused1,
+                            int32_t unused2);
+
+int32_t ApplyToneTable(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
+                       ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                       int32_t amountA, int32_t amountB, int32_t amountC, int32_t option,
+                       int32_t flagA, int32_t flagB, int32_t flagC, int32_t filterId,
+                       ProgressProc progress, AbortProc abort);
+
+int32_t AdjustHueSaturationLightness(const uint8_t* src, int32_t width, int32_t height,
+                                     uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
+                                     int32_t pixelMode, int32_t hue, int32_t saturation,
+                                     int32_t lightness, ProgressProc progress, AbortProc abort);
+
+int32_t ApplyChannelTables(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
+                           ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                           const uint8_t* tables, ProgressProc progress, AbortProc abort);
+
+int32_t GaussianBlurRows(const uint8_t* src, int32_t width, int32_t height, int32_t targetHeight,
+                         uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
+                         int32_t pixelMode, int32_t radius, ProgressProc progress,
+                         AbortProc abort);
+
+int32_t DirectionalSmear(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
+                         ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                         int32_t strength, int32_t direction, ProgressProc progress,
+                         AbortProc abort);
+
+int32_t HalftoneScreen(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
+                       int32_t width, int32_t height, int32_t pixelMode, int32_t a, int32_t b,
+                       int32_t c, int32_t d, ProgressProc progress, AbortProc abort);
+
+int32_t ProfileShadeKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                           ptrdiff_t dstStride, int32_t width, int32_t height,
+                           const uint8_t* backgroundColor, int32_t pixelMode, int32_t mode,
+                           int32_t direction, int32_t option, ProgressProc progress,
+                           AbortProc abort);
+
+int32_t RandomDotDepthKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                             ptrdiff_t dstStride, int32_t width, int32_t height,
+                             int32_t pixelMode, int32_t resolution, int32_t depth,
+                             int32_t option, ProgressProc progress, AbortProc abort);
+
+int32_t DisplaceByImageMap(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                           ptrdiff_t dstStride, int32_t width, int32_t height, int32_t pixelMode,
+                           int32_t p288, int32_t p300, int32_t p292, int32_t p296,
+                           RasterImage* map, ProgressProc progress, AbortProc abort);
+
+// Hue in tenths of a degree, lightness and saturation 0..1000; channels 0..255.
+void HslToRgb(int hue, int lightness, int saturation, int* red, int* green, int* blue);
+
+// The three band gains of the frequency band filter (type 114), low, middle and high.
+void SetEffectBandGains(EffectInstance* effect, int32_t low, int32_t middle, int32_t high);
+// The spectrum picture that a run of type 114 leaves in the instance; the caller takes it.
+RasterImage* TakeEffectResultImage(EffectInstance* effect);
+
+}  // namespace tessera

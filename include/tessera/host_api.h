@@ -1,0 +1,170 @@
+/* The host side of the filter protocol: the filter record that a host hands to every entry
+ * point, the handle blocks in which a host keeps a filter's parameter block, the 73 entry
+ * points, and the catalogue the library publishes about its filters.
+ *
+ * Records shared with the host keep their historical field order. Fields that hold an
+ * address or a procedure are pointer-sized; on a 32-bit build every offset is the one noted.
+ */
+#ifndef TESSERA_HOST_API_H
+#define TESSERA_HOST_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(TESSERA_BUILDING_LIBRARY)
+#define TESSERA_EXPORT __attribute__((visibility("default")))
+#else
+#define TESSERA_EXPORT
+#endif
+
+/* Selectors of the protocol. */
+enum {
+    kSelectorAbout = 0,
+    kSelectorParameters = 1,
+    kSelectorPrepare = 2,
+    kSelectorStart = 3,
+    kSelectorContinue = 4,
+    kSelectorFinish = 5
+};
+
+/* Host rectangle: top, left, bottom, right; bottom and right exclusive, rows downward. */
+typedef struct HostRect {
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+} HostRect;
+
+/* A non-zero low byte of the result means the user asked to stop. */
+typedef int32_t (*HostAbortProc)(void);
+typedef void (*HostProgressProc)(int32_t done, int32_t total);
+/* The host's extension procedure: (selector, callback block). */
+typedef int32_t (*HostExtensionProc)(int32_t selector, void* block);
+
+/* A handle block: the data block, a fixed value of the library, and the data size, which
+ * lets the library refuse a kept block whose size does not fit its kind. */
+typedef struct TesseraHandleBlock {
+    void* data;    /* +0 */
+    uint32_t tag;  /* +4 */
+    uint32_t size; /* +8 */
+} TesseraHandleBlock;
+
+#define TESSERA_HANDLE_TAG 0x54534852u /* "TSHR" */
+#define TESSERA_EXTENSION_SIGNATURE 0x018E6FDBu
+
+typedef struct HostFilterRecord {
+    int32_t serialNumber;               /* +0   not read */
+    HostAbortProc abortCheck;           /* +4   */
+    HostProgressProc progressReport;    /* +8   may be null */
+    TesseraHandleBlock* paramHandle;    /* +12  the filter's parameter block, kept by the host */
+    int16_t reserved16;                 /* +16  */
+    int16_t imageWidth;                 /* +18  */
+    int16_t channelCount;               /* +20  1, 3 or 4 */
+    HostRect targetRect;                /* +22  */
+    int16_t reserved30[7];              /* +30  */
+    int32_t memoryLimit;                /* +44  */
+    int32_t memoryRequest;              /* +48  */
+    HostRect sourceRect;                /* +52  */
+    int16_t sourceFirstChannel;         /* +60  */
+    int16_t sourceLastChannel;          /* +62  */
+    HostRect resultRect;                /* +64  */
+    int16_t resultFirstChannel;         /* +72  */
+    int16_t resultLastChannel;          /* +74  */
+    void* sourcePixels;                 /* +76  rows top to bottom, channels interleaved */
+    int32_t sourceStride;               /* +80  */
+    void* resultPixels;                 /* +84  */
+    int32_t resultStride;               /* +88  */
+    uint8_t reserved92;                 /* +92  */
+    uint8_t copyInputFlag;              /* +93  */
+    uint8_t reserved94[18];             /* +94  */
+    uint8_t backgroundColor[4];         /* +112 */
+    uint8_t foregroundColor[4];         /* +116 */
+    uint32_t extensionSignature;        /* +120 */
+    HostExtensionProc extensionProc;    /* +124 */
+    int16_t hostImageMode;              /* +128 1 grey, 3 RGB, 4 four channels inverted */
+    int16_t reserved130;                /* +130 */
+    int32_t horizontalResolution;       /* +132 16.16 fixed point dots per inch */
+    uint8_t reserved136[52];            /* +136 */
+    void* platformInfo;                 /* +188 first word: the host's main window */
+} HostFilterRecord;
+
+enum { kHostModeGrey = 1, kHostModeRgb = 3, kHostModeFourChannel = 4 };
+
+/* Entry point of one filter: (selector, record, instance word, result). The instance word is
+ * pointer-sized: it holds the library's per-run record between calls. */
+typedef void (*FilterEntryProc)(int16_t selector, HostFilterRecord* record,
+                                intptr_t* instanceWord, int16_t* result);
+
+#define TESSERA_DECLARE_ENTRY(id)                                                       \
+    TESSERA_EXPORT void FilterEntry##id(int16_t selector, HostFilterRecord* record,    \
+                                        intptr_t* instanceWord, int16_t* result);
+TESSERA_DECLARE_ENTRY(200) TESSERA_DECLARE_ENTRY(201) TESSERA_DECLARE_ENTRY(202)
+TESSERA_DECLARE_ENTRY(203) TESSERA_DECLARE_ENTRY(204) TESSERA_DECLARE_ENTRY(205)
+TESSERA_DECLARE_ENTRY(206) TESSERA_DECLARE_ENTRY(207) TESSERA_DECLARE_ENTRY(208)
+TESSERA_DECLARE_ENTRY(209) TESSERA_DECLARE_ENTRY(210) TESSERA_DECLARE_ENTRY(211)
+TESSERA_DECLARE_ENTRY(212) TESSERA_DECLARE_ENTRY(213) TESSERA_DECLARE_ENTRY(214)
+TESSERA_DECLARE_ENTRY(215) TESSERA_DECLARE_ENTRY(216) TESSERA_DECLARE_ENTRY(217)
+TESSERA_DECLARE_ENTRY(218) TESSERA_DECLARE_ENTRY(219) TESSERA_DECLARE_ENTRY(220)
+TESSERA_DECLARE_ENTRY(221) TESSERA_DECLARE_ENTRY(222) TESSERA_DECLARE_ENTRY(223)
+TESSERA_DECLARE_ENTRY(224) TESSERA_DECLARE_ENTRY(225) TESSERA_DECLARE_ENTRY(226)
+TESSERA_DECLARE_ENTRY(227) TESSERA_DECLARE_ENTRY(228) TESSERA_DECLARE_ENTRY(229)
+TESSERA_DECLARE_ENTRY(230) TESSERA_DECLARE_ENTRY(231) TESSERA_DECLARE_ENTRY(232)
+TESSERA_DECLARE_ENTRY(233) TESSERA_DECLARE_ENTRY(234) TESSERA_DECLARE_ENTRY(235)
+TESSERA_DECLARE_ENTRY(236) TESSERA_DECLARE_ENTRY(237) TESSERA_DECLARE_ENTRY(238)
+TESSERA_DECLARE_ENTRY(239) TESSERA_DECLARE_ENTRY(240) TESSERA_DECLARE_ENTRY(241)
+TESSERA_DECLARE_ENTRY(242) TESSERA_DECLARE_ENTRY(243) TESSERA_DECLARE_ENTRY(244)
+TESSERA_DECLARE_ENTRY(245) TESSERA_DECLARE_ENTRY(246) TESSERA_DECLARE_ENTRY(247)
+TESSERA_DECLARE_ENTRY(248) TESSERA_DECLARE_ENTRY(249) TESSERA_DECLARE_ENTRY(250)
+TESSERA_DECLARE_ENTRY(251) TESSERA_DECLARE_ENTRY(252) TESSERA_DECLARE_ENTRY(253)
+TESSERA_DECLARE_ENTRY(254) TESSERA_DECLARE_ENTRY(255) TESSERA_DECLARE_ENTRY(256)
+TESSERA_DECLARE_ENTRY(257) TESSERA_DECLARE_ENTRY(258) TESSERA_DECLARE_ENTRY(259)
+TESSERA_DECLARE_ENTRY(260) TESSERA_DECLARE_ENTRY(261) TESSERA_DECLARE_ENTRY(262)
+TESSERA_DECLARE_ENTRY(265) TESSERA_DECLARE_ENTRY(266) TESSERA_DECLARE_ENTRY(267)
+TESSERA_DECLARE_ENTRY(269) TESSERA_DECLARE_ENTRY(270) TESSERA_DECLARE_ENTRY(271)
+TESSERA_DECLARE_ENTRY(272) TESSERA_DECLARE_ENTRY(273) TESSERA_DECLARE_ENTRY(274)
+TESSERA_DECLARE_ENTRY(275)
+#undef TESSERA_DECLARE_ENTRY
+
+/* Handle blocks for parameter blocks. A host that restores a block it kept makes the handle
+ * with TesseraNewHandle and copies the bytes into its data. */
+TESSERA_EXPORT TesseraHandleBlock* TesseraNewHandle(int32_t size);
+TESSERA_EXPORT void TesseraDisposeHandle(TesseraHandleBlock* handle);
+
+/* The catalogue. */
+typedef struct TesseraFilterInfo {
+    int32_t id;
+    const char* name;
+    int32_t commandKind;
+    int32_t blockSize;    /* bytes of a new block of the filter */
+    int32_t templateId;   /* dialog template and help context, 0 for none */
+    const char* summary;  /* one line on what the filter does */
+} TesseraFilterInfo;
+
+/* One field of a filter's parameter block, as the filter uses it. */
+typedef struct TesseraFieldInfo {
+    const char* name;     /* name for --set: the block's field name */
+    const char* meaning;  /* what the field means for this filter */
+    int32_t offset;       /* byte offset in the block */
+    int32_t width;        /* 1, 2 or 4 bytes; 8 for a double; -4 for a float */
+    int32_t minimum;
+    int32_t maximum;
+    int32_t defaultValue;
+} TesseraFieldInfo;
+
+TESSERA_EXPORT int32_t TesseraFilterCount(void);
+/* 1 and *info filled for index 0 .. count-1, else 0. */
+TESSERA_EXPORT int32_t TesseraFilterAt(int32_t index, TesseraFilterInfo* info);
+/* The entry point of a filter id, or null when the id has none. */
+TESSERA_EXPORT FilterEntryProc TesseraFilterEntry(int32_t filterId);
+TESSERA_EXPORT int32_t TesseraFieldCount(int32_t filterId);
+TESSERA_EXPORT int32_t TesseraFieldAt(int32_t filterId, int32_t index, TesseraFieldInfo* info);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TESSERA_HOST_API_H */

@@ -1,0 +1,272 @@
+#include "shell/params/defaults.h"
+
+#include <cstring>
+
+#include "editors/editors_api.h"
+#include "patternfill/pattern_fill_api.h"
+#include "platform/handles.h"
+#include "shell/catalogue/catalogue.h"
+#include "shell/params/params_access.h"
+#include "shell/params/step_lists.h"
+#include "shell/run/filter_instance.h"
+
+namespace tessera {
+namespace {
+
+// Amounts of the slider filters whose defaults are not the common 50, 50, 50.
+struct SliderDefaults {
+    int32_t ids[6];
+    int32_t amountA, amountB, amountC, amountD, option, flags;
+};
+
+constexpr SliderDefaults kSliderDefaults[] = {
+    {{202}, 10, 100, 50, 0, 0, 0},
+    {{203, 205, 221, 222, 226, 244}, 100, 50, 50, 0, 0, 0},
+    {{212}, 127, 50, 50, 0, 1, 0},
+    {{213, 214, 215, 223}, 127, 50, 50, 0, 0, 0},
+    {{219, 220}, 1, 50, 50, 0, 0, 0},
+    {{225}, 3, 3, 50, 0, 1, 0},
+    {{227, 232}, 0, 0, 0, 0, 0, 0},
+    {{228}, 5, 5, 5, 0, 1, 0},
+    {{229}, 4, 50, 50, 0, 0, 0},
+    {{231}, 0, 0, 0, 0, 1, 1},
+    {{239}, 10, 10, 100, 0, 0, 0},
+    {{240, 247, 251}, 10, 10, 50, 0, 0, 0},
+    {{241}, 0, 75, 50, 0, 0, 0},
+    {{242}, 25, 50, 50, 0, 0, 0},
+    {{243}, 90, 50, 50, 0, 0, 0},
+    {{245}, 20, 20, 50, 0, 0, 0},
+    {{246}, 75, 50, 50, 0, 0, 0},
+    {{248}, 100, 45, 50, 0, 0, 0},
+    {{249}, 40, 90, 50, 0, 0, 0},
+    {{250}, 20, 20, 90, 0, 0, 0},
+    {{252}, 40, 40, 80, 0, 0, 0},
+    {{254}, 50, 50, 50, 0, 1, 0},
+    {{259, 260}, 5, 50, 50, 0, 0, 0},
+    {{269}, 5, 0, 30, 60, 0, 0},
+    {{272}, 3, 50, 50, 0, 1, 0},
+};
+
+const SliderDefaults* FindSliderDefaults(int32_t filterId) {
+    for (const SliderDefaults& d : kSliderDefaults) {
+        for (int32_t id : d.ids) {
+            if (id == filterId) return &d;
+        }
+    }
+    return nullptr;
+}
+
+// The block, checked to hold at least the bytes a default routine writes.
+uint8_t* BlockBytes(HostFilterRecord* record, int32_t bytes) {
+    FilterParams* block = LockParams(record);
+    if (block == nullptr || ParamsSize(record) < static_cast<uint32_t>(bytes)) return nullptr;
+    return reinterpret_cast<uint8_t*>(block);
+}
+
+void PutValues(uint8_t* block, int32_t firstOffset, std::initializer_list<int32_t> values) {
+    int32_t offset = firstOffset;
+    for (int32_t v : values) {
+        PutBlockInt32(block, offset, v);
+        offset += 4;
+    }
+}
+
+int32_t NotGreyFlag(const HostFilterRecord* record) { return record->channelCount != 1 ? 1 : 0; }
+
+}  // namespace
+
+int32_t SetParamsFilterId(HostFilterRecord* record, FilterInstance*, int32_t filterId) {
+    FilterParams* block = LockParams(record);
+    if (block != nullptr) block->filterId = filterId;
+    UnlockParams(record);
+    return 1;
+}
+
+void SetDefaultParams(HostFilterRecord* record) {
+    auto* p = reinterpret_cast<SliderParams*>(BlockBytes(record, sizeof(SliderParams)));
+    if (p == nullptr) return;
+    const int32_t id = p->filterId;
+    p->windowRows = id == 214 ? 5 : (id >= 200 && id <= 225 ? 3 : 1);
+    p->mode = 0;
+    p->radius = 1;
+    p->direction = 0;
+    p->amountA = p->amountB = p->amountC = 50;
+    p->amountD = p->option = p->flagA = p->flagB = p->flagC = 0;
+    if (const SliderDefaults* d = FindSliderDefaults(id)) {
+        p->amountA = d->amountA;
+        p->amountB = d->amountB;
+        p->amountC = d->amountC;
+        p->amountD = d->amountD;
+        p->option = d->option;
+        p->flagA = p->flagB = p->flagC = d->flags;
+    }
+    UnlockParams(record);
+}
+
+void SetVariationDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, sizeof(VariationParams))) {
+        PutValues(b, 8, {0, 0, 10, 0, 0, 0, 50, 1, 1, 1, 1, 0});
+    }
+}
+
+void SetStepListDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, sizeof(StepListParams))) {
+        PutValues(b, 8, {0, 1, 50, 50, 50, 0, 0, 0, 0, 0});
+    }
+}
+
+int32_t SetScatterParamsDefaults(HostFilterRecord* record) {
+    uint8_t* b = BlockBytes(record, kScatterParamsSize);
+    if (b == nullptr) return -9989;
+    return SetScatterDefaults(b) == 0 ? -9989 : 0;
+}
+
+void SetLevelsDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, kLevelsParamsSize)) {
+        const int32_t option = BlockInt32(b, 0) == 257 ? 1 : 0;
+        PutValues(b, 12, {0, 1, 0, 128, 255, 0, 128, 255, option});
+    }
+}
+
+void SetPictureDefaults(HostFilterRecord* record) {
+    auto* p = reinterpret_cast<PictureParams*>(BlockBytes(record, sizeof(PictureParams)));
+    if (p == nullptr) return;
+    if (p->filterId == 267) {
+        p->blendPercent = 100;
+        p->strengthPercent = 100;
+        std::memset(p->offsets, 0, sizeof p->offsets);
+        p->value292 = 50;
+        p->value296 = 50;
+    } else {
+        p->value292 = 10;
+        p->value296 = 10;
+    }
+    p->value288 = 0;
+    p->value300 = 0;
+}
+
+void SetHueSaturationDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, kSelectiveHueParamsSize)) {
+        PutValues(b, 8, {0, 0, 0, 50, 0, 500, 500});
+    }
+}
+
+void SetMeshWarpDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, kMeshWarpParamsSize)) {
+        PutValues(b, 8, {NotGreyFlag(record), 5, 5});
+        for (int32_t offset = 992; offset <= 1016; offset += 8) PutBlockDouble(b, offset, 1.0);
+    }
+}
+
+void SetLightingDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, kLightSetSize)) {
+        PutValues(b, 8, {0, 1});
+        // The current light is kept as an index into the block's lights: 0 is the first.
+        PutValues(b, 1096, {0, 1});
+    }
+}
+
+void SetLensFlareDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, kLensFlareParamsSize)) {
+        std::memset(b + 8, 0, kLensFlareParamsSize - 8);
+        PutValues(b, 44, {1, 100, 0});
+    }
+}
+
+void SetKernelDefaults(HostFilterRecord* record) {
+    auto* p = reinterpret_cast<KernelParams*>(BlockBytes(record, sizeof(KernelParams)));
+    if (p == nullptr) return;
+    std::memset(reinterpret_cast<uint8_t*>(p) + 8, 0, 120);
+    p->kernel[12] = 1;
+    p->divisor = 1;
+    p->scale = 1;
+}
+
+void SetThreeDRotateDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, kRotateParamsSize)) {
+        PutValues(b, 8, {0, 0, NotGreyFlag(record)});
+    }
+}
+
+void SetCornerDistortDefaults(HostFilterRecord* record) {
+    uint8_t* b = BlockBytes(record, kCornerDistortParamsSize);
+    if (b == nullptr) return;
+    constexpr float kCorners[8] = {0, 100, 100, 0, 0, 0, 100, 100};
+    for (int32_t i = 0; i < 8; ++i) PutBlockFloat(b, 28 + 4 * i, kCorners[i]);
+    PutValues(b, 8, {NotGreyFlag(record), 0, 0, 1});
+    PutBlockInt32(b, 60, 16);
+}
+
+void SetBandFilterDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, sizeof(FrequencyParams))) {
+        PutValues(b, 8, {100, 100, 100, 25, 50});
+    }
+}
+
+void SetCurveMapDefaults(HostFilterRecord* record) {
+    if (uint8_t* b = BlockBytes(record, kMapParamsSize)) PutValues(b, 8, {0, 50, 0});
+}
+
+namespace {
+
+using DefaultRoutine = void (*)(HostFilterRecord*);
+
+void ScatterDefaultsAdapter(HostFilterRecord* record) { SetScatterParamsDefaults(record); }
+void NoDefaults(HostFilterRecord*) {}
+
+DefaultRoutine DefaultRoutineOfKind(int32_t commandKind) {
+    switch (commandKind) {
+        case kKindSlider: return SetDefaultParams;
+        case kKindVariation: return SetVariationDefaults;
+        case kKindStepList: return SetStepListDefaults;
+        case kKindScatter: return ScatterDefaultsAdapter;
+        case kKindLevels: return SetLevelsDefaults;
+        case kKindPicture: return SetPictureDefaults;
+        case kKindSelectiveHue: return SetHueSaturationDefaults;
+        case kKindMeshWarp: return SetMeshWarpDefaults;
+        case kKindLighting: return SetLightingDefaults;
+        case kKindLensFlare: return SetLensFlareDefaults;
+        case kKindKernel: return SetKernelDefaults;
+        case kKindRotate: return SetThreeDRotateDefaults;
+        case kKindCornerDistort: return SetCornerDistortDefaults;
+        case kKindFrequency: return SetBandFilterDefaults;
+        case kKindCurveMap: return SetCurveMapDefaults;
+        default: return NoDefaults;  // kind 5 is filled by the pattern fill itself
+    }
+}
+
+}  // namespace
+
+int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance, int32_t filterId,
+                           int32_t commandKind) {
+    const int32_t size = BlockSizeOfKind(commandKind);
+    if (size <= 0) return 0;
+    Handle handle = NewHandle(size);
+    // The replaced handle is the host's; the library does not dispose of it.
+    record->paramHandle = handle;
+    if (handle == nullptr) return 0;
+    SetParamsFilterId(record, instance, filterId);
+    LockParams(record)->commandKind = commandKind;
+    if (commandKind == kKindStepList) NoteLibraryStepHandle(handle);
+    if (commandKind == kKindScatter) {
+        // The custom shape path starts empty.
+        static_cast<uint8_t*>(handle->data)[308] = 0;
+    }
+    if (commandKind == kKindPattern) {
+        SetPatternFillRecord(record);
+        SetDefaultPatternParams(record, handle->data);
+        if (instance != nullptr) PrepareInstance(record, instance, filterId);
+        ResetPatternFill(record);
+    }
+    DefaultRoutineOfKind(commandKind)(record);
+    UnlockParams(record);
+    return 1;
+}
+
+int32_t CreateParams(HostFilterRecord* record, FilterInstance* instance, int32_t filterId) {
+    const FilterEntryInfo* filter = FindFilter(filterId);
+    if (filter == nullptr) return 0;
+    return CreateParamsOfKind(record, instance, filterId, filter->commandKind);
+}
+
+}  // namespace tessera

@@ -1,0 +1,42 @@
+// The byte layouts that hosts and files keep are checked by static assertions in the headers
+// included here; on a 32-bit build the host record's offsets are checked as well.
+#include <cstddef>
+#include <cstdio>
+
+#include "shell/params/blocks.h"
+#include "tessera/host_api.h"
+
+#if INTPTR_MAX == INT32_MAX
+static_assert(offsetof(HostFilterRecord, abortCheck) == 4);
+static_assert(offsetof(HostFilterRecord, progressReport) == 8);
+static_assert(offsetof(HostFilterRecord, paramHandle) == 12);
+static_assert(offsetof(HostFilterRecord, imageWidth) == 18);
+static_assert(offsetof(HostFilterRecord, channelCount) == 20);
+static_assert(offsetof(HostFilterRecord, targetRect) == 22);
+static_assert(offsetof(HostFilterRecord, memoryLimit) == 44);
+static_assert(offsetof(HostFilterRecord, memoryRequest) == 48);
+static_assert(offsetof(HostFilterRecord, sourceRect) == 52);
+static_assert(offsetof(HostFilterRecord, sourceFirstChannel) == 60);
+static_assert(offsetof(HostFilterRecord, sourceLastChannel) == 62);
+static_assert(offsetof(HostFilterRecord, resultRect) == 64);
+static_assert(offsetof(HostFilterRecord, resultFirstChannel) == 72);
+static_assert(offsetof(HostFilterRecord, resultLastChannel) == 74);
+static_assert(offsetof(HostFilterRecord, sourcePixels) == 76);
+static_assert(offsetof(HostFilterRecord, sourceStride) == 80);
+static_assert(offsetof(HostFilterRecord, resultPixels) == 84);
+static_assert(offsetof(HostFilterRecord, resultStride) == 88);
+static_assert(offsetof(HostFilterRecord, copyInputFlag) == 93);
+static_assert(offsetof(HostFilterRecord, backgroundColor) == 112);
+static_assert(offsetof(HostFilterRecord, foregroundColor) == 116);
+static_assert(offsetof(HostFilterRecord, extensionSignature) == 120);
+static_assert(offsetof(HostFilterRecord, extensionProc) == 124);
+static_assert(offsetof(HostFilterRecord, hostImageMode) == 128);
+static_assert(offsetof(HostFilterRecord, horizontalResolution) == 132);
+static_assert(offsetof(HostFilterRecord, platformInfo) == 188);
+static_assert(offsetof(TesseraHandleBlock, tag) == 4);
+#endif
+
+int main() {
+    std::printf("layouts checked on a %zu-bit build\n", sizeof(void*) * 8);
+    return 0;
+}
