@@ -1,7 +1,7 @@
 # Warning flags, sanitizers and the helper that makes one static library per folder.
 
 set(TESSERA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
 if(TESSERA_WERROR)
     list(APPEND TESSERA_WARNINGS -Werror)

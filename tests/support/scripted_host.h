@@ -5,10 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tessera/host_api.h"
+
+inline bool operator==(const HostRect& a, const HostRect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+inline std::ostream& operator<<(std::ostream& os, const HostRect& r) {
+    return os << "(" << r.top << ", " << r.left << ", " << r.bottom << ", " << r.right << ")";
+}
 
 namespace tessera::testing {
 
