@@ -9,20 +9,19 @@
 namespace tessera {
 namespace {
 
-constexpr BlockField Int32(const char* name, int32_t offset, const char* meaning,
-                           int32_t minimum, int32_t maximum) {
+constexpr BlockField Int32(const char* name, int32_t offset, const char* meaning, int32_t minimum,
+                           int32_t maximum) {
     return {name, meaning, offset, FieldWidth::kInt32, minimum, maximum};
 }
-constexpr BlockField Typed(const char* name, int32_t offset, FieldWidth width,
-                           const char* meaning, int32_t minimum, int32_t maximum) {
+constexpr BlockField Typed(const char* name, int32_t offset, FieldWidth width, const char* meaning,
+                           int32_t minimum, int32_t maximum) {
     return {name, meaning, offset, width, minimum, maximum};
 }
 
 // Kind 2, colour and tone variations. The shifts add up click by click from 0 whenever the
 // dialog opens; their range bounds what a kept block may hold.
 constexpr int32_t kShiftLimit = 1000;
-constexpr BlockField kVariationStep =
-    Int32("step", 16, "size of one thumbnail click", 0, 100);
+constexpr BlockField kVariationStep = Int32("step", 16, "size of one thumbnail click", 0, 100);
 
 constexpr BlockField k234[] = {
     kVariationStep,
@@ -69,8 +68,8 @@ constexpr BlockField k261[] = {
     Int32("angleFrom", 656, "turn at the low end, degrees", -180, 180),
     Int32("angleTo", 660, "turn at the high end, degrees", -180, 180),
     Int32("angleRandom", 664, "largest random turn either way, degrees", 0, 180),
-    Int32("opacitySource", 668, "what the opacity follows: list entry 1142..1149",
-          kSourceLow, kSourceHigh),
+    Int32("opacitySource", 668, "what the opacity follows: list entry 1142..1149", kSourceLow,
+          kSourceHigh),
     Int32("opacityFrom", 672, "transparency at the low end, percent", 0, 100),
     Int32("opacityTo", 676, "transparency at the high end, percent", 0, 100),
     Int32("opacityRandom", 680, "random opacity change, percent", 0, 100),
@@ -113,10 +112,8 @@ constexpr BlockField k267[] = {
     Typed("strengthPercent", 270, FieldWidth::kUInt16, "relief strength, percent", 0, 100),
     Int32("offsetXPercent", 272, "texture start, percent of its width", 0, 100),
     Int32("offsetYPercent", 276, "texture start, percent of its height", 0, 100),
-    Int32("rowShiftPercent", 280, "shift per band of texture rows, percent of its width", 0,
-          100),
-    Int32("columnShiftPercent", 284, "shift per horizontal repeat, percent of its height", 0,
-          100),
+    Int32("rowShiftPercent", 280, "shift per band of texture rows, percent of its width", 0, 100),
+    Int32("columnShiftPercent", 284, "shift per horizontal repeat, percent of its height", 0, 100),
 };
 constexpr BlockField k270[] = {
     Int32("stretchMap", 288, "0 repeat the map, 1 stretch it over the image", 0, 1),
@@ -152,10 +149,8 @@ constexpr BlockField k265[] = {
 
 // Kind 11, lens flare.
 constexpr BlockField k266[] = {
-    Typed("centerFracX", 24, FieldWidth::kDouble, "flare centre, fraction of the width", 0,
-          1),
-    Typed("centerFracY", 32, FieldWidth::kDouble, "flare centre, fraction of the height", 0,
-          1),
+    Typed("centerFracX", 24, FieldWidth::kDouble, "flare centre, fraction of the width", 0, 1),
+    Typed("centerFracY", 32, FieldWidth::kDouble, "flare centre, fraction of the height", 0, 1),
     Int32("brightness", 48, "brightness of the flare", 1, 200),
     Int32("lensType", 52, "lens type, 0..2", 0, 2),
 };
@@ -193,8 +188,7 @@ constexpr BlockField k224[] = {
     Int32("divisor", 108, "scale: the weighted sum is divided by it", 25 * kWeightLow,
           25 * kWeightHigh),
     Int32("offset", 112, "added after the division", kWeightLow, kWeightHigh),
-    Typed("scale", 128, FieldWidth::kInt16, "1 the divisor follows the sum of the weights", 0,
-          1),
+    Typed("scale", 128, FieldWidth::kInt16, "1 the divisor follows the sum of the weights", 0, 1),
 };
 static_assert(offsetof(KernelParams, divisor) == 108 && offsetof(KernelParams, scale) == 128);
 
@@ -215,18 +209,18 @@ constexpr BlockField k274[] = {
           kCornerLow, kCornerHigh),
     Typed("cornerPosX1", 32, FieldWidth::kFloat, "top-right corner x, percent of the width",
           kCornerLow, kCornerHigh),
-    Typed("cornerPosX2", 36, FieldWidth::kFloat,
-          "bottom-right corner x, percent of the width", kCornerLow, kCornerHigh),
-    Typed("cornerPosX3", 40, FieldWidth::kFloat,
-          "bottom-left corner x, percent of the width", kCornerLow, kCornerHigh),
+    Typed("cornerPosX2", 36, FieldWidth::kFloat, "bottom-right corner x, percent of the width",
+          kCornerLow, kCornerHigh),
+    Typed("cornerPosX3", 40, FieldWidth::kFloat, "bottom-left corner x, percent of the width",
+          kCornerLow, kCornerHigh),
     Typed("cornerPosY0", 44, FieldWidth::kFloat, "top-left corner y, percent of the height",
           kCornerLow, kCornerHigh),
     Typed("cornerPosY1", 48, FieldWidth::kFloat, "top-right corner y, percent of the height",
           kCornerLow, kCornerHigh),
-    Typed("cornerPosY2", 52, FieldWidth::kFloat,
-          "bottom-right corner y, percent of the height", kCornerLow, kCornerHigh),
-    Typed("cornerPosY3", 56, FieldWidth::kFloat,
-          "bottom-left corner y, percent of the height", kCornerLow, kCornerHigh),
+    Typed("cornerPosY2", 52, FieldWidth::kFloat, "bottom-right corner y, percent of the height",
+          kCornerLow, kCornerHigh),
+    Typed("cornerPosY3", 56, FieldWidth::kFloat, "bottom-left corner y, percent of the height",
+          kCornerLow, kCornerHigh),
     Int32("dragMode", 60, "partner corner moves: 8 the same way, 16 the opposite way", 8, 16),
 };
 
@@ -247,8 +241,7 @@ constexpr BlockField k237[] = {
     Int32("option", 16, "1 apply only the chosen channel's map", 0, 1),
 };
 constexpr BlockField k256[] = {
-    Int32("mode", 8, "uncovered pixels: 0 wrapped image, 1 edge pixels, 2 foreground colour",
-          0, 2),
+    Int32("mode", 8, "uncovered pixels: 0 wrapped image, 1 edge pixels, 2 foreground colour", 0, 2),
     Int32("amount", 12, "displacement strength, percent", 0, 100),
     Int32("option", 16, "0 rows shift sideways, 1 columns shift up and down", 0, 1),
 };
@@ -261,6 +254,8 @@ constexpr FilterFieldTable kOtherKindTables[] = {
 
 }  // namespace
 
-std::span<const FilterFieldTable> OtherKindFieldTables() { return kOtherKindTables; }
+std::span<const FilterFieldTable> OtherKindFieldTables() {
+    return kOtherKindTables;
+}
 
 }  // namespace tessera

@@ -1,5 +1,7 @@
 // The field tables of the filters' parameter blocks: coverage of the catalogue, places inside
 // each kind's block, ranges, names, the defaults of fresh blocks and the clamp of kept blocks.
+#include "shell/catalogue/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "platform/handles.h"
 #include "shell/catalogue/catalogue.h"
-#include "shell/catalogue/fields.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
 #include "shell/params/validate.h"
@@ -56,7 +57,8 @@ const NoFieldsCase* FindWithoutFields(int32_t filterId) {
 double ReadField(const uint8_t* block, const BlockField& f) {
     const uint8_t* at = block + f.offset;
     switch (f.width) {
-        case FieldWidth::kInt8: return *at;
+        case FieldWidth::kInt8:
+            return *at;
         case FieldWidth::kInt16: {
             int16_t v;
             std::memcpy(&v, at, sizeof v);
@@ -118,14 +120,16 @@ bool WriteField(uint8_t* block, const BlockField& f, double value) {
             std::memcpy(at, &v, sizeof v);
             return true;
         }
-        case FieldWidth::kDouble: std::memcpy(at, &value, sizeof value); return true;
+        case FieldWidth::kDouble:
+            std::memcpy(at, &value, sizeof value);
+            return true;
     }
     return false;
 }
 
 // A fresh block of the filter's kind, made the way the shell makes one for a new host.
 class FreshBlock {
-public:
+  public:
     explicit FreshBlock(int32_t filterId) {
         record_.channelCount = 3;
         record_.hostImageMode = 3;
@@ -149,7 +153,7 @@ public:
         return false;
     }
 
-private:
+  private:
     HostFilterRecord record_{};
     bool made_ = false;
 };
@@ -203,9 +207,9 @@ TEST(FieldTables, SliderFieldsKeepTheirBlockPlaces) {
         int32_t offset;
     };
     constexpr Place kPlaces[] = {
-        {"mode", 12},    {"radius", 16}, {"amountA", 20}, {"amountB", 24},
-        {"amountC", 28}, {"amountD", 32}, {"option", 36}, {"flagA", 40},
-        {"flagB", 44},   {"flagC", 48},  {"direction", 52},
+        {"mode", 12},    {"radius", 16},  {"amountA", 20},   {"amountB", 24},
+        {"amountC", 28}, {"amountD", 32}, {"option", 36},    {"flagA", 40},
+        {"flagB", 44},   {"flagC", 48},   {"direction", 52},
     };
     for (const FilterEntryInfo& filter : FilterCatalogue()) {
         if (filter.commandKind != kKindSlider) continue;
