@@ -185,12 +185,12 @@ constexpr BlockField k224[] = {
     Int32("kernel22", 96, "weight of row 5, column 3", kWeightLow, kWeightHigh),
     Int32("kernel23", 100, "weight of row 5, column 4", kWeightLow, kWeightHigh),
     Int32("kernel24", 104, "weight of row 5, column 5", kWeightLow, kWeightHigh),
-    Int32("divisor", 108, "scale: the weighted sum is divided by it", 25 * kWeightLow,
+    Int32("scale", 108, "the weighted sum is divided by it", 25 * kWeightLow,
           25 * kWeightHigh),
     Int32("offset", 112, "added after the division", kWeightLow, kWeightHigh),
-    Typed("scale", 128, FieldWidth::kInt16, "1 the divisor follows the sum of the weights", 0, 1),
+    Typed("autoScale", 128, FieldWidth::kInt16, "1 the scale follows the sum of the weights", 0, 1),
 };
-static_assert(offsetof(KernelParams, divisor) == 108 && offsetof(KernelParams, scale) == 128);
+static_assert(offsetof(KernelParams, scale) == 108 && offsetof(KernelParams, autoScale) == 128);
 
 // Kind 13, 3-D rotation.
 constexpr BlockField k275[] = {

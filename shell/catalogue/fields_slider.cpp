@@ -60,21 +60,21 @@ constexpr BlockField kWindowRadius = Radius("window radius in pixels", 1, 20);
 constexpr BlockField k200[] = {
     AmountA("push away from the most different directional mean, percent", 0, 100)};
 constexpr BlockField k201[] = {
-    Mode("window target above radius 1: 0 sharpen (the dialog's), 1 mean, 2 relief", 0, 2),
+    Mode("window kernel above radius 1: 0 sharpen, fixed by the filter", 0, 0),
     Radius("radius: 1 a 3 x 3 unsharp mask, above 1 a window mean", 1, 20),
     AmountA("sharpening amount, percent", 0, 100)};
 constexpr BlockField k202[] = {AmountA("sharpening strength, percent", 0, 100),
                                AmountB("weight of the pixel itself, percent", 0, 200)};
-constexpr BlockField k203[] = {Mode("0 window maximum, 1 window minimum (the dialog's)", 0, 1),
+constexpr BlockField k203[] = {Mode("1 window minimum, fixed by the filter", 1, 1),
                                kWindowRadius,
                                AmountA("blend toward the window minimum, percent", 0, 100)};
 constexpr BlockField k204[] = {Mode("edge style, radios 110 and 111 (kept for the dialog)", 0, 1),
                                AmountA("edge strength, percent", 1, 255)};
-constexpr BlockField k205[] = {Mode("0 window maximum (the dialog's), 1 window minimum", 0, 1),
+constexpr BlockField k205[] = {Mode("0 window maximum, fixed by the filter", 0, 0),
                                kWindowRadius,
                                AmountA("blend toward the window maximum, percent", 0, 100)};
 constexpr BlockField k206[] = {
-    Mode("0 plain median (the dialog's), 1 median only beyond a threshold", 0, 1), kWindowRadius,
+    Mode("0 plain median, fixed by the filter", 0, 0), kWindowRadius,
     AmountA("blend toward the 3 x 3 median, percent (not shown by the dialog)", 0, 100)};
 constexpr BlockField k207[] = {AmountA("blend toward the binomial blur, percent", 0, 100)};
 constexpr BlockField k208[] = {AmountA("blend toward the centre-weighted mean, percent", 0, 100)};
@@ -103,13 +103,13 @@ constexpr BlockField k219[] = {
 constexpr BlockField k220[] = {Mode("fill: 0 white, 1 black, 2 the foreground colour", 0, 2),
                                AmountA("outline strength", 1, 10)};
 constexpr BlockField k221[] = {
-    Mode("window target: 0 sharpen, 1 mean (the dialog's), 2 relief", 0, 2), kWindowRadius,
+    Mode("1 window mean, fixed by the filter", 1, 1), kWindowRadius,
     AmountA("blend toward the window mean, percent", 0, 100)};
 constexpr BlockField k222[] = {
-    Mode("window target: 0 sharpen, 1 mean, 2 relief (the dialog's)", 0, 2), kWindowRadius,
+    Mode("2 window relief, fixed by the filter", 2, 2), kWindowRadius,
     AmountA("blend toward the relief, percent", 0, 100)};
 constexpr BlockField k223[] = {
-    Mode("0 plain median, 1 median only beyond the threshold (the dialog's)", 0, 1), kWindowRadius,
+    Mode("1 median only beyond the threshold, fixed by the filter", 1, 1), kWindowRadius,
     AmountA("threshold: pixels nearer the median stay", 0, 255)};
 constexpr BlockField k225[] = {AmountA("window width in pixels", 1, 5),
                                AmountB("window height in pixels", 1, 5),

@@ -123,18 +123,19 @@ static_assert(sizeof(PictureParams) == 304);
 static_assert(offsetof(PictureParams, blendPercent) == 268);
 static_assert(offsetof(PictureParams, value288) == 288 && offsetof(PictureParams, value300) == 300);
 
-// Kind 12: the custom 5 x 5 kernel, row by row, with its divisor and offset.
+// Kind 12: the custom 5 x 5 kernel, row by row, with its scale, offset and automatic scale.
 struct KernelParams {
     int32_t filterId;     // +0
     int32_t commandKind;  // +4
     int32_t kernel[25];   // +8 .. +104, centre at +56
-    int32_t divisor;      // +108
+    int32_t scale;        // +108
     int32_t offset;       // +112
     int32_t reserved[3];  // +116 .. +124
-    int32_t scale;        // +128
+    int16_t autoScale;    // +128
+    int16_t reserved130;  // +130
 };
 static_assert(sizeof(KernelParams) == 132);
-static_assert(offsetof(KernelParams, divisor) == 108 && offsetof(KernelParams, scale) == 128);
+static_assert(offsetof(KernelParams, scale) == 108 && offsetof(KernelParams, autoScale) == 128);
 
 // Kind 15: the frequency band filter.
 struct FrequencyParams {

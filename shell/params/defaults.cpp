@@ -47,6 +47,18 @@ constexpr SliderDefaults kSliderDefaults[] = {
     {{272}, 3, 50, 50, 0, 1, 0},
 };
 
+// The window kernel that a filter's dialog fixes in `mode`; a run straight from the defaults
+// must use the same one.
+int32_t FixedWindowMode(int32_t filterId) {
+    switch (filterId) {
+        case 203: return 1;  // minimum
+        case 221: return 1;  // mean
+        case 222: return 2;  // relief
+        case 223: return 1;  // median beyond a threshold
+        default: return 0;
+    }
+}
+
 const SliderDefaults* FindSliderDefaults(int32_t filterId) {
     for (const SliderDefaults& d : kSliderDefaults) {
         for (int32_t id : d.ids) {
@@ -87,7 +99,7 @@ void SetDefaultParams(HostFilterRecord* record) {
     if (p == nullptr) return;
     const int32_t id = p->filterId;
     p->windowRows = id == 214 ? 5 : (id >= 200 && id <= 225 ? 3 : 1);
-    p->mode = 0;
+    p->mode = FixedWindowMode(id);
     p->radius = 1;
     p->direction = 0;
     p->amountA = p->amountB = p->amountC = 50;
@@ -124,7 +136,9 @@ int32_t SetScatterParamsDefaults(HostFilterRecord* record) {
 void SetLevelsDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kLevelsParamsSize)) {
         const int32_t option = BlockInt32(b, 0) == 257 ? 1 : 0;
-        PutValues(b, 12, {0, 1, 0, 128, 255, 0, 128, 255, option});
+        // Channel, a reserved 1, the black, mid and white levels, the automatic levels and
+        // the option, in the order the levels engine reads them.
+        PutValues(b, 8, {0, 1, 0, 128, 255, 0, 128, 255, option});
     }
 }
 
@@ -178,8 +192,8 @@ void SetKernelDefaults(HostFilterRecord* record) {
     if (p == nullptr) return;
     std::memset(reinterpret_cast<uint8_t*>(p) + 8, 0, 120);
     p->kernel[12] = 1;
-    p->divisor = 1;
     p->scale = 1;
+    p->autoScale = 1;
 }
 
 void SetThreeDRotateDefaults(HostFilterRecord* record) {

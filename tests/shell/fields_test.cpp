@@ -32,21 +32,6 @@ constexpr NoFieldsCase kWithoutFields[] = {
     {236, "no parameters"},
 };
 
-// Fresh-block fields whose defaults are written at other places than their fields: the levels
-// defaults are four bytes behind the layout of the levels block.
-struct DefaultsFault {
-    int32_t filterId;
-    const char* field;
-};
-constexpr DefaultsFault kKnownDefaultsFaults[] = {{257, "option"}, {258, "option"}};
-
-bool IsKnownDefaultsFault(int32_t filterId, const char* field) {
-    for (const DefaultsFault& d : kKnownDefaultsFaults) {
-        if (d.filterId == filterId && std::strcmp(d.field, field) == 0) return true;
-    }
-    return false;
-}
-
 const NoFieldsCase* FindWithoutFields(int32_t filterId) {
     for (const NoFieldsCase& c : kWithoutFields) {
         if (c.filterId == filterId) return &c;
@@ -248,8 +233,8 @@ constexpr SpotCase kSpotCases[] = {
     {271, "direction", 52, FieldWidth::kInt32, 0, 3},
     {272, "amountA", 20, FieldWidth::kInt32, 1, 9},
     {224, "kernel12", 56, FieldWidth::kInt32, -999, 9999},
-    {224, "divisor", 108, FieldWidth::kInt32, -24975, 249975},
-    {224, "scale", 128, FieldWidth::kInt16, 0, 1},
+    {224, "scale", 108, FieldWidth::kInt32, -24975, 249975},
+    {224, "autoScale", 128, FieldWidth::kInt16, 0, 1},
     {234, "step", 16, FieldWidth::kInt32, 0, 100},
     {235, "selectedHue", 24, FieldWidth::kInt32, -1, 3599},
     {253, "innerRadius", 20, FieldWidth::kInt32, 1, 32768},
@@ -293,7 +278,6 @@ TEST(FieldTables, FreshBlockDefaultsLieInTheirRanges) {
         // cleared; there is nothing to check until they arrive.
         if (!block.HasDefaults()) continue;
         for (const BlockField& f : FieldsOfFilter(filter.id)) {
-            if (IsKnownDefaultsFault(filter.id, f.name)) continue;
             const double v = ReadField(block.bytes(), f);
             EXPECT_TRUE(v >= f.minimum && v <= f.maximum)
                 << f.name << " = " << v << " outside " << f.minimum << ".." << f.maximum;
