@@ -78,10 +78,6 @@ bool ParseArguments(int argc, const char* const* argv, Command* command, std::st
             *error = "unknown option " + std::string(arg);
             return false;
         }
-        if (arg.size() > 1 && arg[0] == '-' && verb != "run") {
-            *error = "unknown option " + std::string(arg);
-            return false;
-        }
         positional.emplace_back(arg);
     }
     if (verb == "list") {
