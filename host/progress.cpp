@@ -26,7 +26,8 @@ void StartProgress(const char* filterName) {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    // A second Ctrl-C ends the program at once, should a filter never look at the request.
+    action.sa_flags = SA_RESETHAND;
     ::sigaction(SIGINT, &action, nullptr);
     g_drawBar = ::isatty(STDERR_FILENO) != 0;
     g_barDrawn = false;

@@ -40,6 +40,13 @@ std::vector<TesseraFieldInfo> Fields(int32_t filterId) {
     return fields;
 }
 
+size_t BlockSize(int32_t filterId) {
+    for (const TesseraFilterInfo& f : Catalogue()) {
+        if (f.id == filterId) return static_cast<size_t>(f.blockSize);
+    }
+    return 0;
+}
+
 bool DecodeFile(const std::string& path, HostImage* image) {
     const std::vector<uint8_t> bytes = ReadBytes(path);
     std::string error;
@@ -79,6 +86,23 @@ protected:
         if (RunsOnInput(filter)) return false;
         std::filesystem::remove_all(stateFolder());
         return true;
+    }
+
+    // The id of the first filter that runs on the input, trying the tone tables first, or ""
+    // when none runs yet. Leaves no output and no kept block behind.
+    std::string RunningFilter() {
+        std::vector<std::string> candidates = {"236", "226"};
+        for (const TesseraFilterInfo& f : Catalogue()) candidates.push_back(std::to_string(f.id));
+        std::string found;
+        for (const std::string& id : candidates) {
+            if (RunsOnInput(id)) {
+                found = id;
+                break;
+            }
+        }
+        std::filesystem::remove_all(stateFolder());
+        std::filesystem::remove(output);
+        return found;
     }
 
     // Only the input is left in the files folder, and nothing of a temporary file.
@@ -295,18 +319,10 @@ TEST_F(HostProgram, AFailedRunLeavesAnExistingOutputAlone) {
 }
 
 TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
-    std::string chosen;
-    std::vector<std::string> candidates = {"236", "226"};
-    for (const TesseraFilterInfo& f : Catalogue()) candidates.push_back(std::to_string(f.id));
-    for (const std::string& id : candidates) {
-        if (RunsOnInput(id)) {
-            chosen = id;
-            break;
-        }
-        std::filesystem::remove_all(stateFolder());
-    }
+    const std::string chosen = RunningFilter();
     if (chosen.empty()) GTEST_SKIP() << "no filter runs yet";
     SCOPED_TRACE("filter " + chosen);
+    ASSERT_TRUE(RunsOnInput(chosen)) << last.err;
     EXPECT_EQ(last.err, "");  // no progress bar when standard error is not a terminal
     HostImage source;
     HostImage result;
@@ -460,29 +476,36 @@ TEST_F(HostProgram, BadSettingsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
-    const ProgramResult fresh = Run({"run", "236", input, output});
+    // A filter that runs shows the replacement; one that fails must fail the same way.
+    std::string chosen = RunningFilter();
+    if (chosen.empty()) chosen = "236";
+    const int32_t id = std::stoi(chosen);
+    SCOPED_TRACE("filter " + chosen);
+    const ProgramResult fresh = Run({"run", chosen, input, output});
     const std::vector<uint8_t> freshOutput = ReadBytes(output);
-    const std::vector<uint8_t> freshBlock = ReadBytes(keptBlock(236));
+    const std::vector<uint8_t> freshBlock = ReadBytes(keptBlock(id));
     std::filesystem::remove_all(stateFolder());
     std::filesystem::remove(output);
 
     const std::vector<std::vector<uint8_t>> kept = {
         {1, 2, 3},                              // too short for any block
         std::vector<uint8_t>(4096, 0xA5),       // too long, nonsense
-        std::vector<uint8_t>(56, 0),            // the right size but no filter's block
+        std::vector<uint8_t>(BlockSize(id), 0),     // the right size but no filter's block
+        std::vector<uint8_t>(BlockSize(id) + 8, 0), // longer than the filter's block
+        {},                                         // an empty file
     };
     for (const std::vector<uint8_t>& block : kept) {
         SCOPED_TRACE(block.size());
         std::filesystem::create_directories(stateFolder());
-        WriteBytes(keptBlock(236), block);
-        const ProgramResult r = Run({"run", "236", input, output});
+        WriteBytes(keptBlock(id), block);
+        const ProgramResult r = Run({"run", chosen, input, output});
         EXPECT_EQ(r.exitCode, fresh.exitCode) << r.err;
         if (fresh.exitCode == 0) {
             EXPECT_EQ(ReadBytes(output), freshOutput);
-            EXPECT_EQ(ReadBytes(keptBlock(236)), freshBlock);
+            EXPECT_EQ(ReadBytes(keptBlock(id)), freshBlock);
         } else {
             EXPECT_EQ(r.err, fresh.err);
-            EXPECT_EQ(ReadBytes(keptBlock(236)), block);  // a failed run keeps nothing
+            EXPECT_EQ(ReadBytes(keptBlock(id)), block);  // a failed run keeps nothing
             ExpectOnlyInput();
         }
         std::filesystem::remove_all(stateFolder());
@@ -491,10 +514,12 @@ TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
 }
 
 TEST_F(HostProgram, DialogOptionsAreAcceptedWithANotice) {
-    const ProgramResult plain = Run({"run", "236", input, output});
+    std::string chosen = RunningFilter();
+    if (chosen.empty()) chosen = "236";
+    const ProgramResult plain = Run({"run", chosen, input, output});
     std::filesystem::remove(output);
     std::filesystem::remove_all(stateFolder());
-    const ProgramResult r = Run({"run", "236", input, output, "--dialog", files("script.txt"),
+    const ProgramResult r = Run({"run", chosen, input, output, "--dialog", files("script.txt"),
                                  "--screenshot", files("dialog.bmp")});
     EXPECT_EQ(r.exitCode, plain.exitCode);
     EXPECT_TRUE(Contains(r.err, "dialogs are not available yet")) << r.err;

@@ -102,7 +102,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) throw std::runtime_error("cannot write " + path);
-    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    const size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     if (written != bytes.size()) throw std::runtime_error("cannot write " + path);
 }
