@@ -346,6 +346,24 @@ TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
     EXPECT_EQ(ReadBytes(output), firstOutput);
     EXPECT_EQ(ReadBytes(keptBlock(info.id)), kept);
 
+    // The output may replace the input itself.
+    WriteBytes(files("same.bmp"), ReadBytes(input));
+    ProgramResult same = Run({"run", chosen, files("same.bmp"), files("same.bmp")});
+    ASSERT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(ReadBytes(files("same.bmp")), firstOutput);
+    std::filesystem::remove(files("same.bmp"));
+
+    // An output that cannot be written is an error after the run, and nothing is kept.
+    std::filesystem::remove_all(stateFolder());
+    for (const std::string& target : {files("no/such/folder/out.bmp"), work.path().string()}) {
+        SCOPED_TRACE(target);
+        same = Run({"run", chosen, input, target});
+        EXPECT_EQ(same.exitCode, 1);
+        EXPECT_TRUE(Contains(same.err, "cannot ")) << same.err;
+        EXPECT_FALSE(std::filesystem::exists(keptBlock(info.id)));
+    }
+    EXPECT_EQ(FolderEntries(work.path()), (std::vector<std::string>{"files"}));
+
     // A grey input gives a grey output of 8 bits.
     const std::string grey = std::string(TESSERA_IMAGES_DIR) + "/coffee-grey.bmp";
     const ProgramResult r = Run({"run", chosen, grey, output});
