@@ -19,8 +19,7 @@ bool OptionValue(std::string_view name, int argc, const char* const* argv, int* 
         *value = argv[++*i];
         return true;
     }
-    if (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-        arg[name.size()] == '=') {
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
         *matched = true;
         *value = std::string(arg.substr(name.size() + 1));
         return true;
@@ -69,8 +68,7 @@ bool ParseArguments(int argc, const char* const* argv, Command* command, std::st
                 command->dialogScript = value;
                 continue;
             }
-            if (!OptionValue("--screenshot", argc, argv, &i, &value, &matched, error))
-                return false;
+            if (!OptionValue("--screenshot", argc, argv, &i, &value, &matched, error)) return false;
             if (matched) {
                 command->screenshot = value;
                 continue;

@@ -26,8 +26,8 @@ const char* UsageText();
 
 // Exit codes of the program.
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;   // unreadable input, the filter failed, output not written
-constexpr int kExitUsage = 2;     // bad command line, unknown filter or field, value out of range
-constexpr int kExitStopped = 130; // the user stopped the run with Ctrl-C
+constexpr int kExitFailure = 1;    // unreadable input, the filter failed, output not written
+constexpr int kExitUsage = 2;      // bad command line, unknown filter or field, value out of range
+constexpr int kExitStopped = 130;  // the user stopped the run with Ctrl-C
 
 }  // namespace tessera::host

@@ -11,8 +11,8 @@ namespace tessera::host {
 struct HostImage {
     int32_t width = 0;
     int32_t height = 0;
-    int32_t channels = 0;    // 1 grey, 3 blue-green-red
-    ptrdiff_t stride = 0;    // bytes from one row to the next, width * channels
+    int32_t channels = 0;  // 1 grey, 3 blue-green-red
+    ptrdiff_t stride = 0;  // bytes from one row to the next, width * channels
     std::vector<uint8_t> pixels;
 };
 

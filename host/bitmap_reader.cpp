@@ -13,12 +13,16 @@ constexpr uint32_t kInfoHeaderBytes = 40;
 // Decoded images larger than this are refused rather than allocated.
 constexpr uint64_t kMaxDecodedBytes = uint64_t{1} << 30;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-int32_t I32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
+int32_t I32(const uint8_t* p) {
+    return static_cast<int32_t>(U32(p));
+}
 
 struct Header {
     int64_t width = 0;
@@ -42,8 +46,8 @@ bool ReadHeader(const uint8_t* data, size_t size, Header* h, std::string* error)
     h->pixelOffset = U32(data + 10);
     const uint32_t headerBytes = U32(data + 14);
     if (headerBytes != kCoreHeaderBytes && (headerBytes < kInfoHeaderBytes || headerBytes > 4096))
-        return Fail(error, "the bitmap header has an unknown size (" +
-                               std::to_string(headerBytes) + " bytes)");
+        return Fail(error, "the bitmap header has an unknown size (" + std::to_string(headerBytes) +
+                               " bytes)");
     if (kFileHeaderBytes + headerBytes > size) return Fail(error, "the bitmap header is cut off");
     const uint8_t* info = data + kFileHeaderBytes;
     uint32_t planes = 0;
@@ -85,8 +89,7 @@ bool ReadHeader(const uint8_t* data, size_t size, Header* h, std::string* error)
         h->paletteCount = colorsUsed == 0 ? most : colorsUsed;
     }
     h->paletteStart = kFileHeaderBytes + headerBytes;
-    const uint64_t paletteEnd =
-        h->paletteStart + uint64_t{h->paletteCount} * h->paletteEntryBytes;
+    const uint64_t paletteEnd = h->paletteStart + uint64_t{h->paletteCount} * h->paletteEntryBytes;
     if (paletteEnd > size) return Fail(error, "the bitmap's palette is cut off");
     if (h->pixelOffset < paletteEnd)
         return Fail(error, "the bitmap's pixel data starts inside its header or palette");
@@ -143,8 +146,8 @@ bool DecodeBitmap(const uint8_t* data, size_t size, HostImage* image, std::strin
             const uint32_t shift = 8 - h.bits - static_cast<uint32_t>(bit % 8);
             const uint32_t index = (static_cast<uint32_t>(src[bit / 8]) >> shift) & mask;
             if (index >= h.paletteCount)
-                return Fail(error, "the bitmap's pixel at column " + std::to_string(x) +
-                                       ", row " + std::to_string(y) + " names colour " +
+                return Fail(error, "the bitmap's pixel at column " + std::to_string(x) + ", row " +
+                                       std::to_string(y) + " names colour " +
                                        std::to_string(index) + " of a palette of " +
                                        std::to_string(h.paletteCount));
             if (channels == 1) {

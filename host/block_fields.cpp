@@ -1,28 +1,36 @@
 #include "block_fields.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace tessera::host {
 namespace {
 
-bool IsFloatField(const TesseraFieldInfo& field) { return field.width == -4 || field.width == 8; }
+bool IsFloatField(const TesseraFieldInfo& field) {
+    return field.width == -4 || field.width == 8;
+}
 
 size_t FieldBytes(int32_t width) {
     switch (width) {
-        case 1: return 1;
-        case 2: return 2;
-        case 8: return 8;
-        default: return 4;  // 4 and -4
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        case 8:
+            return 8;
+        default:
+            return 4;  // 4 and -4
     }
 }
 
 bool FieldFits(const TesseraFieldInfo& field, size_t size) {
-    return field.offset >= 0 && static_cast<uint64_t>(field.offset) + FieldBytes(field.width) <= size;
+    return field.offset >= 0 &&
+           static_cast<uint64_t>(field.offset) + FieldBytes(field.width) <= size;
 }
 
 bool ParseInteger(const std::string& text, int64_t* value) {
@@ -55,7 +63,8 @@ std::string FieldValueText(const TesseraFieldInfo& field, const uint8_t* block, 
     if (block == nullptr || !FieldFits(field, size)) return "";
     const uint8_t* p = block + field.offset;
     switch (field.width) {
-        case 1: return std::to_string(p[0]);
+        case 1:
+            return std::to_string(p[0]);
         case 2: {
             uint16_t v;
             std::memcpy(&v, p, sizeof v);
@@ -124,7 +133,8 @@ bool ApplySetting(const std::vector<TesseraFieldInfo>& fields, const std::string
     if (IsFloatField(*field)) {
         double v = 0;
         if (!ParseReal(valueText, &v)) {
-            *error = std::string("field ") + field->name + " needs a number, not \"" + valueText + "\"";
+            *error =
+                std::string("field ") + field->name + " needs a number, not \"" + valueText + "\"";
             return false;
         }
         if (v < field->minimum || v > field->maximum) {
@@ -142,7 +152,8 @@ bool ApplySetting(const std::vector<TesseraFieldInfo>& fields, const std::string
     }
     int64_t v = 0;
     if (!ParseInteger(valueText, &v)) {
-        *error = std::string("field ") + field->name + " needs a whole number, not \"" + valueText + "\"";
+        *error = std::string("field ") + field->name + " needs a whole number, not \"" + valueText +
+                 "\"";
         return false;
     }
     if (v < field->minimum || v > field->maximum) {
@@ -151,7 +162,9 @@ bool ApplySetting(const std::vector<TesseraFieldInfo>& fields, const std::string
         return false;
     }
     switch (field->width) {
-        case 1: p[0] = static_cast<uint8_t>(v); break;
+        case 1:
+            p[0] = static_cast<uint8_t>(v);
+            break;
         case 2: {
             const auto w = static_cast<uint16_t>(v);
             std::memcpy(p, &w, sizeof w);

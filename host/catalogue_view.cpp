@@ -11,7 +11,9 @@
 namespace tessera::host {
 namespace {
 
-std::string Text(const char* s) { return s != nullptr ? s : ""; }
+std::string Text(const char* s) {
+    return s != nullptr ? s : "";
+}
 
 std::string Padded(const std::string& s, size_t width) {
     return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
@@ -93,13 +95,12 @@ std::string ShowText(const TesseraFilterInfo& filter, const std::vector<TesseraF
         nameWidth = std::max(nameWidth, Text(f.name).size());
         rangeWidth = std::max(rangeWidth, RangeText(f).size());
     }
-    out += Padded("field", nameWidth + 2) + Padded("range", rangeWidth + 2) +
-           Padded("default", 9) + (showKept ? Padded("last", 9) : "") + "meaning\n";
+    out += Padded("field", nameWidth + 2) + Padded("range", rangeWidth + 2) + Padded("default", 9) +
+           (showKept ? Padded("last", 9) : "") + "meaning\n";
     for (const TesseraFieldInfo& f : fields) {
         out += Padded(Text(f.name), nameWidth + 2) + Padded(RangeText(f), rangeWidth + 2) +
                Padded(std::to_string(f.defaultValue), 9);
-        if (showKept)
-            out += Padded(FieldValueText(f, keptBlock->data(), keptBlock->size()), 9);
+        if (showKept) out += Padded(FieldValueText(f, keptBlock->data(), keptBlock->size()), 9);
         out += Text(f.meaning) + "\n";
     }
     return out;

@@ -121,8 +121,11 @@ int RunCommand(const Command& command) {
     RunOutcome outcome = RunFilter(library, request, source);
     EndProgress();
     switch (outcome.status) {
-        case RunStatus::kDone: break;
-        case RunStatus::kBadSetting: Complain(outcome.message); return kExitUsage;
+        case RunStatus::kDone:
+            break;
+        case RunStatus::kBadSetting:
+            Complain(outcome.message);
+            return kExitUsage;
         case RunStatus::kStopped:
             Complain(outcome.message + "; no output written");
             return kExitStopped;

@@ -14,10 +14,15 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     switch (command.kind) {
-        case CommandKind::kHelp: std::fputs(UsageText(), stdout); return kExitOk;
-        case CommandKind::kList: return ListCommand();
-        case CommandKind::kShow: return ShowCommand(command);
-        case CommandKind::kRun: return RunCommand(command);
+        case CommandKind::kHelp:
+            std::fputs(UsageText(), stdout);
+            return kExitOk;
+        case CommandKind::kList:
+            return ListCommand();
+        case CommandKind::kShow:
+            return ShowCommand(command);
+        case CommandKind::kRun:
+            return RunCommand(command);
     }
     return kExitUsage;
 }

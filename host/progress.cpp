@@ -17,7 +17,9 @@ std::string g_label;
 
 constexpr int32_t kBarWidth = 40;
 
-void OnInterrupt(int) { g_stopRequested = 1; }
+void OnInterrupt(int) {
+    g_stopRequested = 1;
+}
 
 }  // namespace
 
@@ -40,9 +42,13 @@ void EndProgress() {
     g_barDrawn = false;
 }
 
-bool StopRequested() { return g_stopRequested != 0; }
+bool StopRequested() {
+    return g_stopRequested != 0;
+}
 
-int32_t AbortCheck(void) { return g_stopRequested != 0 ? 1 : 0; }
+int32_t AbortCheck(void) {
+    return g_stopRequested != 0 ? 1 : 0;
+}
 
 void ProgressReport(int32_t done, int32_t total) {
     if (!g_drawBar || total <= 0 || done < 0) return;
@@ -53,7 +59,8 @@ void ProgressReport(int32_t done, int32_t total) {
     const auto filled = static_cast<int32_t>(clamped * kBarWidth / total);
     std::string bar(static_cast<size_t>(filled), '#');
     bar.append(static_cast<size_t>(kBarWidth - filled), ' ');
-    std::fprintf(stderr, "\r%s [%s] %3d%%", g_label.c_str(), bar.c_str(), static_cast<int>(percent));
+    std::fprintf(stderr, "\r%s [%s] %3d%%", g_label.c_str(), bar.c_str(),
+                 static_cast<int>(percent));
     std::fflush(stderr);
     g_barDrawn = true;
 }

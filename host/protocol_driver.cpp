@@ -14,27 +14,40 @@ constexpr int32_t kMemoryOffered = 256 * 1024 * 1024;
 
 const char* StepName(int16_t selector) {
     switch (selector) {
-        case kSelectorParameters: return "parameters";
-        case kSelectorPrepare: return "prepare";
-        case kSelectorStart: return "start";
-        case kSelectorContinue: return "continue";
-        case kSelectorFinish: return "finish";
-        default: return "unknown";
+        case kSelectorParameters:
+            return "parameters";
+        case kSelectorPrepare:
+            return "prepare";
+        case kSelectorStart:
+            return "start";
+        case kSelectorContinue:
+            return "continue";
+        case kSelectorFinish:
+            return "finish";
+        default:
+            return "unknown";
     }
 }
 
 std::string ResultText(int16_t result) {
     std::string text = "result " + std::to_string(result);
     switch (result) {
-        case -108: return text + ": out of memory";
-        case -30100: return text + ": the filter's engine could not be made";
-        case -36: return text + ": a work buffer could not be made";
-        case -1: return text + ": the library does not know the step";
-        default: return text;
+        case -108:
+            return text + ": out of memory";
+        case -30100:
+            return text + ": the filter's engine could not be made";
+        case -36:
+            return text + ": a work buffer could not be made";
+        case -1:
+            return text + ": the library does not know the step";
+        default:
+            return text;
     }
 }
 
-bool IsEmpty(const HostRect& r) { return r.bottom - r.top < 1 || r.right - r.left < 1; }
+bool IsEmpty(const HostRect& r) {
+    return r.bottom - r.top < 1 || r.right - r.left < 1;
+}
 
 std::string RectText(const HostRect& r) {
     return "top " + std::to_string(r.top) + ", left " + std::to_string(r.left) + ", bottom " +
@@ -78,9 +91,9 @@ RunOutcome Failure(RunStatus status, std::string message) {
 
 RunOutcome StepFailure(int16_t selector, int16_t result) {
     if (StopRequested()) return Failure(RunStatus::kStopped, "stopped by the user");
-    return Failure(RunStatus::kFilterFailed,
-                   std::string("the filter failed at its ") + StepName(selector) + " step (" +
-                       ResultText(result) + ")");
+    return Failure(RunStatus::kFilterFailed, std::string("the filter failed at its ") +
+                                                 StepName(selector) + " step (" +
+                                                 ResultText(result) + ")");
 }
 
 // Points the record at the areas the last step asked for. False with *fault when they are
@@ -106,8 +119,8 @@ bool DeliverAreas(HostFilterRecord* record, const HostImage& source, HostImage* 
             return false;
         }
         // The library reads the source only; the record's field is not const.
-        record->sourcePixels = const_cast<uint8_t*>(source.pixels.data()) +
-                               r.top * source.stride + ptrdiff_t{r.left} * source.channels;
+        record->sourcePixels = const_cast<uint8_t*>(source.pixels.data()) + r.top * source.stride +
+                               ptrdiff_t{r.left} * source.channels;
     }
     if (!IsEmpty(record->resultRect)) {
         const HostRect& r = record->resultRect;
@@ -122,8 +135,8 @@ bool DeliverAreas(HostFilterRecord* record, const HostImage& source, HostImage* 
                      std::to_string(output->channels);
             return false;
         }
-        record->resultPixels = output->pixels.data() + r.top * output->stride +
-                               ptrdiff_t{r.left} * output->channels;
+        record->resultPixels =
+            output->pixels.data() + r.top * output->stride + ptrdiff_t{r.left} * output->channels;
     }
     return true;
 }
@@ -143,8 +156,8 @@ RunOutcome RunFilter(const FilterLibrary& library, const RunRequest& request,
     record.imageWidth = static_cast<int16_t>(source.width);
     record.channelCount = static_cast<int16_t>(source.channels);
     record.hostImageMode = HostModeOf(source);
-    record.targetRect = HostRect{0, 0, static_cast<int16_t>(source.height),
-                                 static_cast<int16_t>(source.width)};
+    record.targetRect =
+        HostRect{0, 0, static_cast<int16_t>(source.height), static_cast<int16_t>(source.width)};
     record.memoryLimit = kMemoryOffered;
     for (int i = 0; i < 4; ++i) {
         record.foregroundColor[i] = 0;

@@ -102,7 +102,8 @@ TEST(BitmapReader, EightBitsWithOnlyGreysIsGreyWithThePaletteValues) {
 
     // A grey palette of fewer bits stays a colour image: only 8-bit files are grey.
     BitmapSpec four = Indexed(4, 3, 2, false);
-    for (size_t i = 0; i < four.palette.size(); i += 3) four.palette[i + 1] = four.palette[i + 2] = four.palette[i];
+    for (size_t i = 0; i < four.palette.size(); i += 3)
+        four.palette[i + 1] = four.palette[i + 2] = four.palette[i];
     EXPECT_EQ(DecodeOk(BuildBitmap(four)).channels, 3);
 }
 
@@ -110,9 +111,8 @@ TEST(BitmapReader, SampleFilesLoadAndSurviveARoundTrip) {
     const struct {
         const char* name;
         int32_t channels;
-    } samples[] = {{"coffee.bmp", 3},          {"coffee-grey.bmp", 1},
-                   {"chelsea.bmp", 3},         {"chelsea-indexed8.bmp", 3},
-                   {"chelsea-indexed4.bmp", 3}, {"astronaut.bmp", 3},
+    } samples[] = {{"coffee.bmp", 3},           {"coffee-grey.bmp", 1},      {"chelsea.bmp", 3},
+                   {"chelsea-indexed8.bmp", 3}, {"chelsea-indexed4.bmp", 3}, {"astronaut.bmp", 3},
                    {"astronaut-1bit.bmp", 3}};
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.name);
@@ -141,7 +141,8 @@ TEST(BitmapWriter, WritesGreyAsEightBitsAndColourAsTwentyFourWithPaddedRows) {
             for (int32_t i = 0; i < image.stride * image.height; ++i)
                 image.pixels.push_back(static_cast<uint8_t>(i * 11));
             const std::vector<uint8_t> bytes = EncodeBitmap(image);
-            const size_t rowBytes = (static_cast<size_t>(width) * (channels == 1 ? 8 : 24) + 31) / 32 * 4;
+            const size_t rowBytes =
+                (static_cast<size_t>(width) * (channels == 1 ? 8 : 24) + 31) / 32 * 4;
             const size_t offset = channels == 1 ? 54 + 1024 : 54;
             ASSERT_EQ(bytes.size(), offset + 3 * rowBytes);
             EXPECT_EQ(bytes[28], channels == 1 ? 8 : 24);
@@ -175,7 +176,8 @@ TEST(BitmapReader, RefusesMalformedFilesWithAReason) {
         {"zero width", Changed(good, [](auto& b) { Put32(b, 18, 0); }), "no pixels"},
         {"negative width", Changed(good, [](auto& b) { Put32(b, 18, 0xFFFFFFF0u); }), "no pixels"},
         {"zero height", Changed(good, [](auto& b) { Put32(b, 22, 0); }), "no pixels"},
-        {"most negative height", Changed(good, [](auto& b) { Put32(b, 22, 0x80000000u); }), "a side"},
+        {"most negative height", Changed(good, [](auto& b) { Put32(b, 22, 0x80000000u); }),
+         "a side"},
         {"huge width", Changed(good, [](auto& b) { Put32(b, 18, 40000); }), "a side"},
         {"huge height", Changed(good24, [](auto& b) { Put32(b, 22, 0x7FFFFFFFu); }), "a side"},
         {"two planes", Changed(good, [](auto& b) { Put16(b, 26, 2); }), "planes"},
@@ -184,11 +186,16 @@ TEST(BitmapReader, RefusesMalformedFilesWithAReason) {
         {"run-length", Changed(good, [](auto& b) { Put32(b, 30, 1); }), "compressed"},
         {"bit fields", Changed(good24, [](auto& b) { Put32(b, 30, 3); }), "compressed"},
         {"palette too long", Changed(good, [](auto& b) { Put32(b, 46, 257); }), "too long"},
-        {"palette past the end", Changed(good, [](auto& b) { Put32(b, 14, 40 + 100); }), "palette is cut off"},
+        {"palette past the end", Changed(good, [](auto& b) { Put32(b, 14, 40 + 100); }),
+         "palette is cut off"},
         {"pixels inside the palette", Changed(good, [](auto& b) { Put32(b, 10, 60); }), "inside"},
-        {"pixels past the end", Changed(good, [](auto& b) { Put32(b, 10, static_cast<uint32_t>(b.size()) - 4); }), "pixel data is cut off"},
-        {"offset beyond 4 GiB", Changed(good, [](auto& b) { Put32(b, 10, 0xFFFFFFFFu); }), "pixel data is cut off"},
-        {"index beyond the palette", Changed(good, [](auto& b) { Put32(b, 46, 16); }), "names colour"},
+        {"pixels past the end",
+         Changed(good, [](auto& b) { Put32(b, 10, static_cast<uint32_t>(b.size()) - 4); }),
+         "pixel data is cut off"},
+        {"offset beyond 4 GiB", Changed(good, [](auto& b) { Put32(b, 10, 0xFFFFFFFFu); }),
+         "pixel data is cut off"},
+        {"index beyond the palette", Changed(good, [](auto& b) { Put32(b, 46, 16); }),
+         "names colour"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,10 +229,9 @@ TEST(BitmapReader, RandomDamageNeverReadsOutsideTheFile) {
         state = state * 214013u + 2531011u;
         return (state >> 16) & 0x7FFFu;
     };
-    const std::vector<uint8_t> originals[] = {BuildBitmap(Indexed(1, 9, 4, false)),
-                                              BuildBitmap(Indexed(4, 7, 3, true)),
-                                              BuildBitmap(Indexed(8, 5, 5, false)),
-                                              BuildBitmap(SmallColourBitmap(4, 4))};
+    const std::vector<uint8_t> originals[] = {
+        BuildBitmap(Indexed(1, 9, 4, false)), BuildBitmap(Indexed(4, 7, 3, true)),
+        BuildBitmap(Indexed(8, 5, 5, false)), BuildBitmap(SmallColourBitmap(4, 4))};
     for (int round = 0; round < 4000; ++round) {
         std::vector<uint8_t> bytes = originals[round % 4];
         const unsigned changes = 1 + next() % 4;
@@ -240,8 +246,8 @@ TEST(BitmapReader, RandomDamageNeverReadsOutsideTheFile) {
         if (Decode(bytes, &image, &error)) {
             ASSERT_GT(image.width, 0);
             ASSERT_GT(image.height, 0);
-            ASSERT_EQ(image.pixels.size(), static_cast<size_t>(image.stride) *
-                                               static_cast<size_t>(image.height));
+            ASSERT_EQ(image.pixels.size(),
+                      static_cast<size_t>(image.stride) * static_cast<size_t>(image.height));
         } else {
             ASSERT_FALSE(error.empty());
             ASSERT_TRUE(image.pixels.empty());

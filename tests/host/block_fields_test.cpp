@@ -1,23 +1,20 @@
 // The --set assignments on a parameter block: lookup by name, numbers of each field width,
 // ranges, and a block left unchanged by a refused assignment.
+#include "host/block_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "host/block_fields.h"
-
 namespace tessera::hosttest {
 namespace {
 
 const std::vector<TesseraFieldInfo> kFields = {
-    {"amountA", "strength", 8, 4, -100, 100, 0},
-    {"radius", "size", 12, 2, 0, 65535, 3},
-    {"angle", "turn", 14, 2, -180, 180, 0},
-    {"mode", "kind", 16, 1, 0, 3, 1},
-    {"scale", "float", 20, -4, 0, 10, 1},
-    {"weight", "double", 24, 8, -5, 5, 0},
+    {"amountA", "strength", 8, 4, -100, 100, 0},  {"radius", "size", 12, 2, 0, 65535, 3},
+    {"angle", "turn", 14, 2, -180, 180, 0},       {"mode", "kind", 16, 1, 0, 3, 1},
+    {"scale", "float", 20, -4, 0, 10, 1},         {"weight", "double", 24, 8, -5, 5, 0},
     {"beyond", "past the block", 60, 4, 0, 9, 0},
 };
 

@@ -54,7 +54,7 @@ bool DecodeFile(const std::string& path, HostImage* image) {
 }
 
 class HostProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directory(work.path() / "files");
         input = files("in.bmp");
@@ -152,8 +152,8 @@ TEST_F(HostProgram, ShowListsTheFieldsOfEveryFilterByIdOrNameInAnyCase) {
         }
         for (const TesseraFieldInfo& field : fields) {
             EXPECT_TRUE(Contains(byId.out, std::string("\n") + field.name + " ")) << field.name;
-            EXPECT_TRUE(Contains(byId.out, std::to_string(field.minimum) + ".." +
-                                               std::to_string(field.maximum)));
+            EXPECT_TRUE(Contains(
+                byId.out, std::to_string(field.minimum) + ".." + std::to_string(field.maximum)));
             if (field.meaning != nullptr) {
                 EXPECT_TRUE(Contains(byId.out, field.meaning));
             }
@@ -205,13 +205,13 @@ TEST_F(HostProgram, MalformedCommandLinesGetUsageAndExitTwo) {
 }
 
 TEST_F(HostProgram, MissingLibraryIsAClearError) {
-    const ProgramResult r =
-        RunHost({"list"}, {"TESSERA_LIBRARY=" + files("nothing.so"), "TESSERA_STATE_DIR=" + stateFolder()});
+    const ProgramResult r = RunHost(
+        {"list"}, {"TESSERA_LIBRARY=" + files("nothing.so"), "TESSERA_STATE_DIR=" + stateFolder()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "cannot load the filter library")) << r.err;
     WriteBytes(files("broken.so"), {1, 2, 3});
-    const ProgramResult broken =
-        RunHost({"list"}, {"TESSERA_LIBRARY=" + files("broken.so"), "TESSERA_STATE_DIR=" + stateFolder()});
+    const ProgramResult broken = RunHost(
+        {"list"}, {"TESSERA_LIBRARY=" + files("broken.so"), "TESSERA_STATE_DIR=" + stateFolder()});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(Contains(broken.err, "cannot load the filter library")) << broken.err;
 }
@@ -231,7 +231,8 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
         const char* reason;
     } cases[] = {
         {"empty file", {}, "too short"},
-        {"text file", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'},
+        {"text file",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'},
          "not a Windows bitmap"},
         {"truncated pixels", truncated, "cut off"},
         {"32-bit pixels", deep, "not supported"},
@@ -266,7 +267,8 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
     grey.width = 7;
     grey.height = 5;
     grey.bits = 8;
-    for (int i = 0; i < 256; ++i) grey.palette.insert(grey.palette.end(), 3, static_cast<uint8_t>(i));
+    for (int i = 0; i < 256; ++i)
+        grey.palette.insert(grey.palette.end(), 3, static_cast<uint8_t>(i));
     for (int i = 0; i < 35; ++i) grey.pixels.push_back(static_cast<uint8_t>(i * 7));
     WriteBytes(files("grey.bmp"), BuildBitmap(grey));
 
@@ -315,7 +317,8 @@ TEST_F(HostProgram, AFailedRunLeavesAnExistingOutputAlone) {
     const ProgramResult r = Run({"run", std::to_string(failing->id), input, output});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(ReadBytes(output), (std::vector<uint8_t>{'o', 'l', 'd'}));
-    EXPECT_EQ(FolderEntries(work.path() / "files"), (std::vector<std::string>{"in.bmp", "out.bmp"}));
+    EXPECT_EQ(FolderEntries(work.path() / "files"),
+              (std::vector<std::string>{"in.bmp", "out.bmp"}));
 }
 
 TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
@@ -372,18 +375,21 @@ TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
         EXPECT_EQ(result.channels, 1);
         EXPECT_EQ(ReadBytes(output)[28], 8);
     }
-    EXPECT_EQ(FolderEntries(work.path() / "files"), (std::vector<std::string>{"in.bmp", "out.bmp"}));
+    EXPECT_EQ(FolderEntries(work.path() / "files"),
+              (std::vector<std::string>{"in.bmp", "out.bmp"}));
 }
 
 TEST_F(HostProgram, InvertImageInvertsEveryKindOfInput) {
-    if (SkipUnlessRuns("InvertImage"))
-        GTEST_SKIP() << "InvertImage does not run yet: " << last.err;
+    if (SkipUnlessRuns("InvertImage")) GTEST_SKIP() << "InvertImage does not run yet: " << last.err;
     EXPECT_EQ(last.err, "");  // no progress bar when standard error is not a terminal
     const struct {
         const char* file;
         int32_t channels;
-    } inputs[] = {{"coffee.bmp", 3}, {"coffee-grey.bmp", 1}, {"chelsea-indexed8.bmp", 3},
-                  {"chelsea-indexed4.bmp", 3}, {"astronaut-1bit.bmp", 3}};
+    } inputs[] = {{"coffee.bmp", 3},
+                  {"coffee-grey.bmp", 1},
+                  {"chelsea-indexed8.bmp", 3},
+                  {"chelsea-indexed4.bmp", 3},
+                  {"astronaut-1bit.bmp", 3}};
     for (const auto& in : inputs) {
         SCOPED_TRACE(in.file);
         const std::string path = std::string(TESSERA_IMAGES_DIR) + "/" + in.file;
@@ -399,7 +405,8 @@ TEST_F(HostProgram, InvertImageInvertsEveryKindOfInput) {
             ASSERT_EQ(result.pixels[i], 255 - source.pixels[i]) << "byte " << i;
         EXPECT_EQ(ReadBytes(output)[28], in.channels == 1 ? 8 : 24);
     }
-    EXPECT_EQ(FolderEntries(work.path() / "files"), (std::vector<std::string>{"in.bmp", "out.bmp"}));
+    EXPECT_EQ(FolderEntries(work.path() / "files"),
+              (std::vector<std::string>{"in.bmp", "out.bmp"}));
 }
 
 TEST_F(HostProgram, SetValuesAreKeptAndARerunStartsFromThem) {
@@ -411,8 +418,8 @@ TEST_F(HostProgram, SetValuesAreKeptAndARerunStartsFromThem) {
         for (const TesseraFieldInfo& candidate : Fields(f.id)) {
             if (candidate.width == 8 || candidate.width == -4) continue;
             if (candidate.minimum == candidate.maximum) continue;
-            const int32_t v = candidate.defaultValue != candidate.maximum ? candidate.maximum
-                                                                          : candidate.minimum;
+            const int32_t v =
+                candidate.defaultValue != candidate.maximum ? candidate.maximum : candidate.minimum;
             if (!RunsOnInput(std::to_string(f.id),
                              {"--set", std::string(candidate.name) + "=" + std::to_string(v)}))
                 break;
@@ -452,9 +459,8 @@ TEST_F(HostProgram, SetValuesAreKeptAndARerunStartsFromThem) {
     EXPECT_EQ(ReadBytes(keptBlock(filter.id)), kept);
 
     // A run with the default again changes the kept value back.
-    ASSERT_TRUE(RunsOnInput(std::to_string(filter.id),
-                            {"--set=" + std::string(field.name) + "=" +
-                             std::to_string(field.defaultValue)}))
+    ASSERT_TRUE(RunsOnInput(std::to_string(filter.id), {"--set=" + std::string(field.name) + "=" +
+                                                        std::to_string(field.defaultValue)}))
         << last.err;
     EXPECT_NE(ReadBytes(keptBlock(filter.id)), kept);
 }
@@ -478,9 +484,12 @@ TEST_F(HostProgram, BadSettingsAreRefusedBeforeAnythingIsWritten) {
     const TesseraFieldInfo field = Fields(withFields->id).front();
     const std::string id = std::to_string(withFields->id);
     const std::string name = field.name;
-    const std::vector<std::string> values = {
-        std::to_string(int64_t{field.maximum} + 1), std::to_string(int64_t{field.minimum} - 1),
-        "abc", "", "1x", "99999999999999999999"};
+    const std::vector<std::string> values = {std::to_string(int64_t{field.maximum} + 1),
+                                             std::to_string(int64_t{field.minimum} - 1),
+                                             "abc",
+                                             "",
+                                             "1x",
+                                             "99999999999999999999"};
     for (const std::string& v : values) {
         SCOPED_TRACE(v);
         r = Run({"run", id, input, output, "--set", name + "=" + v});
@@ -488,7 +497,8 @@ TEST_F(HostProgram, BadSettingsAreRefusedBeforeAnythingIsWritten) {
         EXPECT_TRUE(Contains(r.err, name)) << r.err;
         ExpectOnlyInput();
     }
-    r = Run({"run", id, input, output, "--set", name + "=" + std::to_string(int64_t{field.maximum} + 1)});
+    r = Run({"run", id, input, output, "--set",
+             name + "=" + std::to_string(int64_t{field.maximum} + 1)});
     EXPECT_TRUE(Contains(r.err, "out of range")) << r.err;
     EXPECT_FALSE(std::filesystem::exists(stateFolder()));
 }
@@ -506,11 +516,11 @@ TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
     std::filesystem::remove(output);
 
     const std::vector<std::vector<uint8_t>> kept = {
-        {1, 2, 3},                              // too short for any block
-        std::vector<uint8_t>(4096, 0xA5),       // too long, nonsense
-        std::vector<uint8_t>(BlockSize(id), 0),     // the right size but no filter's block
-        std::vector<uint8_t>(BlockSize(id) + 8, 0), // longer than the filter's block
-        {},                                         // an empty file
+        {1, 2, 3},                                   // too short for any block
+        std::vector<uint8_t>(4096, 0xA5),            // too long, nonsense
+        std::vector<uint8_t>(BlockSize(id), 0),      // the right size but no filter's block
+        std::vector<uint8_t>(BlockSize(id) + 8, 0),  // longer than the filter's block
+        {},                                          // an empty file
     };
     for (const std::vector<uint8_t>& block : kept) {
         SCOPED_TRACE(block.size());

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 extern char** environ;
@@ -40,10 +40,9 @@ ProgramResult RunHost(const std::vector<std::string>& args,
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        const bool replaced = std::any_of(environment.begin(), environment.end(),
-                                          [&](const std::string& x) {
-                                              return x.substr(0, x.find('=')) == name;
-                                          });
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(),
+                        [&](const std::string& x) { return x.substr(0, x.find('=')) == name; });
         if (!replaced) envStrings.push_back(entry);
     }
     envStrings.insert(envStrings.end(), environment.begin(), environment.end());
@@ -137,14 +136,15 @@ std::vector<uint8_t> BuildBitmap(const BitmapSpec& spec) {
         bytes[54 + 4 * i + 2] = spec.palette[3 * i + 2];
     }
     for (int32_t y = 0; y < spec.height; ++y) {
-        const size_t fileRow = spec.topDown ? static_cast<size_t>(y)
-                                            : static_cast<size_t>(spec.height - 1 - y);
+        const size_t fileRow =
+            spec.topDown ? static_cast<size_t>(y) : static_cast<size_t>(spec.height - 1 - y);
         uint8_t* row = bytes.data() + offset + fileRow * rowBytes;
         for (int32_t x = 0; x < spec.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(spec.width) +
-                              static_cast<size_t>(x);
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(spec.width) + static_cast<size_t>(x);
             if (spec.bits == 24) {
-                for (size_t c = 0; c < 3; ++c) row[3 * static_cast<size_t>(x) + c] = spec.pixels[3 * at + c];
+                for (size_t c = 0; c < 3; ++c)
+                    row[3 * static_cast<size_t>(x) + c] = spec.pixels[3 * at + c];
                 continue;
             }
             const size_t bit = static_cast<size_t>(x) * spec.bits;

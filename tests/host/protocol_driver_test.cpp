@@ -1,7 +1,8 @@
 // The host's protocol driver in this process: against scripted entry points that misbehave
 // in chosen ways, and against every real entry point of the library with a leak count.
-#include <gtest/gtest.h>
+#include "host/protocol_driver.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstring>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "host/progress.h"
-#include "host/protocol_driver.h"
 #include "platform/memory.h"
 #include "tessera/host_api.h"
 
@@ -45,16 +45,16 @@ HostImage TestImage(int32_t width, int32_t height, int32_t channels) {
 
 // What the scripted filter does wrong, if anything.
 enum class Script {
-    kInvertRows,       // one row per continue call, inverted
-    kFailStart,        // start returns -30100
-    kFailContinue,     // the third continue call returns 1
-    kResultOutside,    // the result area reaches past the right edge
-    kSourceOutside,    // the source area starts above the image
-    kSubsetChannels,   // asks for one channel of three
-    kAbortAtRow,       // the user presses Ctrl-C during row 2
-    kReplaceBlock,     // the parameters step replaces the host's block with its own
-    kFailParameters,   // the parameters step returns 1
-    kFailFinish,       // finish returns 7
+    kInvertRows,      // one row per continue call, inverted
+    kFailStart,       // start returns -30100
+    kFailContinue,    // the third continue call returns 1
+    kResultOutside,   // the result area reaches past the right edge
+    kSourceOutside,   // the source area starts above the image
+    kSubsetChannels,  // asks for one channel of three
+    kAbortAtRow,      // the user presses Ctrl-C during row 2
+    kReplaceBlock,    // the parameters step replaces the host's block with its own
+    kFailParameters,  // the parameters step returns 1
+    kFailFinish,      // finish returns 7
 };
 
 struct ScriptState {
@@ -97,7 +97,8 @@ void ScriptedEntry(int16_t selector, HostFilterRecord* r, intptr_t* instance, in
             return;
         }
         case kSelectorPrepare:
-            std::memcpy(&g_state.settingSeenAtPrepare, static_cast<uint8_t*>(r->paramHandle->data) + 8, 4);
+            std::memcpy(&g_state.settingSeenAtPrepare,
+                        static_cast<uint8_t*>(r->paramHandle->data) + 8, 4);
             return;
         case kSelectorStart:
             if (g_state.script == Script::kFailStart) {
@@ -106,15 +107,16 @@ void ScriptedEntry(int16_t selector, HostFilterRecord* r, intptr_t* instance, in
             }
             row(r->targetRect.top);
             if (g_state.script == Script::kSourceOutside) r->sourceRect.top = -1;
-            if (g_state.script == Script::kResultOutside) r->resultRect.right = static_cast<int16_t>(r->imageWidth + 1);
+            if (g_state.script == Script::kResultOutside)
+                r->resultRect.right = static_cast<int16_t>(r->imageWidth + 1);
             if (g_state.script == Script::kSubsetChannels) r->sourceLastChannel = 0;
             return;
         case kSelectorContinue: {
             ++g_state.continueCalls;
             const HostImage& s = *g_state.source;
             const int16_t top = r->resultRect.top;
-            if (r->sourcePixels != s.pixels.data() + top * s.stride || r->sourceStride != s.stride ||
-                r->resultStride != s.stride)
+            if (r->sourcePixels != s.pixels.data() + top * s.stride ||
+                r->sourceStride != s.stride || r->resultStride != s.stride)
                 g_state.pointersRight = false;
             auto* src = static_cast<const uint8_t*>(r->sourcePixels);
             auto* dst = static_cast<uint8_t*>(r->resultPixels);
@@ -147,7 +149,8 @@ void ScriptedEntry(int16_t selector, HostFilterRecord* r, intptr_t* instance, in
     }
 }
 
-RunOutcome RunScript(Script script, const HostImage& source, const std::vector<uint8_t>* kept = nullptr,
+RunOutcome RunScript(Script script, const HostImage& source,
+                     const std::vector<uint8_t>* kept = nullptr,
                      std::vector<std::string> settings = {}) {
     g_state = ScriptState{};
     g_state.script = script;
@@ -213,12 +216,27 @@ TEST(ProtocolDriver, FailuresAndFaultsEndTheRunWithFinishAndNoImage) {
         std::vector<int16_t> selectors;
     } cases[] = {
         {Script::kFailStart, RunStatus::kFilterFailed, "start step (result -30100", {1, 2, 3, 5}},
-        {Script::kFailContinue, RunStatus::kFilterFailed, "continue step (result 1)", {1, 2, 3, 4, 4, 4, 5}},
-        {Script::kResultOutside, RunStatus::kLibraryFault, "result area outside the image (top 0, left 0, bottom 1, right 7)", {1, 2, 3, 5}},
-        {Script::kSourceOutside, RunStatus::kLibraryFault, "source pixels outside the image", {1, 2, 3, 5}},
-        {Script::kSubsetChannels, RunStatus::kLibraryFault, "source channels 0 to 0 of 3", {1, 2, 3, 5}},
+        {Script::kFailContinue,
+         RunStatus::kFilterFailed,
+         "continue step (result 1)",
+         {1, 2, 3, 4, 4, 4, 5}},
+        {Script::kResultOutside,
+         RunStatus::kLibraryFault,
+         "result area outside the image (top 0, left 0, bottom 1, right 7)",
+         {1, 2, 3, 5}},
+        {Script::kSourceOutside,
+         RunStatus::kLibraryFault,
+         "source pixels outside the image",
+         {1, 2, 3, 5}},
+        {Script::kSubsetChannels,
+         RunStatus::kLibraryFault,
+         "source channels 0 to 0 of 3",
+         {1, 2, 3, 5}},
         {Script::kAbortAtRow, RunStatus::kStopped, "stopped by the user", {1, 2, 3, 4, 4, 4, 5}},
-        {Script::kFailFinish, RunStatus::kFilterFailed, "finish step (result 7)", {1, 2, 3, 4, 4, 4, 4, 5}},
+        {Script::kFailFinish,
+         RunStatus::kFilterFailed,
+         "finish step (result 7)",
+         {1, 2, 3, 4, 4, 4, 4, 5}},
         {Script::kFailParameters, RunStatus::kFilterFailed, "parameters step (result 1)", {1}},
     };
     const HostImage source = TestImage(6, 4, 3);
@@ -255,8 +273,9 @@ TEST(ProtocolDriver, EveryLibraryFilterRunsOrFailsWithoutALeak) {
         TesseraFilterInfo info{};
         ASSERT_EQ(TesseraFilterAt(i, &info), 1);
         for (const HostImage& image : images) {
-            for (const std::vector<uint8_t>* kept : {static_cast<const std::vector<uint8_t>*>(nullptr),
-                                                     static_cast<const std::vector<uint8_t>*>(&foreign)}) {
+            for (const std::vector<uint8_t>* kept :
+                 {static_cast<const std::vector<uint8_t>*>(nullptr),
+                  static_cast<const std::vector<uint8_t>*>(&foreign)}) {
                 SCOPED_TRACE(std::string(info.name) + (image.channels == 1 ? " grey" : " colour") +
                              (kept != nullptr ? " with a foreign block" : ""));
                 RunRequest request;
