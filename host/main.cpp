@@ -1,6 +1,28 @@
+// tessera: runs the library's filters over bitmap files through the host protocol.
 #include <cstdio>
+#include <string>
 
-int main() {
-    std::puts("tessera");
-    return 0;
+#include "arguments.h"
+#include "commands.h"
+
+int main(int argc, char** argv) {
+    using namespace tessera::host;
+    Command command;
+    std::string error;
+    if (!ParseArguments(argc, argv, &command, &error)) {
+        std::fprintf(stderr, "tessera: %s\n%s", error.c_str(), UsageText());
+        return kExitUsage;
+    }
+    switch (command.kind) {
+        case CommandKind::kHelp:
+            std::fputs(UsageText(), stdout);
+            return kExitOk;
+        case CommandKind::kList:
+            return ListCommand();
+        case CommandKind::kShow:
+            return ShowCommand(command);
+        case CommandKind::kRun:
+            return RunCommand(command);
+    }
+    return kExitUsage;
 }

@@ -1,0 +1,558 @@
+// The host program end to end: it is run as a separate process on files in a temporary
+// folder, with its own temporary state folder, against the built library.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/bitmap_image.h"
+#include "host/bitmap_reader.h"
+#include "host_runner.h"
+#include "tessera/host_api.h"
+
+namespace tessera::hosttest {
+namespace {
+
+using host::HostImage;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<TesseraFilterInfo> Catalogue() {
+    std::vector<TesseraFilterInfo> filters;
+    for (int32_t i = 0; i < TesseraFilterCount(); ++i) {
+        TesseraFilterInfo info{};
+        if (TesseraFilterAt(i, &info) != 0) filters.push_back(info);
+    }
+    return filters;
+}
+
+std::vector<TesseraFieldInfo> Fields(int32_t filterId) {
+    std::vector<TesseraFieldInfo> fields;
+    for (int32_t i = 0; i < TesseraFieldCount(filterId); ++i) {
+        TesseraFieldInfo info{};
+        if (TesseraFieldAt(filterId, i, &info) != 0) fields.push_back(info);
+    }
+    return fields;
+}
+
+size_t BlockSize(int32_t filterId) {
+    for (const TesseraFilterInfo& f : Catalogue()) {
+        if (f.id == filterId) return static_cast<size_t>(f.blockSize);
+    }
+    return 0;
+}
+
+bool DecodeFile(const std::string& path, HostImage* image) {
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    std::string error;
+    return host::DecodeBitmap(bytes.data(), bytes.size(), image, &error);
+}
+
+class HostProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directory(work.path() / "files");
+        input = files("in.bmp");
+        output = files("out.bmp");
+        WriteBytes(input, BuildBitmap(SmallColourBitmap()));
+    }
+
+    std::string files(const std::string& name) const { return work / ("files/" + name); }
+    std::string stateFolder() const { return work / "state"; }
+    std::string keptBlock(int32_t id) const {
+        return stateFolder() + "/filter-" + std::to_string(id) + ".block";
+    }
+
+    ProgramResult Run(const std::vector<std::string>& args) const {
+        return RunHost(args, {"TESSERA_STATE_DIR=" + stateFolder(),
+                              std::string("TESSERA_LIBRARY=") + TESSERA_LIBRARY_FILE});
+    }
+
+    // Runs a filter on the input; true when it succeeded.
+    bool RunsOnInput(const std::string& filter, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"run", filter, input, output};
+        args.insert(args.end(), extra.begin(), extra.end());
+        last = Run(args);
+        return last.exitCode == 0;
+    }
+
+    // Skips the test, with the library's own words, when the filter does not run yet.
+    bool SkipUnlessRuns(const std::string& filter) {
+        if (RunsOnInput(filter)) return false;
+        std::filesystem::remove_all(stateFolder());
+        return true;
+    }
+
+    // The id of the first filter that runs on the input, trying the tone tables first, or ""
+    // when none runs yet. Leaves no output and no kept block behind.
+    std::string RunningFilter() {
+        std::vector<std::string> candidates = {"236", "226"};
+        for (const TesseraFilterInfo& f : Catalogue()) candidates.push_back(std::to_string(f.id));
+        std::string found;
+        for (const std::string& id : candidates) {
+            if (RunsOnInput(id)) {
+                found = id;
+                break;
+            }
+        }
+        std::filesystem::remove_all(stateFolder());
+        std::filesystem::remove(output);
+        return found;
+    }
+
+    // Only the input is left in the files folder, and nothing of a temporary file.
+    void ExpectOnlyInput() const {
+        EXPECT_EQ(FolderEntries(work.path() / "files"), std::vector<std::string>{"in.bmp"});
+    }
+
+    TempFolder work;
+    std::string input;
+    std::string output;
+    ProgramResult last;
+};
+
+TEST_F(HostProgram, ListShowsEveryFilterWithIdNameAndKind) {
+    const ProgramResult r = Run({"list"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<TesseraFilterInfo> filters = Catalogue();
+    ASSERT_EQ(filters.size(), 73u);
+    size_t lines = 0;
+    for (size_t at = 0; (at = r.out.find('\n', at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 74u);  // a heading and one line per filter
+    for (const TesseraFilterInfo& f : filters) {
+        SCOPED_TRACE(f.name);
+        const size_t line = r.out.find("\n" + std::to_string(f.id) + " ");
+        ASSERT_NE(line, std::string::npos);
+        const std::string text = r.out.substr(line + 1, r.out.find('\n', line + 1) - line - 1);
+        EXPECT_TRUE(Contains(text, std::string(" ") + f.name + " ")) << text;
+        EXPECT_TRUE(text.ends_with(" " + std::to_string(f.commandKind))) << text;
+    }
+}
+
+TEST_F(HostProgram, ShowListsTheFieldsOfEveryFilterByIdOrNameInAnyCase) {
+    for (const TesseraFilterInfo& f : Catalogue()) {
+        SCOPED_TRACE(f.name);
+        const ProgramResult byId = Run({"show", std::to_string(f.id)});
+        ASSERT_EQ(byId.exitCode, 0) << byId.err;
+        std::string lower = f.name;
+        std::string upper = f.name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(Run({"show", lower}).out, byId.out);
+        EXPECT_EQ(Run({"show", upper}).out, byId.out);
+        EXPECT_TRUE(Contains(byId.out, std::to_string(f.id) + " " + f.name));
+        const std::vector<TesseraFieldInfo> fields = Fields(f.id);
+        if (fields.empty()) {
+            EXPECT_TRUE(Contains(byId.out, "no fields")) << byId.out;
+        }
+        for (const TesseraFieldInfo& field : fields) {
+            EXPECT_TRUE(Contains(byId.out, std::string("\n") + field.name + " ")) << field.name;
+            EXPECT_TRUE(Contains(
+                byId.out, std::to_string(field.minimum) + ".." + std::to_string(field.maximum)));
+            if (field.meaning != nullptr) {
+                EXPECT_TRUE(Contains(byId.out, field.meaning));
+            }
+        }
+    }
+}
+
+TEST_F(HostProgram, UnknownFiltersAreRefused) {
+    for (const char* name : {"999", "263", "268", "NoSuchFilter", "", "236x", "-1"}) {
+        SCOPED_TRACE(name);
+        ProgramResult r = Run({"show", name});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(Contains(r.err, "unknown filter")) << r.err;
+        r = Run({"run", name, input, output});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(Contains(r.err, "unknown filter")) << r.err;
+        ExpectOnlyInput();
+    }
+}
+
+TEST_F(HostProgram, MalformedCommandLinesGetUsageAndExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"paint"},
+        {"list", "extra"},
+        {"show"},
+        {"show", "236", "237"},
+        {"run", "236"},
+        {"run", "236", input},
+        {"run", "236", input, output, "more"},
+        {"run", "236", input, output, "--set"},
+        {"run", "236", input, output, "--dialog"},
+        {"run", "236", input, output, "--colour=red"},
+        {"run", "236", input, output, "--set", "noequals"},
+        {"run", "236", input, output, "--set", "=5"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ProgramResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.starts_with("tessera: ")) << r.err;
+        ExpectOnlyInput();
+    }
+    const ProgramResult help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Contains(help.out, "usage: tessera list"));
+}
+
+TEST_F(HostProgram, MissingLibraryIsAClearError) {
+    const ProgramResult r = RunHost(
+        {"list"}, {"TESSERA_LIBRARY=" + files("nothing.so"), "TESSERA_STATE_DIR=" + stateFolder()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "cannot load the filter library")) << r.err;
+    WriteBytes(files("broken.so"), {1, 2, 3});
+    const ProgramResult broken = RunHost(
+        {"list"}, {"TESSERA_LIBRARY=" + files("broken.so"), "TESSERA_STATE_DIR=" + stateFolder()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_TRUE(Contains(broken.err, "cannot load the filter library")) << broken.err;
+}
+
+TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
+    std::vector<uint8_t> good = BuildBitmap(SmallColourBitmap());
+    std::vector<uint8_t> truncated(good.begin(), good.end() - 10);
+    std::vector<uint8_t> deep = good;
+    Put16(deep, 28, 32);
+    std::vector<uint8_t> rle = good;
+    Put32(rle, 30, 1);
+    std::vector<uint8_t> wide = good;
+    Put32(wide, 18, 100000);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty file", {}, "too short"},
+        {"text file",
+         {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'},
+         "not a Windows bitmap"},
+        {"truncated pixels", truncated, "cut off"},
+        {"32-bit pixels", deep, "not supported"},
+        {"compressed", rle, "compressed"},
+        {"too wide", wide, "a side"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(files("bad.bmp"), c.bytes);
+        const ProgramResult r = Run({"run", "236", files("bad.bmp"), output});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(Contains(r.err, c.reason)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "bad.bmp")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+        std::filesystem::remove(files("bad.bmp"));
+        ExpectOnlyInput();
+    }
+    const ProgramResult missing = Run({"run", "236", files("missing.bmp"), output});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(Contains(missing.err, "missing.bmp")) << missing.err;
+    const ProgramResult folder = Run({"run", "236", work.path().string(), output});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(Contains(folder.err, "not a regular file")) << folder.err;
+    ExpectOnlyInput();
+    EXPECT_FALSE(std::filesystem::exists(stateFolder()));
+}
+
+// Every filter on a small colour and a small grey image either writes an image of the input's
+// size and kind, or fails with its result code, no output file and nothing kept.
+TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
+    BitmapSpec grey;
+    grey.width = 7;
+    grey.height = 5;
+    grey.bits = 8;
+    for (int i = 0; i < 256; ++i)
+        grey.palette.insert(grey.palette.end(), 3, static_cast<uint8_t>(i));
+    for (int i = 0; i < 35; ++i) grey.pixels.push_back(static_cast<uint8_t>(i * 7));
+    WriteBytes(files("grey.bmp"), BuildBitmap(grey));
+
+    std::string worked;
+    for (const TesseraFilterInfo& f : Catalogue()) {
+        for (const std::string& in : {input, files("grey.bmp")}) {
+            SCOPED_TRACE(std::string(f.name) + " on " + in);
+            const ProgramResult r = Run({"run", std::to_string(f.id), in, output});
+            HostImage source;
+            ASSERT_TRUE(DecodeFile(in, &source));
+            if (r.exitCode == 0) {
+                HostImage result;
+                ASSERT_TRUE(DecodeFile(output, &result));
+                EXPECT_EQ(result.width, source.width);
+                EXPECT_EQ(result.height, source.height);
+                EXPECT_EQ(result.channels, source.channels);
+                EXPECT_TRUE(std::filesystem::exists(keptBlock(f.id)));
+                std::filesystem::remove(output);
+                if (!Contains(worked, f.name)) worked += std::string(" ") + f.name;
+            } else {
+                EXPECT_EQ(r.exitCode, 1) << r.err;
+                EXPECT_TRUE(Contains(r.err, "result ")) << r.err;
+                EXPECT_TRUE(Contains(r.err, "no output written")) << r.err;
+                EXPECT_FALSE(std::filesystem::exists(keptBlock(f.id)));
+            }
+            EXPECT_FALSE(std::filesystem::exists(output));
+            const auto names = FolderEntries(work.path() / "files");
+            EXPECT_EQ(names, (std::vector<std::string>{"grey.bmp", "in.bmp"}));
+        }
+    }
+    std::printf("filters that run:%s\n", worked.empty() ? " none yet" : worked.c_str());
+}
+
+TEST_F(HostProgram, AFailedRunLeavesAnExistingOutputAlone) {
+    const TesseraFilterInfo* failing = nullptr;
+    const std::vector<TesseraFilterInfo> filters = Catalogue();
+    for (const TesseraFilterInfo& f : filters) {
+        if (!RunsOnInput(std::to_string(f.id))) {
+            failing = &f;
+            break;
+        }
+        std::filesystem::remove(output);
+    }
+    if (failing == nullptr) GTEST_SKIP() << "every filter runs; no failing run to look at";
+    WriteBytes(output, {'o', 'l', 'd'});
+    const ProgramResult r = Run({"run", std::to_string(failing->id), input, output});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(ReadBytes(output), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(FolderEntries(work.path() / "files"),
+              (std::vector<std::string>{"in.bmp", "out.bmp"}));
+}
+
+TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
+    const std::string chosen = RunningFilter();
+    if (chosen.empty()) GTEST_SKIP() << "no filter runs yet";
+    SCOPED_TRACE("filter " + chosen);
+    ASSERT_TRUE(RunsOnInput(chosen)) << last.err;
+    EXPECT_EQ(last.err, "");  // no progress bar when standard error is not a terminal
+    HostImage source;
+    HostImage result;
+    ASSERT_TRUE(DecodeFile(input, &source));
+    ASSERT_TRUE(DecodeFile(output, &result));
+    EXPECT_EQ(result.width, source.width);
+    EXPECT_EQ(result.height, source.height);
+    EXPECT_EQ(result.channels, 3);
+    EXPECT_EQ(ReadBytes(output)[28], 24);
+    const std::vector<uint8_t> firstOutput = ReadBytes(output);
+
+    TesseraFilterInfo info{};
+    for (const TesseraFilterInfo& f : Catalogue()) {
+        if (std::to_string(f.id) == chosen) info = f;
+    }
+    const std::vector<uint8_t> kept = ReadBytes(keptBlock(info.id));
+    EXPECT_EQ(kept.size(), static_cast<size_t>(info.blockSize));
+
+    // The rerun starts from the kept block and gives the same picture; by name too.
+    ASSERT_TRUE(RunsOnInput(info.name)) << last.err;
+    EXPECT_EQ(ReadBytes(output), firstOutput);
+    EXPECT_EQ(ReadBytes(keptBlock(info.id)), kept);
+
+    // The output may replace the input itself.
+    WriteBytes(files("same.bmp"), ReadBytes(input));
+    ProgramResult same = Run({"run", chosen, files("same.bmp"), files("same.bmp")});
+    ASSERT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(ReadBytes(files("same.bmp")), firstOutput);
+    std::filesystem::remove(files("same.bmp"));
+
+    // An output that cannot be written is an error after the run, and nothing is kept.
+    std::filesystem::remove_all(stateFolder());
+    for (const std::string& target : {files("no/such/folder/out.bmp"), work.path().string()}) {
+        SCOPED_TRACE(target);
+        same = Run({"run", chosen, input, target});
+        EXPECT_EQ(same.exitCode, 1);
+        EXPECT_TRUE(Contains(same.err, "cannot ")) << same.err;
+        EXPECT_FALSE(std::filesystem::exists(keptBlock(info.id)));
+    }
+    EXPECT_EQ(FolderEntries(work.path()), (std::vector<std::string>{"files"}));
+
+    // A grey input gives a grey output of 8 bits.
+    const std::string grey = std::string(TESSERA_IMAGES_DIR) + "/coffee-grey.bmp";
+    const ProgramResult r = Run({"run", chosen, grey, output});
+    if (r.exitCode == 0) {
+        ASSERT_TRUE(DecodeFile(output, &result));
+        EXPECT_EQ(result.channels, 1);
+        EXPECT_EQ(ReadBytes(output)[28], 8);
+    }
+    EXPECT_EQ(FolderEntries(work.path() / "files"),
+              (std::vector<std::string>{"in.bmp", "out.bmp"}));
+}
+
+TEST_F(HostProgram, InvertImageInvertsEveryKindOfInput) {
+    if (SkipUnlessRuns("InvertImage")) GTEST_SKIP() << "InvertImage does not run yet: " << last.err;
+    EXPECT_EQ(last.err, "");  // no progress bar when standard error is not a terminal
+    const struct {
+        const char* file;
+        int32_t channels;
+    } inputs[] = {{"coffee.bmp", 3},
+                  {"coffee-grey.bmp", 1},
+                  {"chelsea-indexed8.bmp", 3},
+                  {"chelsea-indexed4.bmp", 3},
+                  {"astronaut-1bit.bmp", 3}};
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.file);
+        const std::string path = std::string(TESSERA_IMAGES_DIR) + "/" + in.file;
+        const ProgramResult r = Run({"run", "236", path, output});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        HostImage source;
+        HostImage result;
+        ASSERT_TRUE(DecodeFile(path, &source));
+        ASSERT_TRUE(DecodeFile(output, &result));
+        ASSERT_EQ(result.channels, in.channels);
+        ASSERT_EQ(result.pixels.size(), source.pixels.size());
+        for (size_t i = 0; i < source.pixels.size(); ++i)
+            ASSERT_EQ(result.pixels[i], 255 - source.pixels[i]) << "byte " << i;
+        EXPECT_EQ(ReadBytes(output)[28], in.channels == 1 ? 8 : 24);
+    }
+    EXPECT_EQ(FolderEntries(work.path() / "files"),
+              (std::vector<std::string>{"in.bmp", "out.bmp"}));
+}
+
+TEST_F(HostProgram, SetValuesAreKeptAndARerunStartsFromThem) {
+    TesseraFilterInfo filter{};
+    TesseraFieldInfo field{};
+    bool found = false;
+    int32_t value = 0;
+    for (const TesseraFilterInfo& f : Catalogue()) {
+        for (const TesseraFieldInfo& candidate : Fields(f.id)) {
+            if (candidate.width == 8 || candidate.width == -4) continue;
+            if (candidate.minimum == candidate.maximum) continue;
+            const int32_t v =
+                candidate.defaultValue != candidate.maximum ? candidate.maximum : candidate.minimum;
+            if (!RunsOnInput(std::to_string(f.id),
+                             {"--set", std::string(candidate.name) + "=" + std::to_string(v)}))
+                break;
+            filter = f;
+            field = candidate;
+            value = v;
+            found = true;
+            break;
+        }
+        if (found) break;
+        std::filesystem::remove_all(stateFolder());
+    }
+    if (!found) GTEST_SKIP() << "no filter with whole-number fields runs yet";
+    SCOPED_TRACE(std::string(filter.name) + " " + field.name);
+
+    // The kept block holds the set value at the field's place.
+    std::vector<uint8_t> kept = ReadBytes(keptBlock(filter.id));
+    ASSERT_GE(kept.size(), static_cast<size_t>(field.offset + std::abs(field.width)));
+    int32_t stored = 0;
+    if (field.width == 1) stored = kept[static_cast<size_t>(field.offset)];
+    if (field.width == 2) {
+        int16_t v;
+        std::memcpy(&v, kept.data() + field.offset, 2);
+        stored = field.maximum > 32767 ? static_cast<uint16_t>(v) : v;
+    }
+    if (field.width == 4) std::memcpy(&stored, kept.data() + field.offset, 4);
+    EXPECT_EQ(stored, value);
+    const std::vector<uint8_t> firstOutput = ReadBytes(output);
+
+    // show reports the kept value beside the default.
+    const ProgramResult shown = Run({"show", std::to_string(filter.id)});
+    EXPECT_TRUE(Contains(shown.out, "last")) << shown.out;
+
+    // A rerun without --set starts from the kept values: same picture, same block.
+    ASSERT_TRUE(RunsOnInput(filter.name)) << last.err;
+    EXPECT_EQ(ReadBytes(output), firstOutput);
+    EXPECT_EQ(ReadBytes(keptBlock(filter.id)), kept);
+
+    // A run with the default again changes the kept value back.
+    ASSERT_TRUE(RunsOnInput(std::to_string(filter.id), {"--set=" + std::string(field.name) + "=" +
+                                                        std::to_string(field.defaultValue)}))
+        << last.err;
+    EXPECT_NE(ReadBytes(keptBlock(filter.id)), kept);
+}
+
+TEST_F(HostProgram, BadSettingsAreRefusedBeforeAnythingIsWritten) {
+    ProgramResult r = Run({"run", "236", input, output, "--set", "noSuchField=1"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err, "unknown field \"noSuchField\"")) << r.err;
+    ExpectOnlyInput();
+    EXPECT_FALSE(std::filesystem::exists(stateFolder()));
+
+    const TesseraFilterInfo* withFields = nullptr;
+    const std::vector<TesseraFilterInfo> filters = Catalogue();
+    for (const TesseraFilterInfo& f : filters) {
+        if (!Fields(f.id).empty()) {
+            withFields = &f;
+            break;
+        }
+    }
+    if (withFields == nullptr) GTEST_SKIP() << "no filter has fields yet";
+    const TesseraFieldInfo field = Fields(withFields->id).front();
+    const std::string id = std::to_string(withFields->id);
+    const std::string name = field.name;
+    const std::vector<std::string> values = {std::to_string(int64_t{field.maximum} + 1),
+                                             std::to_string(int64_t{field.minimum} - 1),
+                                             "abc",
+                                             "",
+                                             "1x",
+                                             "99999999999999999999"};
+    for (const std::string& v : values) {
+        SCOPED_TRACE(v);
+        r = Run({"run", id, input, output, "--set", name + "=" + v});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(Contains(r.err, name)) << r.err;
+        ExpectOnlyInput();
+    }
+    r = Run({"run", id, input, output, "--set",
+             name + "=" + std::to_string(int64_t{field.maximum} + 1)});
+    EXPECT_TRUE(Contains(r.err, "out of range")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(stateFolder()));
+}
+
+TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
+    // A filter that runs shows the replacement; one that fails must fail the same way.
+    std::string chosen = RunningFilter();
+    if (chosen.empty()) chosen = "236";
+    const int32_t id = std::stoi(chosen);
+    SCOPED_TRACE("filter " + chosen);
+    const ProgramResult fresh = Run({"run", chosen, input, output});
+    const std::vector<uint8_t> freshOutput = ReadBytes(output);
+    const std::vector<uint8_t> freshBlock = ReadBytes(keptBlock(id));
+    std::filesystem::remove_all(stateFolder());
+    std::filesystem::remove(output);
+
+    const std::vector<std::vector<uint8_t>> kept = {
+        {1, 2, 3},                                   // too short for any block
+        std::vector<uint8_t>(4096, 0xA5),            // too long, nonsense
+        std::vector<uint8_t>(BlockSize(id), 0),      // the right size but no filter's block
+        std::vector<uint8_t>(BlockSize(id) + 8, 0),  // longer than the filter's block
+        {},                                          // an empty file
+    };
+    for (const std::vector<uint8_t>& block : kept) {
+        SCOPED_TRACE(block.size());
+        std::filesystem::create_directories(stateFolder());
+        WriteBytes(keptBlock(id), block);
+        const ProgramResult r = Run({"run", chosen, input, output});
+        EXPECT_EQ(r.exitCode, fresh.exitCode) << r.err;
+        if (fresh.exitCode == 0) {
+            EXPECT_EQ(ReadBytes(output), freshOutput);
+            EXPECT_EQ(ReadBytes(keptBlock(id)), freshBlock);
+        } else {
+            EXPECT_EQ(r.err, fresh.err);
+            EXPECT_EQ(ReadBytes(keptBlock(id)), block);  // a failed run keeps nothing
+            ExpectOnlyInput();
+        }
+        std::filesystem::remove_all(stateFolder());
+        std::filesystem::remove(output);
+    }
+}
+
+TEST_F(HostProgram, DialogOptionsAreAcceptedWithANotice) {
+    std::string chosen = RunningFilter();
+    if (chosen.empty()) chosen = "236";
+    const ProgramResult plain = Run({"run", chosen, input, output});
+    std::filesystem::remove(output);
+    std::filesystem::remove_all(stateFolder());
+    const ProgramResult r = Run({"run", chosen, input, output, "--dialog", files("script.txt"),
+                                 "--screenshot", files("dialog.bmp")});
+    EXPECT_EQ(r.exitCode, plain.exitCode);
+    EXPECT_TRUE(Contains(r.err, "dialogs are not available yet")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(files("dialog.bmp")));
+}
+
+}  // namespace
+}  // namespace tessera::hosttest
