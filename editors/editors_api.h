@@ -8,20 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editors/rotation_view.h"
 #include "tessera/host_api.h"
 
 namespace tessera {
 
 struct FilterInstance;
 struct RasterImage;
-
-// The 3-D view of filter 275: the rotated unit cube.
-struct RotationView {
-    float angleX;
-    float angleY;
-    double matrix[3][3];
-    double corners[8][3];
-};
 
 void InitRotationView(RotationView* view);
 void SetRotationY(RotationView* view, float degrees);

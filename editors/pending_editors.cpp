@@ -24,8 +24,6 @@ int32_t ScatterContinue() { return 1; }
 int32_t ScatterFinish(HostFilterRecord*, int32_t) { return 0; }
 int32_t SetScatterDefaults(void*) { return 0; }
 
-int32_t SetupHistogramBands(HostFilterRecord*, FilterInstance*) { return 0; }
-int32_t ClearHistograms(HostFilterRecord*, FilterInstance*) { return 0; }
 int32_t AccumulateHistogramBand(HostFilterRecord*, FilterInstance*, int32_t* done) {
     *done = 0;
     return 1;
