@@ -50,7 +50,8 @@ struct SqrtTables {
     int32_t a[257], b[257], c[257];
     SqrtTables() {
         for (int k = 0; k < 257; ++k) {
-            a[k] = static_cast<int32_t>(std::sqrt(8.0 * k));
+            // The first bucket also holds 2 and 3, whose root is 1.
+            a[k] = k == 0 ? 1 : static_cast<int32_t>(std::sqrt(8.0 * k));
             b[k] = static_cast<int32_t>(std::sqrt(64.0 * k));
             c[k] = static_cast<int32_t>(std::sqrt(512.0 * k));
         }
