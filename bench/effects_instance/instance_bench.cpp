@@ -1,0 +1,143 @@
+// Throughput of the effect instance engines on a 4096 x 4096 RGB image, in megapixels per
+// second: a 3 x 3 convolution run one row per call as the shell does, the window median and
+// minimum/maximum at radius 1 and 20, the window mean, and a tone table beside memcpy.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "effects/effects_api.h"
+
+namespace tessera {
+namespace {
+
+constexpr int32_t kSide = 4096;
+constexpr int32_t kChannels = 3;
+
+struct Buffers {
+    // The source holds one replicated margin pixel on every side for the row runs.
+    int32_t stride = (kSide + 2) * kChannels;
+    std::vector<uint8_t> source;
+    std::vector<uint8_t> result;
+    Buffers()
+        : source(static_cast<size_t>(stride) * (kSide + 2)),
+          result(static_cast<size_t>(kSide) * kSide * kChannels) {
+        std::mt19937 rng(1);
+        for (int32_t y = 0; y < kSide + 2; ++y) {
+            for (int32_t x = 0; x < (kSide + 2) * kChannels; ++x) {
+                // Picture-like content: gradients with noise.
+                source[static_cast<size_t>(y) * stride + x] =
+                    static_cast<uint8_t>((x / 3 + y) / 8 + (rng() & 15));
+            }
+        }
+    }
+    const uint8_t* Inner() const { return source.data() + stride + kChannels; }
+};
+
+Buffers& Shared() {
+    static Buffers buffers;
+    return buffers;
+}
+
+void SetRate(benchmark::State& state) {
+    state.counters["MPix/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kSide * kSide / 1e6, benchmark::Counter::kIsRate);
+}
+
+const uint8_t kColour[4] = {0, 0, 0, 0};
+
+void RowRun(benchmark::State& state, int32_t type, int32_t amount) {
+    Buffers& b = Shared();
+    EffectInstance* e = CreateEffectInstance(type, kColour, kColour, kChannels, kSide, kSide, 1,
+                                             0, amount, 100, 0, 0.0, 0, nullptr);
+    const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
+    for (auto _ : state) {
+        for (int32_t y = 0; y < kSide; ++y) {
+            RunEffectInstance(b.source.data() + static_cast<ptrdiff_t>(y) * b.stride,
+                              b.result.data() + y * dstStride, b.stride, dstStride, 0, 0, kSide,
+                              1, 0, e, nullptr, nullptr);
+        }
+        benchmark::ClobberMemory();
+    }
+    DestroyEffectInstance(e);
+    SetRate(state);
+}
+
+void WholeRun(benchmark::State& state, int32_t type, int32_t mode) {
+    Buffers& b = Shared();
+    const auto radius = static_cast<int32_t>(state.range(0));
+    EffectInstance* e = CreateEffectInstance(type, kColour, kColour, kChannels, kSide, kSide,
+                                             radius, mode, 100, 0, 0, 0.0, 0, nullptr);
+    const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
+    for (auto _ : state) {
+        RunEffectInstance(b.Inner(), b.result.data(), b.stride, dstStride, 0, 0, kSide, kSide, 0,
+                          e, nullptr, nullptr);
+        benchmark::ClobberMemory();
+    }
+    DestroyEffectInstance(e);
+    SetRate(state);
+}
+
+void BM_Convolution3x3Default(benchmark::State& state) { RowRun(state, 5, 100); }
+void BM_Convolution3x3Binomial(benchmark::State& state) { RowRun(state, 8, 100); }
+void BM_MedianRow3x3(benchmark::State& state) { RowRun(state, 7, 100); }
+void BM_WindowMedian(benchmark::State& state) { WholeRun(state, 24, 0); }
+void BM_WindowMaximum(benchmark::State& state) { WholeRun(state, 6, 0); }
+void BM_WindowMinimum(benchmark::State& state) { WholeRun(state, 4, 1); }
+void BM_WindowMean(benchmark::State& state) { WholeRun(state, 22, 1); }
+
+void BM_ToneTableInvert(benchmark::State& state) {
+    Buffers& b = Shared();
+    const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
+    for (auto _ : state) {
+        ApplyToneTable(b.Inner(), kSide, kSide, b.result.data(), b.stride, dstStride, kChannels,
+                       0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr);
+        benchmark::ClobberMemory();
+    }
+    SetRate(state);
+}
+
+void BM_ToneTableBrightnessPerRow(benchmark::State& state) {
+    Buffers& b = Shared();
+    const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
+    for (auto _ : state) {
+        for (int32_t y = 0; y < kSide; ++y) {
+            ApplyToneTable(b.Inner() + static_cast<ptrdiff_t>(y) * b.stride, kSide, 1,
+                           b.result.data() + y * dstStride, b.stride, dstStride, kChannels, 20,
+                           30, 0, 0, 0, 0, 0, 227, nullptr, nullptr);
+        }
+        benchmark::ClobberMemory();
+    }
+    SetRate(state);
+}
+
+void BM_MemcpyBaseline(benchmark::State& state) {
+    Buffers& b = Shared();
+    const size_t rowBytes = static_cast<size_t>(kSide) * kChannels;
+    for (auto _ : state) {
+        for (int32_t y = 0; y < kSide; ++y) {
+            std::memcpy(b.result.data() + y * rowBytes, b.Inner() + static_cast<ptrdiff_t>(y) * b.stride,
+                        rowBytes);
+        }
+        benchmark::ClobberMemory();
+    }
+    SetRate(state);
+}
+
+BENCHMARK(BM_Convolution3x3Default)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convolution3x3Binomial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MedianRow3x3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMedian)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMaximum)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMinimum)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMean)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToneTableInvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToneTableBrightnessPerRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessera
+
+BENCHMARK_MAIN();

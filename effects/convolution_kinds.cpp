@@ -1,0 +1,195 @@
+// The convolution kinds: the static descriptor of each 3 x 3 effect type, the tables that a
+// preparation builds from it and the row driver that feeds the row kernels.
+#include <cstring>
+
+#include "effects/convolution.h"
+#include "platform/memory.h"
+
+namespace tessera {
+namespace {
+
+// Kernels as the dialogs show them: row 0 is the upper row, column 0 the left column.
+#define K3(a, b, c, d, e, f, g, h, i) \
+    { a, b, c, 0, 0, d, e, f, 0, 0, g, h, i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }
+
+const ConvolutionDescriptor kDirectionalContrast{3, 1, 1.0, DirectionalContrastRow,
+                                                 K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kUnsharp{3, 1, 1.0, UnsharpRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kLaplacianSharpen{3, 1, 1.0, LaplacianSharpenRow,
+                                              K3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
+const ConvolutionDescriptor kMinimum{3, 1, 1.0, MinimumRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+// Four-neighbour Laplacian: q - v = 4 v - N4, so the amount pushes v away from the cross.
+const ConvolutionDescriptor kLaplacianEdges{3, 1, 1.0, nullptr,
+                                            K3(0, -1, 0, -1, 5, -1, 0, -1, 0)};
+const ConvolutionDescriptor kMaximum{3, 1, 1.0, MaximumRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kMedian{3, 1, 1.0, MedianRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kBinomial{3, 16, 1.0, BinomialBlurRow,
+                                      K3(1, 2, 1, 2, 4, 2, 1, 2, 1)};
+const ConvolutionDescriptor kCentreWeighted{3, 10, 1.0, CentreWeightedMeanRow,
+                                            K3(1, 1, 1, 1, 2, 1, 1, 1, 1)};
+const ConvolutionDescriptor kLocalContrast{3, 1, 1.0, LocalContrastRow,
+                                           K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kDirectionalSmooth{3, 1, 1.0, DirectionalSmoothRow,
+                                               K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kDespeckle{3, 1, 1.0, DespeckleRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+// Diagonal gradient: Bd weighs the lower right against the upper left.
+const ConvolutionDescriptor kGradientEdge{3, 1, 1.0, GradientEdgeRow,
+                                          K3(-2, -1, 0, -1, 0, 1, 0, 1, 2)};
+const ConvolutionDescriptor kDetail{3, 1, 1.0, DetailRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+// The relief kernel is written per instance from the direction and amount.
+const ConvolutionDescriptor kRelief{3, 1, 1.0, ReliefRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kOutlineFill{3, 1, 1.0, OutlineFillRow,
+                                         K3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
+#undef K3
+
+// Cells (row, column) that receive +a and -a for each relief direction 0..7.
+struct ReliefCells {
+    int plusRow, plusColumn, minusRow, minusColumn;
+};
+constexpr ReliefCells kReliefCells[8] = {
+    {2, 1, 0, 1}, {2, 2, 0, 0}, {1, 2, 1, 0}, {0, 2, 2, 0},
+    {0, 1, 2, 1}, {0, 0, 2, 2}, {1, 0, 1, 2}, {2, 0, 0, 2},
+};
+
+void WriteReliefKernel(EffectInstance* e) {
+    std::memset(e->coefficients, 0, sizeof(e->coefficients));
+    if (e->p2 == 0) e->coefficients[5 * 1 + 1] = 1;
+    const auto a = static_cast<int8_t>(static_cast<uint8_t>(e->p3 & 0xFF));
+    if (e->direction >= 0 && e->direction < 8) {
+        const ReliefCells& c = kReliefCells[e->direction];
+        e->coefficients[5 * c.plusRow + c.plusColumn] = a;
+        // -(-128) does not fit a signed byte; the nearest value stands in for it.
+        e->coefficients[5 * c.minusRow + c.minusColumn] =
+            static_cast<int8_t>(a == -128 ? 127 : -a);
+    }
+}
+
+void SetOutlineFillColour(EffectInstance* e) {
+    int32_t fill = -1;
+    if (e->p2 == 0) fill = 255;
+    if (e->p2 == 1) fill = 0;
+    if (fill < 0) return;
+    if (e->channelCount == 4) fill = 255 - fill;
+    std::memset(e->foregroundColor, fill, sizeof(e->foregroundColor));
+}
+
+}  // namespace
+
+const ConvolutionDescriptor* GetConvolutionDescriptor(int32_t type) {
+    switch (type) {
+        case 1: return &kDirectionalContrast;
+        case 2: return &kUnsharp;
+        case 3: case 18: return &kLaplacianSharpen;
+        case 4: return &kMinimum;
+        case 5: return &kLaplacianEdges;
+        case 6: return &kMaximum;
+        case 7: return &kMedian;
+        case 8: return &kBinomial;
+        case 9: return &kCentreWeighted;
+        case 10: return &kLocalContrast;
+        case 12: return &kDirectionalSmooth;
+        case 13: return &kDespeckle;
+        case 14: return &kGradientEdge;
+        case 16: return &kDetail;
+        case 20: return &kRelief;
+        case 21: return &kOutlineFill;
+        default: return nullptr;
+    }
+}
+
+bool PrepareConvolution(EffectInstance* e) {
+    const ConvolutionDescriptor* d = GetConvolutionDescriptor(e->effectType);
+    if (d == nullptr) return false;
+    e->descriptor = d;
+    std::memcpy(e->coefficients, d->coefficients, sizeof(e->coefficients));
+    if (e->effectType == 20) WriteReliefKernel(e);
+    if (e->effectType == 21) SetOutlineFillColour(e);
+
+    e->productTables = static_cast<int16_t*>(AllocMemory(25 * 256 * sizeof(int16_t)));
+    if (e->productTables == nullptr) return false;
+    e->amountBlock = static_cast<int32_t*>(AllocMemory(2 * kAmountSpan * sizeof(int32_t)));
+    if (e->amountBlock == nullptr) return false;
+    e->clampBlock = static_cast<uint8_t*>(AllocMemory(kClampCount));
+    if (e->clampBlock == nullptr) return false;
+
+    const auto k = static_cast<int64_t>(static_cast<double>(e->p3) * d->scale);
+    e->amountZero = e->amountBlock + kAmountSpan;
+    for (int32_t diff = -kAmountSpan; diff < kAmountSpan; ++diff) {
+        e->amountZero[diff] = static_cast<int32_t>(diff * k / 100);
+    }
+    e->clampZero = e->clampBlock - kClampLow;
+    for (int32_t v = kClampLow; v < kClampLow + kClampCount; ++v) e->clampZero[v] = ClampByte(v);
+
+    const int32_t size = d->kernelSize < 3 ? d->kernelSize : 3;
+    for (int32_t cell = 0; cell < 25; ++cell) {
+        e->productRows[cell] = e->productTables + cell * 256;
+        const int32_t i = cell / 5, j = cell % 5;
+        if (i >= size || j >= size) continue;
+        for (int32_t v = 0; v < 256; ++v) {
+            e->productRows[cell][v] = static_cast<int16_t>(v * e->coefficients[cell]);
+        }
+    }
+    e->divisor = d->divisor < 1 ? 1 : d->divisor;
+    e->kernelSize = d->kernelSize;
+    e->darkValue = e->channelCount == 4 ? 255 : 0;
+    e->lightValue = e->channelCount == 4 ? 0 : 255;
+    return true;
+}
+
+// Without edge flags the source has one margin row above and below and one margin column on
+// each side of the output; each flag removes the margin of its side. Each output row r is
+// written to its own destination row.
+int32_t RunConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                           ptrdiff_t dstStride, int32_t, int32_t, int32_t width, int32_t height,
+                           uint8_t edgeFlags, EffectInstance* e, ProgressProc, AbortProc) {
+    if (e == nullptr || e->descriptor == nullptr || width <= 0 || height <= 0) return 0;
+    const ConvolutionRowKernel kernel =
+        e->descriptor->rowKernel != nullptr ? e->descriptor->rowKernel : Convolve3x3Row;
+    const bool firstColumn = (edgeFlags & 1) != 0;
+    const bool lastColumn = (edgeFlags & 2) != 0;
+    const bool topEdge = (edgeFlags & 4) != 0;
+    const bool bottomEdge = (edgeFlags & 8) != 0;
+    const int32_t channels = e->channelCount;
+    for (int32_t ch = 0; ch < channels; ++ch) {
+        for (int32_t r = 0; r < height; ++r) {
+            const ptrdiff_t centre = topEdge ? r : r + 1;
+            const ptrdiff_t upper = centre > 0 ? centre - 1 : 0;
+            const ptrdiff_t lower = (bottomEdge && r == height - 1) ? centre : centre + 1;
+            NeighbourhoodWindow window{{src + upper * srcStride + ch, src + centre * srcStride + ch,
+                                        src + lower * srcStride + ch}};
+            kernel(window, dst + r * dstStride + ch, ch, width, channels, e, firstColumn,
+                   lastColumn);
+        }
+    }
+    return 0;
+}
+
+void ReleaseConvolution(EffectInstance* e) {
+    FreeMemory(e->productTables);
+    FreeMemory(e->amountBlock);
+    FreeMemory(e->clampBlock);
+    e->productTables = nullptr;
+    e->amountBlock = nullptr;
+    e->amountZero = nullptr;
+    e->clampBlock = nullptr;
+    e->clampZero = nullptr;
+    for (auto& row : e->productRows) row = nullptr;
+}
+
+void Convolve3x3Row(const NeighbourhoodWindow& window, uint8_t* output, int32_t, int32_t count,
+                    ptrdiff_t step, const EffectInstance* e, bool firstColumn, bool lastColumn) {
+    int16_t* const* p = e->productRows;
+    const int32_t divisor = e->divisor;
+    WalkRow3(window, output, count, step, firstColumn, lastColumn, [&](const Window3& w) {
+        int32_t s = 0;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) s += p[5 * i + j][w.w[i][j]];
+        }
+        const auto sum = static_cast<int16_t>(s);
+        const int32_t q = sum / divisor;
+        const int32_t v = w.Centre();
+        return ClampOf(e, v + AmountOf(e, q - v));
+    });
+}
+
+}  // namespace tessera

@@ -1,0 +1,411 @@
+// The window kernels of the whole-image effect types: mean, median, minimum and maximum over a
+// (2R + 1) x (2R + 1) window, and the weighted 5 x 5 window of the user kernel and the
+// neighbourhood mask. Positions outside the block take the nearest pixel of the block.
+//
+// The costs do not grow with the square of the window: the mean keeps column sums, the median
+// keeps one histogram per column and slides a window histogram along the row, and minimum
+// and maximum are separable and use block prefix and suffix extremes in both directions.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "effects/effect_instance.h"
+#include "platform/memory.h"
+
+namespace tessera {
+namespace {
+
+inline int32_t ClampIndex(int32_t i, int32_t n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
+
+// Cleared work memory of a 64-bit size; freed when the holder goes.
+struct WorkBlock {
+    void* p = nullptr;
+    explicit WorkBlock(int64_t bytes) : p(bytes > 0 ? AllocMemoryLarge(bytes) : nullptr) {}
+    ~WorkBlock() { FreeMemory(p); }
+    WorkBlock(const WorkBlock&) = delete;
+    WorkBlock& operator=(const WorkBlock&) = delete;
+    template <typename T>
+    T* As() const { return static_cast<T*>(p); }
+};
+
+// The source as the kernels read it. When the source and destination blocks share memory the
+// source is copied first, so that written rows are never read as input.
+struct SourceRows {
+    const uint8_t* base = nullptr;
+    ptrdiff_t stride = 0;
+    uint8_t* copy = nullptr;
+    ~SourceRows() { FreeMemory(copy); }
+    const uint8_t* Row(int32_t y) const { return base + y * stride; }
+};
+
+void ByteRange(const uint8_t* p, ptrdiff_t stride, int32_t rows, int64_t rowBytes,
+               uintptr_t* lo, uintptr_t* hi) {
+    const auto a = reinterpret_cast<uintptr_t>(p);
+    const auto lastRow = reinterpret_cast<uintptr_t>(p + (rows - 1) * stride);
+    *lo = std::min(a, lastRow);
+    *hi = std::max(a, lastRow) + static_cast<uintptr_t>(rowBytes);
+}
+
+bool OpenSource(SourceRows* s, const uint8_t* src, ptrdiff_t srcStride, const uint8_t* dst,
+                ptrdiff_t dstStride, int32_t width, int32_t height, int32_t channels) {
+    const int64_t rowBytes = static_cast<int64_t>(width) * channels;
+    uintptr_t sLo, sHi, dLo, dHi;
+    ByteRange(src, srcStride, height, rowBytes, &sLo, &sHi);
+    ByteRange(dst, dstStride, height, rowBytes, &dLo, &dHi);
+    if (sHi <= dLo || dHi <= sLo) {
+        s->base = src;
+        s->stride = srcStride;
+        return true;
+    }
+    s->copy = static_cast<uint8_t*>(AllocMemoryLarge(rowBytes * height));
+    if (s->copy == nullptr) return false;
+    for (int32_t y = 0; y < height; ++y) {
+        std::memcpy(s->copy + y * rowBytes, src + y * srcStride, static_cast<size_t>(rowBytes));
+    }
+    s->base = s->copy;
+    s->stride = static_cast<ptrdiff_t>(rowBytes);
+    return true;
+}
+
+// Progress (y + 1, height) after every row with an even index, then the abort test.
+bool RowFinished(int32_t y, int32_t height, ProgressProc progress, AbortProc abort) {
+    if ((y & 1) != 0) return false;
+    if (progress != nullptr) progress(y + 1, height);
+    return AbortRequested(abort);
+}
+
+bool ValidBlock(const uint8_t* src, const uint8_t* dst, int32_t width, int32_t height,
+                const EffectInstance* e) {
+    return src != nullptr && dst != nullptr && e != nullptr && width > 0 && height > 0 &&
+           (e->channelCount == 1 || e->channelCount == 3 || e->channelCount == 4);
+}
+
+inline uint8_t Blend(int32_t v, int32_t target, int32_t amount) {
+    return ClampByte(v + (target - v) * amount / 100);
+}
+
+// ---- minimum and maximum ----
+
+struct MaxOp {
+    static uint8_t Apply(uint8_t a, uint8_t b) { return a > b ? a : b; }
+};
+struct MinOp {
+    static uint8_t Apply(uint8_t a, uint8_t b) { return a < b ? a : b; }
+};
+
+// Extreme of each run of k values along a padded line: window [x, x + k - 1] is the suffix of
+// its first block and the prefix of the next.
+template <typename Op>
+void SlidingExtreme(const uint8_t* padded, int32_t length, int32_t k, uint8_t* prefix,
+                    uint8_t* suffix, int32_t outCount, uint8_t* out, ptrdiff_t outStep) {
+    for (int32_t i = 0; i < length; ++i) {
+        prefix[i] = (i % k == 0) ? padded[i] : Op::Apply(prefix[i - 1], padded[i]);
+    }
+    for (int32_t i = length - 1; i >= 0; --i) {
+        const bool blockEnd = (i % k == k - 1) || i == length - 1;
+        suffix[i] = blockEnd ? padded[i] : Op::Apply(suffix[i + 1], padded[i]);
+    }
+    for (int32_t x = 0; x < outCount; ++x) {
+        out[x * outStep] = Op::Apply(suffix[x], prefix[x + k - 1]);
+    }
+}
+
+template <typename Op>
+struct MinMaxWork {
+    int32_t width, height, channels, radius, k;
+    int64_t rowBytes;
+    uint8_t* padded;   // width + 2R values of one channel
+    uint8_t* prefix;
+    uint8_t* suffix;
+
+    // Horizontal extremes of padded row i (source row i - R, clamped) into out.
+    void HorizontalRow(const SourceRows& s, int32_t i, uint8_t* out) const {
+        const uint8_t* row = s.Row(ClampIndex(i - radius, height));
+        const int32_t length = width + 2 * radius;
+        for (int32_t c = 0; c < channels; ++c) {
+            for (int32_t p = 0; p < length; ++p) {
+                padded[p] = row[ClampIndex(p - radius, width) * channels + c];
+            }
+            SlidingExtreme<Op>(padded, length, k, prefix, suffix, width, out + c, channels);
+        }
+    }
+};
+
+inline void CombineRows(uint8_t* a, const uint8_t* b, int64_t n, bool takeMax) {
+    if (takeMax) {
+        for (int64_t i = 0; i < n; ++i) a[i] = a[i] > b[i] ? a[i] : b[i];
+    } else {
+        for (int64_t i = 0; i < n; ++i) a[i] = a[i] < b[i] ? a[i] : b[i];
+    }
+}
+
+template <typename Op>
+int32_t RunMinMax(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_t width,
+                  int32_t height, int32_t channels, int32_t radius, int32_t amount,
+                  ProgressProc progress, AbortProc abort) {
+    const bool takeMax = Op::Apply(0, 1) == 1;
+    const int32_t k = 2 * radius + 1;
+    const int64_t rowBytes = static_cast<int64_t>(width) * channels;
+    const int64_t line = width + 2 * static_cast<int64_t>(radius);
+    WorkBlock work(rowBytes * (2 * static_cast<int64_t>(k) + 2) + 3 * line);
+    if (work.p == nullptr) return -1;
+    uint8_t* blockA = work.As<uint8_t>();                 // suffix rows of the current block
+    uint8_t* blockB = blockA + rowBytes * k;              // rows of the next block
+    uint8_t* prefixRow = blockB + rowBytes * k;
+    uint8_t* extreme = prefixRow + rowBytes;
+    MinMaxWork<Op> m{width, height, channels, radius, k, rowBytes, extreme + rowBytes,
+                     extreme + rowBytes + line, extreme + rowBytes + 2 * line};
+    const int32_t paddedRows = height + 2 * radius;
+    auto rowOf = [&](uint8_t* block, int32_t off) { return block + off * rowBytes; };
+
+    for (int32_t off = 0; off < k && off < paddedRows; ++off) m.HorizontalRow(s, off, rowOf(blockA, off));
+    for (int32_t b = 0; static_cast<int64_t>(b) * k < height; ++b) {
+        if (b > 0) std::swap(blockA, blockB);
+        const int32_t first = b * k;
+        const int32_t rows = std::min(k, paddedRows - first);
+        for (int32_t off = rows - 2; off >= 0; --off) {
+            CombineRows(rowOf(blockA, off), rowOf(blockA, off + 1), rowBytes, takeMax);
+        }
+        for (int32_t off = 0; off < k; ++off) {
+            const int32_t y = first + off;
+            if (y >= height) break;
+            std::memcpy(extreme, rowOf(blockA, off), static_cast<size_t>(rowBytes));
+            if (off > 0) CombineRows(extreme, prefixRow, rowBytes, takeMax);
+            // The next block's row that enters the window of row y + 1.
+            if (y + 1 < height) {
+                uint8_t* next = rowOf(blockB, off);
+                m.HorizontalRow(s, first + k + off, next);
+                if (off == 0) {
+                    std::memcpy(prefixRow, next, static_cast<size_t>(rowBytes));
+                } else {
+                    CombineRows(prefixRow, next, rowBytes, takeMax);
+                }
+            }
+            const uint8_t* v = s.Row(y);
+            uint8_t* out = dst + y * dstStride;
+            for (int64_t i = 0; i < rowBytes; ++i) out[i] = Blend(v[i], extreme[i], amount);
+            if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+        }
+    }
+    return 0;
+}
+
+// ---- median ----
+
+constexpr int32_t kBins = 256;
+constexpr int32_t kCoarse = 16;
+
+inline void AddHistogram(uint16_t* __restrict a, const uint16_t* __restrict b, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) a[i] = static_cast<uint16_t>(a[i] + b[i]);
+}
+inline void SubHistogram(uint16_t* __restrict a, const uint16_t* __restrict b, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) a[i] = static_cast<uint16_t>(a[i] - b[i]);
+}
+
+// The value of the given rank (1-based) in a histogram with its coarse sums.
+inline int32_t RankValue(const uint16_t* fine, const uint16_t* coarse, int32_t rank) {
+    int32_t seen = 0;
+    int32_t bin = 0;
+    while (bin < kCoarse - 1 && seen + coarse[bin] < rank) seen += coarse[bin++];
+    int32_t v = bin * kCoarse;
+    const int32_t end = v + kCoarse - 1;
+    while (v < end && seen + fine[v] < rank) seen += fine[v++];
+    return v;
+}
+
+}  // namespace
+
+int32_t WindowRadius(int32_t p1, int32_t width, int32_t height) {
+    const int32_t limit = std::min(width, height) / 2 - 1;
+    return std::max(1, std::min(p1, limit));
+}
+
+int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                         ptrdiff_t dstStride, int32_t width, int32_t height,
+                         const EffectInstance* e, ProgressProc progress, AbortProc abort) {
+    if (!ValidBlock(src, dst, width, height, e)) return -1;
+    const int32_t channels = e->channelCount;
+    const int32_t radius = WindowRadius(e->p1, width, height);
+    const int32_t count = (2 * radius + 1) * (2 * radius + 1);
+    const int32_t mode = e->p2;
+    const int32_t amount = e->p3;
+    SourceRows s;
+    if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
+    const int64_t rowValues = static_cast<int64_t>(width) * channels;
+    WorkBlock work(rowValues * static_cast<int64_t>(sizeof(int32_t)));
+    if (work.p == nullptr) return -1;
+    int32_t* column = work.As<int32_t>();
+
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const uint8_t* row = s.Row(ClampIndex(dy, height));
+        for (int64_t i = 0; i < rowValues; ++i) column[i] += row[i];
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        if (y > 0) {
+            const uint8_t* gone = s.Row(ClampIndex(y - 1 - radius, height));
+            const uint8_t* come = s.Row(ClampIndex(y + radius, height));
+            for (int64_t i = 0; i < rowValues; ++i) column[i] += come[i] - gone[i];
+        }
+        const uint8_t* v = s.Row(y);
+        uint8_t* out = dst + y * dstStride;
+        for (int32_t c = 0; c < channels; ++c) {
+            auto col = [&](int32_t x) { return column[ClampIndex(x, width) * channels + c]; };
+            int32_t sum = 0;
+            for (int32_t dx = -radius; dx <= radius; ++dx) sum += col(dx);
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t value = v[x * channels + c];
+                const int32_t mean = sum / count;
+                int32_t target;
+                switch (mode) {
+                    case 0: target = 2 * value - mean; break;
+                    case 2: target = mean + (value - mean - 128) * value / 128 + 128; break;
+                    default: target = mean; break;
+                }
+                if (target > 254) target = 255;
+                if (target < 0) target = 0;
+                out[x * channels + c] = Blend(value, target, amount);
+                sum += col(x + radius + 1) - col(x - radius);
+            }
+        }
+        if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+    }
+    return 0;
+}
+
+int32_t WindowMedianKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                           ptrdiff_t dstStride, int32_t width, int32_t height,
+                           const EffectInstance* e, ProgressProc progress, AbortProc abort) {
+    if (!ValidBlock(src, dst, width, height, e)) return -1;
+    const int32_t channels = e->channelCount;
+    const int32_t radius = WindowRadius(e->p1, width, height);
+    const int32_t rank = ((2 * radius + 1) * (2 * radius + 1) + 1) / 2;
+    const bool selective = e->p2 == 1;
+    const int32_t threshold = e->p3;
+    SourceRows s;
+    if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
+    const int64_t columns = static_cast<int64_t>(width) * channels;
+    WorkBlock work(columns * (kBins + kCoarse) * 2 + (kBins + kCoarse) * 2);
+    if (work.p == nullptr) return -1;
+    uint16_t* fine = work.As<uint16_t>();                 // per column and channel
+    uint16_t* coarse = fine + columns * kBins;
+    uint16_t* windowFine = coarse + columns * kCoarse;
+    uint16_t* windowCoarse = windowFine + kBins;
+
+    auto addPixel = [&](int64_t column, int32_t value, int32_t delta) {
+        fine[column * kBins + value] = static_cast<uint16_t>(fine[column * kBins + value] + delta);
+        coarse[column * kCoarse + value / kCoarse] =
+            static_cast<uint16_t>(coarse[column * kCoarse + value / kCoarse] + delta);
+    };
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const uint8_t* row = s.Row(ClampIndex(dy, height));
+        for (int64_t i = 0; i < columns; ++i) addPixel(i, row[i], 1);
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        if (y > 0) {
+            const uint8_t* gone = s.Row(ClampIndex(y - 1 - radius, height));
+            const uint8_t* come = s.Row(ClampIndex(y + radius, height));
+            if (gone != come) {
+                for (int64_t i = 0; i < columns; ++i) {
+                    if (gone[i] == come[i]) continue;
+                    addPixel(i, gone[i], -1);
+                    addPixel(i, come[i], 1);
+                }
+            }
+        }
+        const uint8_t* v = s.Row(y);
+        uint8_t* out = dst + y * dstStride;
+        for (int32_t c = 0; c < channels; ++c) {
+            auto fineOf = [&](int32_t x) {
+                return fine + (static_cast<int64_t>(ClampIndex(x, width)) * channels + c) * kBins;
+            };
+            auto coarseOf = [&](int32_t x) {
+                return coarse + (static_cast<int64_t>(ClampIndex(x, width)) * channels + c) * kCoarse;
+            };
+            std::memset(windowFine, 0, kBins * sizeof(uint16_t));
+            std::memset(windowCoarse, 0, kCoarse * sizeof(uint16_t));
+            for (int32_t dx = -radius; dx <= radius; ++dx) {
+                AddHistogram(windowFine, fineOf(dx), kBins);
+                AddHistogram(windowCoarse, coarseOf(dx), kCoarse);
+            }
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t m = RankValue(windowFine, windowCoarse, rank);
+                const int32_t value = v[x * channels + c];
+                const bool keep = selective && std::abs(m - value) < threshold;
+                out[x * channels + c] = static_cast<uint8_t>(keep ? value : m);
+                const int32_t enter = ClampIndex(x + radius + 1, width);
+                const int32_t leave = ClampIndex(x - radius, width);
+                if (enter != leave && x + 1 < width) {
+                    AddHistogram(windowFine, fineOf(enter), kBins);
+                    SubHistogram(windowFine, fineOf(leave), kBins);
+                    AddHistogram(windowCoarse, coarseOf(enter), kCoarse);
+                    SubHistogram(windowCoarse, coarseOf(leave), kCoarse);
+                }
+            }
+        }
+        if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+    }
+    return 0;
+}
+
+int32_t WindowMinMaxKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                           ptrdiff_t dstStride, int32_t width, int32_t height,
+                           const EffectInstance* e, ProgressProc progress, AbortProc abort) {
+    if (!ValidBlock(src, dst, width, height, e)) return -1;
+    const int32_t channels = e->channelCount;
+    const int32_t radius = WindowRadius(e->p1, width, height);
+    SourceRows s;
+    if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
+    // Mode 0 takes the maximum and mode 1 the minimum; four inverted channels swap them.
+    const bool takeMax = (e->p2 == 0) != (channels == 4);
+    if (takeMax) {
+        return RunMinMax<MaxOp>(s, dst, dstStride, width, height, channels, radius, e->p3,
+                                progress, abort);
+    }
+    return RunMinMax<MinOp>(s, dst, dstStride, width, height, channels, radius, e->p3,
+                            progress, abort);
+}
+
+int32_t WeightedWindowKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                             ptrdiff_t dstStride, int32_t width, int32_t height,
+                             const EffectInstance* e, ProgressProc progress, AbortProc abort) {
+    if (!ValidBlock(src, dst, width, height, e) || e->data == nullptr) return -1;
+    const auto* block = static_cast<const int32_t*>(e->data);
+    // A divisor of 0 counts as 1; a negative divisor (an automatic scale of a kernel whose sum
+    // is negative) is used as it stands.
+    const int32_t divisor = block[25] == 0 ? 1 : block[25];
+    const int32_t offset = block[26];
+    struct Tap {
+        int32_t dy, dx, weight;
+    };
+    Tap taps[25];
+    int32_t tapCount = 0;
+    for (int32_t k = 0; k < 25; ++k) {
+        if (block[k] != 0) taps[tapCount++] = {k / 5 - 2, k % 5 - 2, block[k]};
+    }
+    const int32_t channels = e->channelCount;
+    SourceRows s;
+    if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* rows[5];
+        for (int32_t r = 0; r < 5; ++r) rows[r] = s.Row(ClampIndex(y + r - 2, height));
+        uint8_t* out = dst + y * dstStride;
+        for (int32_t x = 0; x < width; ++x) {
+            const bool inner = x >= 2 && x + 2 < width;
+            for (int32_t c = 0; c < channels; ++c) {
+                int64_t total = 0;
+                for (int32_t t = 0; t < tapCount; ++t) {
+                    const int32_t sx = inner ? x + taps[t].dx : ClampIndex(x + taps[t].dx, width);
+                    total += static_cast<int64_t>(taps[t].weight) *
+                             rows[taps[t].dy + 2][sx * channels + c];
+                }
+                const int64_t value = total / divisor + offset;
+                out[x * channels + c] = ClampByte(static_cast<int32_t>(std::clamp<int64_t>(value, -1, 256)));
+            }
+        }
+        if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+    }
+    return 0;
+}
+
+}  // namespace tessera
