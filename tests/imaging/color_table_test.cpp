@@ -353,3 +353,27 @@ TEST_F(ColorTableTest, AllocationFailuresLeaveNothing) {
 
 }  // namespace
 }  // namespace tessera
+
+namespace tessera {
+namespace {
+
+TEST(Fixed236Test, DirectNearestMatchesAPlainSearch) {
+    ColorTable* table = CreateColorTable(kTableFixed236, 0);
+    auto check = [table](int32_t r, int32_t g, int32_t b) {
+        ASSERT_EQ(NearestFixed236Index(r, g, b), PlainNearest(table, r, g, b)) << r << "," << g << "," << b;
+    };
+    for (int32_t r = 0; r < 256; r += 5) {
+        for (int32_t g = 0; g < 256; g += 3) {
+            for (int32_t b = 0; b < 256; b += 7) check(r, g, b);
+        }
+    }
+    testing::TestRandom random(23);
+    for (int k = 0; k < 20000; ++k) check(random.Byte(), random.Byte(), random.Byte());
+    for (int32_t v = 0; v < 256; ++v) check(v, v, v);
+    EXPECT_EQ(NearestFixed236Index(255, 255, 255), 215);  // the cube's white comes first
+    EXPECT_EQ(NearestFixed236Index(13, 13, 13), 217);
+    FreeColorTable(table);
+}
+
+}  // namespace
+}  // namespace tessera
