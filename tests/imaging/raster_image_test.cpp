@@ -316,7 +316,7 @@ TEST_F(RasterImageTest, PixelsRoundTripInEveryMode) {
                         << "mode " << c.mode.mode << " width " << width << " at " << x << "," << y;
                 }
             }
-            // A row piece at an odd position keeps the pixels around it.
+            // A row segment at an odd position keeps the pixels around it.
             if (width >= 5) {
                 std::vector<uint8_t> row(rowBytes, 0);
                 ASSERT_EQ(GetImageBits(image, 1, 2, 3, 1, row.data()), 1);
