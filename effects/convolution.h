@@ -77,6 +77,23 @@ struct Window3 {
     }
 };
 
+// The amount and clamp tables of an instance held in locals, so that the kernels' stores to
+// their output bytes do not make the compiler reload them for every pixel.
+struct TableView {
+    const int32_t* amount;
+    const uint8_t* clamp;
+    explicit TableView(const EffectInstance* e) : amount(e->amountZero), clamp(e->clampZero) {}
+    int32_t Amt(int32_t d) const {
+        d = d < -kAmountSpan ? -kAmountSpan : (d > kAmountSpan - 1 ? kAmountSpan - 1 : d);
+        return amount[d];
+    }
+    uint8_t Clp(int32_t v) const {
+        constexpr int32_t hi = kClampLow + kClampCount - 1;
+        v = v < kClampLow ? kClampLow : (v > hi ? hi : v);
+        return clamp[v];
+    }
+};
+
 // Walks one output row, handing each pixel's 3 x 3 window to op, with the row ends of the
 // convolution kernels: with firstColumn the first pixel is its own left neighbour, with
 // lastColumn the last pixel is its own right neighbour. Each source column is read once.
@@ -84,6 +101,19 @@ template <typename Op>
 inline void WalkRow3(const NeighbourhoodWindow& window, uint8_t* output, int32_t count,
                      ptrdiff_t step, bool firstColumn, bool lastColumn, Op op) {
     if (count <= 0) return;
+    if (step == 1 && !firstColumn && !lastColumn) {
+        // Contiguous rows with both margins: the window is read in place.
+        const uint8_t* r0 = window.rows[0];
+        const uint8_t* r1 = window.rows[1];
+        const uint8_t* r2 = window.rows[2];
+        for (int32_t x = 0; x < count; ++x) {
+            const Window3 win{{{r0[x], r0[x + 1], r0[x + 2]},
+                               {r1[x], r1[x + 1], r1[x + 2]},
+                               {r2[x], r2[x + 1], r2[x + 2]}}};
+            output[x] = op(win);
+        }
+        return;
+    }
     const ptrdiff_t base = firstColumn ? 0 : 1;
     const ptrdiff_t lastSource = base + count - 1 + (lastColumn ? 0 : 1);
     auto load = [&](ptrdiff_t column, int32_t col[3]) {

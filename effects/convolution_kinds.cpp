@@ -139,6 +139,10 @@ bool PrepareConvolution(EffectInstance* e) {
 // Without edge flags the source has one margin row above and below and one margin column on
 // each side of the output; each flag removes the margin of its side. Each output row r is
 // written to its own destination row.
+//
+// Each channel's three window rows are first copied into contiguous work rows with the
+// missing margins repeated, so that the kernels read their neighbours in place; without work
+// memory the kernels walk the source rows themselves.
 int32_t RunConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
                            ptrdiff_t dstStride, int32_t, int32_t, int32_t width, int32_t height,
                            uint8_t edgeFlags, EffectInstance* e, ProgressProc, AbortProc) {
@@ -150,6 +154,19 @@ int32_t RunConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
     const bool topEdge = (edgeFlags & 4) != 0;
     const bool bottomEdge = (edgeFlags & 8) != 0;
     const int32_t channels = e->channelCount;
+
+    constexpr int32_t kStackPixels = 2048;
+    uint8_t stackWork[4 * (kStackPixels + 2)];
+    uint8_t* work = stackWork;
+    uint8_t* heapWork = nullptr;
+    const int64_t span = static_cast<int64_t>(width) + 2;
+    if (width > kStackPixels) {
+        heapWork = static_cast<uint8_t*>(AllocMemoryLarge(4 * span));
+        work = heapWork;
+    }
+    const ptrdiff_t sourceBase = firstColumn ? 0 : 1;   // source column of output pixel 0
+    const ptrdiff_t lastSource = sourceBase + width - 1 + (lastColumn ? 0 : 1);
+
     for (int32_t ch = 0; ch < channels; ++ch) {
         for (int32_t r = 0; r < height; ++r) {
             const ptrdiff_t centre = topEdge ? r : r + 1;
@@ -157,10 +174,26 @@ int32_t RunConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
             const ptrdiff_t lower = (bottomEdge && r == height - 1) ? centre : centre + 1;
             NeighbourhoodWindow window{{src + upper * srcStride + ch, src + centre * srcStride + ch,
                                         src + lower * srcStride + ch}};
-            kernel(window, dst + r * dstStride + ch, ch, width, channels, e, firstColumn,
-                   lastColumn);
+            uint8_t* out = dst + r * dstStride + ch;
+            if (work == nullptr) {
+                kernel(window, out, ch, width, channels, e, firstColumn, lastColumn);
+                continue;
+            }
+            NeighbourhoodWindow packed{};
+            for (int i = 0; i < 3; ++i) {
+                uint8_t* row = work + i * span;
+                const uint8_t* in = window.rows[i];
+                for (ptrdiff_t k = 0; k < width; ++k) row[k + 1] = in[(sourceBase + k) * channels];
+                row[0] = in[(sourceBase > 0 ? sourceBase - 1 : 0) * channels];
+                row[width + 1] = in[lastSource * channels];
+                packed.rows[i] = row;
+            }
+            uint8_t* result = work + 3 * span;
+            kernel(packed, result, ch, width, 1, e, false, false);
+            for (ptrdiff_t k = 0; k < width; ++k) out[k * channels] = result[k];
         }
     }
+    FreeMemory(heapWork);
     return 0;
 }
 
@@ -178,18 +211,33 @@ void ReleaseConvolution(EffectInstance* e) {
 
 void Convolve3x3Row(const NeighbourhoodWindow& window, uint8_t* output, int32_t, int32_t count,
                     ptrdiff_t step, const EffectInstance* e, bool firstColumn, bool lastColumn) {
-    int16_t* const* p = e->productRows;
+    const int16_t* const p0 = e->productRows[0];
+    const int16_t* const p1 = e->productRows[1];
+    const int16_t* const p2 = e->productRows[2];
+    const int16_t* const p5 = e->productRows[5];
+    const int16_t* const p6 = e->productRows[6];
+    const int16_t* const p7 = e->productRows[7];
+    const int16_t* const p10 = e->productRows[10];
+    const int16_t* const p11 = e->productRows[11];
+    const int16_t* const p12 = e->productRows[12];
+    const TableView t(e);
     const int32_t divisor = e->divisor;
-    WalkRow3(window, output, count, step, firstColumn, lastColumn, [&](const Window3& w) {
-        int32_t s = 0;
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) s += p[5 * i + j][w.w[i][j]];
-        }
-        const auto sum = static_cast<int16_t>(s);
-        const int32_t q = sum / divisor;
+    auto convolve = [&](const Window3& w, auto divide) {
+        const int32_t s = p0[w.w[0][0]] + p1[w.w[0][1]] + p2[w.w[0][2]] + p5[w.w[1][0]] +
+                          p6[w.w[1][1]] + p7[w.w[1][2]] + p10[w.w[2][0]] + p11[w.w[2][1]] +
+                          p12[w.w[2][2]];
+        const int32_t q = divide(static_cast<int16_t>(s));
         const int32_t v = w.Centre();
-        return ClampOf(e, v + AmountOf(e, q - v));
-    });
+        return t.Clp(v + t.Amt(q - v));
+    };
+    if (divisor == 1) {
+        WalkRow3(window, output, count, step, firstColumn, lastColumn,
+                 [&](const Window3& w) { return convolve(w, [](int32_t s) { return s; }); });
+    } else {
+        WalkRow3(window, output, count, step, firstColumn, lastColumn, [&](const Window3& w) {
+            return convolve(w, [divisor](int32_t s) { return s / divisor; });
+        });
+    }
 }
 
 }  // namespace tessera

@@ -71,22 +71,24 @@ int32_t IntSqrt(int32_t a) {
 
 void CentreWeightedMeanRow(const Row& window, uint8_t* out, int32_t, int32_t count,
                            ptrdiff_t step, const Inst* e, bool first, bool last) {
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
         const int32_t q = (Sum8(w) + P(e, 6, v)) / 10;
-        return ClampOf(e, v + AmountOf(e, q - v));
+        return t.Clp(v + t.Amt(q - v));
     });
 }
 
 void BinomialBlurRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
                      const Inst* e, bool first, bool last) {
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
         const int32_t q = (w.w[0][0] + w.w[0][2] + w.w[2][0] + w.w[2][2] + P(e, 1, w.w[0][1]) +
                            P(e, 5, w.w[1][0]) + P(e, 6, v) + P(e, 7, w.w[1][2]) +
                            P(e, 11, w.w[2][1])) /
                           16;
-        return ClampOf(e, v + AmountOf(e, q - v));
+        return t.Clp(v + t.Amt(q - v));
     });
 }
 
@@ -103,9 +105,10 @@ void LaplacianSharpenRow(const Row& window, uint8_t* out, int32_t, int32_t count
 
 void UnsharpRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
                 const Inst* e, bool first, bool last) {
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
-        return ClampOf(e, v + AmountOf(e, v - w.Sum9() / 9));
+        return t.Clp(v + t.Amt(v - w.Sum9() / 9));
     });
 }
 
@@ -130,9 +133,10 @@ void GradientEdgeRow(const Row& window, uint8_t* out, int32_t, int32_t count, pt
 
 void DirectionalContrastRow(const Row& window, uint8_t* out, int32_t, int32_t count,
                             ptrdiff_t step, const Inst* e, bool first, bool last) {
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
-        return ClampOf(e, v + AmountOf(e, v - FarthestMean(w)));
+        return t.Clp(v + t.Amt(v - FarthestMean(w)));
     });
 }
 
@@ -141,20 +145,22 @@ void DirectionalContrastRow(const Row& window, uint8_t* out, int32_t, int32_t co
 void MinimumRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
                 const Inst* e, bool first, bool last) {
     const bool inverted = e->channelCount == 4;
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
         const int32_t x = inverted ? MaxOf9(w) : MinOf9(w);
-        return ClampOf(e, v + AmountOf(e, x - v));
+        return t.Clp(v + t.Amt(x - v));
     });
 }
 
 void MaximumRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
                 const Inst* e, bool first, bool last) {
     const bool inverted = e->channelCount == 4;
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
         const int32_t x = inverted ? MinOf9(w) : MaxOf9(w);
-        return ClampOf(e, v + AmountOf(e, x - v));
+        return t.Clp(v + t.Amt(x - v));
     });
 }
 
@@ -187,9 +193,10 @@ void ThresholdOutlineRow(const Row& window, uint8_t* out, int32_t, int32_t count
 
 void MedianRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
                const Inst* e, bool first, bool last) {
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
-        return ClampOf(e, v + AmountOf(e, MedianOf9(w) - v));
+        return t.Clp(v + t.Amt(MedianOf9(w) - v));
     });
 }
 
@@ -221,9 +228,10 @@ void DetailRow(const Row& window, uint8_t* out, int32_t channel, int32_t count, 
 
 void DirectionalSmoothRow(const Row& window, uint8_t* out, int32_t, int32_t count,
                           ptrdiff_t step, const Inst* e, bool first, bool last) {
+    const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
-        return ClampOf(e, v + AmountOf(e, NearestMean(w) - v));
+        return t.Clp(v + t.Amt(NearestMean(w) - v));
     });
 }
 

@@ -57,6 +57,14 @@ int32_t ApplyToneTable(const uint8_t* src, int32_t width, int32_t height, uint8_
                        int32_t flagA, int32_t flagB, int32_t flagC, int32_t filterId,
                        ProgressProc progress, AbortProc abort);
 
+// Four-channel host rows to three-byte rows in blue, green, red order and back, so that
+// colour tables apply to four-channel images (the tone tables and the levels engine use
+// them). The first argument is unused and the last is 1 at every call; both return 1.
+int32_t Row4To3Channels(void* unused, uint8_t* out3, const uint8_t* in4, int32_t count,
+                        int32_t flag);
+int32_t Row3To4Channels(void* unused, uint8_t* out4, const uint8_t* in3, int32_t count,
+                        int32_t flag);
+
 int32_t AdjustHueSaturationLightness(const uint8_t* src, int32_t width, int32_t height,
                                      uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
                                      int32_t pixelMode, int32_t hue, int32_t saturation,

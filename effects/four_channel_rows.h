@@ -10,11 +10,4 @@
 
 #include <cstdint>
 
-namespace tessera {
-
-int32_t Row4To3Channels(void* unused, uint8_t* out3, const uint8_t* in4, int32_t count,
-                        int32_t flag);
-int32_t Row3To4Channels(void* unused, uint8_t* out4, const uint8_t* in3, int32_t count,
-                        int32_t flag);
-
-}  // namespace tessera
+#include "effects/effects_api.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "effects/effect_instance.h"
 #include "effects/four_channel_rows.h"
@@ -11,6 +12,48 @@
 
 namespace tessera {
 namespace {
+
+// Long rows are mapped two bytes per lookup through a table of byte pairs, indexed by the two
+// bytes as one 16-bit word read from memory. The pair table is built when the byte table
+// changes and kept for the following rows of the run (one per thread).
+struct PairTable {
+    uint8_t source[256];
+    uint16_t pairs[65536];
+    bool valid = false;
+};
+
+constexpr int64_t kPairRowBytes = 4096;
+
+const uint16_t* PairsFor(const uint8_t* table) {
+    thread_local PairTable cache;
+    if (!cache.valid || std::memcmp(cache.source, table, 256) != 0) {
+        std::memcpy(cache.source, table, 256);
+        for (uint32_t word = 0; word < 65536; ++word) {
+            const auto index = static_cast<uint16_t>(word);
+            uint8_t bytes[2];
+            std::memcpy(bytes, &index, 2);
+            bytes[0] = table[bytes[0]];
+            bytes[1] = table[bytes[1]];
+            std::memcpy(&cache.pairs[word], bytes, 2);
+        }
+        cache.valid = true;
+    }
+    return cache.pairs;
+}
+
+void MapBytes(const uint8_t* in, uint8_t* out, int64_t n, const uint8_t* table) {
+    int64_t i = 0;
+    if (n >= kPairRowBytes) {
+        const uint16_t* pairs = PairsFor(table);
+        for (; i + 8 <= n; i += 8) {
+            uint16_t v[4];
+            std::memcpy(v, in + i, 8);
+            for (auto& x : v) x = pairs[x];
+            std::memcpy(out + i, v, 8);
+        }
+    }
+    for (; i < n; ++i) out[i] = table[in[i]];
+}
 
 // A value not above 0 becomes 0, a value not below 255 becomes 255.
 int32_t ClampTone(int32_t v) { return v <= 0 ? 0 : (v >= 255 ? 255 : v); }
@@ -129,13 +172,16 @@ int32_t MapToneRows(const uint8_t* src, int32_t width, int32_t rows, uint8_t* ds
         work = static_cast<uint8_t*>(AllocMemoryLarge(static_cast<int64_t>(width) * 4));
         if (work == nullptr) return -1;
     }
+    const bool sameTables = std::memcmp(red, green, 256) == 0 && std::memcmp(red, blue, 256) == 0;
     int32_t lastPercent = 0;
     int32_t result = 0;
     for (int32_t y = 0; y < rows; ++y) {
         const uint8_t* in = src + y * srcStride;
         uint8_t* out = dst + y * dstStride;
         if (channels == 1) {
-            for (int32_t x = 0; x < width; ++x) out[x] = red[in[x]];
+            MapBytes(in, out, width, red);
+        } else if (channels == 3 && sameTables) {
+            MapBytes(in, out, static_cast<int64_t>(width) * 3, red);
         } else if (channels == 3) {
             for (int32_t x = 0; x < width; ++x) {
                 out[3 * x] = blue[in[3 * x]];

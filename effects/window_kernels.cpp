@@ -6,6 +6,7 @@
 // keeps one histogram per column and slides a window histogram along the row, and minimum
 // and maximum are separable and use block prefix and suffix extremes in both directions.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -99,12 +100,12 @@ struct MinOp {
 template <typename Op>
 void SlidingExtreme(const uint8_t* padded, int32_t length, int32_t k, uint8_t* prefix,
                     uint8_t* suffix, int32_t outCount, uint8_t* out, ptrdiff_t outStep) {
-    for (int32_t i = 0; i < length; ++i) {
-        prefix[i] = (i % k == 0) ? padded[i] : Op::Apply(prefix[i - 1], padded[i]);
-    }
-    for (int32_t i = length - 1; i >= 0; --i) {
-        const bool blockEnd = (i % k == k - 1) || i == length - 1;
-        suffix[i] = blockEnd ? padded[i] : Op::Apply(suffix[i + 1], padded[i]);
+    for (int32_t start = 0; start < length; start += k) {
+        const int32_t end = std::min(start + k, length);
+        prefix[start] = padded[start];
+        for (int32_t i = start + 1; i < end; ++i) prefix[i] = Op::Apply(prefix[i - 1], padded[i]);
+        suffix[end - 1] = padded[end - 1];
+        for (int32_t i = end - 2; i >= start; --i) suffix[i] = Op::Apply(suffix[i + 1], padded[i]);
     }
     for (int32_t x = 0; x < outCount; ++x) {
         out[x * outStep] = Op::Apply(suffix[x], prefix[x + k - 1]);
@@ -184,7 +185,11 @@ int32_t RunMinMax(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_
             }
             const uint8_t* v = s.Row(y);
             uint8_t* out = dst + y * dstStride;
-            for (int64_t i = 0; i < rowBytes; ++i) out[i] = Blend(v[i], extreme[i], amount);
+            if (amount == 100) {
+                std::memcpy(out, extreme, static_cast<size_t>(rowBytes));
+            } else {
+                for (int64_t i = 0; i < rowBytes; ++i) out[i] = Blend(v[i], extreme[i], amount);
+            }
             if (RowFinished(y, height, progress, abort)) return kKernelAborted;
         }
     }
@@ -195,23 +200,13 @@ int32_t RunMinMax(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_
 
 constexpr int32_t kBins = 256;
 constexpr int32_t kCoarse = 16;
+constexpr int32_t kNoStamp = INT32_MIN;
 
 inline void AddHistogram(uint16_t* __restrict a, const uint16_t* __restrict b, int32_t n) {
     for (int32_t i = 0; i < n; ++i) a[i] = static_cast<uint16_t>(a[i] + b[i]);
 }
 inline void SubHistogram(uint16_t* __restrict a, const uint16_t* __restrict b, int32_t n) {
     for (int32_t i = 0; i < n; ++i) a[i] = static_cast<uint16_t>(a[i] - b[i]);
-}
-
-// The value of the given rank (1-based) in a histogram with its coarse sums.
-inline int32_t RankValue(const uint16_t* fine, const uint16_t* coarse, int32_t rank) {
-    int32_t seen = 0;
-    int32_t bin = 0;
-    while (bin < kCoarse - 1 && seen + coarse[bin] < rank) seen += coarse[bin++];
-    int32_t v = bin * kCoarse;
-    const int32_t end = v + kCoarse - 1;
-    while (v < end && seen + fine[v] < rank) seen += fine[v++];
-    return v;
 }
 
 }  // namespace
@@ -322,22 +317,46 @@ int32_t WindowMedianKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
             auto coarseOf = [&](int32_t x) {
                 return coarse + (static_cast<int64_t>(ClampIndex(x, width)) * channels + c) * kCoarse;
             };
-            std::memset(windowFine, 0, kBins * sizeof(uint16_t));
+            // The window's coarse histogram slides with every step; each fine segment is
+            // brought up to the current position only when the median falls in it.
             std::memset(windowCoarse, 0, kCoarse * sizeof(uint16_t));
             for (int32_t dx = -radius; dx <= radius; ++dx) {
-                AddHistogram(windowFine, fineOf(dx), kBins);
                 AddHistogram(windowCoarse, coarseOf(dx), kCoarse);
             }
+            int32_t stamp[kCoarse];
+            for (int32_t& st : stamp) st = kNoStamp;
             for (int32_t x = 0; x < width; ++x) {
-                const int32_t m = RankValue(windowFine, windowCoarse, rank);
+                int32_t seen = 0;
+                int32_t bin = 0;
+                while (bin < kCoarse - 1 && seen + windowCoarse[bin] < rank) seen += windowCoarse[bin++];
+                uint16_t* segment = windowFine + bin * kCoarse;
+                const int32_t behind = stamp[bin] == kNoStamp ? kNoStamp : x - stamp[bin];
+                if (behind == kNoStamp || 2 * behind > 2 * radius + 1) {
+                    std::memset(segment, 0, kCoarse * sizeof(uint16_t));
+                    for (int32_t dx = -radius; dx <= radius; ++dx) {
+                        AddHistogram(segment, fineOf(x + dx) + bin * kCoarse, kCoarse);
+                    }
+                } else {
+                    for (int32_t xx = stamp[bin] + 1; xx <= x; ++xx) {
+                        const int32_t enter = ClampIndex(xx + radius, width);
+                        const int32_t leave = ClampIndex(xx - radius - 1, width);
+                        if (enter == leave) continue;
+                        AddHistogram(segment, fineOf(enter) + bin * kCoarse, kCoarse);
+                        SubHistogram(segment, fineOf(leave) + bin * kCoarse, kCoarse);
+                    }
+                }
+                stamp[bin] = x;
+                int32_t m = bin * kCoarse;
+                for (int32_t k = 0; k < kCoarse - 1 && seen + segment[k] < rank; ++k) {
+                    seen += segment[k];
+                    ++m;
+                }
                 const int32_t value = v[x * channels + c];
                 const bool keep = selective && std::abs(m - value) < threshold;
                 out[x * channels + c] = static_cast<uint8_t>(keep ? value : m);
                 const int32_t enter = ClampIndex(x + radius + 1, width);
                 const int32_t leave = ClampIndex(x - radius, width);
                 if (enter != leave && x + 1 < width) {
-                    AddHistogram(windowFine, fineOf(enter), kBins);
-                    SubHistogram(windowFine, fineOf(leave), kBins);
                     AddHistogram(windowCoarse, coarseOf(enter), kCoarse);
                     SubHistogram(windowCoarse, coarseOf(leave), kCoarse);
                 }

@@ -239,3 +239,28 @@ TEST(ToneTables, FailuresAreReported) {
 
 }  // namespace
 }  // namespace tessera
+
+namespace tessera {
+namespace {
+
+TEST(ToneTables, LongRowsMapLikeShortOnes) {
+    // Rows of at least 4096 bytes go through the table of byte pairs.
+    for (int32_t channels : {1, 3}) {
+        for (int32_t id : {226, 229, 236, 227}) {
+            TestImage img(4099, 2, channels);
+            img.FillRandom(static_cast<uint32_t>(id));
+            TestImage out(4099, 2, channels);
+            ASSERT_EQ(ApplyToneTable(img.Row(0), 4099, 2, out.Row(0), img.stride, out.stride,
+                                     channels, 150, 30, 20, 0, 0, 0, 0, id, nullptr, nullptr), 0);
+            const ChannelTables t = Tables(id, {150, 30, 20}, channels);
+            for (int32_t y = 0; y < 2; ++y)
+                for (int32_t x = 0; x < 4099; ++x)
+                    for (int32_t c = 0; c < channels; ++c)
+                        ASSERT_EQ(out.At(x, y, c), t.table[channels == 1 ? 0 : 2 - c][img.At(x, y, c)]);
+            EXPECT_TRUE(out.GuardsIntact());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessera

@@ -185,7 +185,7 @@ TEST(WindowKernels, MinimumAndMaximumMatchPlainWindowOnRandomImages) {
         in.FillRandom(static_cast<uint32_t>(rng()));
         const int32_t p1 = static_cast<int32_t>(rng() % 21) + 1;
         const int32_t mode = static_cast<int32_t>(rng() % 2);
-        const int32_t amount = static_cast<int32_t>(rng() % 201) - 50;
+        const int32_t amount = rng() % 2 ? 100 : static_cast<int32_t>(rng() % 201) - 50;
         Effect e(Make(mode == 0 ? 6 : 4, k.c, k.w, k.h, p1, mode, amount));
         const TestImage got = RunWhole(in, e.e);
         EXPECT_TRUE(got.SamePixels(ReferenceMinMax(in, p1, mode, amount)))
