@@ -9,22 +9,6 @@ namespace {
 constexpr int32_t kNotBuilt = -1;
 }
 
-int32_t HalftoneScreen(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, int32_t,
-                       int32_t, int32_t, int32_t, int32_t, ProgressProc, AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t ProfileShadeKernel(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t,
-                           const uint8_t*, int32_t, int32_t, int32_t, int32_t, ProgressProc,
-                           AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t RandomDotDepthKernel(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t,
-                             int32_t, int32_t, int32_t, int32_t, ProgressProc, AbortProc) {
-    return kNotBuilt;
-}
-
 int32_t DisplaceByImageMap(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t,
                            int32_t, int32_t, int32_t, int32_t, int32_t, RasterImage*,
                            ProgressProc, AbortProc) {
