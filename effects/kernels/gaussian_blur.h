@@ -13,7 +13,8 @@ constexpr int32_t kMaxBlurTaps = 2 * kMaxBlurRadius + 1;
 
 // Exact floor division by a fixed divisor below 65536 of a dividend not above 255 times it.
 struct BlurDivider {
-    uint64_t multiplier;
+    float inverse;
+    int32_t divisor;
 };
 
 struct BlurPasses;
@@ -30,7 +31,6 @@ struct GaussianBlurState {
     uint32_t weights[kMaxBlurTaps]; // weights[r] = 100, symmetric about it
     uint32_t weightSum;
     int64_t rowBytes;               // width times bytes per pixel
-    uint32_t* accumulator;          // one sum per byte of a row
 };
 
 // Null when a block cannot be allocated or the pixel mode is not 1, 3 or 4.

@@ -20,21 +20,43 @@ namespace {
 constexpr float kWeightE0 = 1.0f;
 constexpr float kWeightE1 = 2.0f;
 constexpr double kWeightScale = 100.0;
-constexpr int kDividerShift = 40;
+// Sums are worked in chunks of this many bytes, small enough to stay in registers and
+// fixed so that the compiler turns the inner loops into vector code.
+constexpr ptrdiff_t kChunk = 64;
 
 BlurDivider MakeDivider(uint32_t divisor) {
-    return BlurDivider{((uint64_t{1} << kDividerShift) / divisor) + 1};
+    return BlurDivider{1.0f / static_cast<float>(divisor), static_cast<int32_t>(divisor)};
 }
 
-inline uint8_t Divide(uint32_t value, BlurDivider divider) {
-    return static_cast<uint8_t>((uint64_t{value} * divider.multiplier) >> kDividerShift);
+// Floor of value / divisor. The float quotient is off by at most one for the sums that occur
+// (below 2^24), and the two corrections make it exact.
+inline int32_t Divide(int32_t value, BlurDivider divider) {
+    auto q = static_cast<int32_t>(static_cast<float>(value) * divider.inverse);
+    q -= q * divider.divisor > value ? 1 : 0;
+    q += (q + 1) * divider.divisor <= value ? 1 : 0;
+    return q;
+}
+
+// The full symmetric sum of `count` bytes starting at src, neighbours `step` bytes apart.
+inline void RowChunk(const uint8_t* __restrict src, uint8_t* __restrict out, ptrdiff_t count,
+                     const uint32_t* weights, int32_t r, ptrdiff_t step, BlurDivider divider) {
+    int32_t acc[kChunk];
+    const auto centre = static_cast<int32_t>(weights[r]);
+    for (ptrdiff_t i = 0; i < count; ++i) acc[i] = centre * src[i];
+    for (int32_t d = 1; d <= r; ++d) {
+        const auto w = static_cast<int32_t>(weights[r - d]);
+        const uint8_t* __restrict left = src - d * step;
+        const uint8_t* __restrict right = src + d * step;
+        for (ptrdiff_t i = 0; i < count; ++i) acc[i] += w * (left[i] + right[i]);
+    }
+    for (ptrdiff_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(Divide(acc[i], divider));
 }
 
 // Row pass of one row of `width` pixels of N bytes: edge pixels by their partial weights, the
 // rest by the full symmetric sum.
 template <int N>
 void BlurRowPass(int32_t width, const uint32_t* weights, int32_t r, const uint8_t* src,
-                 uint8_t* out, uint32_t weightSum, uint32_t* acc) {
+                 uint8_t* out, uint32_t weightSum) {
     auto edgePixel = [&](int32_t i) {
         const int32_t lo = std::min(r, i);
         const int32_t hi = std::min(r, width - 1 - i);
@@ -56,55 +78,70 @@ void BlurRowPass(int32_t width, const uint32_t* weights, int32_t r, const uint8_
     for (int32_t i = 0; i < r; ++i) edgePixel(i);
     const ptrdiff_t first = static_cast<ptrdiff_t>(r) * N;
     const ptrdiff_t last = static_cast<ptrdiff_t>(width - r) * N;  // exclusive
-    const uint32_t centre = weights[r];
-    for (ptrdiff_t b = first; b < last; ++b) acc[b] = centre * src[b];
-    for (int32_t d = 1; d <= r; ++d) {
-        const uint32_t w = weights[r - d];
-        const ptrdiff_t off = static_cast<ptrdiff_t>(d) * N;
-        for (ptrdiff_t b = first; b < last; ++b) {
-            acc[b] += w * (uint32_t{src[b - off]} + uint32_t{src[b + off]});
-        }
-    }
     const BlurDivider divider = MakeDivider(weightSum);
-    for (ptrdiff_t b = first; b < last; ++b) out[b] = Divide(acc[b], divider);
+    ptrdiff_t b = first;
+    for (; b + kChunk <= last; b += kChunk) {
+        RowChunk(src + b, out + b, kChunk, weights, r, N, divider);
+    }
+    if (b < last) RowChunk(src + b, out + b, last - b, weights, r, N, divider);
     for (int32_t i = width - r; i < width; ++i) edgePixel(i);
+}
+
+// One chunk of the column pass: rows[k] for k in 0..taps-1 with weights[k].
+inline void ColumnChunk(const uint8_t* const* rows, const int32_t* weights, int32_t taps,
+                        ptrdiff_t offset, ptrdiff_t count, BlurDivider divider,
+                        uint8_t* __restrict dst) {
+    int32_t acc[kChunk];
+    const uint8_t* __restrict first = rows[0] + offset;
+    for (ptrdiff_t i = 0; i < count; ++i) acc[i] = weights[0] * first[i];
+    int32_t k = 1;
+    for (; k + 1 < taps; k += 2) {
+        const uint8_t* __restrict a = rows[k] + offset;
+        const uint8_t* __restrict c = rows[k + 1] + offset;
+        const int32_t wa = weights[k];
+        const int32_t wc = weights[k + 1];
+        for (ptrdiff_t i = 0; i < count; ++i) acc[i] += wa * a[i] + wc * c[i];
+    }
+    if (k < taps) {
+        const uint8_t* __restrict a = rows[k] + offset;
+        const int32_t wa = weights[k];
+        for (ptrdiff_t i = 0; i < count; ++i) acc[i] += wa * a[i];
+    }
+    for (ptrdiff_t i = 0; i < count; ++i) dst[i] = static_cast<uint8_t>(Divide(acc[i], divider));
 }
 
 // Column pass over ring rows first..last centred on ring row `centre`; the weights of the
 // rows used give the divisor, so the middle, edge and short-image passes are all this one.
 void BlurColumnPass(int64_t rowBytes, const uint32_t* weights, int32_t r, uint8_t* const* ring,
-                    int32_t first, int32_t last, int32_t centre, uint8_t* dst, uint32_t* acc) {
-    const auto n = static_cast<ptrdiff_t>(rowBytes);
-    const uint8_t* mid = ring[centre];
-    uint32_t wsum = weights[r];
-    for (ptrdiff_t b = 0; b < n; ++b) acc[b] = weights[r] * mid[b];
-    for (int32_t d = 1; d <= r; ++d) {
-        const uint32_t w = weights[r - d];
-        const bool above = centre - d >= first;
-        const bool below = centre + d <= last;
-        if (above && below) {
-            const uint8_t* a = ring[centre - d];
-            const uint8_t* c = ring[centre + d];
-            for (ptrdiff_t b = 0; b < n; ++b) acc[b] += w * (uint32_t{a[b]} + uint32_t{c[b]});
-            wsum += 2 * w;
-        } else if (above || below) {
-            const uint8_t* a = ring[above ? centre - d : centre + d];
-            for (ptrdiff_t b = 0; b < n; ++b) acc[b] += w * a[b];
-            wsum += w;
-        }
+                    int32_t first, int32_t last, int32_t centre, uint8_t* dst) {
+    const uint8_t* rows[kMaxBlurTaps];
+    int32_t rowWeights[kMaxBlurTaps];
+    int32_t taps = 0;
+    uint32_t wsum = 0;
+    for (int32_t k = first; k <= last; ++k) {
+        const uint32_t w = weights[r + k - centre];
+        rows[taps] = ring[k];
+        rowWeights[taps] = static_cast<int32_t>(w);
+        ++taps;
+        wsum += w;
     }
     const BlurDivider divider = MakeDivider(wsum);
-    for (ptrdiff_t b = 0; b < n; ++b) dst[b] = Divide(acc[b], divider);
+    const auto n = static_cast<ptrdiff_t>(rowBytes);
+    ptrdiff_t b = 0;
+    for (; b + kChunk <= n; b += kChunk) {
+        ColumnChunk(rows, rowWeights, taps, b, kChunk, divider, dst + b);
+    }
+    if (b < n) ColumnChunk(rows, rowWeights, taps, b, n - b, divider, dst + b);
 }
 
 }  // namespace
 
 struct BlurPasses {
     void (*rowPass)(int32_t width, const uint32_t* weights, int32_t r, const uint8_t* src,
-                    uint8_t* out, uint32_t weightSum, uint32_t* acc);
+                    uint8_t* out, uint32_t weightSum);
     void (*columnPass)(int64_t rowBytes, const uint32_t* weights, int32_t r,
                        uint8_t* const* ring, int32_t first, int32_t last, int32_t centre,
-                       uint8_t* dst, uint32_t* acc);
+                       uint8_t* dst);
 };
 
 namespace {
@@ -161,12 +198,6 @@ GaussianBlurState* CreateGaussianBlurState(int32_t radius, int32_t totalRows, in
             return nullptr;
         }
     }
-    state->accumulator =
-        static_cast<uint32_t*>(AllocMemoryLarge(rowBytes * static_cast<int64_t>(sizeof(uint32_t))));
-    if (state->accumulator == nullptr) {
-        FreeGaussianBlurState(state);
-        return nullptr;
-    }
     const float t = kWeightE1 / (kWeightE0 * static_cast<float>(r) * static_cast<float>(r));
     state->weights[r] = 100;
     uint32_t sum = 100;
@@ -187,7 +218,6 @@ void FreeGaussianBlurState(GaussianBlurState* state) {
         FreeMemoryBlock(row);
         row = nullptr;
     }
-    FreeMemoryBlock(state->accumulator);
     FreeMemoryBlock(state);
 }
 
@@ -214,13 +244,11 @@ int32_t RunBlur(GaussianBlurState* st, const uint8_t* src, int32_t width, uint8_
         return rc;
     };
     auto rowPass = [&](int32_t ringIndex) {
-        passes.rowPass(width, st->weights, r, s, st->ring[ringIndex], st->weightSum,
-                       st->accumulator);
+        passes.rowPass(width, st->weights, r, s, st->ring[ringIndex], st->weightSum);
         s += srcStride;
     };
     auto columnPass = [&](int32_t first, int32_t last, int32_t centre) {
-        passes.columnPass(st->rowBytes, st->weights, r, st->ring, first, last, centre, d,
-                          st->accumulator);
+        passes.columnPass(st->rowBytes, st->weights, r, st->ring, first, last, centre, d);
         d += dstStride;
     };
 
