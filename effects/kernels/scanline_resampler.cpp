@@ -15,10 +15,14 @@ namespace {
 constexpr double kUnitsPerPixel = 256.0;  // K
 constexpr int32_t kEndMarker = -257;
 constexpr double kTableLimit = 1073741824.0;  // keeps table entries and their sums in 32 bits
+// Positions computed in floats (spline and projective coordinates) land a hair below whole
+// units; this much is taken as the whole unit, so that an unmoved grid keeps its pixels.
+constexpr double kUnitSnap = 1.0 / 64.0;
 
 int32_t ToTableUnits(double v) {
     if (!(v == v)) return 0;  // not a number
-    return static_cast<int32_t>(std::clamp(v * kUnitsPerPixel, -kTableLimit, kTableLimit));
+    const double units = std::clamp(v * kUnitsPerPixel, -kTableLimit, kTableLimit);
+    return static_cast<int32_t>(units + (units < 0 ? -kUnitSnap : kUnitSnap));
 }
 
 void ResampleChannel(const int32_t* table, const uint8_t* src, uint8_t* out, int32_t n, int32_t m,
