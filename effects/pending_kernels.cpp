@@ -9,53 +9,10 @@ namespace {
 constexpr int32_t kNotBuilt = -1;
 }
 
-int32_t AdjustHueSaturationLightness(const uint8_t*, int32_t, int32_t, uint8_t*, ptrdiff_t,
-                                     ptrdiff_t, int32_t, int32_t, int32_t, int32_t, ProgressProc,
-                                     AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t ApplyChannelTables(const uint8_t*, int32_t, int32_t, uint8_t*, ptrdiff_t, ptrdiff_t,
-                           int32_t, const uint8_t*, ProgressProc, AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t GaussianBlurRows(const uint8_t*, int32_t, int32_t, int32_t, uint8_t*, ptrdiff_t,
-                         ptrdiff_t, int32_t, int32_t, ProgressProc, AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t DirectionalSmear(const uint8_t*, int32_t, int32_t, uint8_t*, ptrdiff_t, ptrdiff_t,
-                         int32_t, int32_t, int32_t, ProgressProc, AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t HalftoneScreen(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t, int32_t,
-                       int32_t, int32_t, int32_t, int32_t, ProgressProc, AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t ProfileShadeKernel(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t,
-                           const uint8_t*, int32_t, int32_t, int32_t, int32_t, ProgressProc,
-                           AbortProc) {
-    return kNotBuilt;
-}
-
-int32_t RandomDotDepthKernel(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t,
-                             int32_t, int32_t, int32_t, int32_t, ProgressProc, AbortProc) {
-    return kNotBuilt;
-}
-
 int32_t DisplaceByImageMap(const uint8_t*, uint8_t*, ptrdiff_t, ptrdiff_t, int32_t, int32_t,
                            int32_t, int32_t, int32_t, int32_t, int32_t, RasterImage*,
                            ProgressProc, AbortProc) {
     return kNotBuilt;
-}
-
-void HslToRgb(int, int, int, int* red, int* green, int* blue) {
-    *red = 0;
-    *green = 0;
-    *blue = 0;
 }
 
 }  // namespace tessera

@@ -2,14 +2,14 @@
 
 namespace tessera {
 namespace {
-uint32_t g_state = 1;
+uint32_t g_randomState = 1;
 }
 
-void SeedRandom(uint32_t seed) { g_state = seed; }
+void SeedRandom(uint32_t seed) { g_randomState = seed; }
 
 int32_t NextRandom() {
-    g_state = g_state * 214013u + 2531011u;
-    return static_cast<int32_t>((g_state >> 16) & 0x7FFFu);
+    g_randomState = g_randomState * 214013u + 2531011u;
+    return static_cast<int32_t>((g_randomState >> 16) & 0x7FFFu);
 }
 
 }  // namespace tessera

@@ -1,5 +1,5 @@
-// The project's one random generator, with the classic 15-bit interface: the same seed gives
-// the same values on every machine, so results and tests are reproducible.
+// The library's one pseudo-random generator, with the classic 15-bit interface, so that
+// random effects give the same picture on every machine and tests can seed it.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 namespace tessera {
 
 void SeedRandom(uint32_t seed);
-// Next value, 0 to 32767.
+// The next value, 0 to 32767: state = state * 214013 + 2531011, value = (state >> 16) & 0x7FFF.
 int32_t NextRandom();
 
 }  // namespace tessera

@@ -1,0 +1,29 @@
+// One-dimensional area-weighted resampling of a line of pixels, used by the warps for every
+// row and every column.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessera {
+
+// The first byte of each channel of a line's first pixel. The channel count is 4 when the
+// fourth pointer is set, else 3 when the third is, else 1 when the first is.
+struct PlaneSet {
+    uint8_t* channel[4];
+};
+
+int32_t PlaneChannelCount(const PlaneSet& planes);
+
+// positions[k] is the output coordinate, in output pixels, at which source pixel k begins.
+// Output pixels before the start take the fill colour (or the family's default when null);
+// source pixel n - 1 is never sampled and pixel n - 2 covers the rest of the line. Steps are
+// the bytes between successive samples of one channel. 0, or -1 without memory.
+int32_t ScanlineResampler(const float* positions, const PlaneSet& source, const PlaneSet& output,
+                          int32_t n, int32_t m, ptrdiff_t sourceStep, ptrdiff_t outputStep,
+                          const uint8_t* fillColour);
+
+// The fill byte of output channel k for a line of `channels` channels.
+uint8_t ResamplerFillByte(const uint8_t* fillColour, int32_t channels, int32_t k);
+
+}  // namespace tessera
