@@ -218,7 +218,14 @@ void SetBandFilterDefaults(HostFilterRecord* record) {
 }
 
 void SetCurveMapDefaults(HostFilterRecord* record) {
-    if (uint8_t* b = BlockBytes(record, kMapParamsSize)) PutValues(b, 8, {0, 50, 0});
+    uint8_t* b = BlockBytes(record, kMapParamsSize);
+    if (b == nullptr) return;
+    PutValues(b, 8, {0, 50, 0});
+    // The four channel maps start as the identity, the curve the editors start from; a run
+    // that never saw the dialog then leaves the image as it is instead of blackening it.
+    for (int32_t map = 0; map < 4; ++map) {
+        for (int32_t i = 0; i < 256; ++i) b[20 + map * 256 + i] = static_cast<uint8_t>(i);
+    }
 }
 
 namespace {

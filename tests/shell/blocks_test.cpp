@@ -103,6 +103,11 @@ TEST(Defaults, SliderSpecialsAndCorners) {
     EXPECT_EQ(factor, 1.0);
     DisposeHandle(record.paramHandle);
 
+    ASSERT_EQ(CreateParams(&record, nullptr, 237), 1);
+    const auto* maps = static_cast<const uint8_t*>(record.paramHandle->data) + 20;
+    for (int i = 0; i < 1024; ++i) ASSERT_EQ(maps[i], i % 256) << "maps start as the identity";
+    DisposeHandle(record.paramHandle);
+
     HostFilterRecord grey{};
     grey.channelCount = 1;
     ASSERT_EQ(CreateParams(&grey, nullptr, 275), 1);
