@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace tessera {
 namespace {
@@ -37,6 +38,36 @@ const FftTables& Tables() {
     return tables;
 }
 
+template <int32_t Lanes>
+inline void ButterflyLanes(float* __restrict ra, float* __restrict ia, float* __restrict rb,
+                           float* __restrict ib, const float* __restrict wr,
+                           const float* __restrict wi) {
+    float tr[Lanes];
+    float ti[Lanes];
+    for (int32_t j = 0; j < Lanes; ++j) tr[j] = rb[j] * wr[j] - ib[j] * wi[j];
+    for (int32_t j = 0; j < Lanes; ++j) ti[j] = ib[j] * wr[j] + rb[j] * wi[j];
+    for (int32_t j = 0; j < Lanes; ++j) rb[j] = ra[j] - tr[j];
+    for (int32_t j = 0; j < Lanes; ++j) ib[j] = ia[j] - ti[j];
+    for (int32_t j = 0; j < Lanes; ++j) ra[j] += tr[j];
+    for (int32_t j = 0; j < Lanes; ++j) ia[j] += ti[j];
+}
+
+// Butterflies of one stage over contiguous values, eight at a time so that the compiler
+// can turn them into vector code; wr and wi hold the stage's f twiddle factors.
+void ContiguousStage(float* __restrict re, float* __restrict im, int32_t n, int32_t f,
+                     const float* __restrict wr, const float* __restrict wi) {
+    constexpr int32_t kLanes = 8;
+    for (int32_t k0 = 0; k0 < n; k0 += 2 * f) {
+        float* __restrict ra = re + k0;
+        float* __restrict ia = im + k0;
+        float* __restrict rb = re + k0 + f;
+        float* __restrict ib = im + k0 + f;
+        for (int32_t j0 = 0; j0 < f; j0 += kLanes) {
+            ButterflyLanes<kLanes>(ra + j0, ia + j0, rb + j0, ib + j0, wr + j0, wi + j0);
+        }
+    }
+}
+
 }  // namespace
 
 int32_t BitReverse(float* real, float* imaginary, int32_t log2n, ptrdiff_t stride) {
@@ -59,10 +90,54 @@ int32_t Fft1D(float* real, float* imaginary, int32_t n, int32_t log2n, bool forw
     if (log2n > kMaxFftLog2 || log2n < 0 || n != (1 << log2n)) return 1;
     BitReverse(real, imaginary, log2n, stride);
     const FftTables& t = Tables();
+    // The twiddle of each group is the previous one turned by the stage's rotation, carried
+    // in double precision. Contiguous lines keep each stage's twiddles from the last line of
+    // the same length and direction.
+    thread_local std::vector<float> twiddles;
+    thread_local int32_t twiddleLength = 0;
+    thread_local bool twiddleForward = false;
+    const bool contiguous = stride == 1;
+    if (contiguous && (twiddleLength != n || twiddleForward != forward)) {
+        twiddles.assign(static_cast<size_t>(2 * n), 0.0f);
+        int32_t st = 0;
+        for (int32_t f = 1; f < n; f *= 2, ++st) {
+            const double cr = t.cosine[static_cast<size_t>(st)];
+            const double ci = forward ? -t.sine[static_cast<size_t>(st)] : t.sine[static_cast<size_t>(st)];
+            float* wr = twiddles.data() + 2 * f;
+            float* wi = wr + f;
+            double r = 1.0;
+            double i = 0.0;
+            for (int32_t j = 0; j < f; ++j) {
+                wr[j] = static_cast<float>(r);
+                wi[j] = static_cast<float>(i);
+                const double next = r * cr - i * ci;
+                i = r * ci + i * cr;
+                r = next;
+            }
+        }
+        twiddleLength = n;
+        twiddleForward = forward;
+    }
     int32_t stage = 0;
     for (int32_t f = 1; f < n; f *= 2, ++stage) {
         const double cr = t.cosine[static_cast<size_t>(stage)];
         const double ci = forward ? -t.sine[static_cast<size_t>(stage)] : t.sine[static_cast<size_t>(stage)];
+        if (contiguous && f == 1) {
+            for (int32_t k = 0; k < n; k += 2) {
+                const float r0 = real[k], i0 = imaginary[k];
+                const float r1 = real[k + 1], i1 = imaginary[k + 1];
+                real[k] = r0 + r1;
+                imaginary[k] = i0 + i1;
+                real[k + 1] = r0 - r1;
+                imaginary[k + 1] = i0 - i1;
+            }
+            continue;
+        }
+        if (contiguous && f >= 8) {
+            const float* wr = twiddles.data() + 2 * f;
+            ContiguousStage(real, imaginary, n, f, wr, wr + f);
+            continue;
+        }
         double wr = 1.0;
         double wi = 0.0;
         for (int32_t j = 0; j < f; ++j) {

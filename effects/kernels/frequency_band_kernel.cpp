@@ -20,6 +20,9 @@ constexpr float kGainFactor = 0.01f;                  // K3: percent to multipli
 constexpr float kRangeLimit = 255.0f;                 // K5
 constexpr float kRounding = 0.5f;                     // K7
 constexpr int64_t kMaxElements = int64_t{1} << 28;
+// Columns are transformed this many at a time through a contiguous copy, so that the
+// transform does not stride through memory a whole row apart.
+constexpr int32_t kColumnBlock = 16;
 
 struct Direction {
     int16_t imaginary;
@@ -38,6 +41,8 @@ struct BandRun {
     int64_t total;
     ProgressProc progress;
     AbortProc abort;
+    float* columnReal;  // kColumnBlock lines of q values each
+    float* columnImag;
 
     // Counts one line transform; every eighth reports and asks the abort procedure.
     bool Count() {
@@ -49,6 +54,37 @@ struct BandRun {
         return AbortByte(abort) != 0;
     }
     float* Row(int32_t y, float* base) const { return base + static_cast<ptrdiff_t>(y) * p; }
+
+    // Transforms columns 0 .. count - 1; true when the user aborted.
+    bool TransformColumns(int32_t count, bool forward) {
+        for (int32_t x0 = 0; x0 < count; x0 += kColumnBlock) {
+            const int32_t block = std::min(kColumnBlock, count - x0);
+            for (int32_t y = 0; y < q; ++y) {
+                const float* ra = Row(y, a) + x0;
+                const float* rb = Row(y, b) + x0;
+                for (int32_t i = 0; i < block; ++i) {
+                    columnReal[static_cast<ptrdiff_t>(i) * q + y] = ra[i];
+                    columnImag[static_cast<ptrdiff_t>(i) * q + y] = rb[i];
+                }
+            }
+            for (int32_t i = 0; i < block; ++i) {
+                Fft1D(columnReal + static_cast<ptrdiff_t>(i) * q,
+                      columnImag + static_cast<ptrdiff_t>(i) * q, q, logQ, forward, 1);
+            }
+            for (int32_t y = 0; y < q; ++y) {
+                float* ra = Row(y, a) + x0;
+                float* rb = Row(y, b) + x0;
+                for (int32_t i = 0; i < block; ++i) {
+                    ra[i] = columnReal[static_cast<ptrdiff_t>(i) * q + y];
+                    rb[i] = columnImag[static_cast<ptrdiff_t>(i) * q + y];
+                }
+            }
+            for (int32_t i = 0; i < block; ++i) {
+                if (Count()) return true;
+            }
+        }
+        return false;
+    }
 };
 
 int32_t Log2(int32_t v) {
@@ -108,10 +144,7 @@ int32_t FilterChannel(BandRun& run, const uint8_t* src, uint8_t* dst, ptrdiff_t 
         Fft1D(run.Row(y, run.a), run.Row(y, run.b), run.p, run.logP, true, 1);
         if (run.Count()) return kKernelAborted;
     }
-    for (int32_t x = 0; x < run.p; ++x) {
-        Fft1D(run.a + x, run.b + x, run.q, run.logQ, true, run.p);
-        if (run.Count()) return kKernelAborted;
-    }
+    if (run.TransformColumns(run.p, true)) return kKernelAborted;
     for (int64_t i = 0; i < count; ++i) {
         const float re = run.a[i];
         const float im = run.b[i];
@@ -149,10 +182,7 @@ int32_t FilterChannel(BandRun& run, const uint8_t* src, uint8_t* dst, ptrdiff_t 
         Fft1D(run.Row(y, run.a), run.Row(y, run.b), run.p, run.logP, false, 1);
         if (run.Count()) return kKernelAborted;
     }
-    for (int32_t x = 0; x < w; ++x) {
-        Fft1D(run.a + x, run.b + x, run.q, run.logQ, false, run.p);
-        if (run.Count()) return kKernelAborted;
-    }
+    if (run.TransformColumns(w, false)) return kKernelAborted;
     float lo = run.a[0];
     float hi = run.a[0];
     for (int32_t y = 0; y < h; ++y) {
@@ -218,8 +248,11 @@ int32_t FrequencyBandFilter(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStrid
     run.abort = abort;
     run.a = static_cast<float*>(AllocMemoryLarge(elements * 4));
     run.b = static_cast<float*>(AllocMemoryLarge(elements * 4));
+    run.columnReal = static_cast<float*>(AllocMemoryLarge(int64_t{kColumnBlock} * run.q * 4));
+    run.columnImag = static_cast<float*>(AllocMemoryLarge(int64_t{kColumnBlock} * run.q * 4));
     int32_t result = 0;
-    if (run.a == nullptr || run.b == nullptr) {
+    if (run.a == nullptr || run.b == nullptr || run.columnReal == nullptr ||
+        run.columnImag == nullptr) {
         result = -1;
     } else {
         for (int32_t k = 0; k < s.channels && result == 0; ++k) {
@@ -228,6 +261,8 @@ int32_t FrequencyBandFilter(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStrid
     }
     FreeMemoryBlock(run.a);
     FreeMemoryBlock(run.b);
+    FreeMemoryBlock(run.columnReal);
+    FreeMemoryBlock(run.columnImag);
     return result;
 }
 

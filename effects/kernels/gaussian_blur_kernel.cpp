@@ -44,10 +44,15 @@ inline void RowChunk(const uint8_t* __restrict src, uint8_t* __restrict out, ptr
     const auto centre = static_cast<int32_t>(weights[r]);
     for (ptrdiff_t i = 0; i < count; ++i) acc[i] = centre * src[i];
     for (int32_t d = 1; d <= r; ++d) {
-        const auto w = static_cast<int32_t>(weights[r - d]);
+        // A weight of at most 100 times a pair sum of at most 510 fits 16 bits, which lets
+        // the products be formed eight at a time.
+        const auto w = static_cast<uint16_t>(weights[r - d]);
         const uint8_t* __restrict left = src - d * step;
         const uint8_t* __restrict right = src + d * step;
-        for (ptrdiff_t i = 0; i < count; ++i) acc[i] += w * (left[i] + right[i]);
+        for (ptrdiff_t i = 0; i < count; ++i) {
+            const auto pair = static_cast<uint16_t>(left[i] + right[i]);
+            acc[i] += static_cast<uint16_t>(w * pair);
+        }
     }
     for (ptrdiff_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(Divide(acc[i], divider));
 }
@@ -87,25 +92,38 @@ void BlurRowPass(int32_t width, const uint32_t* weights, int32_t r, const uint8_
     for (int32_t i = width - r; i < width; ++i) edgePixel(i);
 }
 
-// One chunk of the column pass: rows[k] for k in 0..taps-1 with weights[k].
-inline void ColumnChunk(const uint8_t* const* rows, const int32_t* weights, int32_t taps,
-                        ptrdiff_t offset, ptrdiff_t count, BlurDivider divider,
-                        uint8_t* __restrict dst) {
+// The rows of one column pass: the centre row, then rows in pairs at equal distance above
+// and below (one weight each), then single rows where only one side exists.
+struct ColumnTaps {
+    const uint8_t* centre;
+    int32_t centreWeight;
+    const uint8_t* pairA[kMaxBlurRadius];
+    const uint8_t* pairB[kMaxBlurRadius];
+    uint16_t pairWeight[kMaxBlurRadius];
+    int32_t pairs;
+    const uint8_t* single[kMaxBlurRadius];
+    uint16_t singleWeight[kMaxBlurRadius];
+    int32_t singles;
+};
+
+inline void ColumnChunk(const ColumnTaps& taps, ptrdiff_t offset, ptrdiff_t count,
+                        BlurDivider divider, uint8_t* __restrict dst) {
     int32_t acc[kChunk];
-    const uint8_t* __restrict first = rows[0] + offset;
-    for (ptrdiff_t i = 0; i < count; ++i) acc[i] = weights[0] * first[i];
-    int32_t k = 1;
-    for (; k + 1 < taps; k += 2) {
-        const uint8_t* __restrict a = rows[k] + offset;
-        const uint8_t* __restrict c = rows[k + 1] + offset;
-        const int32_t wa = weights[k];
-        const int32_t wc = weights[k + 1];
-        for (ptrdiff_t i = 0; i < count; ++i) acc[i] += wa * a[i] + wc * c[i];
+    const uint8_t* __restrict mid = taps.centre + offset;
+    for (ptrdiff_t i = 0; i < count; ++i) acc[i] = taps.centreWeight * mid[i];
+    for (int32_t k = 0; k < taps.pairs; ++k) {
+        const uint8_t* __restrict a = taps.pairA[k] + offset;
+        const uint8_t* __restrict c = taps.pairB[k] + offset;
+        const uint16_t w = taps.pairWeight[k];
+        for (ptrdiff_t i = 0; i < count; ++i) {
+            const auto pair = static_cast<uint16_t>(a[i] + c[i]);
+            acc[i] += static_cast<uint16_t>(w * pair);
+        }
     }
-    if (k < taps) {
-        const uint8_t* __restrict a = rows[k] + offset;
-        const int32_t wa = weights[k];
-        for (ptrdiff_t i = 0; i < count; ++i) acc[i] += wa * a[i];
+    for (int32_t k = 0; k < taps.singles; ++k) {
+        const uint8_t* __restrict a = taps.single[k] + offset;
+        const uint16_t w = taps.singleWeight[k];
+        for (ptrdiff_t i = 0; i < count; ++i) acc[i] += static_cast<uint16_t>(w * a[i]);
     }
     for (ptrdiff_t i = 0; i < count; ++i) dst[i] = static_cast<uint8_t>(Divide(acc[i], divider));
 }
@@ -114,24 +132,30 @@ inline void ColumnChunk(const uint8_t* const* rows, const int32_t* weights, int3
 // rows used give the divisor, so the middle, edge and short-image passes are all this one.
 void BlurColumnPass(int64_t rowBytes, const uint32_t* weights, int32_t r, uint8_t* const* ring,
                     int32_t first, int32_t last, int32_t centre, uint8_t* dst) {
-    const uint8_t* rows[kMaxBlurTaps];
-    int32_t rowWeights[kMaxBlurTaps];
-    int32_t taps = 0;
-    uint32_t wsum = 0;
-    for (int32_t k = first; k <= last; ++k) {
-        const uint32_t w = weights[r + k - centre];
-        rows[taps] = ring[k];
-        rowWeights[taps] = static_cast<int32_t>(w);
-        ++taps;
-        wsum += w;
+    ColumnTaps taps{};
+    taps.centre = ring[centre];
+    taps.centreWeight = static_cast<int32_t>(weights[r]);
+    uint32_t wsum = weights[r];
+    for (int32_t d = 1; d <= r; ++d) {
+        const bool above = centre - d >= first;
+        const bool below = centre + d <= last;
+        const auto w = static_cast<uint16_t>(weights[r - d]);
+        if (above && below) {
+            taps.pairA[taps.pairs] = ring[centre - d];
+            taps.pairB[taps.pairs] = ring[centre + d];
+            taps.pairWeight[taps.pairs++] = w;
+            wsum += 2u * w;
+        } else if (above || below) {
+            taps.single[taps.singles] = ring[above ? centre - d : centre + d];
+            taps.singleWeight[taps.singles++] = w;
+            wsum += w;
+        }
     }
     const BlurDivider divider = MakeDivider(wsum);
     const auto n = static_cast<ptrdiff_t>(rowBytes);
     ptrdiff_t b = 0;
-    for (; b + kChunk <= n; b += kChunk) {
-        ColumnChunk(rows, rowWeights, taps, b, kChunk, divider, dst + b);
-    }
-    if (b < n) ColumnChunk(rows, rowWeights, taps, b, n - b, divider, dst + b);
+    for (; b + kChunk <= n; b += kChunk) ColumnChunk(taps, b, kChunk, divider, dst + b);
+    if (b < n) ColumnChunk(taps, b, n - b, divider, dst + b);
 }
 
 }  // namespace
