@@ -134,12 +134,6 @@ int32_t ContinueCurveRun(HostFilterRecord* record, FilterInstance* instance) {
                                            nullptr));
 }
 
-int32_t ContinueStepListRun(HostFilterRecord*, FilterInstance*) {
-    // The step runners work on raster images of the delivered pixels; until they exist the
-    // run fails instead of leaving the result area unwritten.
-    return kResultFailed;
-}
-
 int32_t ContinueByKind(HostFilterRecord* record, FilterInstance* instance) {
     const FilterParams* block = LockParams(record);
     if (block == nullptr || instance == nullptr) return kResultFailed;

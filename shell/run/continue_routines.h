@@ -26,4 +26,8 @@ int32_t ContinueBandFilterRun(HostFilterRecord* record, FilterInstance* instance
 int32_t ContinueCurveRun(HostFilterRecord* record, FilterInstance* instance);
 int32_t ContinueStepListRun(HostFilterRecord* record, FilterInstance* instance);
 
+// The progress procedure handed to the steps of a step sequence: (done + total x step index,
+// total x step count) to the running host's procedure.
+void ScaledProgress(int32_t done, int32_t total);
+
 }  // namespace tessera

@@ -292,7 +292,11 @@ TEST(ProtocolDriver, EveryLibraryFilterRunsOrFailsWithoutALeak) {
                     << outcome.message;
                 if (outcome.status == RunStatus::kDone) {
                     EXPECT_EQ(outcome.result.pixels.size(), image.pixels.size());
-                    EXPECT_EQ(outcome.block.size(), static_cast<size_t>(info.blockSize));
+                    // The step lists keep their flattened form: a 40-byte head and the steps.
+                    const size_t expected = info.commandKind == 3
+                                                ? 40u
+                                                : static_cast<size_t>(info.blockSize);
+                    EXPECT_EQ(outcome.block.size(), expected);
                 }
                 EXPECT_EQ(memtest::LiveBlocks(), liveBefore);
             }
