@@ -111,7 +111,8 @@ TEST(TransferCampaign, DigestOfAllCasesIsStable) {
         }
     }
     RecordProperty("digest", std::to_string(sum));
-    EXPECT_NE(sum, 0u);
+    // Set once from a reviewed run; a commit that changes the engine's output changes it and says why.
+    EXPECT_EQ(sum, 723812629u);
 }
 
 }  // namespace
