@@ -287,3 +287,67 @@ TEST(ScaleBits, CopyTakesTheFastPathOnlyWithoutMaskOrPlane) {
 
 }  // namespace
 }  // namespace tessera::testing
+
+namespace tessera::testing {
+namespace {
+
+// Plain models of the smooth kernels: the box average with its edges at i * src / dst, and the
+// linear interpolation at ((2i + 1) src / (2 dst)) - 0.5 in 16.16.
+std::vector<uint8_t> ModelShrink(const std::vector<uint8_t>& in, int32_t dstW) {
+    const auto srcW = static_cast<int64_t>(in.size());
+    std::vector<uint8_t> out(static_cast<size_t>(dstW));
+    for (int64_t i = 0; i < dstW; ++i) {
+        const int64_t a = i * srcW / dstW;
+        int64_t e = (i + 1) * srcW / dstW;
+        if (e <= a) e = a + 1;
+        uint32_t sum = 0;
+        for (int64_t x = a; x < e; ++x) sum += in[static_cast<size_t>(x)];
+        const auto n = static_cast<uint32_t>(e - a);
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>((sum + n / 2) / n);
+    }
+    return out;
+}
+
+std::vector<uint8_t> ModelEnlarge(const std::vector<uint8_t>& in, int32_t dstW) {
+    const auto srcW = static_cast<int64_t>(in.size());
+    std::vector<uint8_t> out(static_cast<size_t>(dstW));
+    for (int64_t i = 0; i < dstW; ++i) {
+        int64_t p = ((2 * i + 1) * srcW - dstW) * 32768 / dstW;
+        if (p < 0) p = 0;
+        int64_t x0 = p >> 16;
+        int64_t w = (p & 0xFFFF) >> 8;
+        if (x0 >= srcW - 1) {
+            x0 = srcW - 1;
+            w = 0;
+        }
+        const int64_t a = in[static_cast<size_t>(x0)];
+        const int64_t b = w != 0 ? in[static_cast<size_t>(x0 + 1)] : a;
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>((a * (256 - w) + b * w + 128) >> 8);
+    }
+    return out;
+}
+
+TEST(Resample, KernelsMatchTheirModels) {
+    Prng rng(99);
+    for (int32_t trial = 0; trial < 400; ++trial) {
+        const int32_t srcW = 1 + rng.Below(70);
+        std::vector<uint8_t> in(static_cast<size_t>(srcW));
+        for (auto& v : in) v = rng.Byte();
+        const int32_t small = 1 + rng.Below(srcW);
+        const int32_t big = srcW + rng.Below(90);
+        std::vector<uint8_t> shrunk(static_cast<size_t>(small)), grown(static_cast<size_t>(big));
+        ShrinkRow8(nullptr, shrunk.data(), small, in.data(), srcW);
+        EnlargeRow8(grown.data(), big, in.data(), srcW);
+        ASSERT_EQ(shrunk, ModelShrink(in, small)) << srcW << "->" << small;
+        ASSERT_EQ(grown, ModelEnlarge(in, big)) << srcW << "->" << big;
+    }
+    // Wide boxes take the plain division.
+    std::vector<uint8_t> wide(9000, 255);
+    wide[0] = 0;
+    uint8_t one = 0;
+    ShrinkRow8(nullptr, &one, 1, wide.data(), 9000);
+    EXPECT_EQ(one, ModelShrink(wide, 1)[0]);
+}
+
+}  // namespace
+}  // namespace tessera::testing
