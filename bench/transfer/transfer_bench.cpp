@@ -32,9 +32,13 @@ ImagePtr Source(int32_t mode) {
     return image;
 }
 
-void Report(benchmark::State& state, int64_t pixels) {
+// MP/s counts destination pixels; srcMP/s counts source pixels, the measure the peer tools
+// report for a resize.
+void Report(benchmark::State& state, int64_t pixels, int64_t sourcePixels) {
     state.counters["MP/s"] =
         benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["srcMP/s"] =
+        benchmark::Counter(static_cast<double>(sourcePixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_MemcpyRgb(benchmark::State& state) {
@@ -44,7 +48,7 @@ void BM_MemcpyRgb(benchmark::State& state) {
         std::memcpy(dst->pixels, src->pixels, static_cast<size_t>(src->imageBytes));
         benchmark::ClobberMemory();
     }
-    Report(state, int64_t{kSide} * kSide);
+    Report(state, int64_t{kSide} * kSide, int64_t{kSide} * kSide);
 }
 
 void Copy(benchmark::State& state, int32_t srcMode, int32_t dstMode, int32_t dw, int32_t dh, int32_t resize) {
@@ -58,12 +62,13 @@ void Copy(benchmark::State& state, int32_t srcMode, int32_t dstMode, int32_t dw,
         benchmark::ClobberMemory();
     }
     DestroyPaintState(paint);
-    Report(state, int64_t{dw} * dh);
+    Report(state, int64_t{dw} * dh, int64_t{kSide} * kSide);
 }
 
 void BM_CopyRgbSameSize(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide, kSide, 1); }
 void BM_CopyGrayToRgb(benchmark::State& state) { Copy(state, kModeGray, kModeRgb, kSide, kSide, 1); }
 void BM_CopyRgbToFixed236(benchmark::State& state) { Copy(state, kModeRgb, kModeFixed236, kSide, kSide, 1); }
+void BM_CopyRgbToGray(benchmark::State& state) { Copy(state, kModeRgb, kModeGray, kSide, kSide, 1); }
 void BM_NearestHalf(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide / 2, kSide / 2, 1); }
 void BM_NearestDouble(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide * 2, kSide * 2, 1); }
 void BM_SmoothHalf(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide / 2, kSide / 2, 2); }
@@ -73,6 +78,7 @@ BENCHMARK(BM_MemcpyRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRgbSameSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyGrayToRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRgbToFixed236)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyRgbToGray)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestHalf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestDouble)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmoothHalf)->Unit(benchmark::kMillisecond);
