@@ -1,6 +1,6 @@
 // Span callbacks and dispatchers of the copy, destination-alpha, source-region and source-alpha
 // families. A span callback divides the row by the destination region (when in use), then, for
-// the source-region and source-alpha families, each piece again by the source region, and
+// the source-region and source-alpha families, each stretch again by the source region, and
 // hands every run to the pixel operation with both images addressed at the same offset.
 #include "transfer/families.h"
 
@@ -13,7 +13,7 @@ namespace tessera {
 namespace {
 
 template <int F, int S, int D>
-void RunPiece(SpanContext* ctx, uint8_t* dstRow, uint8_t* dstAlphaRow, uint8_t* srcRow, uint8_t* srcAlphaRow,
+void RunStretch(SpanContext* ctx, uint8_t* dstRow, uint8_t* dstAlphaRow, uint8_t* srcRow, uint8_t* srcAlphaRow,
               const RegionRow* srcRegionRow, int32_t k, int32_t n) {
     auto call = [&](int32_t j, int32_t m) {
         const int32_t at = k + j;
@@ -57,10 +57,10 @@ int32_t FamilySpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, u
         srcAlphaRow = nullptr;
     }
     if (dstRegionRow == nullptr) {
-        RunPiece<F, S, D>(ctx, dstRow, dstAlphaRow, srcRow, srcAlphaRow, srcRegionRow, 0, ctx->spanWidth);
+        RunStretch<F, S, D>(ctx, dstRow, dstAlphaRow, srcRow, srcAlphaRow, srcRegionRow, 0, ctx->spanWidth);
     } else {
         WalkRegionRuns(dstRegionRow, ctx->dstRegionX, ctx->spanWidth, [&](int32_t k, int32_t n) {
-            RunPiece<F, S, D>(ctx, dstRow, dstAlphaRow, srcRow, srcAlphaRow, srcRegionRow, k, n);
+            RunStretch<F, S, D>(ctx, dstRow, dstAlphaRow, srcRow, srcAlphaRow, srcRegionRow, k, n);
         });
     }
     return 1;

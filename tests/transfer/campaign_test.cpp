@@ -10,12 +10,12 @@
 namespace tessera::testing {
 namespace {
 
-struct ModeSpec {
+struct ModeChoice {
     int32_t mode;  // kModeIndexed uses the table below
     bool fixedTable;
 };
 
-const ModeSpec kModes[] = {{kModeBit, false}, {kModeGray, false}, {kModeRgb, false},
+const ModeChoice kModes[] = {{kModeBit, false}, {kModeGray, false}, {kModeRgb, false},
                            {kModeIndexed, true}, {kModeIndexed, false}, {kModeQuad, false}};
 
 struct Tables {
@@ -31,16 +31,16 @@ struct Tables {
     }
 };
 
-ImagePtr MakeOf(const ModeSpec& spec, Tables& tables, int32_t w, int32_t h) {
-    if (spec.mode == kModeIndexed) {
-        return MakeIndexed(spec.fixedTable ? tables.fixed.get() : tables.custom.get(), w, h);
+ImagePtr MakeOf(const ModeChoice& choice, Tables& tables, int32_t w, int32_t h) {
+    if (choice.mode == kModeIndexed) {
+        return MakeIndexed(choice.fixedTable ? tables.fixed.get() : tables.custom.get(), w, h);
     }
-    return MakeImage(spec.mode, w, h);
+    return MakeImage(choice.mode, w, h);
 }
 
 // One case: returns the result of the transfer and the destination's meaningful bytes.
 std::pair<int32_t, std::vector<uint8_t>> RunCase(uint32_t seed, bool generic, Tables& tables, int32_t type,
-                                                 const ModeSpec& s, const ModeSpec& d, bool resize) {
+                                                 const ModeChoice& s, const ModeChoice& d, bool resize) {
     Prng rng(seed);
     const int32_t sw = 1 + rng.Below(40), sh = 1 + rng.Below(6);
     const int32_t dw = 1 + rng.Below(40), dh = 1 + rng.Below(6);
@@ -75,8 +75,8 @@ TEST(TransferCampaign, FastRoutinesMatchThePlainPath) {
     Tables tables;
     int32_t cases = 0, done = 0;
     for (int32_t type = 1; type <= 17; ++type) {
-        for (const ModeSpec& s : kModes) {
-            for (const ModeSpec& d : kModes) {
+        for (const ModeChoice& s : kModes) {
+            for (const ModeChoice& d : kModes) {
                 for (uint32_t seed = 1; seed <= 12; ++seed) {
                     const bool resize = seed % 3 == 0;
                     const uint32_t caseSeed = seed * 1000003u + static_cast<uint32_t>(type) * 7919u +
@@ -101,8 +101,8 @@ TEST(TransferCampaign, DigestOfAllCasesIsStable) {
     Tables tables;
     uint32_t sum = 0;
     for (int32_t type = 1; type <= 17; ++type) {
-        for (const ModeSpec& s : kModes) {
-            for (const ModeSpec& d : kModes) {
+        for (const ModeChoice& s : kModes) {
+            for (const ModeChoice& d : kModes) {
                 for (uint32_t seed = 1; seed <= 3; ++seed) {
                     auto fast = RunCase(seed * 77u + static_cast<uint32_t>(type), false, tables, type, s, d, seed == 3);
                     sum += Crc32(fast.second) + static_cast<uint32_t>(fast.first);
