@@ -5,6 +5,7 @@
 
 #include "tests/transfer/fixtures.h"
 #include "transfer/families.h"
+#include "transfer/span_context.h"
 #include "transfer/transfer_rect.h"
 
 namespace tessera::testing {
@@ -240,6 +241,35 @@ TEST(Dispatch, NothingOutsideTheRectangleChanges) {
                 }
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace tessera::testing
+
+namespace tessera::testing {
+namespace {
+
+TEST(Dispatch, NamedMembersAreTheTableEntries) {
+    ImagePtr grey = MakeImage(kModeGray, 4, 1, 0);
+    EXPECT_EQ(PickCopySpanCallback(grey.get(), 0), CopySpanGrayToGray);
+    EXPECT_EQ(PickCopySpanCallback(grey.get(), FlagDestAlpha), DestAlphaSpanGrayToGray);
+    EXPECT_EQ(FamilySpanCallback(kFamilySourceAlpha, kKindBit, kKindIndexed), SourceAlphaSpanBitToIndexed);
+    // A source region run at source x = 10..19, walked from x0 = 5 over 30 pixels: one run of 10
+    // at offset 5.
+    ImagePtr src = MakeImage(kModeGray, 40, 1, 0);
+    for (int32_t x = 0; x < 40; ++x) WritePixelValue(src.get(), x, 0, static_cast<uint32_t>(x));
+    AddRegionFromRows(src.get(), {"..........##########...................."});
+    ImagePtr dst = MakeImage(kModeGray, 40, 1, 99);
+    SpanContext ctx;
+    const PixelRect dstRect{0, 0, 29, 0}, srcRect{5, 0, 34, 0};
+    SetUpSpanContext(&ctx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, dst.get(), &dstRect,
+                     src.get(), &srcRect, 0);
+    ASSERT_EQ(SourceRegionRunsGrayToGray(&ctx, dst->pixels, 0, nullptr, src->pixels + 5, 0, nullptr, 30,
+                                         RegionRowAt(src->regionMask, 0), 5),
+              1);
+    for (int32_t x = 0; x < 40; ++x) {
+        EXPECT_EQ(ReadPixelValue(dst.get(), x, 0), (x >= 5 && x < 15) ? static_cast<uint32_t>(x + 5) : 99u) << x;
     }
 }
 
