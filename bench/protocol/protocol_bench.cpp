@@ -164,8 +164,21 @@ void BM_FullRun(benchmark::State& state) {
     state.counters["ratio_to_lookup"] = seconds / runs / LookupSeconds();
     state.counters["peak_bytes"] = static_cast<double>(memtest::PeakBytes());
 }
-BENCHMARK(BM_FullRun)->ArgName("filter")->Arg(236)->Arg(207)->Arg(239)->Arg(221)->Unit(
-    benchmark::kMillisecond);
+// Every filter with an entry point, once per repetition: some engines take seconds here.
+void EveryFilter(benchmark::internal::Benchmark* b) {
+    for (int32_t i = 0;; ++i) {
+        TesseraFilterInfo info{};
+        if (TesseraFilterAt(i, &info) == 0) break;
+        b->Arg(info.id);
+    }
+}
+BENCHMARK(BM_FullRun)
+    ->ArgName("filter")
+    ->Apply(EveryFilter)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessera
