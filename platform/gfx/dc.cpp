@@ -28,9 +28,6 @@ HBITMAP DefaultBitmap() {
         bitmap->stock = true;
         InitSurface(&bitmap->surface, 1, 1, 1);
         t.defaultBitmap = AddObject(std::move(bitmap));
-        // Not one of the caller's objects.
-        GdiObject* probe = LookupObject(t.defaultBitmap);
-        (void)probe;
     }
     return t.defaultBitmap;
 }

@@ -29,9 +29,7 @@ HGDIOBJ MakeStock(GdiKind kind, int32_t style, int32_t width, COLORREF color) {
     object->style = style;
     object->width = width;
     object->color = color;
-    HGDIOBJ handle = AddObject(std::move(object));
-    --Table().live;
-    return handle;
+    return AddObject(std::move(object));
 }
 
 void BuildStock(ObjectTable& t) {
@@ -62,7 +60,6 @@ void BuildStock(ObjectTable& t) {
                                                 static_cast<BYTE>(c), 0});
     }
     t.stock[DEFAULT_PALETTE] = AddObject(std::move(palette));
-    --t.live;
 }
 
 }  // namespace
@@ -71,8 +68,8 @@ HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
     ObjectTable& t = Table();
     const uintptr_t key = t.next;
     t.next += 8;
+    if (!object->stock) ++t.live;
     t.objects.emplace(key, std::move(object));
-    ++t.live;
     return reinterpret_cast<HGDIOBJ>(key);
 }
 
