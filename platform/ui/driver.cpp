@@ -394,6 +394,30 @@ void DriverApply(const DriverEvent& e, HWND dialog) {
     }
 }
 
+std::string DescribeDialog(HWND dialog) {
+    std::string out;
+    ForEachWindow(dialog, [&](Window* w) {
+        if (w->handle == dialog) return;
+        const std::string name = ClassOf(w->handle);
+        out += std::to_string(w->id) + " " + w->windowClass->name + " \"" + w->text + "\"";
+        if (name == "BUTTON") {
+            const LRESULT check = SendMessage(w->handle, BM_GETCHECK, 0, 0);
+            if (check == BST_CHECKED) out += " checked";
+            if (check == BST_INDETERMINATE) out += " indeterminate";
+        }
+        if (name == "COMBOBOX") out += " selection=" + std::to_string(SendMessage(w->handle, CB_GETCURSEL, 0, 0));
+        if (name == "LISTBOX") out += " selection=" + std::to_string(SendMessage(w->handle, LB_GETCURSEL, 0, 0));
+        if (name == ToUpperAscii(WC_TABCONTROL)) {
+            out += " selection=" + std::to_string(SendMessage(w->handle, TCM_GETCURSEL, 0, 0));
+        }
+        if (!IsWindowEnabled(w->handle)) out += " disabled";
+        if ((w->style & WS_VISIBLE) == 0) out += " hidden";
+        if (GetFocus() == w->handle) out += " focus";
+        out += "\n";
+    });
+    return out;
+}
+
 const std::vector<DriverRecord>& DriverRecords() { return State().records; }
 
 std::vector<std::string> DriverTranscript() {

@@ -129,6 +129,11 @@ void DriverApply(const DriverEvent& event, HWND dialog);
 // The innermost modal dialog running, or null.
 HWND DriverCurrentDialog();
 
+// What a dialog shows, one control a line in creation order (tab pages included):
+//   ID CLASS "TEXT" and the states that apply: checked, indeterminate, disabled, hidden,
+//   focus, selection=N (list, combo box, tab control).
+std::string DescribeDialog(HWND dialog);
+
 // Records.
 const std::vector<DriverRecord>& DriverRecords();
 std::vector<std::string> DriverTranscript();

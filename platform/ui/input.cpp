@@ -72,8 +72,10 @@ constexpr std::array<COLORREF, kSystemColorCount> kSystemColors = {
 HWND SetFocus(HWND window) {
     InputState& s = Input();
     if (window != nullptr) {
+        // A window of a dialog that is not shown yet may take the focus (dialogs set it
+        // while they initialise); a disabled one may not.
         Window* w = LookupWindow(window);
-        if (w == nullptr || !IsWindowVisible(window) || !IsWindowEnabled(window)) return nullptr;
+        if (w == nullptr || !IsWindowEnabled(window)) return nullptr;
     }
     const HWND previous = s.focus;
     if (previous == window) return previous;

@@ -43,6 +43,7 @@ void PaintTree(HWND handle) {
     }
     w = LookupWindow(handle);
     if (w != nullptr && w->invalid) {
+        ++w->paintCount;
         SendMessage(handle, WM_PAINT, 0, 0);
         // A procedure that ignores WM_PAINT must not be asked again and again.
         if ((w = LookupWindow(handle)) != nullptr) {
@@ -222,6 +223,11 @@ void DrawWindowFrame(Window* w) {
         FrameRect(dc, &inner, GetSysColorBrush(COLOR_3DDKSHADOW));
     }
     DestroyDc(dc);
+}
+
+int WindowPaintCount(HWND window) {
+    const Window* w = LookupWindow(window);
+    return w == nullptr ? 0 : w->paintCount;
 }
 
 bool SaveWindowBitmap(HWND window, const std::string& path) {

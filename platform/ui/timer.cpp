@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ui/driver.h"
 #include "platform/ui/window_internal.h"
 
 namespace tessera::plat {
@@ -93,6 +94,9 @@ void AdvanceClock(uint32_t milliseconds) {
             PostMessage(fired.window, WM_TIMER, fired.id, reinterpret_cast<LPARAM>(fired.procedure));
         }
         PumpMessages();
+        // Once the running dialog has ended, its remaining time passes without firing.
+        const Window* dialog = LookupWindow(DriverCurrentDialog());
+        if (dialog != nullptr && dialog->dialogEnded) break;
     }
     c.now = target;
     PumpMessages();

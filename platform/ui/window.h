@@ -94,6 +94,9 @@ BOOL GetUpdateRect(HWND window, RECT* out, BOOL erase);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 HDC GetDC(HWND window);  // the client area
+// How many times the window has been sent WM_PAINT, so tests can tell which windows a
+// change repainted.
+int WindowPaintCount(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 // Paints what is invalid now, then saves the window (frame included) as a 24-bit bitmap
 // file. False when the window is unknown or the file cannot be written.

@@ -40,6 +40,7 @@ struct Window {
     bool frameInvalid = false;
     RECT update;
     bool inPaint = false;
+    int paintCount = 0;
     Surface surface;  // top-level windows only
     bool destroying = false;
     // Modal dialog state.

@@ -110,6 +110,9 @@ INT_PTR InnerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 INT_PTR TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_USER + 50:  // a snapshot of what the dialog shows
+            Of(dialog)->notes.push_back(DescribeDialog(dialog));
+            return TRUE;
         case WM_INITDIALOG: {
             SetWindowLongPtr(dialog, DWLP_USER, lParam);
             Context* c = Of(dialog);
@@ -183,6 +186,7 @@ INT_PTR TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                     return TRUE;
                 case 195: ++c->refreshes; return TRUE;
                 case 600: c->refreshesSeen = c->refreshes; return TRUE;
+                case 601: SendMessage(dialog, WM_USER + 50, 0, 0); return TRUE;
                 default: return TRUE;
             }
         }
@@ -347,6 +351,23 @@ TEST_F(UiDialog, UnreachableControlsAreRefusedWithAnError) {
     EXPECT_EQ(c.linked, 0);
     EXPECT_TRUE(Has(DriverTranscript(), "line 1: control 107 is disabled"));
     EXPECT_TRUE(Has(DriverTranscript(), "line 2: there is no control 999"));
+}
+
+TEST_F(UiDialog, DescriptionsShowStatesAndTabMovesTheFocus) {
+    Context c;
+    c.disableCheck = true;
+    EXPECT_EQ(Run(&c, "click 111\nset 120 Screen\nfocus 106\nkey tab\ncommand 601\nok\n"), 1);
+    std::string shown;
+    for (const std::string& note : c.notes) {
+        if (note.find("COMBOBOX") != std::string::npos) shown = note;
+    }
+    EXPECT_NE(shown.find("106 EDIT \"12\"\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("107 BUTTON \"Linked\" disabled\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("111 BUTTON \"Second\" checked\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("120 COMBOBOX \"Screen\" selection=2\n"), std::string::npos) << shown;
+    // Tab from the edit field skips the disabled check box and lands on the first radio.
+    EXPECT_NE(shown.find("110 BUTTON \"First\" focus"), std::string::npos) << shown;
+    EXPECT_TRUE(Has(c.notes, "106:200")) << "the edit field reported losing the focus";
 }
 
 TEST_F(UiDialog, DragsGoToTheWindowHoldingTheCapture) {
