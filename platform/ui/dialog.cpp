@@ -102,7 +102,7 @@ HWND CreateFromTemplate(const DialogTemplate* t, HWND parent, DLGPROC procedure,
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     const LRESULT focus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (LookupWindow(dialog) == nullptr) return nullptr;
-    if ((t->style & WS_VISIBLE) != 0 || modal || child) ShowWindow(dialog, SW_SHOW);
+    if ((t->style & WS_VISIBLE) != 0 || modal) ShowWindow(dialog, SW_SHOW);
     if (focus != 0 && first != nullptr && LookupWindow(first) != nullptr && modal) SetFocus(first);
     return dialog;
 }

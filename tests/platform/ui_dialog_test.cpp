@@ -370,6 +370,38 @@ TEST_F(UiDialog, DescriptionsShowStatesAndTabMovesTheFocus) {
     EXPECT_TRUE(Has(c.notes, "106:200")) << "the edit field reported losing the focus";
 }
 
+const DialogItemTemplate kPageItems[] = {{"BUTTON", 400, "Page box", 4, 4, 60, 10, BS_AUTOCHECKBOX}};
+const DialogTemplate kPageA{903, "", 172, 20, 70, 20, WS_CHILD, kPageItems, 1};
+const DialogTemplate kPageB{904, "", 172, 20, 70, 20, WS_CHILD, kPageItems, 1};
+
+INT_PTR PageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+
+TEST_F(UiDialog, ChildPagesAreReachedThroughTheirDialogAndHiddenPagesAreSkipped) {
+    RegisterDialogTemplate(&kPageA);
+    RegisterDialogTemplate(&kPageB);
+    HWND dialog = CreateDialogParam(nullptr, 900, nullptr, TestProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    Context c;
+    SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LPARAM>(&c));
+    HWND a = CreateDialogParam(nullptr, 903, dialog, PageProc, 0);
+    HWND b = CreateDialogParam(nullptr, 904, dialog, PageProc, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(IsWindowVisible(a)) << "a page without WS_VISIBLE starts hidden";
+    ShowWindow(b, SW_SHOW);
+    DriverApply(EventSet(400, "1"), dialog);
+    EXPECT_EQ(IsDlgButtonChecked(b, 400), 1u) << "the visible page's control is the one a user reaches";
+    EXPECT_EQ(IsDlgButtonChecked(a, 400), 0u);
+    DriverApply(EventSet(130, "5"), dialog);
+    DriverApply(EventSet(150, "1"), dialog);
+    const std::vector<DriverRecord> errors = DriverRecordsOf(RecordKind::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].text, "tab control 130 has no tab '5'");
+    EXPECT_EQ(errors[1].text, "button 150 takes no value; click it");
+    DestroyWindow(dialog);
+    EXPECT_FALSE(IsWindow(a));
+}
+
 TEST_F(UiDialog, DragsGoToTheWindowHoldingTheCapture) {
     Context c;
     EXPECT_EQ(Run(&c, "drag 300 2 3 40 3\nok\n"), 1);

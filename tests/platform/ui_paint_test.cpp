@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/gfx/surface.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 #include "ui_fixture.h"
@@ -129,6 +130,30 @@ TEST_F(UiPaint, OwnerDrawnButtonsAskTheirParentToDraw) {
     EXPECT_NE(Paints().lastItem.itemState & ODS_SELECTED, 0u);
     SendMessage(button, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
     EXPECT_EQ(Paints().lastItem.itemState & ODS_SELECTED, 0u);
+}
+
+TEST_F(UiPaint, WindowsOnALowDepthDisplayShowReducedColours) {
+    SetDisplayDepth(4);
+    HWND low = CreateWindowEx(0, "Painter", "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, nullptr, nullptr, nullptr, nullptr);
+    HDC dc = GetDC(low);
+    EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 4);
+    SetPixel(dc, 0, 0, RGB(200, 10, 20));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0)) << "nearest of the 16 fixed colours";
+    ReleaseDC(low, dc);
+    SetDisplayDepth(32);
+}
+
+TEST_F(UiPaint, AChildWindowCanBeSavedOnItsOwn) {
+    HWND child = CreateWindowEx(0, "Painter", "", WS_CHILD | WS_VISIBLE, 3, 1, 9, 7, window,
+                                reinterpret_cast<HMENU>(uintptr_t{5}), nullptr, nullptr);
+    const std::string path = ::testing::TempDir() + "ui_child.bmp";
+    ASSERT_TRUE(SaveWindowBitmap(child, path));
+    const std::vector<uint8_t> file = ReadFile(path);
+    ASSERT_EQ(file.size(), 54u + 28u * 7u);
+    EXPECT_EQ(FilePixel(file, 9, 7, 2, 3), 0xFF0000u) << "the child's own painting at its origin";
+    EXPECT_EQ(FilePixel(file, 9, 7, 0, 0), 0xFFFFFFu);
+    EXPECT_GE(WindowPaintCount(child), 1);
+    std::remove(path.c_str());
 }
 
 TEST_F(UiPaint, ChildContextsAreClippedToTheChild) {
