@@ -40,19 +40,30 @@ void PrepareVignette(EffectInstance* e) {
 
 CellEffectRoutine RoutineOf(const EffectInstance* e) {
     switch (e->effectType) {
-        case 100: return e->p2 == 0 ? ApplyMosaic : nullptr;   // the polar mosaic is a warp
+        case 100: return e->p2 == 0 ? ApplyMosaic : (e->p2 == 1 ? ApplyPolarMosaic : nullptr);
         case 101: return ApplyJitter;
         case 102: return ApplyVignette;
+        case 103:
+            switch (e->p2) {
+                case 0: return ApplySpherize;
+                case 1: return ApplySpherizeY;
+                case 2: return ApplySpherizeX;
+                default: return nullptr;
+            }
+        case 104: return ApplyTwirl;
+        case 105: return ApplyPinch;
         case 106: return ApplyMirrorTiles;
         case 107: return ApplyHorizontalStreaks;
         case 108: return ApplyReducedTiles;
         case 109: return ApplyVerticalStreaks;
         case 110: return ApplySoftenTint;
+        case 111: return ApplyWave;
         case 112: return ApplyRandomTiles;
+        case 113: return ApplyRipple;
         case 115: return ApplyOffset;
         case 116: return ApplyDeinterlace;
         case 117: return e->data != nullptr ? ApplyCurveDisplace : nullptr;
-        default: return nullptr;   // the warps and the frequency band filter have their own engines
+        default: return nullptr;   // the frequency band filter (114) has an engine of its own
     }
 }
 

@@ -49,25 +49,29 @@ TestImage Picture(int32_t w, int32_t h, int32_t c, uint32_t seed) {
 TEST(CellEffects, CreationByTypeAndMode) {
     const TestImage img = Picture(8, 8, 3, 1);
     const uint8_t curve[1024] = {};
-    for (int32_t type : {101, 102, 106, 107, 108, 109, 110, 112, 115, 116}) {
+    for (int32_t type : {101, 102, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116}) {
         Cell c(type, img, 0, 50, 4, 4);
         EXPECT_NE(c.e, nullptr) << type;
     }
     Cell mosaic(100, img, 0, 50, 4, 4);
     EXPECT_NE(mosaic.e, nullptr);
+    for (int32_t mode : {0, 1, 2}) {
+        Cell sphere(103, img, mode, 50, 4, 4);
+        EXPECT_NE(sphere.e, nullptr);
+    }
+    Cell polar(100, img, 1, 50, 4, 4);
+    EXPECT_NE(polar.e, nullptr);
     Cell curveCell(117, img, 0, 50, 4, 4, 0.0, const_cast<uint8_t*>(curve));
     EXPECT_NE(curveCell.e, nullptr);
     const int64_t live = memtest::LiveBlocks();
-    Cell polar(100, img, 1, 50, 4, 4);
     Cell badMosaic(100, img, 2, 50, 4, 4);
+    Cell badSpherize(103, img, 3, 50, 4, 4);
     Cell noCurve(117, img, 0, 50, 4, 4);
-    EXPECT_EQ(polar.e, nullptr);
+    Cell band(114, img, 0, 50, 4, 4);
     EXPECT_EQ(badMosaic.e, nullptr);
+    EXPECT_EQ(badSpherize.e, nullptr);
     EXPECT_EQ(noCurve.e, nullptr);
-    for (int32_t type : {103, 104, 105, 111, 113, 114}) {
-        Cell warp(type, img, 0, 50, 4, 4);
-        EXPECT_EQ(warp.e, nullptr) << type;
-    }
+    EXPECT_EQ(band.e, nullptr);
     EXPECT_EQ(memtest::LiveBlocks(), live);
     EXPECT_EQ(mosaic.e->centreX, 4);
 }
@@ -232,6 +236,80 @@ TEST(CellEffects, RandomTilesBackgroundAndMemory) {
     memtest::FailAllocationAfter(1);
     EXPECT_EQ(RunEffectInstance(img.Row(0), dst.Row(0), img.stride, dst.stride, 0, 0, 9, 7, 0,
                                 moved.e, nullptr, nullptr), -1);
+    memtest::FailAllocationAfter(0);
+    EXPECT_EQ(memtest::LiveBlocks(), live);
+}
+
+// Warps: type, mode and amount in p4 (wave: wavelength p4, amplitude p5).
+struct Warp {
+    int32_t type, p2, p3, p4, p5;
+};
+
+TEST(WarpEffects, AmountZeroReturnsTheImage) {
+    for (int32_t channels : {1, 3, 4}) {
+        const TestImage img = Picture(19, 14, channels, 3);
+        const Warp warps[] = {{103, 0, 0, 0, 0}, {103, 1, 0, 0, 0}, {103, 2, 0, 0, 0},
+                              {104, 0, 0, 0, 0}, {105, 0, 0, 0, 0}, {111, 1, 0, 30, 0},
+                              {111, 0, 0, 30, 0}, {100, 1, 0, 30, 4}};
+        for (const Warp& w : warps) {
+            Cell c(w.type, img, w.p2, w.p3, w.p4, w.p5);
+            ASSERT_NE(c.e, nullptr);
+            EXPECT_TRUE(RunBands(img, c.e, 5).SamePixels(img)) << w.type << " " << w.p2;
+        }
+    }
+}
+
+TEST(WarpEffects, CentreAndOutsideTheEllipseAreCopied) {
+    const TestImage img = Picture(21, 17, 3, 8);
+    for (const Warp w : {Warp{103, 0, 0, 100, 0}, Warp{103, 0, 0, -100, 0}, Warp{104, 0, 0, 90, 0},
+                         Warp{105, 0, 0, 80, 0}, Warp{105, 0, 0, -80, 0}}) {
+        Cell c(w.type, img, w.p2, w.p3, w.p4, w.p5);
+        const TestImage out = RunBands(img, c.e, 17);
+        for (int32_t ch = 0; ch < 3; ++ch) {
+            EXPECT_EQ(out.At(0, 0, ch), img.At(0, 0, ch));
+            EXPECT_EQ(out.At(20, 16, ch), img.At(20, 16, ch));
+            EXPECT_EQ(out.At(0, 16, ch), img.At(0, 16, ch));
+        }
+        if (w.type == 103) {
+            EXPECT_EQ(out.At(10, 8, 1), img.At(10, 8, 1));
+        }
+        bool moved = false;
+        for (int32_t y = 0; y < 17 && !moved; ++y)
+            for (int32_t x = 0; x < 21; ++x) moved |= out.At(x, y, 0) != img.At(x, y, 0);
+        EXPECT_TRUE(moved) << w.type << " " << w.p4;
+    }
+}
+
+TEST(WarpEffects, BandsAndPolarCells) {
+    const TestImage img = Picture(23, 19, 3, 4);
+    const Warp warps[] = {{103, 0, 0, 60, 0}, {103, 1, 0, -60, 0}, {103, 2, 0, 60, 0},
+                          {104, 0, 0, 200, 0}, {105, 0, 0, 50, 0}, {111, 0, 0, 8, 3},
+                          {111, 2, 30, 8, 3}, {113, 0, 50, 6, 100}, {100, 1, 100, 30, 4}};
+    for (const Warp& w : warps) {
+        Cell c(w.type, img, w.p2, w.p3, w.p4, w.p5);
+        ASSERT_NE(c.e, nullptr);
+        EXPECT_TRUE(RunBands(img, c.e, 4).SamePixels(RunBands(img, c.e, 19))) << w.type;
+    }
+    Cell second(111, img, 0, 0, 8, 5, 1.0);
+    EXPECT_FALSE(RunBands(img, second.e, 19).SamePixels(img));
+    // Polar mosaic at mix 100: the centre pixel takes the centre's sample.
+    Cell polar(100, img, 1, 100, 30, 4);
+    const TestImage out = RunBands(img, polar.e, 19);
+    EXPECT_EQ(out.At(11, 9, 0), img.At(11, 9, 0));
+    EXPECT_EQ(out.At(12, 9, 2), img.At(11, 9, 2));   // radius 1 falls in ring 0
+}
+
+TEST(WarpEffects, RippleTableMemory) {
+    const TestImage img = Picture(1, 1, 3, 1);
+    Cell one(113, img, 0, 50, 5, 100);
+    EXPECT_TRUE(RunBands(img, one.e, 1).SamePixels(img));
+    const TestImage big = Picture(9, 9, 1, 2);
+    Cell c(113, big, 0, 50, 5, 100);
+    TestImage dst(9, 9, 1);
+    const int64_t live = memtest::LiveBlocks();
+    memtest::FailAllocationAfter(1);
+    EXPECT_EQ(RunEffectInstance(big.Row(0), dst.Row(0), big.stride, dst.stride, 0, 0, 9, 9, 0,
+                                c.e, nullptr, nullptr), -1);
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(memtest::LiveBlocks(), live);
 }
