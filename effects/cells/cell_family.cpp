@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "effects/cells/cell_effects.h"
+#include "imaging/raster_image.h"
 
 namespace tessera {
 namespace {
@@ -93,6 +94,11 @@ int32_t RunCellEffect(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride, ptr
     return routine(src, dst, srcStride, dstStride, x, y, width, height, e, progress, abort);
 }
 
-void ReleaseCellEffect(EffectInstance* e) { e->cellRoutine = nullptr; }
+// The instance owns the spectrum picture that the frequency band filter leaves in it.
+void ReleaseCellEffect(EffectInstance* e) {
+    if (e->spectrumImage != nullptr) DestroyRasterImage(e->spectrumImage);
+    e->spectrumImage = nullptr;
+    e->cellRoutine = nullptr;
+}
 
 }  // namespace tessera
