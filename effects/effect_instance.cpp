@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "effects/cells/cell_effects.h"
 #include "effects/convolution.h"
 #include "effects/effect_instance.h"
 #include "platform/memory.h"
@@ -20,11 +21,6 @@ Family FamilyOf(int32_t type) {
     if (type >= 100 && type <= 117) return Family::kCell;
     return Family::kNone;
 }
-
-// The cell effects are built with their own engines; until then their preparation fails, so
-// their start routines report that no engine could be made.
-bool PrepareCellEffect(EffectInstance*) { return false; }
-void ReleaseCellEffect(EffectInstance*) {}
 
 }  // namespace
 
@@ -119,6 +115,9 @@ int32_t RunEffectInstance(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
         case Family::kConvolution:
             return RunConvolutionRows(src, dst, srcStride, dstStride, x, y, width, height,
                                       edgeFlags, e, progress, abort);
+        case Family::kCell:
+            return RunCellEffect(src, dst, srcStride, dstStride, x, y, width, height, e,
+                                 progress, abort);
         default: return 0;
     }
 }

@@ -41,21 +41,21 @@ inline int32_t MaxOf9(const Window3& w) {
     return m;
 }
 
-// The fifth of nine values in order, by a fixed exchange network.
-inline int32_t MedianOf9(const Window3& w) {
-    int32_t p[9] = {w.w[0][0], w.w[0][1], w.w[0][2], w.w[1][0], w.w[1][1],
-                    w.w[1][2], w.w[2][0], w.w[2][1], w.w[2][2]};
-    auto sort2 = [&](int a, int b) {
-        const int32_t lo = std::min(p[a], p[b]);
-        const int32_t hi = std::max(p[a], p[b]);
-        p[a] = lo;
-        p[b] = hi;
-    };
-    sort2(1, 2); sort2(4, 5); sort2(7, 8); sort2(0, 1); sort2(3, 4); sort2(6, 7);
-    sort2(1, 2); sort2(4, 5); sort2(7, 8); sort2(0, 3); sort2(5, 8); sort2(4, 7);
-    sort2(3, 6); sort2(1, 4); sort2(2, 5); sort2(4, 7); sort2(4, 2); sort2(6, 4);
-    sort2(4, 2);
-    return p[4];
+inline void Sort2(int32_t& a, int32_t& b) {
+    const int32_t lo = a < b ? a : b;
+    b = a < b ? b : a;
+    a = lo;
+}
+
+// The fifth of nine values in order, by a fixed exchange network of 19 steps.
+[[gnu::always_inline]] inline int32_t MedianOf9(const Window3& w) {
+    int32_t p0 = w.w[0][0], p1 = w.w[0][1], p2 = w.w[0][2], p3 = w.w[1][0], p4 = w.w[1][1],
+            p5 = w.w[1][2], p6 = w.w[2][0], p7 = w.w[2][1], p8 = w.w[2][2];
+    Sort2(p1, p2); Sort2(p4, p5); Sort2(p7, p8); Sort2(p0, p1); Sort2(p3, p4); Sort2(p6, p7);
+    Sort2(p1, p2); Sort2(p4, p5); Sort2(p7, p8); Sort2(p0, p3); Sort2(p5, p8); Sort2(p4, p7);
+    Sort2(p3, p6); Sort2(p1, p4); Sort2(p2, p5); Sort2(p4, p7); Sort2(p4, p2); Sort2(p6, p4);
+    Sort2(p4, p2);
+    return p4;
 }
 
 }  // namespace tessera

@@ -1,6 +1,7 @@
 // Throughput of the effect instance engines on a 4096 x 4096 RGB image, in megapixels per
 // second: a 3 x 3 convolution run one row per call as the shell does, the window median and
-// minimum/maximum at radius 1 and 20, the window mean, and a tone table beside memcpy.
+// minimum/maximum at radius 1 and 20, the window mean, four cell effects, and tone tables
+// beside memcpy.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -80,6 +81,26 @@ void WholeRun(benchmark::State& state, int32_t type, int32_t mode) {
     SetRate(state);
 }
 
+// A cell effect over the whole target in one band (p4 and p5 are its two amounts).
+void CellRun(benchmark::State& state, int32_t type, int32_t mode, int32_t p4, int32_t p5) {
+    Buffers& b = Shared();
+    EffectInstance* e = CreateEffectInstance(type, kColour, kColour, kChannels, kSide, kSide, 1,
+                                             mode, 50, p4, p5, 0.0, 0, nullptr);
+    const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
+    for (auto _ : state) {
+        RunEffectInstance(b.Inner(), b.result.data(), b.stride, dstStride, 0, 0, kSide, kSide, 0,
+                          e, nullptr, nullptr);
+        benchmark::ClobberMemory();
+    }
+    DestroyEffectInstance(e);
+    SetRate(state);
+}
+
+void BM_CellMosaic(benchmark::State& state) { CellRun(state, 100, 0, 8, 8); }
+void BM_CellTwirl(benchmark::State& state) { CellRun(state, 104, 0, 90, 0); }
+void BM_CellWave(benchmark::State& state) { CellRun(state, 111, 0, 40, 10); }
+void BM_CellSpherize(benchmark::State& state) { CellRun(state, 103, 0, 60, 0); }
+
 void BM_Convolution3x3Default(benchmark::State& state) { RowRun(state, 5, 100); }
 void BM_Convolution3x3Binomial(benchmark::State& state) { RowRun(state, 8, 100); }
 void BM_MedianRow3x3(benchmark::State& state) { RowRun(state, 7, 100); }
@@ -135,6 +156,10 @@ BENCHMARK(BM_WindowMinimum)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMean)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToneTableInvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToneTableBrightnessPerRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellMosaic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellTwirl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellWave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellSpherize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -79,7 +80,8 @@ TEST(EffectInstance, TypesWithoutEngineGiveNullAndLeaveNothing) {
     const int64_t live = memtest::LiveBlocks();
     std::vector<int32_t> types = {0, 11, 15, 17, 19, 40, 99, 118, -3};
     for (int32_t t = 27; t <= 39; ++t) types.push_back(t);
-    for (int32_t t = 100; t <= 117; ++t) types.push_back(t);
+    // The frequency band filter has an engine of its own.
+    types.push_back(114);
     for (int32_t type : types) EXPECT_EQ(Make(type, 3, 1, 0, 50), nullptr) << type;
     EXPECT_EQ(memtest::LiveBlocks(), live);
 }
@@ -168,6 +170,39 @@ TEST(EffectInstance, RowKernelsMatchTheNeighbourhoodFilterOnRandomTargets) {
         EXPECT_TRUE(got.SamePixels(want)) << "kind " << kind << " " << w << "x" << h << "x"
                                           << channels << " rect " << left << "," << top << ","
                                           << right << "," << bottom << " amount " << amount;
+        DestroyEffectInstance(e);
+    }
+}
+
+// Every row type on any target equals the whole image's result on that target: the margins
+// the shell delivers are the image's own pixels, and the edge flags stand in for the image's
+// missing ones.
+TEST(EffectInstance, TargetsAnywhereMatchTheWholeImage) {
+    std::mt19937 rng(88);
+    const int32_t types[] = {1, 2, 3, 5, 7, 8, 9, 10, 12, 13, 14, 16, 18, 20, 21};
+    for (int iteration = 0; iteration < 90; ++iteration) {
+        const int32_t type = types[iteration % 15];
+        const int32_t channels = std::array<int32_t, 3>{1, 3, 4}[rng() % 3];
+        const int32_t w = static_cast<int32_t>(rng() % 10) + 1;
+        const int32_t h = static_cast<int32_t>(rng() % 8) + 1;
+        TestImage img(w, h, channels);
+        img.FillPicture(static_cast<uint32_t>(rng()));
+        const int32_t left = static_cast<int32_t>(rng() % static_cast<uint32_t>(w));
+        const int32_t right = left + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(w - left));
+        const int32_t top = static_cast<int32_t>(rng() % static_cast<uint32_t>(h));
+        const int32_t bottom = top + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(h - top));
+        const int32_t mode = static_cast<int32_t>(rng() % 4);
+        EffectInstance* e = Make(type, channels, 1, mode, static_cast<int32_t>(rng() % 120) + 1,
+                                 100, static_cast<double>(rng() % 2),
+                                 static_cast<int16_t>(rng() % 8));
+        ASSERT_NE(e, nullptr) << type;
+        const TestImage whole = RunRows(img, e, 0, 0, w, h);
+        const TestImage part = RunRows(img, e, left, top, right, bottom);
+        for (int32_t y = top; y < bottom; ++y) {
+            EXPECT_EQ(std::memcmp(part.Row(y - top), whole.Row(y) + left * channels,
+                                  static_cast<size_t>((right - left) * channels)), 0)
+                << "type " << type << " " << w << "x" << h << "x" << channels;
+        }
         DestroyEffectInstance(e);
     }
 }
