@@ -1,6 +1,7 @@
 #include "editors/editors_api.h"
 #include "patternfill/pattern_fill_api.h"
 #include "platform/memory.h"
+#include "platform/random.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/params/defaults.h"
 #include "shell/params/params_access.h"
@@ -12,6 +13,8 @@
 
 namespace tessera {
 namespace {
+
+constexpr uint32_t kRunSeed = 1;
 
 int32_t RunStartRoutine(HostFilterRecord* record, FilterInstance* instance, int32_t kind) {
     switch (kind) {
@@ -61,6 +64,8 @@ int32_t StartFilter(HostFilterRecord* record, intptr_t* instanceWord, int32_t en
         *instanceWord = reinterpret_cast<intptr_t>(instance);
         PrepareInstance(record, instance, block->filterId);
     }
+    // Random effects start from the same seed in every run, so a run can be repeated.
+    SeedRandom(kRunSeed);
     const int32_t result = RunStartRoutine(record, InstanceOf(instanceWord), block->commandKind);
     UnlockParams(record);
     return result;

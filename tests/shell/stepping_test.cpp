@@ -149,17 +149,27 @@ TEST_F(Stepping, NoProgressOrAbortProcedureIsFine) {
 TEST_F(Stepping, BandsOfAtMost64000Bytes) {
     record_.imageWidth = 1000;
     Start(240, {0, 0, 500, 1000});
-    EXPECT_EQ(start_, -30100) << "without its engine a cell effect cannot start";
-    // The band rule itself, with the engine's rectangles set as the start routine would.
-    FilterInstance* inst = instance();
-    inst->rowsPerBand = 21;
-    inst->colsPerBand = 1000;
-    record_.resultRect = {0, 0, 21, 1000};
-    record_.sourceRect = record_.targetRect;
+    ASSERT_EQ(start_, 0);
+    EXPECT_EQ(instance()->rowsPerBand, 21) << "3000 bytes a row";
+    EXPECT_EQ(record_.sourceRect, record_.targetRect);
     const std::vector<HostRect> bands = StepAll();
     ASSERT_EQ(bands.size(), 24u);
     EXPECT_EQ(bands[1], (HostRect{21, 0, 42, 1000}));
     EXPECT_EQ(bands.back(), (HostRect{483, 0, 500, 1000}));
+}
+
+TEST_F(Stepping, WideFourChannelTargetsTakeOneRowABand) {
+    record_.channelCount = 4;
+    record_.hostImageMode = kHostModeFourChannel;
+    record_.imageWidth = 30000;
+    Start(240, {0, 0, 3, 30000});
+    ASSERT_EQ(start_, 0);
+    EXPECT_EQ(instance()->rowsPerBand, 1);
+    TearDown();
+    word_ = 0;
+    record_.paramHandle = nullptr;
+    Start(248, {0, 0, 3, 30000});
+    EXPECT_EQ(record_.resultRect, record_.targetRect) << "one band of the full height";
 }
 
 TEST_F(Stepping, BandsEndAfterTheOneReachingTheBottom) {
