@@ -379,15 +379,15 @@ INT_PTR PageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INIT
 TEST_F(UiDialog, ChildPagesAreReachedThroughTheirDialogAndHiddenPagesAreSkipped) {
     RegisterDialogTemplate(&kPageA);
     RegisterDialogTemplate(&kPageB);
-    HWND dialog = CreateDialogParam(nullptr, 900, nullptr, TestProc, 0);
-    ASSERT_NE(dialog, nullptr);
     Context c;
-    SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LPARAM>(&c));
+    HWND dialog = CreateDialogParam(nullptr, 900, nullptr, TestProc, reinterpret_cast<LPARAM>(&c));
+    ASSERT_NE(dialog, nullptr);
     HWND a = CreateDialogParam(nullptr, 903, dialog, PageProc, 0);
     HWND b = CreateDialogParam(nullptr, 904, dialog, PageProc, 0);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(IsWindowVisible(a)) << "a page without WS_VISIBLE starts hidden";
+    ShowWindow(dialog, SW_SHOW);
     ShowWindow(b, SW_SHOW);
     DriverApply(EventSet(400, "1"), dialog);
     EXPECT_EQ(IsDlgButtonChecked(b, 400), 1u) << "the visible page's control is the one a user reaches";
