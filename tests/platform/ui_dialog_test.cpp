@@ -423,6 +423,20 @@ TEST_F(UiDialog, ScreenshotsSaveTheWholeDialog) {
     std::remove(path.c_str());
 }
 
+TEST_F(UiDialog, TheOutermostDialogCanBeSavedAsItCloses) {
+    Context c;
+    const std::string path = ::testing::TempDir() + "ui_dialog_close.bmp";
+    DriverSetCloseScreenshot(path);
+    EXPECT_EQ(Run(&c, "click 152\nok\nset 106 55\nok\n"), 1);
+    const std::vector<DriverRecord> shots = DriverRecordsOf(RecordKind::Screenshot);
+    ASSERT_EQ(shots.size(), 1u) << "only the outer dialog";
+    EXPECT_EQ(shots[0].text, path);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good());
+    std::remove(path.c_str());
+    EXPECT_EQ(RegisteredClassCount(), 1) << "the test slider";
+}
+
 TEST_F(UiDialog, MissingTemplatesAndClassesFailWithMinusOne) {
     EXPECT_EQ(DialogBoxParam(nullptr, 12345, nullptr, TestProc, 0), -1);
     EXPECT_EQ(DialogBoxParam(nullptr, 902, nullptr, TestProc, 0), -1);
