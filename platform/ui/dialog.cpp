@@ -223,6 +223,15 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
     INT_PTR result = -1;
     if (Window* w = LookupWindow(dialog)) {
         result = w->dialogResult;
+        const std::string& shot = DriverCloseScreenshot();
+        if (!shot.empty() && DriverIsOutermostDialog(dialog)) {
+            // The outermost dialog: the picture shows it as the user last saw it.
+            w->style |= WS_VISIBLE;
+            const bool saved = SaveWindowBitmap(dialog, shot);
+            w->style &= ~WS_VISIBLE;
+            DriverNote(saved ? RecordKind::Screenshot : RecordKind::Error,
+                       std::string(saved ? "screenshot \"" : "screenshot failed \"") + shot + "\"", shot);
+        }
         DriverLeaveDialog(dialog);
         DestroyWindow(dialog);
     } else {

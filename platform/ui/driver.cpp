@@ -21,6 +21,7 @@ struct DriverState {
     std::vector<DriverRecord> records;
     std::vector<HWND> dialogs;
     bool buttonDown = false;
+    std::string closeScreenshot;
 };
 
 DriverState& State() {
@@ -254,8 +255,13 @@ void DriverReset() {
     s.events.clear();
     s.answers.clear();
     s.records.clear();
+    s.dialogs.clear();
     s.buttonDown = false;
+    s.closeScreenshot.clear();
 }
+
+void DriverSetCloseScreenshot(const std::string& path) { State().closeScreenshot = path; }
+const std::string& DriverCloseScreenshot() { return State().closeScreenshot; }
 
 void DriverAddEvent(const DriverEvent& event) { State().events.push_back(event); }
 
@@ -294,6 +300,11 @@ void DriverEnterDialog(HWND dialog) { State().dialogs.push_back(dialog); }
 void DriverLeaveDialog(HWND dialog) {
     auto& d = State().dialogs;
     d.erase(std::remove(d.begin(), d.end(), dialog), d.end());
+}
+
+bool DriverIsOutermostDialog(HWND dialog) {
+    const auto& d = State().dialogs;
+    return d.size() == 1 && d.front() == dialog;
 }
 
 HWND DriverCurrentDialog() {

@@ -134,6 +134,11 @@ HWND DriverCurrentDialog();
 //   focus, selection=N (list, combo box, tab control).
 std::string DescribeDialog(HWND dialog);
 
+// When set, the outermost modal dialog is saved to this bitmap file as it closes (after
+// its last painting, before it is destroyed). An empty path turns it off.
+void DriverSetCloseScreenshot(const std::string& path);
+const std::string& DriverCloseScreenshot();
+
 // Records.
 const std::vector<DriverRecord>& DriverRecords();
 std::vector<std::string> DriverTranscript();
@@ -149,5 +154,6 @@ std::optional<DriverEvent> DriverNextEvent();
 std::optional<DriverEvent> DriverTakeAnswer(EventKind kind);
 void DriverEnterDialog(HWND dialog);
 void DriverLeaveDialog(HWND dialog);
+bool DriverIsOutermostDialog(HWND dialog);
 
 }  // namespace tessera::plat

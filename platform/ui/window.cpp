@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/gfx/gdi_internal.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/window_internal.h"
 
 namespace tessera::plat {
@@ -626,6 +627,7 @@ void ResetWindowSystem() {
     ResetTimers();
     ResetInputState();
     ResetMetrics();
+    SetDialogBaseUnits(6, 12);
     while (PostedMessageCount() > 0) {
         MSG m;
         PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);
@@ -633,6 +635,12 @@ void ResetWindowSystem() {
 }
 
 int LiveWindowCount() { return static_cast<int>(Table().windows.size()); }
+
+int RegisteredClassCount() {
+    int count = 0;
+    for (const auto& [name, record] : Table().classes) count += record->system ? 0 : 1;
+    return count;
+}
 
 const std::vector<HWND>& TopLevelWindows() { return Table().topLevel; }
 

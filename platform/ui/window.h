@@ -139,5 +139,7 @@ int ActiveTimerCount();
 // classes, and sets the clock, metrics and capture back to their starting values.
 void ResetWindowSystem();
 int LiveWindowCount();
+// Classes registered by callers (the standard classes are not counted).
+int RegisteredClassCount();
 
 }  // namespace tessera::plat

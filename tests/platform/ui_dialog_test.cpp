@@ -379,15 +379,15 @@ INT_PTR PageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INIT
 TEST_F(UiDialog, ChildPagesAreReachedThroughTheirDialogAndHiddenPagesAreSkipped) {
     RegisterDialogTemplate(&kPageA);
     RegisterDialogTemplate(&kPageB);
-    HWND dialog = CreateDialogParam(nullptr, 900, nullptr, TestProc, 0);
-    ASSERT_NE(dialog, nullptr);
     Context c;
-    SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LPARAM>(&c));
+    HWND dialog = CreateDialogParam(nullptr, 900, nullptr, TestProc, reinterpret_cast<LPARAM>(&c));
+    ASSERT_NE(dialog, nullptr);
     HWND a = CreateDialogParam(nullptr, 903, dialog, PageProc, 0);
     HWND b = CreateDialogParam(nullptr, 904, dialog, PageProc, 0);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(IsWindowVisible(a)) << "a page without WS_VISIBLE starts hidden";
+    ShowWindow(dialog, SW_SHOW);
     ShowWindow(b, SW_SHOW);
     DriverApply(EventSet(400, "1"), dialog);
     EXPECT_EQ(IsDlgButtonChecked(b, 400), 1u) << "the visible page's control is the one a user reaches";
@@ -421,6 +421,20 @@ TEST_F(UiDialog, ScreenshotsSaveTheWholeDialog) {
     EXPECT_EQ(width, 260 * 6 / 4 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
     EXPECT_EQ(height, 115 * 12 / 8 + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION));
     std::remove(path.c_str());
+}
+
+TEST_F(UiDialog, TheOutermostDialogCanBeSavedAsItCloses) {
+    Context c;
+    const std::string path = ::testing::TempDir() + "ui_dialog_close.bmp";
+    DriverSetCloseScreenshot(path);
+    EXPECT_EQ(Run(&c, "click 152\nok\nset 106 55\nok\n"), 1);
+    const std::vector<DriverRecord> shots = DriverRecordsOf(RecordKind::Screenshot);
+    ASSERT_EQ(shots.size(), 1u) << "only the outer dialog";
+    EXPECT_EQ(shots[0].text, path);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good());
+    std::remove(path.c_str());
+    EXPECT_EQ(RegisteredClassCount(), 1) << "the test slider";
 }
 
 TEST_F(UiDialog, MissingTemplatesAndClassesFailWithMinusOne) {
