@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "effects/cells/cell_effects.h"
+#include "effects/kernels/frequency_band.h"
 #include "imaging/raster_image.h"
 
 namespace tessera {
@@ -39,6 +40,32 @@ void PrepareVignette(EffectInstance* e) {
     if (fill >= 0) std::memset(e->foregroundColor, fill, sizeof(e->foregroundColor));
 }
 
+// The frequency band filter: the whole image in one call, its spectrum picture kept in the
+// instance for the preview to show.
+int32_t FrequencyBandKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                            ptrdiff_t dstStride, int32_t, int32_t, int32_t, int32_t,
+                            const EffectInstance* instance, ProgressProc progress,
+                            AbortProc abort) {
+    // The spectrum picture is the one result a cell routine leaves in its instance.
+    auto* e = const_cast<EffectInstance*>(instance);
+    int32_t paddedWidth = 0;
+    int32_t paddedHeight = 0;
+    FrequencyPaddedSize(e->width, e->height, &paddedWidth, &paddedHeight);
+    const int32_t bytes = SpectrumBytesPerPixel(e->channelCount);
+    const int32_t mode = bytes == 1 ? kModeGray : (bytes == 4 ? kModeQuad : kModeRgb);
+    if (e->spectrumImage != nullptr) DestroyRasterImage(e->spectrumImage);
+    e->spectrumImage = CreateRasterImage(mode, paddedWidth, paddedHeight, 0, 0);
+    if (e->spectrumImage == nullptr) return -1;
+    FillImageBytes(e->spectrumImage, 0);
+    const SpectrumView picture{e->spectrumImage->pixels, paddedWidth, paddedHeight,
+                               e->spectrumImage->rowBytes, bytes};
+    const FrequencyBandSettings settings{e->channelCount, e->width,       e->height,
+                                         e->p2,           e->p4,          e->p5,
+                                         e->bandGains[0], e->bandGains[1], e->bandGains[2]};
+    return FrequencyBandFilter(src, dst, srcStride, dstStride, settings, &picture, progress,
+                               abort);
+}
+
 CellEffectRoutine RoutineOf(const EffectInstance* e) {
     switch (e->effectType) {
         case 100: return e->p2 == 0 ? ApplyMosaic : (e->p2 == 1 ? ApplyPolarMosaic : nullptr);
@@ -61,10 +88,11 @@ CellEffectRoutine RoutineOf(const EffectInstance* e) {
         case 111: return ApplyWave;
         case 112: return ApplyRandomTiles;
         case 113: return ApplyRipple;
+        case 114: return FrequencyBandKernel;
         case 115: return ApplyOffset;
         case 116: return ApplyDeinterlace;
         case 117: return e->data != nullptr ? ApplyCurveDisplace : nullptr;
-        default: return nullptr;   // the frequency band filter (114) has an engine of its own
+        default: return nullptr;
     }
 }
 

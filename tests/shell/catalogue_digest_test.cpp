@@ -72,7 +72,7 @@ constexpr CatalogueDigest kDigests[] = {
     {250, 0x012f61060e38d97eull, ""},
     {251, 0x0e9081051fdf353dull, ""},
     {252, 0x4b70d8ed48a4a340ull, ""},
-    {253, 0, "engine not built yet"},
+    {253, 0, "unit band gains return the image"},
     {254, 0xc484b0bfa3d1dd3dull, ""},
     {255, 0x73c5872de8985bf1ull, ""},
     {256, 0x7c73fb336d28166full, ""},
