@@ -6,6 +6,7 @@
 
 #include "effects/effect_instance.h"
 #include "effects/effects_api.h"
+#include "imaging/raster_image.h"
 #include "instance_support.h"
 #include "platform/memory.h"
 #include "platform/random.h"
@@ -67,11 +68,9 @@ TEST(CellEffects, CreationByTypeAndMode) {
     Cell badMosaic(100, img, 2, 50, 4, 4);
     Cell badSpherize(103, img, 3, 50, 4, 4);
     Cell noCurve(117, img, 0, 50, 4, 4);
-    Cell band(114, img, 0, 50, 4, 4);
     EXPECT_EQ(badMosaic.e, nullptr);
     EXPECT_EQ(badSpherize.e, nullptr);
     EXPECT_EQ(noCurve.e, nullptr);
-    EXPECT_EQ(band.e, nullptr);
     EXPECT_EQ(memtest::LiveBlocks(), live);
     EXPECT_EQ(mosaic.e->centreX, 4);
 }
@@ -331,6 +330,34 @@ TEST(CellEffects, ProgressByImageRowAndBandsOutsideTheArea) {
                                 c.e, nullptr, nullptr), -1);
     EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(0), img.stride, out.stride, 1, 0, 4, 3, 0,
                                 c.e, nullptr, nullptr), -1);
+}
+
+}  // namespace
+}  // namespace tessera
+
+namespace tessera {
+namespace {
+
+TEST(CellEffects, FrequencyBandWithUnitGainsKeepsTheImageAndLeavesItsSpectrum) {
+    const int32_t w = 12, h = 9;
+    std::vector<uint8_t> src(static_cast<size_t>(w * h * 3)), dst(src.size(), 0);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>((i * 37) % 251);
+    const uint8_t colour[4] = {0, 0, 0, 0};
+    EffectInstance* e = CreateEffectInstance(114, colour, colour, 3, w, h, 0, 0, 0, 25, 50, 0.0,
+                                             0, nullptr);
+    ASSERT_NE(e, nullptr);
+    SetEffectBandGains(e, 100, 100, 100);
+    ASSERT_EQ(RunEffectInstance(src.data(), dst.data(), w * 3, w * 3, 0, 0, w, h, 0, e, nullptr,
+                                nullptr),
+              0);
+    EXPECT_EQ(dst, src);
+    RasterImage* spectrum = TakeEffectResultImage(e);
+    ASSERT_NE(spectrum, nullptr);
+    EXPECT_EQ(spectrum->width, 16);
+    EXPECT_EQ(spectrum->height, 16);
+    EXPECT_EQ(TakeEffectResultImage(e), nullptr) << "the caller took it";
+    DestroyRasterImage(spectrum);
+    DestroyEffectInstance(e);
 }
 
 }  // namespace

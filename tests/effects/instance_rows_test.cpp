@@ -80,8 +80,6 @@ TEST(EffectInstance, TypesWithoutEngineGiveNullAndLeaveNothing) {
     const int64_t live = memtest::LiveBlocks();
     std::vector<int32_t> types = {0, 11, 15, 17, 19, 40, 99, 118, -3};
     for (int32_t t = 27; t <= 39; ++t) types.push_back(t);
-    // The frequency band filter has an engine of its own.
-    types.push_back(114);
     for (int32_t type : types) EXPECT_EQ(Make(type, 3, 1, 0, 50), nullptr) << type;
     EXPECT_EQ(memtest::LiveBlocks(), live);
 }
