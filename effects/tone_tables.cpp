@@ -218,10 +218,23 @@ int32_t ApplyToneTable(const uint8_t* src, int32_t width, int32_t height, uint8_
                        int32_t amountA, int32_t amountB, int32_t amountC, int32_t option,
                        int32_t flagA, int32_t flagB, int32_t flagC, int32_t filterId,
                        ProgressProc progress, AbortProc abort) {
-    ChannelTables tables;
-    BuildToneTables(&tables, pixelMode, amountA, amountB, amountC, option, flagA, flagB, flagC,
-                    filterId);
-    return MapToneRows(src, width, height, dst, srcStride, dstStride, pixelMode, &tables,
+    // A run maps one row per call with the same values: the tables of the last call are kept
+    // and built again only when a value changes.
+    struct Built {
+        int32_t key[9];
+        ChannelTables tables;
+        bool valid = false;
+    };
+    thread_local Built last;
+    const int32_t key[9] = {pixelMode, amountA, amountB, amountC, option,
+                            flagA,     flagB,   flagC,   filterId};
+    if (!last.valid || std::memcmp(last.key, key, sizeof key) != 0) {
+        BuildToneTables(&last.tables, pixelMode, amountA, amountB, amountC, option, flagA, flagB,
+                        flagC, filterId);
+        std::memcpy(last.key, key, sizeof key);
+        last.valid = true;
+    }
+    return MapToneRows(src, width, height, dst, srcStride, dstStride, pixelMode, &last.tables,
                        progress, abort);
 }
 
