@@ -30,6 +30,9 @@ TEST(UiScript, GoodLinesBecomeEvents) {
         {"help 0", EventKind::Help, 0, 0, ""},
         {"ok", EventKind::Ok, 0, 0, ""},
         {"cancel", EventKind::Cancel, 0, 0, ""},
+        {"close", EventKind::Close, 0, 0, ""},
+        {"dblclick 1101", EventKind::DoubleClick, 1101, 0, ""},
+        {"describe", EventKind::Describe, 0, 0, ""},
         {"screenshot out.bmp", EventKind::Screenshot, 0, 0, "out.bmp"},
     };
     for (const Case& c : cases) {
