@@ -209,9 +209,12 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
         }
         // Out of events: the default button, then Cancel, then the dialog is ended.
         if (fallback == 0) {
+            // A disabled default button cannot be pressed; then Cancel follows at once.
             const int id = DefaultButtonId(dialog);
             HWND button = GetDlgItem(dialog, id);
-            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            if (button == nullptr || IsWindowEnabled(button)) {
+                SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            }
         } else if (fallback == 1) {
             DriverNote(RecordKind::Error, "dialog " + std::to_string(templateId) +
                                               " did not end with its default button; Cancel is pressed");
