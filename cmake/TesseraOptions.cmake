@@ -7,6 +7,12 @@ if(TESSERA_WERROR)
     list(APPEND TESSERA_WARNINGS -Werror)
 endif()
 
+if(TESSERA_FUZZ)
+    # Everything the fuzz targets reach is instrumented for coverage and checked by ASan.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(TESSERA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
