@@ -1,0 +1,48 @@
+// The copy, destination-alpha, source-region and source-alpha families: their dispatchers and
+// span callbacks. The callbacks are one template over (family, source kind, destination kind);
+// the member names below are the seventeen instances of each family.
+#pragma once
+
+#include "transfer/pixel_kinds.h"
+#include "transfer/transfer_types.h"
+
+namespace tessera {
+
+enum SpanFamily : int { kFamilyCopy = 0, kFamilyDestAlpha = 1, kFamilySourceRegion = 2, kFamilySourceAlpha = 3 };
+
+int32_t TransferCopy(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                     const PixelRect* srcRect, TransferFlags flags);
+int32_t TransferWithDestAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                              const PixelRect* srcRect, TransferFlags flags);
+int32_t TransferThroughSourceRegion(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                                    RasterImage* src, const PixelRect* srcRect, TransferFlags flags);
+int32_t TransferWithSourceAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                                const PixelRect* srcRect, TransferFlags flags);
+
+SpanCallback PickCopySpanCallback(const RasterImage* image, TransferFlags flags);
+// The span callback of a family for a pair of kinds, or null for an unsupported pair.
+SpanCallback FamilySpanCallback(int family, int srcKind, int dstKind);
+
+template <int F, int S, int D>
+int32_t FamilySpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, uint8_t* dstAlphaRow,
+                   uint8_t* srcRow, RegionRow* srcRegionRow, uint8_t* srcAlphaRow);
+
+#define TESSERA_SPAN_PAIRS(X)                                                                               \
+    X(BitToBit, kKindBit, kKindBit) X(BitToGray, kKindBit, kKindGray) X(BitToRgb, kKindBit, kKindRgb)       \
+    X(BitToIndexed, kKindBit, kKindIndexed) X(GrayToBit, kKindGray, kKindBit)                               \
+    X(GrayToGray, kKindGray, kKindGray) X(GrayToRgb, kKindGray, kKindRgb)                                   \
+    X(GrayToIndexed, kKindGray, kKindIndexed) X(RgbToBit, kKindRgb, kKindBit)                               \
+    X(RgbToGray, kKindRgb, kKindGray) X(RgbToRgb, kKindRgb, kKindRgb) X(RgbToIndexed, kKindRgb, kKindIndexed) \
+    X(IndexedToBit, kKindIndexed, kKindBit) X(IndexedToGray, kKindIndexed, kKindGray)                       \
+    X(IndexedToRgb, kKindIndexed, kKindRgb) X(IndexedToIndexed, kKindIndexed, kKindIndexed)                 \
+    X(32To32, kKindQuad, kKindQuad)
+
+#define TESSERA_DECLARE_SPANS(Name, S, D)                                                                   \
+    inline constexpr SpanCallback CopySpan##Name = &FamilySpan<kFamilyCopy, S, D>;                          \
+    inline constexpr SpanCallback DestAlphaSpan##Name = &FamilySpan<kFamilyDestAlpha, S, D>;                \
+    inline constexpr SpanCallback SourceRegionSpan##Name = &FamilySpan<kFamilySourceRegion, S, D>;          \
+    inline constexpr SpanCallback SourceAlphaSpan##Name = &FamilySpan<kFamilySourceAlpha, S, D>;
+TESSERA_SPAN_PAIRS(TESSERA_DECLARE_SPANS)
+#undef TESSERA_DECLARE_SPANS
+
+}  // namespace tessera
