@@ -21,7 +21,7 @@ namespace tessera {
 namespace {
 
 // Rows are read in chunks of about this many bytes (at least one row per chunk).
-constexpr int64_t kReadChunkBytes = 65000;
+constexpr int64_t kReadChunkBytes = 1 << 20;
 constexpr uint16_t kBitmapMagic = 0x4D42;  // "BM" in file order
 constexpr int32_t kMaxPaletteEntries = 256;
 

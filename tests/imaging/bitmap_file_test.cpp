@@ -582,3 +582,22 @@ TEST(BitmapWrite, FailedWriteKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace tessera
+
+namespace tessera {
+namespace {
+
+// The fuzz seeds are small valid files cut from the samples; they must stay readable.
+TEST(BitmapRead, FuzzSeedsAreReadable) {
+    const fs::path seeds = fs::path(TESSERA_IMAGES_DIR) / ".." / ".." / "fuzz" / "corpus" / "bitmap_reader";
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(seeds)) {
+        RasterImage* image = nullptr;
+        EXPECT_EQ(LoadBitmapFile(entry.path().c_str(), &image, kHostModeRgb), kBitmapOk) << entry.path();
+        DestroyRasterImage(image);
+        ++count;
+    }
+    EXPECT_GE(count, 5u);
+}
+
+}  // namespace
+}  // namespace tessera
