@@ -247,6 +247,32 @@ int16_t CopyFixedEntries(uint8_t* entries, int32_t count, int32_t kind) {
     return static_cast<int16_t>(n);
 }
 
+int32_t NearestFixed236Index(int32_t red, int32_t green, int32_t blue) {
+    const int32_t c[3] = {red & 0xFF, green & 0xFF, blue & 0xFF};
+    // Cube: each channel independently to the nearest of 0, 51, ... 255 (51 is odd, so a
+    // channel is never half-way between two levels).
+    int32_t level[3];
+    int32_t cubeDistance = 0;
+    for (int32_t i = 0; i < 3; ++i) {
+        level[i] = (c[i] + 25) / 51;
+        cubeDistance += Square(c[i] - 51 * level[i]);
+    }
+    const int32_t cubeIndex = 36 * level[0] + 6 * level[1] + level[2];
+    // Greys: the entry whose value is nearest over all three channels.
+    const uint8_t* e = Fixed().fixed236.data();
+    int32_t greyIndex = 216;
+    int32_t greyDistance = 0x7FFFFFFF;
+    for (int32_t n = 0; n < 20; ++n) {
+        const int32_t v = e[3 * (216 + n)];
+        const int32_t d = Square(c[0] - v) + Square(c[1] - v) + Square(c[2] - v);
+        if (d < greyDistance) {
+            greyDistance = d;
+            greyIndex = 216 + n;
+        }
+    }
+    return greyDistance < cubeDistance ? greyIndex : cubeIndex;
+}
+
 int32_t NearestGrayEntry(const ColorTable* table, int32_t grey) {
     if (table == nullptr) return -1;
     int32_t best = table->count + 1;

@@ -27,6 +27,8 @@ struct ColorTable {
     InverseTable* inverseTable;  // null until built
     uint8_t* entries;            // count entries of blue, green, red, inside this block
 };
+// Code that writes entries directly (not through SetColorTableEntry) releases the cache
+// afterwards with ReleaseInverseTable, or it answers for the old colours.
 
 // Kinds 1, 3, 5, 6 are made with their fixed entries and ignore count; kinds 2 and 4 need
 // count > 0 and get count unfilled entries. Null for another kind or when memory is short.
@@ -62,6 +64,10 @@ int32_t QueryColorTableInverse(const ColorTable* table);
 // Copies the first min(count, its count) entries of the fixed table of `kind` (1, 3, 5, 6)
 // into entries; returns how many; count < 1 is returned unchanged; 0 for another kind.
 int16_t CopyFixedEntries(uint8_t* entries, int32_t count, int32_t kind);
+// Index of the entry of the fixed 236-colour table nearest to the colour (squared distance,
+// lowest index on ties), computed directly: the nearest cube entry by rounding each channel
+// to a multiple of 51, against the nearest of the twenty greys. Components taken as bytes.
+int32_t NearestFixed236Index(int32_t red, int32_t green, int32_t blue);
 // The fixed 236- and 16-colour tables' entries (blue, green, red), without making a table.
 const uint8_t* Fixed236Entries();
 const uint8_t* Fixed16Entries();

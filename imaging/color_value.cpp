@@ -22,24 +22,6 @@ uint8_t ClampByte(double v) {
     return static_cast<uint8_t>(std::lround(v));
 }
 
-// Nearest entry of the fixed 236-colour table, by a plain search (lowest index on ties).
-int16_t NearestFixed236(const Bgr& c) {
-    const uint8_t* e = Fixed236Entries();
-    int32_t best = 0;
-    int32_t bestDistance = 0x7FFFFFFF;
-    for (int32_t i = 0; i < kFixed236Count; ++i) {
-        const int32_t db = e[3 * i] - c.b;
-        const int32_t dg = e[3 * i + 1] - c.g;
-        const int32_t dr = e[3 * i + 2] - c.r;
-        const int32_t d = db * db + dg * dg + dr * dr;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return static_cast<int16_t>(best);
-}
-
 void HslFromBgr(const Bgr& c, int32_t* hue, uint8_t* lightness, uint8_t* saturation) {
     const int32_t mx = std::max(c.r, std::max(c.g, c.b));
     const int32_t mn = std::min(c.r, std::min(c.g, c.b));
@@ -147,7 +129,7 @@ bool FromBgr(const Bgr& c, int32_t kind, ColorValue* out) {
             *out = MakeHslColor(hue, lightness, saturation);
             return true;
         }
-        case kColorKindIndex: *out = MakeIndexColor(NearestFixed236(c)); return true;
+        case kColorKindIndex: *out = MakeIndexColor(static_cast<int16_t>(NearestFixed236Index(c.r, c.g, c.b))); return true;
         default: return false;
     }
 }

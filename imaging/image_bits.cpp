@@ -81,7 +81,7 @@ void EntryOf(const ColorTable* table, uint32_t index, int32_t* b, int32_t* g, in
 
 // Writes n pixels from the buffer (first pixel at bit srcBit of src) to image pixels
 // x .. x + n - 1 of row y, weighted by alpha when given.
-void WritePiece(RasterImage* image, int32_t x, int32_t y, int32_t n, const uint8_t* src,
+void WriteSpan(RasterImage* image, int32_t x, int32_t y, int32_t n, const uint8_t* src,
                 int64_t srcBit, const uint8_t* alpha) {
     const int32_t bpp = image->bitsPerPixel;
     uint8_t* row = image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes;
@@ -207,7 +207,7 @@ int32_t SetImageBits(RasterImage* image, int32_t x, int32_t y, int32_t width, in
             alpha = plane->data + static_cast<ptrdiff_t>(row) * plane->rowBytes + x;
         }
         if (!useRegion) {
-            WritePiece(image, x, row, width, src, phase, alpha);
+            WriteSpan(image, x, row, width, src, phase, alpha);
             continue;
         }
         if (regionRow == nullptr) break;  // rows beyond the mask lie outside it
@@ -219,7 +219,7 @@ int32_t SetImageBits(RasterImage* image, int32_t x, int32_t y, int32_t width, in
             if (runStart >= int64_t{x} + width) break;
             if (to > from) {
                 const int64_t k = from - x;
-                WritePiece(image, static_cast<int32_t>(from), row, static_cast<int32_t>(to - from),
+                WriteSpan(image, static_cast<int32_t>(from), row, static_cast<int32_t>(to - from),
                            src, phase + k * bpp, alpha != nullptr ? alpha + k : nullptr);
             }
             int32_t advance = 0;
