@@ -27,6 +27,16 @@ template <int F, int S, int D>
 int32_t FamilySpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, uint8_t* dstAlphaRow,
                    uint8_t* srcRow, RegionRow* srcRegionRow, uint8_t* srcAlphaRow);
 
+// The runs routine of a family: count pixels from dst and src (each at its own bit phase for a
+// 1-bit image), divided by the source region row from source x0 when the family uses one, each
+// run handed to the pixel operation.
+using RunsRoutine = int32_t (*)(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha, uint8_t* src,
+                                int32_t srcPhase, uint8_t* srcAlpha, int32_t count, RegionRow* srcRegionRow,
+                                int32_t x0);
+template <int F, int S, int D>
+int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha, uint8_t* src,
+                   int32_t srcPhase, uint8_t* srcAlpha, int32_t count, RegionRow* srcRegionRow, int32_t x0);
+
 #define TESSERA_SPAN_PAIRS(X)                                                                               \
     X(BitToBit, kKindBit, kKindBit) X(BitToGray, kKindBit, kKindGray) X(BitToRgb, kKindBit, kKindRgb)       \
     X(BitToIndexed, kKindBit, kKindIndexed) X(GrayToBit, kKindGray, kKindBit)                               \
@@ -41,7 +51,9 @@ int32_t FamilySpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, u
     inline constexpr SpanCallback CopySpan##Name = &FamilySpan<kFamilyCopy, S, D>;                          \
     inline constexpr SpanCallback DestAlphaSpan##Name = &FamilySpan<kFamilyDestAlpha, S, D>;                \
     inline constexpr SpanCallback SourceRegionSpan##Name = &FamilySpan<kFamilySourceRegion, S, D>;          \
-    inline constexpr SpanCallback SourceAlphaSpan##Name = &FamilySpan<kFamilySourceAlpha, S, D>;
+    inline constexpr SpanCallback SourceAlphaSpan##Name = &FamilySpan<kFamilySourceAlpha, S, D>;          \
+    inline constexpr RunsRoutine SourceRegionRuns##Name = &FamilyRuns<kFamilySourceRegion, S, D>;           \
+    inline constexpr RunsRoutine SourceAlphaRuns##Name = &FamilyRuns<kFamilySourceAlpha, S, D>;
 TESSERA_SPAN_PAIRS(TESSERA_DECLARE_SPANS)
 #undef TESSERA_DECLARE_SPANS
 

@@ -6,8 +6,8 @@
 
 namespace tessera {
 
-template <typename Piece>
-void WalkRegionRuns(const RegionRow* row, int32_t x0, int32_t width, Piece piece) {
+template <typename RunFn>
+void WalkRegionRuns(const RegionRow* row, int32_t x0, int32_t width, RunFn run) {
     int32_t runStart = 0, runLength = 0;
     int32_t state = RegionFirstRun(row, x0, &runStart, &runLength);
     int32_t start = runStart > x0 ? runStart : x0;
@@ -19,7 +19,7 @@ void WalkRegionRuns(const RegionRow* row, int32_t x0, int32_t width, Piece piece
         }
         const int64_t n = stop - start;
         if (n > 0) {
-            piece(start - x0, static_cast<int32_t>(n));
+            run(start - x0, static_cast<int32_t>(n));
         }
         int32_t advance = 0;
         state = RegionNextRun(row, &advance, &runLength, state);

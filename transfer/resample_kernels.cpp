@@ -9,22 +9,64 @@
 namespace tessera {
 namespace {
 
+// Division of a box sum by its sample count, rounded: a multiply by a 32-bit reciprocal for
+// the counts where it is exact (sum < 256 n and n < 4096 keep the error below 1 / n), else a
+// plain division.
+struct BoxDivider {
+    uint32_t n;
+    uint64_t reciprocal;
+    explicit BoxDivider(uint32_t count) : n(count), reciprocal((uint64_t{1} << 32) / count + 1) {}
+    uint8_t operator()(uint32_t sum) const {
+        const uint32_t x = sum + n / 2;
+        if (n < 4096) {
+            return static_cast<uint8_t>((x * reciprocal) >> 32);
+        }
+        return static_cast<uint8_t>(x / n);
+    }
+};
+
 template <int B>
 void ShrinkRow(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth) {
-    for (int32_t i = 0; i < dstWidth; ++i) {
-        const int64_t a = static_cast<int64_t>(i) * srcWidth / dstWidth;
-        int64_t e = static_cast<int64_t>(i + 1) * srcWidth / dstWidth;
-        if (e <= a) {
-            e = a + 1;
-        }
-        const uint32_t n = static_cast<uint32_t>(e - a);
-        for (int c = 0; c < B; ++c) {
-            uint32_t sum = 0;
-            for (int64_t x = a; x < e; ++x) {
-                sum += in[x * B + c];
+    if (dstWidth <= 0 || srcWidth <= 0) {
+        return;
+    }
+    // Box edges at floor(i * src / dst), stepped without a division per sample.
+    const int32_t q = srcWidth / dstWidth, r = srcWidth % dstWidth;
+    if (q == 2 && r == 0) {
+        // Halving, the common reduction: (a + b + 1) / 2 is the rounded box average of two.
+        const uint8_t* p = in;
+        uint8_t* o = out;
+        for (int32_t i = 0; i < dstWidth; ++i, p += 2 * B, o += B) {
+            for (int c = 0; c < B; ++c) {
+                o[c] = static_cast<uint8_t>((p[c] + p[B + c] + 1) >> 1);
             }
-            out[i * B + c] = static_cast<uint8_t>((sum + n / 2) / n);
         }
+        return;
+    }
+    int32_t a = 0, acc = 0;
+    BoxDivider divide(static_cast<uint32_t>(q > 0 ? q : 1));
+    for (int32_t i = 0; i < dstWidth; ++i) {
+        int32_t e = a + q;
+        acc += r;
+        if (acc >= dstWidth) {
+            acc -= dstWidth;
+            ++e;
+        }
+        const int32_t stop = e > a ? e : a + 1;
+        const auto n = static_cast<uint32_t>(stop - a);
+        if (n != divide.n) {
+            divide = BoxDivider(n);
+        }
+        uint32_t sum[B] = {};
+        for (const uint8_t* p = in + static_cast<ptrdiff_t>(a) * B; p < in + static_cast<ptrdiff_t>(stop) * B; p += B) {
+            for (int c = 0; c < B; ++c) {
+                sum[c] += p[c];
+            }
+        }
+        for (int c = 0; c < B; ++c) {
+            out[static_cast<ptrdiff_t>(i) * B + c] = divide(sum[c]);
+        }
+        a = e;
     }
 }
 
@@ -35,29 +77,54 @@ int64_t CentrePosition(int64_t i, int32_t srcN, int32_t dstN) {
 
 template <int B>
 void EnlargeRow(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth) {
-    if (srcWidth <= 0) {
+    if (srcWidth <= 0 || dstWidth <= 0) {
         return;
     }
+    // Sample i sits at N_i / dst with N_i = ((2i + 1) src - dst) * 32768 (CentrePosition); the
+    // floor quotient and remainder of N_i are stepped by 2 src * 32768 per sample. Below zero
+    // the position clamps to 0, where floor and truncation agree.
+    const int64_t dst64 = dstWidth;
+    const int64_t step = 2 * static_cast<int64_t>(srcWidth) * 32768;
+    const int64_t stepQ = step / dst64, stepR = step % dst64;
+    const int64_t first = (static_cast<int64_t>(srcWidth) - dstWidth) * 32768;
+    int64_t pq = first / dst64, pr = first % dst64;
+    if (pr < 0) {
+        pr += dst64;
+        --pq;
+    }
+    const int64_t last = srcWidth - 1;
     for (int32_t i = 0; i < dstWidth; ++i) {
-        int64_t p = CentrePosition(i, srcWidth, dstWidth);
-        if (p < 0) {
-            p = 0;
-        }
+        // CentrePosition truncates toward zero; below zero every position clamps to 0 anyway.
+        const int64_t p = pq < 0 ? 0 : pq;
         int64_t x0 = p >> 16;
         uint32_t w = static_cast<uint32_t>((p & 0xFFFF) >> 8);
-        if (x0 >= srcWidth - 1) {
-            x0 = srcWidth - 1;
+        if (x0 >= last) {
+            x0 = last;
             w = 0;
         }
         const uint8_t* a = in + x0 * B;
-        const uint8_t* b = w != 0 ? a + B : a;
-        for (int c = 0; c < B; ++c) {
-            out[i * B + c] = static_cast<uint8_t>((a[c] * (256 - w) + b[c] * w + 128) >> 8);
+        uint8_t* o = out + static_cast<ptrdiff_t>(i) * B;
+        if (w == 0) {
+            for (int c = 0; c < B; ++c) {
+                o[c] = a[c];
+            }
+        } else {
+            const uint8_t* b = a + B;
+            for (int c = 0; c < B; ++c) {
+                o[c] = static_cast<uint8_t>((a[c] * (256 - w) + b[c] * w + 128) >> 8);
+            }
+        }
+        pq += stepQ;
+        pr += stepR;
+        if (pr >= dst64) {
+            pr -= dst64;
+            ++pq;
         }
     }
 }
 
-void LerpRows(int32_t rowBytes, const uint8_t* a, const uint8_t* b, uint32_t w, uint8_t* out) {
+void LerpRows(int32_t rowBytes, const uint8_t* __restrict a, const uint8_t* __restrict b, uint32_t w,
+              uint8_t* __restrict out) {
     if (w == 0) {
         std::memcpy(out, a, static_cast<size_t>(rowBytes));
         return;
@@ -171,19 +238,29 @@ int32_t AccumulateRows(const uint8_t*, int32_t rowBytes, uint8_t** rows, int32_t
         e = read;
     }
     const int32_t first = read - rowCount;
-    std::memset(accumulator, 0, sizeof(uint32_t) * static_cast<size_t>(rowBytes));
-    int32_t n = 0;
-    for (int32_t y = a < first ? first : a; y < e; ++y, ++n) {
-        const uint8_t* row = rows[y - first];
+    const int32_t from = a < first ? first : a;
+    const int32_t n = e > from ? e - from : 0;
+    if (n == 2) {
+        // Two rows, the halving case: their rounded mean, without the accumulator.
+        const uint8_t* __restrict r0 = rows[from - first];
+        const uint8_t* __restrict r1 = rows[from + 1 - first];
+        uint8_t* __restrict o = out;
         for (int32_t k = 0; k < rowBytes; ++k) {
-            accumulator[k] += row[k];
+            o[k] = static_cast<uint8_t>((r0[k] + r1[k] + 1) >> 1);
         }
-    }
-    if (n == 0) {
-        n = 1;
-    }
-    for (int32_t k = 0; k < rowBytes; ++k) {
-        out[k] = static_cast<uint8_t>((accumulator[k] + static_cast<uint32_t>(n) / 2) / static_cast<uint32_t>(n));
+    } else {
+        uint32_t* __restrict acc = accumulator;
+        std::memset(acc, 0, sizeof(uint32_t) * static_cast<size_t>(rowBytes));
+        for (int32_t y = from; y < e; ++y) {
+            const uint8_t* __restrict row = rows[y - first];
+            for (int32_t k = 0; k < rowBytes; ++k) {
+                acc[k] += row[k];
+            }
+        }
+        const BoxDivider divide(static_cast<uint32_t>(n > 0 ? n : 1));
+        for (int32_t k = 0; k < rowBytes; ++k) {
+            out[k] = divide(acc[k]);
+        }
     }
     int32_t toRead = 0;
     if (dstRow + 1 < dstHeight) {

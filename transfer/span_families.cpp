@@ -1,6 +1,6 @@
 // Span callbacks and dispatchers of the copy, destination-alpha, source-region and source-alpha
 // families. A span callback divides the row by the destination region (when in use), then, for
-// the source-region and source-alpha families, each piece again by the source region, and
+// the source-region and source-alpha families, each stretch again by the source region, and
 // hands every run to the pixel operation with both images addressed at the same offset.
 #include "transfer/families.h"
 
@@ -10,38 +10,35 @@
 #include "transfer/span_context.h"
 
 namespace tessera {
-namespace {
 
 template <int F, int S, int D>
-void RunPiece(SpanContext* ctx, uint8_t* dstRow, uint8_t* dstAlphaRow, uint8_t* srcRow, uint8_t* srcAlphaRow,
-              const RegionRow* srcRegionRow, int32_t k, int32_t n) {
+int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha, uint8_t* src,
+                   int32_t srcPhase, uint8_t* srcAlpha, int32_t count, RegionRow* srcRegionRow, int32_t x0) {
     auto call = [&](int32_t j, int32_t m) {
-        const int32_t at = k + j;
         const uint8_t* a = nullptr;
         const uint8_t* b = nullptr;
         if constexpr (F == kFamilyDestAlpha || F == kFamilySourceRegion) {
-            a = dstAlphaRow != nullptr ? dstAlphaRow + at : nullptr;
+            a = dstAlpha != nullptr ? dstAlpha + j : nullptr;
         } else if constexpr (F == kFamilySourceAlpha) {
-            a = srcAlphaRow != nullptr ? srcAlphaRow + at : nullptr;
-            b = dstAlphaRow != nullptr ? dstAlphaRow + at : nullptr;
+            a = srcAlpha != nullptr ? srcAlpha + j : nullptr;
+            b = dstAlpha != nullptr ? dstAlpha + j : nullptr;
         }
-        ctx->pixelOp(SpanPixel<D>(dstRow, ctx->dstBitPhase, at), SpanAux<D>(ctx->dstBitPhase, at, ctx->dstColorTable),
-                     SpanPixel<S>(srcRow, ctx->srcBitPhase, at), SpanAux<S>(ctx->srcBitPhase, at, ctx->srcColorTable),
-                     a, b, ctx->opacity, m, ctx->opParam);
+        ctx->pixelOp(SpanPixel<D>(dst, dstPhase, j), SpanAux<D>(dstPhase, j, ctx->dstColorTable),
+                     SpanPixel<S>(src, srcPhase, j), SpanAux<S>(srcPhase, j, ctx->srcColorTable), a, b,
+                     ctx->opacity, m, ctx->opParam);
     };
     if constexpr (F == kFamilySourceRegion || F == kFamilySourceAlpha) {
         if (srcRegionRow != nullptr) {
-            WalkRegionRuns(srcRegionRow, ctx->srcRegionX + k, n, call);
-            return;
+            WalkRegionRuns(srcRegionRow, x0, count, call);
+            return 1;
         }
         if constexpr (F == kFamilySourceRegion) {
-            return;  // without its source region row this family moves nothing
+            return 1;  // without its source region row this family moves nothing
         }
     }
-    call(0, n);
+    call(0, count);
+    return 1;
 }
-
-}  // namespace
 
 template <int F, int S, int D>
 int32_t FamilySpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, uint8_t* dstAlphaRow,
@@ -56,12 +53,20 @@ int32_t FamilySpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, u
     } else if constexpr (F == kFamilySourceRegion) {
         srcAlphaRow = nullptr;
     }
+    // Both images are addressed k pixels into their spans; a 1-bit image's phase moves with k.
+    auto stretch = [&](int32_t k, int32_t n) {
+        const int32_t dp = D == kKindBit ? (ctx->dstBitPhase + k) & 7 : 0;
+        const int32_t sp = S == kKindBit ? (ctx->srcBitPhase + k) & 7 : 0;
+        FamilyRuns<F, S, D>(ctx, SpanPixel<D>(dstRow, ctx->dstBitPhase, k), dp,
+                            dstAlphaRow != nullptr ? dstAlphaRow + k : nullptr,
+                            SpanPixel<S>(srcRow, ctx->srcBitPhase, k), sp,
+                            srcAlphaRow != nullptr ? srcAlphaRow + k : nullptr, n, srcRegionRow,
+                            ctx->srcRegionX + k);
+    };
     if (dstRegionRow == nullptr) {
-        RunPiece<F, S, D>(ctx, dstRow, dstAlphaRow, srcRow, srcAlphaRow, srcRegionRow, 0, ctx->spanWidth);
+        stretch(0, ctx->spanWidth);
     } else {
-        WalkRegionRuns(dstRegionRow, ctx->dstRegionX, ctx->spanWidth, [&](int32_t k, int32_t n) {
-            RunPiece<F, S, D>(ctx, dstRow, dstAlphaRow, srcRow, srcAlphaRow, srcRegionRow, k, n);
-        });
+        WalkRegionRuns(dstRegionRow, ctx->dstRegionX, ctx->spanWidth, stretch);
     }
     return 1;
 }
@@ -184,5 +189,29 @@ SpanCallback PickCopySpanCallback(const RasterImage* image, TransferFlags flags)
     }
     return kSpans.t[(flags & FlagDestAlpha) != 0 ? kFamilyDestAlpha : kFamilyCopy][k][k];
 }
+
+}  // namespace tessera
+
+namespace tessera {
+
+// Every member is instantiated here, where the templates are defined, so that the names of
+// families.h link from any file.
+#define TESSERA_INSTANTIATE(Name, S, D)                                                                     \
+    template int32_t FamilySpan<kFamilyCopy, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*, uint8_t*,  \
+                                                   RegionRow*, uint8_t*);                                  \
+    template int32_t FamilySpan<kFamilyDestAlpha, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*,       \
+                                                        uint8_t*, RegionRow*, uint8_t*);                   \
+    template int32_t FamilySpan<kFamilySourceRegion, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*,    \
+                                                           uint8_t*, RegionRow*, uint8_t*);                \
+    template int32_t FamilySpan<kFamilySourceAlpha, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*,     \
+                                                          uint8_t*, RegionRow*, uint8_t*);                 \
+    template int32_t FamilyRuns<kFamilySourceRegion, S, D>(SpanContext*, uint8_t*, int32_t, uint8_t*,       \
+                                                           uint8_t*, int32_t, uint8_t*, int32_t,           \
+                                                           RegionRow*, int32_t);                           \
+    template int32_t FamilyRuns<kFamilySourceAlpha, S, D>(SpanContext*, uint8_t*, int32_t, uint8_t*,        \
+                                                          uint8_t*, int32_t, uint8_t*, int32_t, RegionRow*, \
+                                                          int32_t);
+TESSERA_SPAN_PAIRS(TESSERA_INSTANTIATE)
+#undef TESSERA_INSTANTIATE
 
 }  // namespace tessera
