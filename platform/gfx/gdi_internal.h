@@ -74,6 +74,9 @@ GdiObject* LookupObject(HGDIOBJ handle);
 GdiObject* LookupObject(HGDIOBJ handle, GdiKind kind);
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
 DcData* LookupDc(HDC dc);
+// A solid brush that lives as long as the program, like the stock objects (system colour
+// brushes); DeleteObject leaves it alone and it is not counted as live.
+HBRUSH CreatePermanentBrush(COLORREF color);
 
 // A context that draws onto a surface the caller owns (a window's), with the logical
 // origin at origin and drawing limited to clip (both in surface coordinates).

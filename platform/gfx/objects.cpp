@@ -107,6 +107,10 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     return AddObject(std::move(pen));
 }
 
+HBRUSH CreatePermanentBrush(COLORREF color) {
+    return MakeStock(GdiKind::Brush, BS_SOLID, 0, color);
+}
+
 HBRUSH CreateSolidBrush(COLORREF color) {
     LOGBRUSH brush{BS_SOLID, color, 0};
     return CreateBrushIndirect(&brush);
