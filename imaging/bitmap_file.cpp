@@ -16,6 +16,8 @@
 #include "imaging/convert/convert_image.h"
 #include "imaging/paint_state.h"
 #include "platform/memory.h"
+#include "platform/ui/ui_types.h"
+#include "platform/ui/window.h"
 
 namespace tessera {
 namespace {
@@ -368,6 +370,9 @@ int32_t LoadBitmapFile(const char* path, RasterImage** image, int32_t hostImageM
     ByteSource source;
     source.fd = open(path, O_RDONLY | O_CLOEXEC);
     if (source.fd < 0) return kBitmapOpenFailed;
+    // The wait cursor shows while the file is read; the previous one comes back on every
+    // way out.
+    plat::HCURSOR previousCursor = plat::SetCursor(plat::LoadCursor(nullptr, plat::IDC_WAIT));
     struct stat info {};
     int32_t result = kBitmapOpenFailed;
     if (fstat(source.fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -375,6 +380,7 @@ int32_t LoadBitmapFile(const char* path, RasterImage** image, int32_t hostImageM
         result = LoadFromSource(source, image, hostImageMode);
     }
     close(source.fd);
+    plat::SetCursor(previousCursor);
     return result;
 }
 
