@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "imaging/bitmap_file.h"
+#include "imaging/convert/convert_image.h"
+#include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
@@ -68,6 +71,36 @@ void BM_MemcpyOfTheSameBytes(benchmark::State& state) {
     DestroyRasterImage(image);
 }
 BENCHMARK(BM_MemcpyOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+// The same copy into a block allocated for each round, as the reader's new image is: the
+// fair ceiling for reading, which pays for fresh pages too.
+void BM_MemcpyIntoAFreshBlock(benchmark::State& state) {
+    RasterImage* image = MakePicture();
+    for (auto _ : state) {
+        auto* copy = static_cast<uint8_t*>(MemAlloc(image->imageBytes));
+        std::memcpy(copy, image->pixels, static_cast<size_t>(image->imageBytes));
+        benchmark::DoNotOptimize(copy);
+        MemFree(copy);
+    }
+    state.SetBytesProcessed(state.iterations() * image->imageBytes);
+    DestroyRasterImage(image);
+}
+BENCHMARK(BM_MemcpyIntoAFreshBlock)->Unit(benchmark::kMillisecond);
+
+// Conversion of the whole picture into grey and into 32-bit pixels.
+void BM_ConvertRgbTo(benchmark::State& state) {
+    RasterImage* image = MakePicture();
+    RasterImage* out = CreateRasterImage(static_cast<int32_t>(state.range(0)), kSide, kSide, 0, 0);
+    PaintState* ps = CreatePaintState();
+    for (auto _ : state) {
+        if (ConvertImage(ps, out, 0, 0, image, 0, 0, kSide, kSide) == 0) state.SkipWithError("failed");
+    }
+    state.SetBytesProcessed(state.iterations() * image->imageBytes);
+    DestroyPaintState(ps);
+    DestroyRasterImage(out);
+    DestroyRasterImage(image);
+}
+BENCHMARK(BM_ConvertRgbTo)->Arg(kModeGray)->Arg(kModeQuad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessera
