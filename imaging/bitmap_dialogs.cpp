@@ -64,13 +64,13 @@ bool HasExtension(const char* path) {
 
 // Sets the wait cursor for its lifetime.
 class WaitCursor {
-public:
+  public:
     WaitCursor() : previous_(plat::SetCursor(plat::LoadCursor(nullptr, plat::IDC_WAIT))) {}
     ~WaitCursor() { plat::SetCursor(previous_); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
-private:
+  private:
     plat::HCURSOR previous_;
 };
 
@@ -110,7 +110,8 @@ int32_t ShowFileDialog(const char* initialPath, plat::HWND ownerWindow, const ch
     char directory[kBitmapPathBytes];
     const char* fileName = nullptr;
     const char* initialDirectory = defaultDirectory;
-    if (initialPath != nullptr && SplitDirectory(initialPath, directory, kBitmapPathBytes, &fileName) != nullptr &&
+    if (initialPath != nullptr &&
+        SplitDirectory(initialPath, directory, kBitmapPathBytes, &fileName) != nullptr &&
         directory[0] != '\0') {
         initialDirectory = directory;
     }
@@ -144,13 +145,24 @@ int32_t ShowFileDialog(const char* initialPath, plat::HWND ownerWindow, const ch
 void ReportBitmapFileError(plat::HWND ownerWindow, const char* path, int32_t code) {
     int32_t id = 0;
     switch (code) {
-        case kBitmapOk: return;
+        case kBitmapOk:
+            return;
         case kBitmapBadFormat:
-        case kBitmapBadFormatToo: id = kTextNotBitmap; break;
-        case kBitmapReadError: id = kTextReadWriteError; break;
-        case kBitmapOpenFailed: id = kTextCannotOpen; break;
-        case kBitmapNoMemory: id = kTextNoMemory; break;
-        default: id = 0; break;
+        case kBitmapBadFormatToo:
+            id = kTextNotBitmap;
+            break;
+        case kBitmapReadError:
+            id = kTextReadWriteError;
+            break;
+        case kBitmapOpenFailed:
+            id = kTextCannotOpen;
+            break;
+        case kBitmapNoMemory:
+            id = kTextNoMemory;
+            break;
+        default:
+            id = 0;
+            break;
     }
     std::string text = BitmapDialogText(id);
     const size_t at = text.find("%s");
@@ -170,8 +182,8 @@ int32_t AskAndLoadBitmapFile(RasterImage** image, char* pathOut, int32_t hostIma
     std::memcpy(initial, pathOut, kBitmapPathBytes);
     initial[kBitmapPathBytes - 1] = '\0';
     char path[kBitmapPathBytes];
-    if (ShowFileDialog(initial, ownerWindow, BitmapDialogText(kTextOpenTitle), filter.c_str(),
-                       1, folder, path) == 0) {
+    if (ShowFileDialog(initial, ownerWindow, BitmapDialogText(kTextOpenTitle), filter.c_str(), 1,
+                       folder, path) == 0) {
         return 0;
     }
     std::memcpy(pathOut, path, std::strlen(path) + 1);
@@ -183,8 +195,8 @@ int32_t AskAndLoadBitmapFile(RasterImage** image, char* pathOut, int32_t hostIma
     return 1;
 }
 
-int32_t AskAndSaveBitmapFile(uint8_t* pixels, int32_t width, int32_t height,
-                             int32_t hostImageMode, plat::HWND ownerWindow) {
+int32_t AskAndSaveBitmapFile(uint8_t* pixels, int32_t width, int32_t height, int32_t hostImageMode,
+                             plat::HWND ownerWindow) {
     if (pixels == nullptr) return 0;
     char folder[kBitmapPathBytes];
     if (!PictureFolder(folder)) folder[0] = '\0';

@@ -52,7 +52,7 @@ int32_t AskAndLoadBitmapFile(RasterImage** image, char* pathOut, int32_t hostIma
 // Asks for a file name and saves the caller's bottom-up pixels (rows padded to 4 bytes) in
 // the mode of the host: grey, 24-bit or 32-bit. 1 when the file was written, 0 when
 // cancelled or writing failed.
-int32_t AskAndSaveBitmapFile(uint8_t* pixels, int32_t width, int32_t height,
-                             int32_t hostImageMode, plat::HWND ownerWindow);
+int32_t AskAndSaveBitmapFile(uint8_t* pixels, int32_t width, int32_t height, int32_t hostImageMode,
+                             plat::HWND ownerWindow);
 
 }  // namespace tessera

@@ -53,7 +53,9 @@ bool ReadAt(const ByteSource& source, uint64_t offset, void* out, size_t count) 
     return true;
 }
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Get32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -84,8 +86,7 @@ struct BitmapHeader {
 };
 
 bool KnownHeaderSize(uint32_t bytes) {
-    return bytes == 12 || bytes == 40 || bytes == 52 || bytes == 56 || bytes == 108 ||
-           bytes == 124;
+    return bytes == 12 || bytes == 40 || bytes == 52 || bytes == 56 || bytes == 108 || bytes == 124;
 }
 
 int32_t SaturatedResolution(int32_t pixelsPerMetre) {
@@ -165,8 +166,8 @@ int32_t ReadBitmapHeader(const ByteSource& source, BitmapHeader* header) {
 // an index at or beyond the palette count reads black. For 1-bit files only the red byte of
 // entry 0 is looked at: 255 means the first entry is white, and the picture is read as
 // black and white.
-int32_t ReadBitmapPalette(const ByteSource& source, const BitmapHeader& header,
-                          uint8_t* palette, bool* firstWhite) {
+int32_t ReadBitmapPalette(const ByteSource& source, const BitmapHeader& header, uint8_t* palette,
+                          bool* firstWhite) {
     std::memset(palette, 0, kMaxPaletteEntries * 3);
     *firstWhite = false;
     if (header.bitCount == 24) return kBitmapOk;
@@ -220,8 +221,7 @@ int32_t ReadRgbBits(const ByteSource& source, const BitmapHeader& header, Raster
     for (int32_t r = 0; r < header.height; r += chunkRows) {
         const int32_t rows = std::min(chunkRows, header.height - r);
         const uint64_t at = header.bitsOffset + static_cast<uint64_t>(rowBytes) * r;
-        if (!ReadAt(source, at, PixelAddress(image, 0, r),
-                    static_cast<size_t>(rowBytes * rows))) {
+        if (!ReadAt(source, at, PixelAddress(image, 0, r), static_cast<size_t>(rowBytes * rows))) {
             return kBitmapReadError;
         }
     }
@@ -321,12 +321,11 @@ int32_t LoadFromSource(const ByteSource& source, RasterImage** image, int32_t ho
     result = CheckBitsInFile(source, header);
     if (result != kBitmapOk) return result;
 
-    RasterImage* rgb = CreateRasterImage(kModeRgb, header.width, header.height,
-                                         header.xResolution, header.yResolution);
+    RasterImage* rgb = CreateRasterImage(kModeRgb, header.width, header.height, header.xResolution,
+                                         header.yResolution);
     if (rgb == nullptr) return kBitmapNoMemory;
-    result = header.bitCount == 24
-                 ? ReadRgbBits(source, header, rgb)
-                 : ReadIndexedAsRgb(source, header, palette, firstWhite, rgb);
+    result = header.bitCount == 24 ? ReadRgbBits(source, header, rgb)
+                                   : ReadIndexedAsRgb(source, header, palette, firstWhite, rgb);
     if (result != kBitmapOk) {
         DestroyRasterImage(rgb);
         return result;
@@ -357,9 +356,12 @@ mode_t NewFileMode() {
 
 int32_t ImageModeForHostMode(int32_t hostImageMode) {
     switch (hostImageMode) {
-        case kHostModeGray: return kModeGray;
-        case kHostModeQuad: return kModeQuad;
-        default: return kModeRgb;
+        case kHostModeGray:
+            return kModeGray;
+        case kHostModeQuad:
+            return kModeQuad;
+        default:
+            return kModeRgb;
     }
 }
 
@@ -401,10 +403,17 @@ int32_t SaveBitmapFile(void* /*owner*/, const RasterImage* image, const char* pa
     }
     int32_t bitCount = 0;
     switch (image->mode) {
-        case kModeRgb: bitCount = 24; break;
-        case kModeQuad: bitCount = 32; break;
-        case kModeGray: bitCount = 8; break;
-        default: return kBitmapReadError;
+        case kModeRgb:
+            bitCount = 24;
+            break;
+        case kModeQuad:
+            bitCount = 32;
+            break;
+        case kModeGray:
+            bitCount = 8;
+            break;
+        default:
+            return kBitmapReadError;
     }
     if (image->width <= 0 || image->height <= 0 || image->rowBytes <= 0 ||
         static_cast<int64_t>(image->rowBytes) * image->height != image->imageBytes ||
@@ -440,8 +449,7 @@ int32_t SaveBitmapFile(void* /*owner*/, const RasterImage* image, const char* pa
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return kBitmapReadError;
     bool ok = fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, head, bitsOffset) &&
-              WriteAll(fd, image->pixels, static_cast<size_t>(image->imageBytes)) &&
-              fsync(fd) == 0;
+              WriteAll(fd, image->pixels, static_cast<size_t>(image->imageBytes)) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     ok = ok && std::rename(temporary.c_str(), path) == 0;
     if (!ok) {

@@ -23,12 +23,14 @@ constexpr int32_t kSide = 4096;
 std::string WorkPath(const char* name) {
     const std::filesystem::path folder =
         std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    return (folder / (std::string("tessera-bench-") + std::to_string(getpid()) + "-" + name)).string();
+    return (folder / (std::string("tessera-bench-") + std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
 RasterImage* MakePicture() {
     RasterImage* image = CreateRasterImage(kModeRgb, kSide, kSide, 0, 0);
-    for (int32_t i = 0; i < image->imageBytes; ++i) image->pixels[i] = static_cast<uint8_t>(i * 131 + (i >> 12));
+    for (int32_t i = 0; i < image->imageBytes; ++i)
+        image->pixels[i] = static_cast<uint8_t>(i * 131 + (i >> 12));
     return image;
 }
 
@@ -36,7 +38,8 @@ void BM_WriteBitmapFile(benchmark::State& state) {
     RasterImage* image = MakePicture();
     const std::string path = WorkPath("write.bmp");
     for (auto _ : state) {
-        if (SaveBitmapFile(nullptr, image, path.c_str()) != kBitmapOk) state.SkipWithError("write failed");
+        if (SaveBitmapFile(nullptr, image, path.c_str()) != kBitmapOk)
+            state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(state.iterations() * image->imageBytes);
     std::remove(path.c_str());
@@ -50,7 +53,8 @@ void BM_ReadBitmapFile(benchmark::State& state) {
     SaveBitmapFile(nullptr, image, path.c_str());
     for (auto _ : state) {
         RasterImage* loaded = nullptr;
-        if (LoadBitmapFile(path.c_str(), &loaded, kHostModeRgb) != kBitmapOk) state.SkipWithError("read failed");
+        if (LoadBitmapFile(path.c_str(), &loaded, kHostModeRgb) != kBitmapOk)
+            state.SkipWithError("read failed");
         benchmark::DoNotOptimize(loaded);
         DestroyRasterImage(loaded);
     }
@@ -93,7 +97,8 @@ void BM_ConvertRgbTo(benchmark::State& state) {
     RasterImage* out = CreateRasterImage(static_cast<int32_t>(state.range(0)), kSide, kSide, 0, 0);
     PaintState* ps = CreatePaintState();
     for (auto _ : state) {
-        if (ConvertImage(ps, out, 0, 0, image, 0, 0, kSide, kSide) == 0) state.SkipWithError("failed");
+        if (ConvertImage(ps, out, 0, 0, image, 0, 0, kSide, kSide) == 0)
+            state.SkipWithError("failed");
     }
     state.SetBytesProcessed(state.iterations() * image->imageBytes);
     DestroyPaintState(ps);

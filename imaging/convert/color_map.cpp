@@ -20,10 +20,14 @@ int32_t Bayer8(int32_t x, int32_t y) {
 // Typical distance between neighbouring entries, for the dither amplitude of a table.
 int32_t TableSpread(const ColorTable* table) {
     switch (table->kind) {
-        case kTableFixed236: return 51;
-        case kTableFixed16: return 128;
-        case kTableBlackWhite: return 255;
-        default: break;
+        case kTableFixed236:
+            return 51;
+        case kTableFixed16:
+            return 128;
+        case kTableBlackWhite:
+            return 255;
+        default:
+            break;
     }
     const int32_t count = std::max<int32_t>(table->count, 1);
     if (count <= 2) return 255;
@@ -52,7 +56,9 @@ int32_t DestroyColorMap(ColorMap* map) {
     return 1;
 }
 
-int32_t ColorMapMethod(const ColorMap* map) { return map == nullptr ? 0 : map->method; }
+int32_t ColorMapMethod(const ColorMap* map) {
+    return map == nullptr ? 0 : map->method;
+}
 
 int32_t ColorMapDitherOffset(const ColorMap* map, int32_t x, int32_t y) {
     if (map == nullptr) return 0;
@@ -61,9 +67,12 @@ int32_t ColorMapDitherOffset(const ColorMap* map, int32_t x, int32_t y) {
     const int32_t uy = y & 7;
     switch (map->method) {
         case 3:
-        case 6: return kBayer4[uy & 3][ux & 3] * 16 + 8 - 128;
-        case 5: return Bayer8(ux, uy) * 4 + 2 - 128;
-        default: return 0;
+        case 6:
+            return kBayer4[uy & 3][ux & 3] * 16 + 8 - 128;
+        case 5:
+            return Bayer8(ux, uy) * 4 + 2 - 128;
+        default:
+            return 0;
     }
 }
 

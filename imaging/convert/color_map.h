@@ -23,7 +23,7 @@ struct ColorMap {
 
 // Null for a method outside 1..6, class 1 without a table, or short memory.
 ColorMap* CreateColorMap(int32_t method, ColorTable* table, int32_t depthClass);
-int32_t DestroyColorMap(ColorMap* map);  // 1, also for null
+int32_t DestroyColorMap(ColorMap* map);       // 1, also for null
 int32_t ColorMapMethod(const ColorMap* map);  // 0 for null
 
 // Ordered-dither offset at (x, y), in -128..127 for the 4 x 4 (method 3 and 6) or 8 x 8

@@ -26,8 +26,8 @@ int32_t BitPhase(const RasterImage* image, int32_t x) {
 }
 
 // The direct converters: exact colour rules through blue, green, red.
-int32_t ConvertRgbTo32(PaintState* ps, RasterImage* d, int32_t dx, int32_t dy,
-                       const RasterImage* s, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+int32_t ConvertRgbTo32(PaintState* ps, RasterImage* d, int32_t dx, int32_t dy, const RasterImage* s,
+                       int32_t sx, int32_t sy, int32_t w, int32_t h) {
     return ConvertThroughBgr(ps, d, dx, dy, s, sx, sy, w, h);
 }
 constexpr auto Convert32ToRgb = ConvertRgbTo32;
@@ -84,7 +84,8 @@ int32_t CopySameMode(PaintState* ps, RasterImage* dst, int32_t dstX, int32_t dst
 int32_t PlainCopy(PaintState* ps, RasterImage* dst, int32_t dstX, int32_t dstY,
                   const RasterImage* src, int32_t srcX, int32_t srcY, int32_t width,
                   int32_t height) {
-    if (SameIndices(dst, src)) return CopySameMode(ps, dst, dstX, dstY, src, srcX, srcY, width, height);
+    if (SameIndices(dst, src))
+        return CopySameMode(ps, dst, dstX, dstY, src, srcX, srcY, width, height);
     return ConvertThroughBgr(ps, dst, dstX, dstY, src, srcX, srcY, width, height);
 }
 
@@ -124,13 +125,13 @@ int32_t ReduceToBits(PaintState* ps, bool grey, RasterImage* dst, int32_t dstX, 
     int32_t handled = 0;
     int32_t result = 0;
     if (method == 2) {
-        result = RunReduction(grey ? GrayToBitsDiffuseRows : RgbToBitsDiffuseRows, ps, 2, nullptr,
-                              0, 1, true, dst, dstX, dstY, src, srcX, srcY, width, height, 0, 0,
-                              &handled);
+        result =
+            RunReduction(grey ? GrayToBitsDiffuseRows : RgbToBitsDiffuseRows, ps, 2, nullptr, 0, 1,
+                         true, dst, dstX, dstY, src, srcX, srcY, width, height, 0, 0, &handled);
     } else if (method >= 3 && method <= 6) {
         result = RunReduction(grey ? GrayToBitsRows : RgbToBitsRows, ps, method == 3 ? 6 : method,
-                              nullptr, 0, 1, false, dst, dstX, dstY, src, srcX, srcY, width,
-                              height, 0, 0, &handled);
+                              nullptr, 0, 1, false, dst, dstX, dstY, src, srcX, srcY, width, height,
+                              0, 0, &handled);
     }
     if (handled != 0) return result;
     return PlainCopy(ps, dst, dstX, dstY, src, srcX, srcY, width, height);
@@ -141,8 +142,8 @@ int32_t ReduceToBits(PaintState* ps, bool grey, RasterImage* dst, int32_t dstX, 
 int32_t ConvertInTwoSteps(PaintState* ps, int32_t tempMode, int32_t part, int32_t whole,
                           RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
                           int32_t srcX, int32_t srcY, int32_t width, int32_t height) {
-    RasterImage* temp = CreateRasterImage(tempMode, width, height, src->xResolution,
-                                          src->yResolution);
+    RasterImage* temp =
+        CreateRasterImage(tempMode, width, height, src->xResolution, src->yResolution);
     if (temp == nullptr) return 0;
     ProgressStage stage{};
     ProgressStagePush(&stage, ps, part, whole);
@@ -169,8 +170,8 @@ bool EntryIsWhite(const ColorTable* table, int32_t i) {
 }  // namespace
 
 int32_t ValidateConversionRects(const RasterImage* dst, int32_t dstX, int32_t dstY,
-                                const RasterImage* src, int32_t srcX, int32_t srcY,
-                                int32_t width, int32_t height) {
+                                const RasterImage* src, int32_t srcX, int32_t srcY, int32_t width,
+                                int32_t height) {
     if (dst == nullptr || src == nullptr) return 0;
     if (dstX < 0 || dstY < 0 || srcX < 0 || srcY < 0 || width < 0 || height < 0) return 0;
     const int64_t w = width;
@@ -181,9 +182,9 @@ int32_t ValidateConversionRects(const RasterImage* dst, int32_t dstX, int32_t ds
                : 0;
 }
 
-int32_t ReduceIndexedToBits(PaintState* paintState, int32_t width, int32_t height,
-                            RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
-                            int32_t srcX, int32_t srcY, int32_t* handled) {
+int32_t ReduceIndexedToBits(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
+                            int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
+                            int32_t srcY, int32_t* handled) {
     *handled = 0;
     const int32_t method = MethodOf(paintState);
     const ColorTable* table = src->colorTable;
@@ -208,25 +209,25 @@ int32_t ReduceIndexedToBits(PaintState* paintState, int32_t width, int32_t heigh
                 *handled = 1;
                 return ReduceBytesToBitsRows(paintState, d, dstPhase, dst->rowBytes, s,
                                              src->rowBytes, width, height, bitTable);
-            default: return 0;
+            default:
+                return 0;
         }
     }
     if (src->bitsPerPixel != 8) return 0;
     if (method == 2) {
-        return RunReduction(IndexedToBitsDiffuseRows, paintState, 2, nullptr, 0, 1, true, dst,
-                            dstX, dstY, src, srcX, srcY, width, height, 0, 0, handled);
+        return RunReduction(IndexedToBitsDiffuseRows, paintState, 2, nullptr, 0, 1, true, dst, dstX,
+                            dstY, src, srcX, srcY, width, height, 0, 0, handled);
     }
     if (method >= 3 && method <= 6) {
-        return RunReduction(IndexedToBitsRows, paintState, method == 3 ? 6 : method, nullptr, 0,
-                            1, false, dst, dstX, dstY, src, srcX, srcY, width, height, 0, 0,
-                            handled);
+        return RunReduction(IndexedToBitsRows, paintState, method == 3 ? 6 : method, nullptr, 0, 1,
+                            false, dst, dstX, dstY, src, srcX, srcY, width, height, 0, 0, handled);
     }
     return 0;
 }
 
 int32_t RemapIndexed(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
-                     int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
-                     int32_t srcY, int32_t* handled) {
+                     int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX, int32_t srcY,
+                     int32_t* handled) {
     *handled = 0;
     const int32_t method = MethodOf(paintState);
     ColorTable* dstTable = dst->colorTable;
@@ -254,25 +255,45 @@ int32_t RemapIndexed(PaintState* paintState, int32_t width, int32_t height, Rast
         *handled = 1;
         if (srcBits == 1) {
             switch (dstBits) {
-                case 1: return ConvertBitsToBitsRows(paintState, d, dstPhase, drb, s, srcPhase, srb, width, height, v0, v1);
-                case 4: return ExpandBitsToNibblesRows(paintState, d, dstPhase, drb, s, srcPhase, srb, width, height, v0, v1);
-                case 8: return ExpandBitsToBytesRows(paintState, d, drb, s, srcPhase, srb, width, height, v0, v1);
-                default: return 0;
+                case 1:
+                    return ConvertBitsToBitsRows(paintState, d, dstPhase, drb, s, srcPhase, srb,
+                                                 width, height, v0, v1);
+                case 4:
+                    return ExpandBitsToNibblesRows(paintState, d, dstPhase, drb, s, srcPhase, srb,
+                                                   width, height, v0, v1);
+                case 8:
+                    return ExpandBitsToBytesRows(paintState, d, drb, s, srcPhase, srb, width,
+                                                 height, v0, v1);
+                default:
+                    return 0;
             }
         }
         if (srcBits == 4) {
             switch (dstBits) {
-                case 1: return ReduceNibblesToBitsRows(paintState, d, dstPhase, drb, s, srcPhase, srb, width, height, remap);
-                case 4: return RemapNibblesRows(paintState, d, dstPhase, dstTable, drb, s, srcPhase, srcTable, srb, width, height);
-                case 8: return ExpandNibblesToBytesRows(paintState, d, drb, s, srcPhase, srb, width, height, remap);
-                default: return 0;
+                case 1:
+                    return ReduceNibblesToBitsRows(paintState, d, dstPhase, drb, s, srcPhase, srb,
+                                                   width, height, remap);
+                case 4:
+                    return RemapNibblesRows(paintState, d, dstPhase, dstTable, drb, s, srcPhase,
+                                            srcTable, srb, width, height);
+                case 8:
+                    return ExpandNibblesToBytesRows(paintState, d, drb, s, srcPhase, srb, width,
+                                                    height, remap);
+                default:
+                    return 0;
             }
         }
         switch (dstBits) {
-            case 1: return ReduceBytesToBitsRows(paintState, d, dstPhase, drb, s, srb, width, height, remap);
-            case 4: return ReduceBytesToNibblesRows(paintState, d, dstPhase, drb, s, srb, width, height, remap);
-            case 8: return RemapBytesRows(paintState, d, drb, s, srb, width, height, remap);
-            default: return 0;
+            case 1:
+                return ReduceBytesToBitsRows(paintState, d, dstPhase, drb, s, srb, width, height,
+                                             remap);
+            case 4:
+                return ReduceBytesToNibblesRows(paintState, d, dstPhase, drb, s, srb, width, height,
+                                                remap);
+            case 8:
+                return RemapBytesRows(paintState, d, drb, s, srb, width, height, remap);
+            default:
+                return 0;
         }
     }
 
@@ -300,9 +321,8 @@ int32_t RemapIndexed(PaintState* paintState, int32_t width, int32_t height, Rast
 namespace {
 
 int32_t ReduceDirectToIndexed(bool grey, PaintState* paintState, int32_t width, int32_t height,
-                              RasterImage* dst, int32_t dstX, int32_t dstY,
-                              const RasterImage* src, int32_t srcX, int32_t srcY,
-                              int32_t* handled) {
+                              RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
+                              int32_t srcX, int32_t srcY, int32_t* handled) {
     *handled = 0;
     const int32_t method = MethodOf(paintState);
     if (method == 1) {
@@ -342,18 +362,18 @@ int32_t ReduceDirectToIndexed(bool grey, PaintState* paintState, int32_t width, 
 
 }  // namespace
 
-int32_t ReduceRgbToIndexed(PaintState* paintState, int32_t width, int32_t height,
-                           RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
-                           int32_t srcX, int32_t srcY, int32_t* handled) {
-    return ReduceDirectToIndexed(false, paintState, width, height, dst, dstX, dstY, src, srcX,
-                                 srcY, handled);
+int32_t ReduceRgbToIndexed(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
+                           int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
+                           int32_t srcY, int32_t* handled) {
+    return ReduceDirectToIndexed(false, paintState, width, height, dst, dstX, dstY, src, srcX, srcY,
+                                 handled);
 }
 
-int32_t ReduceGrayToIndexed(PaintState* paintState, int32_t width, int32_t height,
-                            RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
-                            int32_t srcX, int32_t srcY, int32_t* handled) {
-    return ReduceDirectToIndexed(true, paintState, width, height, dst, dstX, dstY, src, srcX,
-                                 srcY, handled);
+int32_t ReduceGrayToIndexed(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
+                            int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
+                            int32_t srcY, int32_t* handled) {
+    return ReduceDirectToIndexed(true, paintState, width, height, dst, dstX, dstY, src, srcX, srcY,
+                                 handled);
 }
 
 int32_t ConvertImage(PaintState* paintState, RasterImage* dst, int32_t dstX, int32_t dstY,
@@ -370,37 +390,58 @@ int32_t ConvertImage(PaintState* paintState, RasterImage* dst, int32_t dstX, int
     int32_t result = 0;
     auto reduction = [&](auto reduce) {
         result = reduce(paintState, width, height, dst, dstX, dstY, src, srcX, srcY, &handled);
-        return handled != 0 ? result
-                            : PlainCopy(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
+        return handled != 0
+                   ? result
+                   : PlainCopy(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
     };
     switch (sm) {
         case kModeRgb:
-            if (dm == kModeQuad) return ConvertRgbTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
-            if (dm == kModeBit) return ReduceToBits(paintState, false, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeQuad)
+                return ConvertRgbTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeBit)
+                return ReduceToBits(paintState, false, dst, dstX, dstY, src, srcX, srcY, width,
+                                    height);
             if (dm == kModeIndexed) return reduction(ReduceRgbToIndexed);
             break;
         case kModeQuad:
-            if (dm == kModeRgb) return Convert32ToRgb(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
-            if (dm == kModeGray) return Convert32ToGray(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
-            if (dm == kModeBit) return ConvertInTwoSteps(paintState, kModeGray, 3, 5, dst, dstX, dstY, src, srcX, srcY, width, height);
-            if (dm == kModeIndexed) return ConvertInTwoSteps(paintState, kModeRgb, 1, 2, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeRgb)
+                return Convert32ToRgb(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeGray)
+                return Convert32ToGray(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeBit)
+                return ConvertInTwoSteps(paintState, kModeGray, 3, 5, dst, dstX, dstY, src, srcX,
+                                         srcY, width, height);
+            if (dm == kModeIndexed)
+                return ConvertInTwoSteps(paintState, kModeRgb, 1, 2, dst, dstX, dstY, src, srcX,
+                                         srcY, width, height);
             break;
         case kModeGray:
-            if (dm == kModeQuad) return ConvertGrayTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
-            if (dm == kModeBit) return ReduceToBits(paintState, true, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeQuad)
+                return ConvertGrayTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeBit)
+                return ReduceToBits(paintState, true, dst, dstX, dstY, src, srcX, srcY, width,
+                                    height);
             if (dm == kModeIndexed) return reduction(ReduceGrayToIndexed);
             break;
         case kModeBit:
-            if (dm == kModeQuad) return ConvertBitsTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeQuad)
+                return ConvertBitsTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
             break;
         case kModeIndexed:
-            if (dm == kModeRgb) return ConvertIndexedToRgb(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
-            if (dm == kModeQuad) return ConvertIndexedTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
-            if (dm == kModeGray) return ConvertIndexedToGray(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
+            if (dm == kModeRgb)
+                return ConvertIndexedToRgb(paintState, dst, dstX, dstY, src, srcX, srcY, width,
+                                           height);
+            if (dm == kModeQuad)
+                return ConvertIndexedTo32(paintState, dst, dstX, dstY, src, srcX, srcY, width,
+                                          height);
+            if (dm == kModeGray)
+                return ConvertIndexedToGray(paintState, dst, dstX, dstY, src, srcX, srcY, width,
+                                            height);
             if (dm == kModeBit) return reduction(ReduceIndexedToBits);
             if (dm == kModeIndexed) return reduction(RemapIndexed);
             break;
-        default: return 0;
+        default:
+            return 0;
     }
     return PlainCopy(paintState, dst, dstX, dstY, src, srcX, srcY, width, height);
 }
@@ -409,8 +450,10 @@ ColorTable* QuantizeImageColors(const RasterImage* image, int32_t method, int32_
     if (image == nullptr) return nullptr;
     switch (image->mode) {
         case kModeGray:
-        case kModeBit: return CreateColorTable(kTableGrayRamp, 0);
-        case kModeIndexed: return CopyColorTable(image->colorTable);
+        case kModeBit:
+            return CreateColorTable(kTableGrayRamp, 0);
+        case kModeIndexed:
+            return CopyColorTable(image->colorTable);
         case kModeRgb: {
             ColorSampleSource source{};
             if (InitImageSampleSource(&source, image) == 0) return nullptr;
@@ -421,8 +464,8 @@ ColorTable* QuantizeImageColors(const RasterImage* image, int32_t method, int32_
                                                   image->xResolution, image->yResolution);
             PaintState* ps = copy != nullptr ? CreatePaintState() : nullptr;
             ColorTable* table = nullptr;
-            if (ps != nullptr && Convert32ToRgb(ps, copy, 0, 0, image, 0, 0, image->width,
-                                                image->height) != 0) {
+            if (ps != nullptr &&
+                Convert32ToRgb(ps, copy, 0, 0, image, 0, 0, image->width, image->height) != 0) {
                 ColorSampleSource source{};
                 if (InitImageSampleSource(&source, copy) != 0) {
                     table = QuantizedColorTable(&source, method, maxColors);
@@ -432,7 +475,8 @@ ColorTable* QuantizeImageColors(const RasterImage* image, int32_t method, int32_
             DestroyRasterImage(copy);
             return table;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 

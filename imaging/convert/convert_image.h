@@ -21,8 +21,8 @@ namespace tessera {
 // 1 when every coordinate and size is >= 0 and both rectangles lie inside their images
 // (sums in 64 bits).
 int32_t ValidateConversionRects(const RasterImage* dst, int32_t dstX, int32_t dstY,
-                                const RasterImage* src, int32_t srcX, int32_t srcY,
-                                int32_t width, int32_t height);
+                                const RasterImage* src, int32_t srcX, int32_t srcY, int32_t width,
+                                int32_t height);
 
 // Copies the width x height rectangle at (srcX, srcY) of src into dst at (dstX, dstY),
 // converting the pixels. Nonzero on success; 0 for null images, rectangles outside either
@@ -33,18 +33,18 @@ int32_t ConvertImage(PaintState* paintState, RasterImage* dst, int32_t dstX, int
 
 // The reductions ConvertImage hands 1-bit and indexed destinations to. Each sets *handled
 // when it took the conversion over; otherwise the plain copy is used.
-int32_t ReduceIndexedToBits(PaintState* paintState, int32_t width, int32_t height,
-                            RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
-                            int32_t srcX, int32_t srcY, int32_t* handled);
+int32_t ReduceIndexedToBits(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
+                            int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
+                            int32_t srcY, int32_t* handled);
 int32_t RemapIndexed(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
-                     int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
-                     int32_t srcY, int32_t* handled);
-int32_t ReduceRgbToIndexed(PaintState* paintState, int32_t width, int32_t height,
-                           RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
-                           int32_t srcX, int32_t srcY, int32_t* handled);
-int32_t ReduceGrayToIndexed(PaintState* paintState, int32_t width, int32_t height,
-                            RasterImage* dst, int32_t dstX, int32_t dstY, const RasterImage* src,
-                            int32_t srcX, int32_t srcY, int32_t* handled);
+                     int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX, int32_t srcY,
+                     int32_t* handled);
+int32_t ReduceRgbToIndexed(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
+                           int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
+                           int32_t srcY, int32_t* handled);
+int32_t ReduceGrayToIndexed(PaintState* paintState, int32_t width, int32_t height, RasterImage* dst,
+                            int32_t dstX, int32_t dstY, const RasterImage* src, int32_t srcX,
+                            int32_t srcY, int32_t* handled);
 
 // The colour table to use for an image: quantised from a 24-bit (or a 24-bit copy of a
 // 32-bit) image by QuantizedColorTable's method, the 256-grey ramp for grey and 1-bit images,

@@ -44,11 +44,10 @@ int32_t ConvertBitsToBitsRows(const PaintState* paintState, uint8_t* dst, int32_
                     });
 }
 
-int32_t ExpandBitsToNibblesRows(const PaintState* paintState, uint8_t* dst,
-                                int32_t dstNibblePhase, ptrdiff_t dstRowBytes,
-                                const uint8_t* src, int32_t srcBitPhase, ptrdiff_t srcRowBytes,
-                                int32_t width, int32_t rows, int32_t valueForClear,
-                                int32_t valueForSet) {
+int32_t ExpandBitsToNibblesRows(const PaintState* paintState, uint8_t* dst, int32_t dstNibblePhase,
+                                ptrdiff_t dstRowBytes, const uint8_t* src, int32_t srcBitPhase,
+                                ptrdiff_t srcRowBytes, int32_t width, int32_t rows,
+                                int32_t valueForClear, int32_t valueForSet) {
     return WalkRows(paintState, dst, dstRowBytes, src, srcRowBytes, rows,
                     [&](uint8_t* d, const uint8_t* s) {
                         for (int32_t x = 0; x < width; ++x) {
@@ -63,28 +62,26 @@ int32_t ExpandBitsToBytesRows(const PaintState* paintState, uint8_t* dst, ptrdif
                               const uint8_t* src, int32_t srcBitPhase, ptrdiff_t srcRowBytes,
                               int32_t width, int32_t rows, int32_t valueForClear,
                               int32_t valueForSet) {
-    return WalkRows(paintState, dst, dstRowBytes, src, srcRowBytes, rows,
-                    [&](uint8_t* d, const uint8_t* s) {
-                        for (int32_t x = 0; x < width; ++x) {
-                            d[x] = static_cast<uint8_t>(
-                                GetPackedBit(s, srcBitPhase + x) != 0 ? valueForSet
-                                                                      : valueForClear);
-                        }
-                    });
+    return WalkRows(
+        paintState, dst, dstRowBytes, src, srcRowBytes, rows, [&](uint8_t* d, const uint8_t* s) {
+            for (int32_t x = 0; x < width; ++x) {
+                d[x] = static_cast<uint8_t>(GetPackedBit(s, srcBitPhase + x) != 0 ? valueForSet
+                                                                                  : valueForClear);
+            }
+        });
 }
 
 int32_t ExpandBitsToRgbRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
                             const uint8_t* src, int32_t srcBitPhase, ptrdiff_t srcRowBytes,
                             int32_t width, int32_t rows, int32_t colourForClear,
                             int32_t colourForSet) {
-    return WalkRows(paintState, dst, dstRowBytes, src, srcRowBytes, rows,
-                    [&](uint8_t* d, const uint8_t* s) {
-                        for (int32_t x = 0; x < width; ++x) {
-                            PutRgb(d + 3 * static_cast<ptrdiff_t>(x),
-                                   GetPackedBit(s, srcBitPhase + x) != 0 ? colourForSet
-                                                                         : colourForClear);
-                        }
-                    });
+    return WalkRows(
+        paintState, dst, dstRowBytes, src, srcRowBytes, rows, [&](uint8_t* d, const uint8_t* s) {
+            for (int32_t x = 0; x < width; ++x) {
+                PutRgb(d + 3 * static_cast<ptrdiff_t>(x),
+                       GetPackedBit(s, srcBitPhase + x) != 0 ? colourForSet : colourForClear);
+            }
+        });
 }
 
 int32_t ExpandBitsToQuadRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
@@ -107,9 +104,9 @@ int32_t ExpandBitsToQuadRows(const PaintState* paintState, uint8_t* dst, ptrdiff
 }
 
 int32_t ReduceNibblesToBitsRows(const PaintState* paintState, uint8_t* dst, int32_t dstBitPhase,
-                                ptrdiff_t dstRowBytes, const uint8_t* src,
-                                int32_t srcNibblePhase, ptrdiff_t srcRowBytes, int32_t width,
-                                int32_t rows, const uint8_t* nibbleTable) {
+                                ptrdiff_t dstRowBytes, const uint8_t* src, int32_t srcNibblePhase,
+                                ptrdiff_t srcRowBytes, int32_t width, int32_t rows,
+                                const uint8_t* nibbleTable) {
     return WalkRows(paintState, dst, dstRowBytes, src, srcRowBytes, rows,
                     [&](uint8_t* d, const uint8_t* s) {
                         for (int32_t x = 0; x < width; ++x) {
@@ -121,8 +118,8 @@ int32_t ReduceNibblesToBitsRows(const PaintState* paintState, uint8_t* dst, int3
 
 int32_t RemapNibblesRows(const PaintState* paintState, uint8_t* dst, int32_t dstNibblePhase,
                          ColorTable* dstTable, ptrdiff_t dstRowBytes, const uint8_t* src,
-                         int32_t srcNibblePhase, const ColorTable* srcTable,
-                         ptrdiff_t srcRowBytes, int32_t width, int32_t rows) {
+                         int32_t srcNibblePhase, const ColorTable* srcTable, ptrdiff_t srcRowBytes,
+                         int32_t width, int32_t rows) {
     uint8_t remap[16] = {};
     const int32_t count = srcTable != nullptr ? srcTable->count : 0;
     for (int32_t i = 0; i < 16 && i < count; ++i) {
@@ -138,10 +135,9 @@ int32_t RemapNibblesRows(const PaintState* paintState, uint8_t* dst, int32_t dst
                     });
 }
 
-int32_t ExpandNibblesToBytesRows(const PaintState* paintState, uint8_t* dst,
-                                 ptrdiff_t dstRowBytes, const uint8_t* src,
-                                 int32_t srcNibblePhase, ptrdiff_t srcRowBytes, int32_t width,
-                                 int32_t rows, const uint8_t* nibbleTable) {
+int32_t ExpandNibblesToBytesRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
+                                 const uint8_t* src, int32_t srcNibblePhase, ptrdiff_t srcRowBytes,
+                                 int32_t width, int32_t rows, const uint8_t* nibbleTable) {
     return WalkRows(paintState, dst, dstRowBytes, src, srcRowBytes, rows,
                     [&](uint8_t* d, const uint8_t* s) {
                         for (int32_t x = 0; x < width; ++x) {
@@ -161,10 +157,9 @@ int32_t ReduceBytesToBitsRows(const PaintState* paintState, uint8_t* dst, int32_
                     });
 }
 
-int32_t ReduceBytesToNibblesRows(const PaintState* paintState, uint8_t* dst,
-                                 int32_t dstNibblePhase, ptrdiff_t dstRowBytes,
-                                 const uint8_t* src, ptrdiff_t srcRowBytes, int32_t width,
-                                 int32_t rows, const uint8_t* byteTable) {
+int32_t ReduceBytesToNibblesRows(const PaintState* paintState, uint8_t* dst, int32_t dstNibblePhase,
+                                 ptrdiff_t dstRowBytes, const uint8_t* src, ptrdiff_t srcRowBytes,
+                                 int32_t width, int32_t rows, const uint8_t* byteTable) {
     return WalkRows(paintState, dst, dstRowBytes, src, srcRowBytes, rows,
                     [&](uint8_t* d, const uint8_t* s) {
                         for (int32_t x = 0; x < width; ++x) {
@@ -201,10 +196,9 @@ int32_t NearestOfTwoRows(const PaintState* paintState, uint8_t* dst, int32_t dst
                     });
 }
 
-int32_t ExpandIndexedToRgbRows(const PaintState* paintState, uint8_t* dst,
-                               ptrdiff_t dstRowBytes, const uint8_t* src,
-                               const ColorTable* colorTable, ptrdiff_t srcRowBytes,
-                               int32_t width, int32_t rows) {
+int32_t ExpandIndexedToRgbRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
+                               const uint8_t* src, const ColorTable* colorTable,
+                               ptrdiff_t srcRowBytes, int32_t width, int32_t rows) {
     const int32_t count = colorTable != nullptr ? colorTable->count : 0;
     return WalkRows(paintState, dst, dstRowBytes, src, srcRowBytes, rows,
                     [&](uint8_t* d, const uint8_t* s) {

@@ -22,11 +22,10 @@ int32_t ConvertBitsToBitsRows(const PaintState* paintState, uint8_t* dst, int32_
                               ptrdiff_t srcRowBytes, int32_t width, int32_t rows,
                               int32_t valueForClear, int32_t valueForSet);
 // 1-bit to 4-bit: each nibble gets the low four bits of the value for its bit.
-int32_t ExpandBitsToNibblesRows(const PaintState* paintState, uint8_t* dst,
-                                int32_t dstNibblePhase, ptrdiff_t dstRowBytes,
-                                const uint8_t* src, int32_t srcBitPhase, ptrdiff_t srcRowBytes,
-                                int32_t width, int32_t rows, int32_t valueForClear,
-                                int32_t valueForSet);
+int32_t ExpandBitsToNibblesRows(const PaintState* paintState, uint8_t* dst, int32_t dstNibblePhase,
+                                ptrdiff_t dstRowBytes, const uint8_t* src, int32_t srcBitPhase,
+                                ptrdiff_t srcRowBytes, int32_t width, int32_t rows,
+                                int32_t valueForClear, int32_t valueForSet);
 int32_t ExpandBitsToBytesRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
                               const uint8_t* src, int32_t srcBitPhase, ptrdiff_t srcRowBytes,
                               int32_t width, int32_t rows, int32_t valueForClear,
@@ -43,25 +42,23 @@ int32_t ExpandBitsToQuadRows(const PaintState* paintState, uint8_t* dst, ptrdiff
                              uint32_t colourForSet);
 // 4-bit to 1-bit: set when the table entry of the nibble is nonzero.
 int32_t ReduceNibblesToBitsRows(const PaintState* paintState, uint8_t* dst, int32_t dstBitPhase,
-                                ptrdiff_t dstRowBytes, const uint8_t* src,
-                                int32_t srcNibblePhase, ptrdiff_t srcRowBytes, int32_t width,
-                                int32_t rows, const uint8_t* nibbleTable);
+                                ptrdiff_t dstRowBytes, const uint8_t* src, int32_t srcNibblePhase,
+                                ptrdiff_t srcRowBytes, int32_t width, int32_t rows,
+                                const uint8_t* nibbleTable);
 // 4-bit to 4-bit between two tables: each source entry goes to the nearest destination entry.
 int32_t RemapNibblesRows(const PaintState* paintState, uint8_t* dst, int32_t dstNibblePhase,
                          ColorTable* dstTable, ptrdiff_t dstRowBytes, const uint8_t* src,
-                         int32_t srcNibblePhase, const ColorTable* srcTable,
-                         ptrdiff_t srcRowBytes, int32_t width, int32_t rows);
-int32_t ExpandNibblesToBytesRows(const PaintState* paintState, uint8_t* dst,
-                                 ptrdiff_t dstRowBytes, const uint8_t* src,
-                                 int32_t srcNibblePhase, ptrdiff_t srcRowBytes, int32_t width,
-                                 int32_t rows, const uint8_t* nibbleTable);
+                         int32_t srcNibblePhase, const ColorTable* srcTable, ptrdiff_t srcRowBytes,
+                         int32_t width, int32_t rows);
+int32_t ExpandNibblesToBytesRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
+                                 const uint8_t* src, int32_t srcNibblePhase, ptrdiff_t srcRowBytes,
+                                 int32_t width, int32_t rows, const uint8_t* nibbleTable);
 int32_t ReduceBytesToBitsRows(const PaintState* paintState, uint8_t* dst, int32_t dstBitPhase,
                               ptrdiff_t dstRowBytes, const uint8_t* src, ptrdiff_t srcRowBytes,
                               int32_t width, int32_t rows, const uint8_t* byteTable);
-int32_t ReduceBytesToNibblesRows(const PaintState* paintState, uint8_t* dst,
-                                 int32_t dstNibblePhase, ptrdiff_t dstRowBytes,
-                                 const uint8_t* src, ptrdiff_t srcRowBytes, int32_t width,
-                                 int32_t rows, const uint8_t* byteTable);
+int32_t ReduceBytesToNibblesRows(const PaintState* paintState, uint8_t* dst, int32_t dstNibblePhase,
+                                 ptrdiff_t dstRowBytes, const uint8_t* src, ptrdiff_t srcRowBytes,
+                                 int32_t width, int32_t rows, const uint8_t* byteTable);
 int32_t RemapBytesRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
                        const uint8_t* src, ptrdiff_t srcRowBytes, int32_t width, int32_t rows,
                        const uint8_t* byteTable);
@@ -72,10 +69,9 @@ int32_t NearestOfTwoRows(const PaintState* paintState, uint8_t* dst, int32_t dst
                          int32_t width, int32_t rows, const uint8_t* colour0,
                          const uint8_t* colour1);
 // 8-bit indexed to 24-bit through the table; an index beyond the entries gives black.
-int32_t ExpandIndexedToRgbRows(const PaintState* paintState, uint8_t* dst,
-                               ptrdiff_t dstRowBytes, const uint8_t* src,
-                               const ColorTable* colorTable, ptrdiff_t srcRowBytes,
-                               int32_t width, int32_t rows);
+int32_t ExpandIndexedToRgbRows(const PaintState* paintState, uint8_t* dst, ptrdiff_t dstRowBytes,
+                               const uint8_t* src, const ColorTable* colorTable,
+                               ptrdiff_t srcRowBytes, int32_t width, int32_t rows);
 
 // Pixel access in packed rows, for the loops above and the converters.
 inline int32_t GetPackedBit(const uint8_t* row, int32_t position) {

@@ -11,7 +11,9 @@
 namespace tessera {
 namespace {
 
-uint8_t Scaled(int32_t value, int32_t k) { return static_cast<uint8_t>((value * k + 127) / 255); }
+uint8_t Scaled(int32_t value, int32_t k) {
+    return static_cast<uint8_t>((value * k + 127) / 255);
+}
 
 void EntryBgr(const ColorTable* table, int32_t index, uint8_t* out) {
     if (table != nullptr && index < table->count) {
@@ -26,7 +28,9 @@ void EntryBgr(const ColorTable* table, int32_t index, uint8_t* out) {
 void LoadRowBgr(const RasterImage* image, int32_t x, int32_t y, int32_t width, uint8_t* bgr) {
     const uint8_t* row = image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes;
     switch (image->mode) {
-        case kModeRgb: std::memcpy(bgr, row + 3 * static_cast<ptrdiff_t>(x), 3 * static_cast<size_t>(width)); return;
+        case kModeRgb:
+            std::memcpy(bgr, row + 3 * static_cast<ptrdiff_t>(x), 3 * static_cast<size_t>(width));
+            return;
         case kModeQuad:
             for (int32_t i = 0; i < width; ++i) {
                 const uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x + i);
@@ -43,15 +47,22 @@ void LoadRowBgr(const RasterImage* image, int32_t x, int32_t y, int32_t width, u
                 std::memset(bgr + 3 * i, GetPackedBit(row, x + i) != 0 ? 255 : 0, 3);
             }
             return;
-        default: break;
+        default:
+            break;
     }
     const ColorTable* table = image->colorTable;
     for (int32_t i = 0; i < width; ++i) {
         int32_t index = 0;
         switch (image->bitsPerPixel) {
-            case 1: index = GetPackedBit(row, x + i); break;
-            case 4: index = GetNibble(row, x + i); break;
-            default: index = row[x + i]; break;
+            case 1:
+                index = GetPackedBit(row, x + i);
+                break;
+            case 4:
+                index = GetNibble(row, x + i);
+                break;
+            default:
+                index = row[x + i];
+                break;
         }
         EntryBgr(table, index, bgr + 3 * i);
     }
@@ -60,7 +71,9 @@ void LoadRowBgr(const RasterImage* image, int32_t x, int32_t y, int32_t width, u
 void StoreRowBgr(RasterImage* image, int32_t x, int32_t y, int32_t width, const uint8_t* bgr) {
     uint8_t* row = image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes;
     switch (image->mode) {
-        case kModeRgb: std::memcpy(row + 3 * static_cast<ptrdiff_t>(x), bgr, 3 * static_cast<size_t>(width)); return;
+        case kModeRgb:
+            std::memcpy(row + 3 * static_cast<ptrdiff_t>(x), bgr, 3 * static_cast<size_t>(width));
+            return;
         case kModeQuad:
             for (int32_t i = 0; i < width; ++i) {
                 uint8_t* p = row + 4 * static_cast<ptrdiff_t>(x + i);
@@ -81,15 +94,22 @@ void StoreRowBgr(RasterImage* image, int32_t x, int32_t y, int32_t width, const 
                 SetPackedBit(row, x + i, grey >= 128 ? 1 : 0);
             }
             return;
-        default: break;
+        default:
+            break;
     }
     ColorTable* table = image->colorTable;
     for (int32_t i = 0; i < width; ++i) {
         const int32_t index = NearestColorIndex(table, bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]);
         switch (image->bitsPerPixel) {
-            case 1: SetPackedBit(row, x + i, index); break;
-            case 4: SetNibble(row, x + i, index); break;
-            default: row[x + i] = static_cast<uint8_t>(index); break;
+            case 1:
+                SetPackedBit(row, x + i, index);
+                break;
+            case 4:
+                SetNibble(row, x + i, index);
+                break;
+            default:
+                row[x + i] = static_cast<uint8_t>(index);
+                break;
         }
     }
 }

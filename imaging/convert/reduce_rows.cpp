@@ -14,8 +14,7 @@ namespace {
 
 enum class Source { kRgb, kGray, kIndexed };
 
-void SourceBgr(Source kind, const uint8_t* row, int32_t x, const ColorTable* table,
-               int32_t* out) {
+void SourceBgr(Source kind, const uint8_t* row, int32_t x, const ColorTable* table, int32_t* out) {
     switch (kind) {
         case Source::kRgb: {
             const uint8_t* p = row + 3 * static_cast<ptrdiff_t>(x);
@@ -24,7 +23,9 @@ void SourceBgr(Source kind, const uint8_t* row, int32_t x, const ColorTable* tab
             out[2] = p[2];
             return;
         }
-        case Source::kGray: out[0] = out[1] = out[2] = row[x]; return;
+        case Source::kGray:
+            out[0] = out[1] = out[2] = row[x];
+            return;
         case Source::kIndexed: {
             const int32_t index = row[x];
             if (table != nullptr && index < table->count) {
@@ -42,19 +43,25 @@ void SourceBgr(Source kind, const uint8_t* row, int32_t x, const ColorTable* tab
 
 void StoreIndex(uint8_t* row, int32_t bits, int32_t bitPhase, int32_t x, int32_t index) {
     switch (bits) {
-        case 1: SetPackedBit(row, bitPhase + x, index != 0 ? 1 : 0); break;
-        case 4: SetNibble(row, NibblePosition(bitPhase, x), index); break;
-        default: row[x] = static_cast<uint8_t>(index); break;
+        case 1:
+            SetPackedBit(row, bitPhase + x, index != 0 ? 1 : 0);
+            break;
+        case 4:
+            SetNibble(row, NibblePosition(bitPhase, x), index);
+            break;
+        default:
+            row[x] = static_cast<uint8_t>(index);
+            break;
     }
 }
 
 // Spreads err over the right neighbour of this line (carry) and three pixels of the next line.
 void Diffuse(int32_t* next, int32_t* carry, int32_t x, int32_t channel, int32_t err) {
     // Lines hold (width + 2) entries per channel; entry x + 1 belongs to pixel x.
-    next[3 * x + channel] += err * 3 / 16;            // below left
-    next[3 * (x + 1) + channel] += err * 5 / 16;      // below
-    next[3 * (x + 2) + channel] += err / 16;          // below right
-    carry[channel] = err * 7 / 16;                    // right
+    next[3 * x + channel] += err * 3 / 16;        // below left
+    next[3 * (x + 1) + channel] += err * 5 / 16;  // below
+    next[3 * (x + 2) + channel] += err / 16;      // below right
+    carry[channel] = err * 7 / 16;                // right
 }
 
 // dstBits 1 makes 1-bit rows (map class 0), 4 and 8 indexed rows over dstTable.
@@ -88,8 +95,7 @@ int32_t ReduceRowsLoop(Source kind, bool diffuse, int32_t dstBits, PaintState* p
                     Diffuse(next, carry, x, 0, want - (bit != 0 ? 255 : 0));
                     SetPackedBit(d, dstBitPhase + x, bit);
                 } else {
-                    SetPackedBit(d, dstBitPhase + x,
-                                 ColorMapBit(map, grey, dstX + x, dstY + y));
+                    SetPackedBit(d, dstBitPhase + x, ColorMapBit(map, grey, dstX + x, dstY + y));
                 }
                 continue;
             }
@@ -101,7 +107,8 @@ int32_t ReduceRowsLoop(Source kind, bool diffuse, int32_t dstBits, PaintState* p
                 }
                 index = fixed16 ? NearestFixed16Index(nullptr, want[2], want[1], want[0])
                                 : NearestColorIndex(dstTable, want[2], want[1], want[0]);
-                const uint8_t* e = dstTable->entries + 3 * std::min<int32_t>(index, dstTable->count - 1);
+                const uint8_t* e =
+                    dstTable->entries + 3 * std::min<int32_t>(index, dstTable->count - 1);
                 for (int32_t ch = 0; ch < 3; ++ch) Diffuse(next, carry, x, ch, want[ch] - e[ch]);
             } else {
                 index = ColorMapIndex(map, c[2], c[1], c[0], dstX + x, dstY + y);
@@ -123,15 +130,15 @@ void ColorMapSetDepth(ColorMap* map, int32_t bitsPerPixel) {
     if (map != nullptr) map->dstBits = bitsPerPixel;
 }
 
-#define TESSERA_REDUCE_ROWS_BODY(name, kind, diffuse, bits)                                   \
-    int32_t name(PaintState* paintState, ColorMap* map, int32_t* errorRow, int32_t width,      \
-                 int32_t height, uint8_t* dst, ptrdiff_t dstRowBytes, ColorTable* dstTable,     \
-                 int32_t dstBitPhase, const uint8_t* src, ptrdiff_t srcRowBytes,                \
-                 const ColorTable* srcTable, int32_t dstX, int32_t dstY) {                      \
-        if (!(diffuse) && map == nullptr) return 0;                                             \
-        return ReduceRowsLoop(kind, diffuse, bits, paintState, map, errorRow, width, height,    \
-                              dst, dstRowBytes, dstTable, dstBitPhase, src, srcRowBytes,        \
-                              srcTable, dstX, dstY);                                            \
+#define TESSERA_REDUCE_ROWS_BODY(name, kind, diffuse, bits)                                       \
+    int32_t name(PaintState* paintState, ColorMap* map, int32_t* errorRow, int32_t width,         \
+                 int32_t height, uint8_t* dst, ptrdiff_t dstRowBytes, ColorTable* dstTable,       \
+                 int32_t dstBitPhase, const uint8_t* src, ptrdiff_t srcRowBytes,                  \
+                 const ColorTable* srcTable, int32_t dstX, int32_t dstY) {                        \
+        if (!(diffuse) && map == nullptr) return 0;                                               \
+        return ReduceRowsLoop(kind, diffuse, bits, paintState, map, errorRow, width, height, dst, \
+                              dstRowBytes, dstTable, dstBitPhase, src, srcRowBytes, srcTable,     \
+                              dstX, dstY);                                                        \
     }
 
 TESSERA_REDUCE_ROWS_BODY(RgbToBitsRows, Source::kRgb, false, 1)
@@ -169,9 +176,9 @@ int32_t RgbToTableRows(PaintState* paintState, ColorMap* map, int32_t* errorRow,
                        const ColorTable* srcTable, int32_t dstX, int32_t dstY) {
     if (map == nullptr) return 0;
     const int32_t bits = map->dstBits == 1 || map->dstBits == 4 ? map->dstBits : 8;
-    return ReduceRowsLoop(Source::kRgb, false, bits, paintState, map, errorRow, width, height,
-                          dst, dstRowBytes, dstTable, dstBitPhase, src, srcRowBytes, srcTable,
-                          dstX, dstY);
+    return ReduceRowsLoop(Source::kRgb, false, bits, paintState, map, errorRow, width, height, dst,
+                          dstRowBytes, dstTable, dstBitPhase, src, srcRowBytes, srcTable, dstX,
+                          dstY);
 }
 
 }  // namespace tessera

@@ -20,13 +20,13 @@
 namespace tessera {
 
 using ReduceRowsFn = int32_t (*)(PaintState* paintState, ColorMap* map, int32_t* errorRow,
-                                 int32_t width, int32_t height, uint8_t* dst,
-                                 ptrdiff_t dstRowBytes, ColorTable* dstTable,
-                                 int32_t dstBitPhase, const uint8_t* src, ptrdiff_t srcRowBytes,
-                                 const ColorTable* srcTable, int32_t dstX, int32_t dstY);
+                                 int32_t width, int32_t height, uint8_t* dst, ptrdiff_t dstRowBytes,
+                                 ColorTable* dstTable, int32_t dstBitPhase, const uint8_t* src,
+                                 ptrdiff_t srcRowBytes, const ColorTable* srcTable, int32_t dstX,
+                                 int32_t dstY);
 
-#define TESSERA_REDUCE_ROWS(name)                                                         \
-    int32_t name(PaintState* paintState, ColorMap* map, int32_t* errorRow, int32_t width,  \
+#define TESSERA_REDUCE_ROWS(name)                                                           \
+    int32_t name(PaintState* paintState, ColorMap* map, int32_t* errorRow, int32_t width,   \
                  int32_t height, uint8_t* dst, ptrdiff_t dstRowBytes, ColorTable* dstTable, \
                  int32_t dstBitPhase, const uint8_t* src, ptrdiff_t srcRowBytes,            \
                  const ColorTable* srcTable, int32_t dstX, int32_t dstY)

@@ -51,7 +51,9 @@ void ProgressStagePush(ProgressStage* stage, PaintState* state, int32_t part, in
     }
 }
 
-void ProgressStageRest(ProgressStage* stage) { stage->rest = 1; }
+void ProgressStageRest(ProgressStage* stage) {
+    stage->rest = 1;
+}
 
 void ProgressStagePop(ProgressStage* stage) {
     if (stage->state != nullptr && stage->outer != nullptr) {

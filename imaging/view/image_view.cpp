@@ -56,8 +56,8 @@ int32_t SetViewColorMapping(ImageView* view, int32_t method) {
     const int32_t depthClass = DepthClass(view->displayDepth);
     if (depthClass == 2 && method == 6) method = 1;
     if (view->colorMap != nullptr && ColorMapMethod(view->colorMap) == method) return 1;
-    ColorMap* map = CreateColorMap(method, depthClass == 1 ? view->displayTable : nullptr,
-                                   depthClass);
+    ColorMap* map =
+        CreateColorMap(method, depthClass == 1 ? view->displayTable : nullptr, depthClass);
     if (map == nullptr) return 0;
     DestroyColorMap(view->colorMap);
     view->colorMap = map;
@@ -87,11 +87,15 @@ ImageView* SetViewOption1(ImageView* view, int32_t value) {
     if (view != nullptr) view->option1 = value;
     return view;
 }
-int32_t GetViewOption1(const ImageView* view) { return view == nullptr ? 0 : view->option1; }
+int32_t GetViewOption1(const ImageView* view) {
+    return view == nullptr ? 0 : view->option1;
+}
 ImageView* SetViewOption2(ImageView* view, int32_t value) {
     if (view != nullptr) view->option2 = value;
     return view;
 }
-int32_t GetViewOption2(const ImageView* view) { return view == nullptr ? 0 : view->option2; }
+int32_t GetViewOption2(const ImageView* view) {
+    return view == nullptr ? 0 : view->option2;
+}
 
 }  // namespace tessera

@@ -23,8 +23,8 @@ namespace tessera {
 struct ImageView {
     // Display state, owned by the display routines.
     int32_t displayOpen;
-    plat::HPALETTE palette;  // the display table as a palette, for displays of 8 bits
-    int32_t displayDepth;    // bits per pixel of the display
+    plat::HPALETTE palette;    // the display table as a palette, for displays of 8 bits
+    int32_t displayDepth;      // bits per pixel of the display
     ColorTable* displayTable;  // null for displays of more than 8 bits
     int32_t option1;           // 1 at creation
     int32_t option2;           // 1 at creation
@@ -38,7 +38,7 @@ struct RenderDesc {
     int32_t yNumerator;
     int32_t xDenominator;
     int32_t yDenominator;
-    int32_t bandMode;  // 1 at full scale: the output goes in bands of rows
+    int32_t bandMode;           // 1 at full scale: the output goes in bands of rows
     PixelPoint windowOrigin;    // window pixel of the source's top-left pixel
     PixelPoint viewportOrigin;  // that pixel in the image (left column, top row)
     PixelRect displayRect;      // the window rectangle covered by the source
@@ -95,10 +95,9 @@ int32_t GetViewOption2(const ImageView* view);
 int32_t DrawImageToWindow(ImageView* view, plat::HDC deviceContext, const RasterImage* image,
                           const plat::RECT* windowRect, const PixelRect* sourceRect);
 
-int32_t RenderImage(ImageView* view, PaintState* paintState, plat::HDC deviceContext,
-                    int32_t x, int32_t y, int32_t width, int32_t height,
-                    const RasterImage* image, RenderDesc* renderDesc,
-                    const PixelPoint* scrollOrigin);
+int32_t RenderImage(ImageView* view, PaintState* paintState, plat::HDC deviceContext, int32_t x,
+                    int32_t y, int32_t width, int32_t height, const RasterImage* image,
+                    RenderDesc* renderDesc, const PixelPoint* scrollOrigin);
 void PrepareRenderDesc(const PaintState* paintState, RenderDesc* renderDesc,
                        const PixelRect* sourceRect, int32_t reserved1, int32_t reserved2);
 void SnapToCells(const RenderDesc* renderDesc, int32_t* x, int32_t* y, int32_t* width,

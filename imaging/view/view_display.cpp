@@ -22,7 +22,8 @@ ColorTable* TableFromSystemPalette(int32_t count) {
     ColorTable* table = CreateColorTable(kTableCustom, count);
     if (table == nullptr) return nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        const uint32_t p = i < static_cast<int32_t>(system.size()) ? system[static_cast<size_t>(i)] : 0;
+        const uint32_t p =
+            i < static_cast<int32_t>(system.size()) ? system[static_cast<size_t>(i)] : 0;
         SetColorTableEntry(table, i, (p >> 16) & 255, (p >> 8) & 255, p & 255);
     }
     ClassifyColorTable(table);
@@ -30,7 +31,8 @@ ColorTable* TableFromSystemPalette(int32_t count) {
 }
 
 plat::HPALETTE PaletteOf(const ColorTable* table) {
-    const size_t bytes = sizeof(plat::LOGPALETTE) + sizeof(plat::PALETTEENTRY) * static_cast<size_t>(table->count);
+    const size_t bytes =
+        sizeof(plat::LOGPALETTE) + sizeof(plat::PALETTEENTRY) * static_cast<size_t>(table->count);
     std::vector<uint8_t> block(bytes);
     auto* logical = reinterpret_cast<plat::LOGPALETTE*>(block.data());
     logical->palVersion = 0x300;
@@ -49,14 +51,16 @@ plat::HPALETTE PaletteOf(const ColorTable* table) {
 uint32_t DisplayPixel(ImageView* view, const uint8_t* bgr, int32_t wx, int32_t wy) {
     ColorMap* map = view->colorMap;
     if (map == nullptr || map->depthClass == 2) {
-        return (static_cast<uint32_t>(bgr[2]) << 16) | (static_cast<uint32_t>(bgr[1]) << 8) | bgr[0];
+        return (static_cast<uint32_t>(bgr[2]) << 16) | (static_cast<uint32_t>(bgr[1]) << 8) |
+               bgr[0];
     }
     if (map->depthClass == 0) {
         const int32_t grey = GrayFromBgr(bgr[0], bgr[1], bgr[2]);
         return ColorMapBit(map, grey, wx, wy) != 0 ? 0xFFFFFFu : 0u;
     }
     const int32_t index = ColorMapIndex(map, bgr[2], bgr[1], bgr[0], wx, wy);
-    const uint8_t* e = map->table->entries + 3 * std::clamp<int32_t>(index, 0, map->table->count - 1);
+    const uint8_t* e =
+        map->table->entries + 3 * std::clamp<int32_t>(index, 0, map->table->count - 1);
     return (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[1]) << 8) | e[0];
 }
 
@@ -119,8 +123,8 @@ int32_t ViewDrawImage(ImageView* view, const PaintState* /*paintState*/, plat::H
     auto* out = reinterpret_cast<uint32_t*>(block + 4 * static_cast<int64_t>(width));
     uint8_t* sourceRow = block + 4 * static_cast<int64_t>(width) * (1 + outRows);
     for (int32_t i = 0; i < width; ++i) {
-        columns[i] = std::clamp(ImageColumnOf(desc, d.left + i) - blocks->scrollOrigin.x - s.left, 0,
-                                srcWidth - 1);
+        columns[i] = std::clamp(ImageColumnOf(desc, d.left + i) - blocks->scrollOrigin.x - s.left,
+                                0, srcWidth - 1);
     }
 
     plat::HPALETTE previous = nullptr;
@@ -134,25 +138,26 @@ int32_t ViewDrawImage(ImageView* view, const PaintState* /*paintState*/, plat::H
         int32_t loadedRow = -1;
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t wy = d.bottom + first + r;
-            const int32_t iy = std::clamp(ImageRowOf(desc, wy) - blocks->scrollOrigin.y, s.bottom, s.top);
+            const int32_t iy =
+                std::clamp(ImageRowOf(desc, wy) - blocks->scrollOrigin.y, s.bottom, s.top);
             if (iy != loadedRow) {
                 LoadRowBgr(image, s.left, iy, srcWidth, sourceRow);
                 loadedRow = iy;
             }
             uint32_t* line = out + static_cast<ptrdiff_t>(r) * width;
             for (int32_t i = 0; i < width; ++i) {
-                line[i] = DisplayPixel(view, sourceRow + 3 * static_cast<ptrdiff_t>(columns[i]), d.left + i, wy);
+                line[i] = DisplayPixel(view, sourceRow + 3 * static_cast<ptrdiff_t>(columns[i]),
+                                       d.left + i, wy);
             }
         }
         plat::BITMAPINFO info{};
         info.bmiHeader.biWidth = width;
         info.bmiHeader.biHeight = -rows;
         info.bmiHeader.biBitCount = 32;
-        const int drawn = plat::SetDIBitsToDevice(deviceContext, d.left, d.bottom + first,
-                                                  static_cast<plat::DWORD>(width),
-                                                  static_cast<plat::DWORD>(rows), 0, 0, 0,
-                                                  static_cast<plat::UINT>(rows), out,
-                                                  &info, plat::DIB_RGB_COLORS);
+        const int drawn = plat::SetDIBitsToDevice(
+            deviceContext, d.left, d.bottom + first, static_cast<plat::DWORD>(width),
+            static_cast<plat::DWORD>(rows), 0, 0, 0, static_cast<plat::UINT>(rows), out, &info,
+            plat::DIB_RGB_COLORS);
         if (drawn == 0) result = 0;
     }
     if (view->palette != nullptr) plat::SelectPalette(deviceContext, previous, plat::FALSE);

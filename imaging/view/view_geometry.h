@@ -19,7 +19,9 @@ inline int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
-inline int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+inline int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
 
 // The four scale words (reduced fractions of the mapping extents) and the band mode.
 void InitRenderDesc(RenderDesc* desc, const PaintState* paintState, int32_t reserved1,
@@ -36,16 +38,16 @@ void RenderDescMapRect(PixelRect* out, const RenderDesc* desc, const PixelRect* 
 
 // Image column and row shown at a window column and row.
 inline int32_t ImageColumnOf(const RenderDesc* desc, int32_t windowX) {
-    return static_cast<int32_t>(desc->viewportOrigin.x +
-                                FloorDiv((static_cast<int64_t>(windowX) - desc->windowOrigin.x) *
-                                             desc->xDenominator,
-                                         desc->xNumerator));
+    return static_cast<int32_t>(
+        desc->viewportOrigin.x +
+        FloorDiv((static_cast<int64_t>(windowX) - desc->windowOrigin.x) * desc->xDenominator,
+                 desc->xNumerator));
 }
 inline int32_t ImageRowOf(const RenderDesc* desc, int32_t windowY) {
-    return static_cast<int32_t>(desc->viewportOrigin.y -
-                                FloorDiv((static_cast<int64_t>(windowY) - desc->windowOrigin.y) *
-                                             desc->yDenominator,
-                                         desc->yNumerator));
+    return static_cast<int32_t>(
+        desc->viewportOrigin.y -
+        FloorDiv((static_cast<int64_t>(windowY) - desc->windowOrigin.y) * desc->yDenominator,
+                 desc->yNumerator));
 }
 
 }  // namespace tessera

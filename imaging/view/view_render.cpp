@@ -21,7 +21,9 @@ PixelRect WindowRect(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     return PixelRect{Clamp32(x0), Clamp32(y1), Clamp32(x1), Clamp32(y0)};
 }
 
-bool Empty(const PixelRect& r) { return r.right < r.left || r.top < r.bottom; }
+bool Empty(const PixelRect& r) {
+    return r.right < r.left || r.top < r.bottom;
+}
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     PixelRect r{std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right),
@@ -56,10 +58,8 @@ void InitRenderDesc(RenderDesc* desc, const PaintState* paintState, int32_t, int
     };
     reduce(wx, vx, &desc->xNumerator, &desc->xDenominator);
     reduce(wy, vy, &desc->yNumerator, &desc->yDenominator);
-    desc->bandMode = desc->xNumerator == desc->xDenominator &&
-                             desc->yNumerator == desc->yDenominator
-                         ? 1
-                         : 0;
+    desc->bandMode =
+        desc->xNumerator == desc->xDenominator && desc->yNumerator == desc->yDenominator ? 1 : 0;
 }
 
 void RenderDescMapPoint(PixelPoint* out, const RenderDesc* d, int32_t imageX, int32_t imageY) {
@@ -72,8 +72,10 @@ void RenderDescMapPoint(PixelPoint* out, const RenderDesc* d, int32_t imageX, in
 }
 
 void RenderDescPointToCell(PixelPoint* out, const RenderDesc* d, int32_t x, int32_t y) {
-    out->x = static_cast<int32_t>(FloorDiv(static_cast<int64_t>(x) - d->windowOrigin.x, d->xNumerator));
-    out->y = static_cast<int32_t>(FloorDiv(static_cast<int64_t>(y) - d->windowOrigin.y, d->yNumerator));
+    out->x =
+        static_cast<int32_t>(FloorDiv(static_cast<int64_t>(x) - d->windowOrigin.x, d->xNumerator));
+    out->y =
+        static_cast<int32_t>(FloorDiv(static_cast<int64_t>(y) - d->windowOrigin.y, d->yNumerator));
 }
 
 void RenderDescExtentToCells(PixelPoint* out, const RenderDesc* d, int32_t width, int32_t height) {
@@ -89,8 +91,8 @@ void RenderDescMapRect(PixelRect* out, const RenderDesc* d, const PixelRect* r) 
     *out = PixelRect{a.x, b.y, b.x, a.y};
 }
 
-void PrepareRenderDesc(const PaintState* paintState, RenderDesc* desc,
-                       const PixelRect* sourceRect, int32_t reserved1, int32_t reserved2) {
+void PrepareRenderDesc(const PaintState* paintState, RenderDesc* desc, const PixelRect* sourceRect,
+                       int32_t reserved1, int32_t reserved2) {
     *desc = RenderDesc{};
     InitRenderDesc(desc, paintState, reserved1, reserved2);
     const int64_t srcWidth = static_cast<int64_t>(sourceRect->right) - sourceRect->left + 1;
@@ -133,8 +135,8 @@ int32_t PrepareDisplayBlocks(DisplayBlocks* blocks, const ImageView* /*view*/,
     blocks->windowOrigin = desc->windowOrigin;
     if (width <= 0 || height <= 0) return 0;
     SnapToCells(desc, &x, &y, &width, &height);
-    const PixelRect snapped = WindowRect(x, y, static_cast<int64_t>(x) + width - 1,
-                                         static_cast<int64_t>(y) + height - 1);
+    const PixelRect snapped =
+        WindowRect(x, y, static_cast<int64_t>(x) + width - 1, static_cast<int64_t>(y) + height - 1);
     // Only image pixels that exist are drawn: the source is clipped to the image (moved by
     // the scroll origin) before the window part is found.
     PixelRect bounds{};
@@ -155,7 +157,8 @@ int32_t PrepareDisplayBlocks(DisplayBlocks* blocks, const ImageView* /*view*/,
         blocks->blockImageWidth = src.right - src.left + 1;
         blocks->blockWindowHeight = blocks->blockImageHeight = std::min(destHeight, kViewBandRows);
         const int32_t bandRows = destHeight / blocks->blockWindowHeight * blocks->blockWindowHeight;
-        blocks->destCells = WindowRect(dest.left, dest.bottom, dest.right, dest.bottom + bandRows - 1);
+        blocks->destCells =
+            WindowRect(dest.left, dest.bottom, dest.right, dest.bottom + bandRows - 1);
         blocks->srcCells = PixelRect{src.left, src.top, src.right, src.top - bandRows + 1};
     } else {
         blocks->blockWindowWidth = desc->xNumerator;
@@ -236,8 +239,8 @@ void PaintViewBackground(const ImageView* view, plat::HDC dc, const PixelRect* w
                      plat::PATCOPY);
     };
     const PixelRect& w = *windowRect;
-    const PixelRect d = drewSomething != 0 && drawnRect != nullptr ? Intersect(w, *drawnRect)
-                                                                   : kEmptyPixelRect;
+    const PixelRect d =
+        drewSomething != 0 && drawnRect != nullptr ? Intersect(w, *drawnRect) : kEmptyPixelRect;
     if (Empty(d)) {
         fill(w.left, w.bottom, w.right, w.top);
     } else {
@@ -255,11 +258,11 @@ int32_t RenderImage(ImageView* view, PaintState* paintState, plat::HDC deviceCon
                     RenderDesc* renderDesc, const PixelPoint* scrollOrigin) {
     if (view == nullptr || image == nullptr || renderDesc == nullptr) return 0;
     const PixelPoint scroll = scrollOrigin != nullptr ? *scrollOrigin : PixelPoint{0, 0};
-    const PixelRect windowRect = WindowRect(x, y, static_cast<int64_t>(x) + width - 1,
-                                            static_cast<int64_t>(y) + height - 1);
+    const PixelRect windowRect =
+        WindowRect(x, y, static_cast<int64_t>(x) + width - 1, static_cast<int64_t>(y) + height - 1);
     DisplayBlocks blocks{};
-    const int32_t any = PrepareDisplayBlocks(&blocks, view, renderDesc, x, y, width, height,
-                                             image, &scroll);
+    const int32_t any =
+        PrepareDisplayBlocks(&blocks, view, renderDesc, x, y, width, height, image, &scroll);
     PaintViewBackground(view, deviceContext, &windowRect, &blocks.destRect, any);
     if (any == 0) return 1;
     return ViewDrawImage(view, paintState, deviceContext, image, renderDesc, &blocks);
@@ -281,8 +284,8 @@ int32_t DrawImageToWindow(ImageView* view, plat::HDC deviceContext, const Raster
     const int64_t sh = static_cast<int64_t>(source.top) - source.bottom + 1;
     if (sw <= 0 || sh <= 0 || sw > INT32_MAX || sh > INT32_MAX) {
         // Nothing of the image is asked for: the window shows the background.
-        const PixelRect whole = WindowRect(windowRect->left, windowRect->top, windowRect->right,
-                                           windowRect->bottom);
+        const PixelRect whole =
+            WindowRect(windowRect->left, windowRect->top, windowRect->right, windowRect->bottom);
         PaintViewBackground(view, deviceContext, &whole, nullptr, 0);
         return 1;
     }
@@ -296,9 +299,9 @@ int32_t DrawImageToWindow(ImageView* view, plat::HDC deviceContext, const Raster
     SetViewportOrigin(nullptr, paintState, &viewportOrigin);
     RenderDesc desc{};
     PrepareRenderDesc(paintState, &desc, &source, 0, 0);
-    const int32_t result = RenderImage(view, paintState, deviceContext, windowRect->left,
-                                       windowRect->top, static_cast<int32_t>(w),
-                                       static_cast<int32_t>(h), image, &desc, nullptr);
+    const int32_t result =
+        RenderImage(view, paintState, deviceContext, windowRect->left, windowRect->top,
+                    static_cast<int32_t>(w), static_cast<int32_t>(h), image, &desc, nullptr);
     DestroyPaintState(paintState);
     return result;
 }

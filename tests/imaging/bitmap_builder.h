@@ -10,7 +10,7 @@
 
 namespace tessera::testing {
 
-struct BmpSpec {
+struct BmpLayout {
     uint32_t headerBytes = 40;  // 12, 40, 108, 124 or anything else to test refusal
     int32_t width = 3;
     int32_t height = 2;  // negative: rows stored top-down
@@ -27,10 +27,11 @@ struct BmpSpec {
 };
 
 inline void PutLE(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i)
+        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-inline std::vector<uint8_t> BuildBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> BuildBmp(const BmpLayout& s) {
     const bool core = s.headerBytes == 12;
     const size_t entryBytes = core ? 3 : 4;
     const size_t paletteOffset = 14 + static_cast<size_t>(s.headerBytes);
@@ -72,9 +73,12 @@ inline std::vector<uint8_t> BuildBmp(const BmpSpec& s) {
                     if (v != 0) row[x / 8] = static_cast<uint8_t>(row[x / 8] | (0x80 >> (x % 8)));
                     break;
                 case 4:
-                    row[x / 2] = static_cast<uint8_t>(row[x / 2] | ((x % 2) == 0 ? (v & 15) << 4 : (v & 15)));
+                    row[x / 2] = static_cast<uint8_t>(row[x / 2] |
+                                                      ((x % 2) == 0 ? (v & 15) << 4 : (v & 15)));
                     break;
-                case 8: row[x] = static_cast<uint8_t>(v); break;
+                case 8:
+                    row[x] = static_cast<uint8_t>(v);
+                    break;
                 default:
                     row[3 * x] = static_cast<uint8_t>(v);
                     row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
@@ -93,7 +97,8 @@ inline std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 
 inline void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace tessera::testing

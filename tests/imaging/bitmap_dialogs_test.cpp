@@ -1,4 +1,6 @@
 // The bitmap file dialogs over the scripted open and save dialogs and message boxes.
+#include "imaging/bitmap_dialogs.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "bitmap_builder.h"
-#include "imaging/bitmap_dialogs.h"
 #include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "platform/ui/common_dialogs.h"
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class BitmapDialogs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::DriverReset();
         folder_ = fs::temp_directory_path() /
@@ -28,12 +29,12 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        testing::BmpSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.rows = {{0x112233, 0x445566, 0x778899}, {0xAABBCC, 0xDDEEFF, 0x000000}};
-        testing::WriteWholeFile(File("good.bmp"), testing::BuildBmp(spec));
-        testing::WriteWholeFile(File("noext"), testing::BuildBmp(spec));
+        testing::BmpLayout layout;
+        layout.width = 3;
+        layout.height = 2;
+        layout.rows = {{0x112233, 0x445566, 0x778899}, {0xAABBCC, 0xDDEEFF, 0x000000}};
+        testing::WriteWholeFile(File("good.bmp"), testing::BuildBmp(layout));
+        testing::WriteWholeFile(File("noext"), testing::BuildBmp(layout));
         testing::WriteWholeFile(File("bad.bmp"), {'B', 'X', 0, 0});
     }
     void TearDown() override {
@@ -78,7 +79,8 @@ TEST_F(BitmapDialogs, StartsInTheFolderOfTheStoredPath) {
     EXPECT_EQ(AskAndLoadBitmapFile(&image, path, kHostModeRgb, nullptr), 0);
     const auto opens = plat::DriverRecordsOf(plat::RecordKind::OpenFile);
     ASSERT_EQ(opens.size(), 1u);
-    EXPECT_NE(opens[0].line.find("dir=\"" + folder_.string() + "\""), std::string::npos) << opens[0].line;
+    EXPECT_NE(opens[0].line.find("dir=\"" + folder_.string() + "\""), std::string::npos)
+        << opens[0].line;
 }
 
 TEST_F(BitmapDialogs, CancelledDialogsGiveZeroWithoutMessages) {
@@ -137,9 +139,11 @@ TEST_F(BitmapDialogs, AFailedSaveGivesZero) {
 }
 
 TEST_F(BitmapDialogs, ErrorTextsByCode) {
-    const struct { int32_t code; int32_t text; } cases[] = {
-        {2, kTextNotBitmap}, {6, kTextNotBitmap}, {3, kTextReadWriteError},
-        {4, kTextCannotOpen}, {5, kTextNoMemory}, {9, 0}};
+    const struct {
+        int32_t code;
+        int32_t text;
+    } cases[] = {{2, kTextNotBitmap},  {6, kTextNotBitmap}, {3, kTextReadWriteError},
+                 {4, kTextCannotOpen}, {5, kTextNoMemory},  {9, 0}};
     for (const auto& c : cases) {
         plat::DriverReset();
         ReportBitmapFileError(nullptr, "P", c.code);

@@ -1,5 +1,7 @@
 // Reading and writing bitmap files: every depth and header kind, odd widths, the sample
 // files, malformed headers, short memory and failed writes.
+#include "imaging/bitmap_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "bitmap_builder.h"
-#include "imaging/bitmap_file.h"
 #include "imaging/color_value.h"
 #include "imaging/convert/convert_image.h"
 #include "imaging/raster_image.h"
@@ -20,7 +21,7 @@
 namespace tessera {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::BuildBmp;
 using testing::ReadWholeFile;
 using testing::WriteWholeFile;
@@ -28,7 +29,7 @@ using testing::WriteWholeFile;
 namespace fs = std::filesystem;
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = fs::temp_directory_path() /
@@ -41,14 +42,17 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     size_t EntryCount() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
     }
 
-private:
+  private:
     fs::path path_;
 };
 
-std::string Sample(const char* name) { return std::string(TESSERA_IMAGES_DIR) + "/" + name; }
+std::string Sample(const char* name) {
+    return std::string(TESSERA_IMAGES_DIR) + "/" + name;
+}
 
 // Colour of pixel (x, y) of a 24-bit image as 0x00RRGGBB.
 uint32_t Rgb(const RasterImage* image, int32_t x, int32_t y) {
@@ -67,15 +71,16 @@ void LoadBytes(const std::vector<uint8_t>& bytes, Loaded* out, int32_t hostMode 
     out->code = LoadBitmapFromMemory(bytes.data(), bytes.size(), &out->image, hostMode);
 }
 
-const std::vector<uint32_t> kPalette16 = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                          0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                          0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+const std::vector<uint32_t> kPalette16 = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // A picture of width w and height h whose pixel values cycle through `values`.
 std::vector<std::vector<uint32_t>> Pattern(int32_t w, int32_t h, uint32_t values) {
     std::vector<std::vector<uint32_t>> rows(static_cast<size_t>(h));
     for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) rows[static_cast<size_t>(y)].push_back(static_cast<uint32_t>(x * 7 + y * 3) % values);
+        for (int32_t x = 0; x < w; ++x)
+            rows[static_cast<size_t>(y)].push_back(static_cast<uint32_t>(x * 7 + y * 3) % values);
     }
     return rows;
 }
@@ -93,7 +98,7 @@ class ReadDepth : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(ReadDepth, EveryPixelHasItsPaletteColour) {
     const DepthCase c = GetParam();
-    BmpSpec s;
+    BmpLayout s;
     s.headerBytes = c.headerBytes;
     s.bitCount = c.bits;
     s.width = c.width;
@@ -103,13 +108,15 @@ TEST_P(ReadDepth, EveryPixelHasItsPaletteColour) {
         s.rows = Pattern(c.width, h, 1);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < c.width; ++x)
-                s.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = static_cast<uint32_t>(x * 0x010203 + y * 0x300000) & 0xFFFFFF;
+                s.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+                    static_cast<uint32_t>(x * 0x010203 + y * 0x300000) & 0xFFFFFF;
     } else if (c.bits == 1) {
         s.palette = {0x000000, 0xFFFFFF};
         s.rows = Pattern(c.width, h, 2);
     } else {
         const uint32_t n = c.bits == 4 ? 16 : 256;
-        for (uint32_t i = 0; i < n; ++i) s.palette.push_back(c.bits == 4 ? kPalette16[i] : (i * 0x010305) & 0xFFFFFF);
+        for (uint32_t i = 0; i < n; ++i)
+            s.palette.push_back(c.bits == 4 ? kPalette16[i] : (i * 0x010305) & 0xFFFFFF);
         s.rows = Pattern(c.width, h, n);
     }
     Loaded l;
@@ -122,7 +129,9 @@ TEST_P(ReadDepth, EveryPixelHasItsPaletteColour) {
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < c.width; ++x) {
             const uint32_t v = s.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
-            const uint32_t want = c.bits == 24 ? v : c.bits == 1 ? (v != 0 ? 0xFFFFFFu : 0u) : s.palette[v];
+            const uint32_t want = c.bits == 24  ? v
+                                  : c.bits == 1 ? (v != 0 ? 0xFFFFFFu : 0u)
+                                                : s.palette[v];
             ASSERT_EQ(Rgb(l.image, x, y), want) << "x " << x << " y " << y;
         }
     }
@@ -138,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DepthCase{8, 40, 5, -3}, DepthCase{4, 40, 3, -2}, DepthCase{1, 40, 10, -3}));
 
 TEST(BitmapRead, CoreHeaderLoadsLikeTheInfoHeader) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = 8;
     s.width = 5;
     s.height = 3;
@@ -151,11 +160,12 @@ TEST(BitmapRead, CoreHeaderLoadsLikeTheInfoHeader) {
     LoadBytes(BuildBmp(s), &core);
     ASSERT_EQ(info.code, kBitmapOk);
     ASSERT_EQ(core.code, kBitmapOk);
-    EXPECT_EQ(0, std::memcmp(info.image->pixels, core.image->pixels, static_cast<size_t>(info.image->imageBytes)));
+    EXPECT_EQ(0, std::memcmp(info.image->pixels, core.image->pixels,
+                             static_cast<size_t>(info.image->imageBytes)));
 }
 
 TEST(BitmapRead, OneBitFileWithWhiteFirstEntryReadsClearBitsAsWhite) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = 1;
     s.width = 3;
     s.height = 1;
@@ -170,7 +180,7 @@ TEST(BitmapRead, OneBitFileWithWhiteFirstEntryReadsClearBitsAsWhite) {
 }
 
 TEST(BitmapRead, OddWidthFourBitReadsTheLastPixelFromTheHighNibble) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = 4;
     s.width = 3;
     s.height = 1;
@@ -185,7 +195,7 @@ TEST(BitmapRead, OddWidthFourBitReadsTheLastPixelFromTheHighNibble) {
 }
 
 TEST(BitmapRead, IndexBeyondThePaletteCountReadsBlack) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = 8;
     s.width = 4;
     s.height = 1;
@@ -202,7 +212,7 @@ TEST(BitmapRead, IndexBeyondThePaletteCountReadsBlack) {
 }
 
 TEST(BitmapRead, ResolutionIsPixelsPerMetreTimesThousandSaturated) {
-    BmpSpec s;
+    BmpLayout s;
     s.xPerMetre = 2835;
     s.yPerMetre = 0x7FFFFFFF;
     s.rows = Pattern(3, 2, 1);
@@ -214,7 +224,7 @@ TEST(BitmapRead, ResolutionIsPixelsPerMetreTimesThousandSaturated) {
 }
 
 TEST(BitmapRead, HostModeChoosesTheImageMode) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 1;
     s.rows = {{0x102030, 0xFFFFFF}};  // red 0x10, green 0x20, blue 0x30
@@ -247,44 +257,66 @@ TEST(BitmapRead, HostModeChoosesTheImageMode) {
 struct Malformed {
     const char* name;
     int32_t code;
-    void (*spoil)(BmpSpec& spec, std::vector<uint8_t>& bytes);
+    void (*spoil)(BmpLayout& layout, std::vector<uint8_t>& bytes);
 };
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { testing::PutLE(b, at, v, 4); }
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    testing::PutLE(b, at, v, 4);
+}
 
 const Malformed kMalformed[] = {
-    {"empty file", 2, [](BmpSpec&, std::vector<uint8_t>& b) { b.clear(); }},
-    {"only the magic", 2, [](BmpSpec&, std::vector<uint8_t>& b) { b.resize(2); }},
-    {"wrong magic", 2, [](BmpSpec&, std::vector<uint8_t>& b) { b[0] = 'M'; b[1] = 'B'; }},
-    {"header cut short", 2, [](BmpSpec&, std::vector<uint8_t>& b) { b.resize(30); }},
-    {"unknown header size", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 14, 41); }},
-    {"header size with junk high bits", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 14, 0x10028); }},
-    {"V5 header beyond the file", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 14, 124); b.resize(60); }},
-    {"compressed (RLE8)", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 30, 1); }},
-    {"bit fields", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 30, 3); }},
-    {"two planes", 2, [](BmpSpec&, std::vector<uint8_t>& b) { testing::PutLE(b, 26, 2, 2); }},
-    {"16 bits", 2, [](BmpSpec&, std::vector<uint8_t>& b) { testing::PutLE(b, 28, 16, 2); }},
-    {"32 bits", 2, [](BmpSpec&, std::vector<uint8_t>& b) { testing::PutLE(b, 28, 32, 2); }},
-    {"0 bits", 2, [](BmpSpec&, std::vector<uint8_t>& b) { testing::PutLE(b, 28, 0, 2); }},
-    {"zero width", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 18, 0); }},
-    {"negative width", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 18, 0xFFFFFFFD); }},
-    {"zero height", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 22, 0); }},
-    {"most negative height", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 22, 0x80000000); }},
-    {"more colours than the depth holds", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 46, 257); }},
-    {"huge colour count", 2, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 46, 0xFFFFFFFF); }},
-    {"palette beyond the file", 3, [](BmpSpec&, std::vector<uint8_t>& b) { b.resize(54 + 100); }},
-    {"bits offset beyond the file", 3, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 10, 0xFFFFFFF0); }},
-    {"bits offset inside the header", 3, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 10, 20); }},
-    {"last row missing", 3, [](BmpSpec&, std::vector<uint8_t>& b) { b.resize(b.size() - 1); }},
-    {"huge width, tiny file", 3, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 18, 0x7FFFFFFF); }},
-    {"huge height, tiny file", 3, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 22, 0x7FFFFFFF); }},
-    {"huge top-down height", 3, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 22, 0x80000001); }},
-    {"width times height overflows 32 bits", 3, [](BmpSpec&, std::vector<uint8_t>& b) { Put32(b, 18, 0x10000); Put32(b, 22, 0x10000); }},
+    {"empty file", 2, [](BmpLayout&, std::vector<uint8_t>& b) { b.clear(); }},
+    {"only the magic", 2, [](BmpLayout&, std::vector<uint8_t>& b) { b.resize(2); }},
+    {"wrong magic", 2,
+     [](BmpLayout&, std::vector<uint8_t>& b) {
+         b[0] = 'M';
+         b[1] = 'B';
+     }},
+    {"header cut short", 2, [](BmpLayout&, std::vector<uint8_t>& b) { b.resize(30); }},
+    {"unknown header size", 2, [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 14, 41); }},
+    {"header size with junk high bits", 2,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 14, 0x10028); }},
+    {"V5 header beyond the file", 2,
+     [](BmpLayout&, std::vector<uint8_t>& b) {
+         Put32(b, 14, 124);
+         b.resize(60);
+     }},
+    {"compressed (RLE8)", 2, [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 30, 1); }},
+    {"bit fields", 2, [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 30, 3); }},
+    {"two planes", 2, [](BmpLayout&, std::vector<uint8_t>& b) { testing::PutLE(b, 26, 2, 2); }},
+    {"16 bits", 2, [](BmpLayout&, std::vector<uint8_t>& b) { testing::PutLE(b, 28, 16, 2); }},
+    {"32 bits", 2, [](BmpLayout&, std::vector<uint8_t>& b) { testing::PutLE(b, 28, 32, 2); }},
+    {"0 bits", 2, [](BmpLayout&, std::vector<uint8_t>& b) { testing::PutLE(b, 28, 0, 2); }},
+    {"zero width", 2, [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 18, 0); }},
+    {"negative width", 2, [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 18, 0xFFFFFFFD); }},
+    {"zero height", 2, [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 22, 0); }},
+    {"most negative height", 2,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 22, 0x80000000); }},
+    {"more colours than the depth holds", 2,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 46, 257); }},
+    {"huge colour count", 2, [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 46, 0xFFFFFFFF); }},
+    {"palette beyond the file", 3, [](BmpLayout&, std::vector<uint8_t>& b) { b.resize(54 + 100); }},
+    {"bits offset beyond the file", 3,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 10, 0xFFFFFFF0); }},
+    {"bits offset inside the header", 3,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 10, 20); }},
+    {"last row missing", 3, [](BmpLayout&, std::vector<uint8_t>& b) { b.resize(b.size() - 1); }},
+    {"huge width, tiny file", 3,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 18, 0x7FFFFFFF); }},
+    {"huge height, tiny file", 3,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 22, 0x7FFFFFFF); }},
+    {"huge top-down height", 3,
+     [](BmpLayout&, std::vector<uint8_t>& b) { Put32(b, 22, 0x80000001); }},
+    {"width times height overflows 32 bits", 3,
+     [](BmpLayout&, std::vector<uint8_t>& b) {
+         Put32(b, 18, 0x10000);
+         Put32(b, 22, 0x10000);
+     }},
 };
 
 TEST(BitmapRead, MalformedFilesGiveTheirCodeAndNoImage) {
     for (const Malformed& m : kMalformed) {
-        BmpSpec s;
+        BmpLayout s;
         s.bitCount = 8;
         s.width = 5;
         s.height = 3;
@@ -294,7 +326,8 @@ TEST(BitmapRead, MalformedFilesGiveTheirCodeAndNoImage) {
         m.spoil(s, bytes);
         const int64_t live = memtest::LiveBlocks();
         RasterImage* image = reinterpret_cast<RasterImage*>(&s);  // must be overwritten
-        const int32_t code = LoadBitmapFromMemory(bytes.data(), bytes.size(), &image, kHostModeGray);
+        const int32_t code =
+            LoadBitmapFromMemory(bytes.data(), bytes.size(), &image, kHostModeGray);
         EXPECT_EQ(code, m.code) << m.name;
         EXPECT_EQ(image, nullptr) << m.name;
         EXPECT_EQ(memtest::LiveBlocks(), live) << m.name;
@@ -302,7 +335,7 @@ TEST(BitmapRead, MalformedFilesGiveTheirCodeAndNoImage) {
 }
 
 TEST(BitmapRead, CoreHeaderSizesAreUnsigned) {
-    BmpSpec s;
+    BmpLayout s;
     s.headerBytes = 12;
     s.width = 3;
     s.height = 2;
@@ -318,14 +351,15 @@ TEST(BitmapRead, CoreHeaderSizesAreUnsigned) {
 TEST(BitmapRead, MissingFileGivesFourAndAFolderIsNoFile) {
     TempFolder folder;
     RasterImage* image = nullptr;
-    EXPECT_EQ(LoadBitmapFile(folder.File("absent.bmp").c_str(), &image, kHostModeRgb), kBitmapOpenFailed);
+    EXPECT_EQ(LoadBitmapFile(folder.File("absent.bmp").c_str(), &image, kHostModeRgb),
+              kBitmapOpenFailed);
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(LoadBitmapFile(folder.File("").c_str(), &image, kHostModeRgb), kBitmapOpenFailed);
     EXPECT_EQ(LoadBitmapFile(nullptr, &image, kHostModeRgb), kBitmapOpenFailed);
 }
 
 TEST(BitmapRead, ShortMemoryGivesFiveWithoutLeaks) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = 4;
     s.width = 7;
     s.height = 5;
@@ -347,7 +381,8 @@ TEST(BitmapRead, ShortMemoryGivesFiveWithoutLeaks) {
                 EXPECT_EQ(code, kBitmapNoMemory) << "host " << host << " failing allocation " << n;
                 EXPECT_EQ(image, nullptr);
             }
-            EXPECT_EQ(memtest::LiveBlocks(), live) << "host " << host << " failing allocation " << n;
+            EXPECT_EQ(memtest::LiveBlocks(), live)
+                << "host " << host << " failing allocation " << n;
         }
         EXPECT_TRUE(succeeded);
     }
@@ -357,7 +392,10 @@ TEST(BitmapRead, ShortMemoryGivesFiveWithoutLeaks) {
 
 // The colour of pixel (x, y) as the file says it, decoded here independently.
 uint32_t FileColour(const std::vector<uint8_t>& f, int32_t x, int32_t y) {
-    auto get32 = [&](size_t at) { return static_cast<uint32_t>(f[at] | (f[at + 1] << 8) | (f[at + 2] << 16) | (f[at + 3] << 24)); };
+    auto get32 = [&](size_t at) {
+        return static_cast<uint32_t>(f[at] | (f[at + 1] << 8) | (f[at + 2] << 16) |
+                                     (f[at + 3] << 24));
+    };
     const uint32_t offset = get32(10);
     const uint32_t header = get32(14);
     const auto width = static_cast<int32_t>(get32(18));
@@ -366,10 +404,17 @@ uint32_t FileColour(const std::vector<uint8_t>& f, int32_t x, int32_t y) {
     const uint8_t* row = f.data() + offset + rowBytes * static_cast<size_t>(y);
     uint32_t index = 0;
     switch (bits) {
-        case 24: return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
-        case 8: index = row[x]; break;
-        case 4: index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15; break;
-        default: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
+        case 24:
+            return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
+        case 8:
+            index = row[x];
+            break;
+        case 4:
+            index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 15;
+            break;
+        default:
+            index = (row[x / 8] >> (7 - x % 8)) & 1;
+            break;
     }
     const uint8_t* e = f.data() + 14 + header + 4 * index;
     return e[0] | (e[1] << 8) | (e[2] << 16);
@@ -415,7 +460,9 @@ TEST(BitmapSamples, IndexedVersionsApproximateTheColourPicture) {
         ASSERT_EQ(LoadBitmapFile(Sample(name).c_str(), &indexed, kHostModeRgb), kBitmapOk);
         ASSERT_EQ(indexed->width, colour->width);
         ASSERT_EQ(indexed->height, colour->height);
-        EXPECT_LT(MeanAbsDifference(colour, indexed), std::string(name).find('8') != std::string::npos ? 6.0 : 20.0) << name;
+        EXPECT_LT(MeanAbsDifference(colour, indexed),
+                  std::string(name).find('8') != std::string::npos ? 6.0 : 20.0)
+            << name;
         DestroyRasterImage(indexed);
     }
     DestroyRasterImage(colour);
@@ -435,7 +482,8 @@ TEST(BitmapSamples, GreyFileMatchesTheColourFileConverted) {
         for (int32_t x = 0; x < grey->width; ++x) {
             const uint8_t* p = PixelAddress(colour, x, y);
             ASSERT_EQ(*PixelAddress(converted, x, y), (p[0] + 6 * p[1] + 3 * p[2]) / 10);
-            worst = std::max(worst, std::abs(*PixelAddress(grey, x, y) - *PixelAddress(converted, x, y)));
+            worst = std::max(worst,
+                             std::abs(*PixelAddress(grey, x, y) - *PixelAddress(converted, x, y)));
         }
     }
     // The grey file was made with other weights (more green, less red), so the two greys
@@ -451,7 +499,8 @@ TEST(BitmapSamples, OneBitVersionIsMostlyTheThresholdOfTheColourPicture) {
     RasterImage* grey = nullptr;
     RasterImage* bits = nullptr;
     ASSERT_EQ(LoadBitmapFile(Sample("astronaut.bmp").c_str(), &grey, kHostModeGray), kBitmapOk);
-    ASSERT_EQ(LoadBitmapFile(Sample("astronaut-1bit.bmp").c_str(), &bits, kHostModeGray), kBitmapOk);
+    ASSERT_EQ(LoadBitmapFile(Sample("astronaut-1bit.bmp").c_str(), &bits, kHostModeGray),
+              kBitmapOk);
     int64_t agree = 0;
     for (int32_t y = 0; y < bits->height; ++y) {
         for (int32_t x = 0; x < bits->width; ++x) {
@@ -470,7 +519,8 @@ TEST(BitmapSamples, OneBitVersionIsMostlyTheThresholdOfTheColourPicture) {
 // A 3 x 2 image of the mode with every pixel byte distinct.
 RasterImage* Numbered(int32_t mode) {
     RasterImage* image = CreateRasterImage(mode, 3, 2, 0, 0);
-    for (int32_t i = 0; i < image->imageBytes; ++i) image->pixels[i] = static_cast<uint8_t>(0x10 + i);
+    for (int32_t i = 0; i < image->imageBytes; ++i)
+        image->pixels[i] = static_cast<uint8_t>(0x10 + i);
     return image;
 }
 
@@ -497,7 +547,11 @@ std::vector<uint8_t> ExpectedFile(const RasterImage* image, uint16_t bits) {
 
 TEST(BitmapWrite, ExactBytesForEveryDepth) {
     TempFolder folder;
-    const struct { int32_t mode; uint16_t bits; size_t size; } cases[] = {
+    const struct {
+        int32_t mode;
+        uint16_t bits;
+        size_t size;
+    } cases[] = {
         {kModeRgb, 24, 54 + 12 * 2}, {kModeQuad, 32, 54 + 12 * 2}, {kModeGray, 8, 1078 + 4 * 2}};
     for (const auto& c : cases) {
         RasterImage* image = Numbered(c.mode);
@@ -515,21 +569,25 @@ TEST(BitmapWrite, WrittenFilesReadBack) {
     TempFolder folder;
     for (int32_t width : {1, 2, 3, 4, 5, 17}) {
         RasterImage* rgb = CreateRasterImage(kModeRgb, width, 3, 0, 0);
-        for (int32_t i = 0; i < rgb->imageBytes; ++i) rgb->pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+        for (int32_t i = 0; i < rgb->imageBytes; ++i)
+            rgb->pixels[i] = static_cast<uint8_t>(i * 37 + 11);
         const std::string path = folder.File("rgb.bmp");
         ASSERT_EQ(SaveBitmapFile(nullptr, rgb, path.c_str()), kBitmapOk);
         RasterImage* back = nullptr;
         ASSERT_EQ(LoadBitmapFile(path.c_str(), &back, kHostModeRgb), kBitmapOk);
         for (int32_t y = 0; y < 3; ++y)
-            EXPECT_EQ(0, std::memcmp(PixelAddress(rgb, 0, y), PixelAddress(back, 0, y), 3 * static_cast<size_t>(width)));
+            EXPECT_EQ(0, std::memcmp(PixelAddress(rgb, 0, y), PixelAddress(back, 0, y),
+                                     3 * static_cast<size_t>(width)));
         DestroyRasterImage(back);
 
         RasterImage* grey = CreateRasterImage(kModeGray, width, 3, 0, 0);
-        for (int32_t i = 0; i < grey->imageBytes; ++i) grey->pixels[i] = static_cast<uint8_t>(i * 53 + 7);
+        for (int32_t i = 0; i < grey->imageBytes; ++i)
+            grey->pixels[i] = static_cast<uint8_t>(i * 53 + 7);
         ASSERT_EQ(SaveBitmapFile(nullptr, grey, path.c_str()), kBitmapOk);
         ASSERT_EQ(LoadBitmapFile(path.c_str(), &back, kHostModeGray), kBitmapOk);
         for (int32_t y = 0; y < 3; ++y)
-            EXPECT_EQ(0, std::memcmp(PixelAddress(grey, 0, y), PixelAddress(back, 0, y), static_cast<size_t>(width)));
+            EXPECT_EQ(0, std::memcmp(PixelAddress(grey, 0, y), PixelAddress(back, 0, y),
+                                     static_cast<size_t>(width)));
         DestroyRasterImage(back);
         DestroyRasterImage(grey);
         DestroyRasterImage(rgb);
@@ -547,7 +605,8 @@ TEST(BitmapWrite, RefusesWhatItCannotWrite) {
     RasterImage* rgb = Numbered(kModeRgb);
     EXPECT_EQ(SaveBitmapFile(nullptr, rgb, nullptr), kBitmapReadError);
     EXPECT_EQ(SaveBitmapFile(nullptr, rgb, ""), kBitmapReadError);
-    EXPECT_EQ(SaveBitmapFile(nullptr, rgb, folder.File("no/such/folder/x.bmp").c_str()), kBitmapReadError);
+    EXPECT_EQ(SaveBitmapFile(nullptr, rgb, folder.File("no/such/folder/x.bmp").c_str()),
+              kBitmapReadError);
     EXPECT_EQ(folder.EntryCount(), 0u);
     DestroyRasterImage(rgb);
     DestroyRasterImage(indexed);
@@ -588,11 +647,13 @@ namespace {
 
 // The fuzz seeds are small valid files cut from the samples; they must stay readable.
 TEST(BitmapRead, FuzzSeedsAreReadable) {
-    const fs::path seeds = fs::path(TESSERA_IMAGES_DIR) / ".." / ".." / "fuzz" / "corpus" / "bitmap_reader";
+    const fs::path seeds =
+        fs::path(TESSERA_IMAGES_DIR) / ".." / ".." / "fuzz" / "corpus" / "bitmap_reader";
     size_t count = 0;
     for (const auto& entry : fs::directory_iterator(seeds)) {
         RasterImage* image = nullptr;
-        EXPECT_EQ(LoadBitmapFile(entry.path().c_str(), &image, kHostModeRgb), kBitmapOk) << entry.path();
+        EXPECT_EQ(LoadBitmapFile(entry.path().c_str(), &image, kHostModeRgb), kBitmapOk)
+            << entry.path();
         DestroyRasterImage(image);
         ++count;
     }

@@ -1,6 +1,8 @@
 // Mode conversion: exact values of the direct rules, round trips, the reductions and
 // dithering, span edges in packed rows, progress, short memory, and a seeded campaign of
 // every mode pair against a per-pixel model.
+#include "imaging/convert/convert_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "imaging/color_table.h"
 #include "imaging/color_value.h"
 #include "imaging/convert/color_map.h"
-#include "imaging/convert/convert_image.h"
 #include "imaging/convert/index_rows.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
@@ -40,7 +41,7 @@ struct Kind {
     int32_t bits;  // indexed only
 };
 
-const Kind kKinds[] = {{kModeRgb, 24}, {kModeQuad, 32}, {kModeGray, 8}, {kModeBit, 1},
+const Kind kKinds[] = {{kModeRgb, 24},    {kModeQuad, 32},   {kModeGray, 8},   {kModeBit, 1},
                        {kModeIndexed, 1}, {kModeIndexed, 4}, {kModeIndexed, 8}};
 
 // A full table of distinct random entries for the depth.
@@ -72,26 +73,39 @@ RasterImage* MakeImage(const Kind& kind, int32_t w, int32_t h, ColorTable* table
 }
 
 void FillRandom(Random& rng, RasterImage* image) {
-    for (int32_t i = 0; i < image->imageBytes; ++i) image->pixels[i] = static_cast<uint8_t>(rng.Below(256));
+    for (int32_t i = 0; i < image->imageBytes; ++i)
+        image->pixels[i] = static_cast<uint8_t>(rng.Below(256));
 }
 
 // The model: every pixel through blue, green, red.
 void ModelBgr(const RasterImage* image, int32_t x, int32_t y, int32_t* bgr) {
     const uint32_t v = ReadPixelValue(image, x, y);
     switch (image->mode) {
-        case kModeRgb: bgr[0] = v & 255; bgr[1] = (v >> 8) & 255; bgr[2] = (v >> 16) & 255; return;
+        case kModeRgb:
+            bgr[0] = v & 255;
+            bgr[1] = (v >> 8) & 255;
+            bgr[2] = (v >> 16) & 255;
+            return;
         case kModeQuad: {
-            const int32_t p0 = v & 255, p1 = (v >> 8) & 255, p2 = (v >> 16) & 255, k = (v >> 24) & 255;
+            const int32_t p0 = v & 255, p1 = (v >> 8) & 255, p2 = (v >> 16) & 255,
+                          k = (v >> 24) & 255;
             bgr[0] = (p2 * k + 127) / 255;
             bgr[1] = (p1 * k + 127) / 255;
             bgr[2] = (p0 * k + 127) / 255;
             return;
         }
-        case kModeGray: bgr[0] = bgr[1] = bgr[2] = static_cast<int32_t>(v); return;
-        case kModeBit: bgr[0] = bgr[1] = bgr[2] = v != 0 ? 255 : 0; return;
+        case kModeGray:
+            bgr[0] = bgr[1] = bgr[2] = static_cast<int32_t>(v);
+            return;
+        case kModeBit:
+            bgr[0] = bgr[1] = bgr[2] = v != 0 ? 255 : 0;
+            return;
         default: {
             const ColorTable* t = image->colorTable;
-            for (int32_t c = 0; c < 3; ++c) bgr[c] = static_cast<int32_t>(v) < t->count ? t->entries[3 * v + static_cast<uint32_t>(c)] : 0;
+            for (int32_t c = 0; c < 3; ++c)
+                bgr[c] = static_cast<int32_t>(v) < t->count
+                             ? t->entries[3 * v + static_cast<uint32_t>(c)]
+                             : 0;
         }
     }
 }
@@ -99,11 +113,17 @@ void ModelBgr(const RasterImage* image, int32_t x, int32_t y, int32_t* bgr) {
 uint32_t ModelValue(RasterImage* image, const int32_t* bgr) {
     const int32_t grey = (bgr[0] + 6 * bgr[1] + 3 * bgr[2]) / 10;
     switch (image->mode) {
-        case kModeRgb: return static_cast<uint32_t>(bgr[0] | (bgr[1] << 8) | (bgr[2] << 16));
-        case kModeQuad: return static_cast<uint32_t>(bgr[2] | (bgr[1] << 8) | (bgr[0] << 16)) | 0xFF000000u;
-        case kModeGray: return static_cast<uint32_t>(grey);
-        case kModeBit: return grey >= 128 ? 1u : 0u;
-        default: return static_cast<uint32_t>(NearestColorIndex(image->colorTable, bgr[2], bgr[1], bgr[0]));
+        case kModeRgb:
+            return static_cast<uint32_t>(bgr[0] | (bgr[1] << 8) | (bgr[2] << 16));
+        case kModeQuad:
+            return static_cast<uint32_t>(bgr[2] | (bgr[1] << 8) | (bgr[0] << 16)) | 0xFF000000u;
+        case kModeGray:
+            return static_cast<uint32_t>(grey);
+        case kModeBit:
+            return grey >= 128 ? 1u : 0u;
+        default:
+            return static_cast<uint32_t>(
+                NearestColorIndex(image->colorTable, bgr[2], bgr[1], bgr[0]));
     }
 }
 
@@ -121,7 +141,11 @@ TEST(ConvertImage, EveryPairMatchesThePixelModelWithNearestColour) {
         const Kind& sk = kKinds[rng.Below(7)];
         const Kind& dk = kKinds[rng.Below(7)];
         ColorTable* st = sk.mode == kModeIndexed ? RandomTable(rng, sk.bits) : nullptr;
-        ColorTable* dt = dk.mode == kModeIndexed ? (rng.Below(4) == 0 && st != nullptr && dk.bits == sk.bits ? st : RandomTable(rng, dk.bits)) : nullptr;
+        ColorTable* dt = dk.mode == kModeIndexed
+                             ? (rng.Below(4) == 0 && st != nullptr && dk.bits == sk.bits
+                                    ? st
+                                    : RandomTable(rng, dk.bits))
+                             : nullptr;
         const int32_t sw = 1 + rng.Below(40), sh = 1 + rng.Below(6);
         const int32_t dw = 1 + rng.Below(40), dh = 1 + rng.Below(6);
         RasterImage* src = MakeImage(sk, sw, sh, st);
@@ -139,14 +163,16 @@ TEST(ConvertImage, EveryPairMatchesThePixelModelWithNearestColour) {
             for (int32_t x = 0; x < w; ++x) {
                 int32_t bgr[3];
                 ModelBgr(src, sx + x, sy + y, bgr);
-                WritePixelValue(expected, dx + x, dy + y,
-                                raw ? ReadPixelValue(src, sx + x, sy + y) : ModelValue(expected, bgr));
+                WritePixelValue(
+                    expected, dx + x, dy + y,
+                    raw ? ReadPixelValue(src, sx + x, sy + y) : ModelValue(expected, bgr));
             }
         }
         ASSERT_NE(ConvertImage(state.ps, dst, dx, dy, src, sx, sy, w, h), 0) << round;
         ASSERT_EQ(Values(dst), Values(expected))
-            << "round " << round << " modes " << sk.mode << "/" << sk.bits << " -> " << dk.mode << "/" << dk.bits
-            << " rect " << sx << "," << sy << " -> " << dx << "," << dy << " " << w << "x" << h;
+            << "round " << round << " modes " << sk.mode << "/" << sk.bits << " -> " << dk.mode
+            << "/" << dk.bits << " rect " << sx << "," << sy << " -> " << dx << "," << dy << " "
+            << w << "x" << h;
         DestroyRasterImage(expected);
         DestroyRasterImage(dst);
         DestroyRasterImage(src);
@@ -217,14 +243,15 @@ std::vector<uint32_t> Colours(const RasterImage* image) {
 TEST(ConvertImage, IndexedThroughColourComesBackToTheSameTable) {
     Random rng{11};
     for (int32_t bits : {1, 4, 8}) {
-        ColorTable* fixed = bits == 8 ? CreateColorTable(kTableFixed236, 0)
+        ColorTable* fixed = bits == 8   ? CreateColorTable(kTableFixed236, 0)
                             : bits == 4 ? CreateColorTable(kTableFixed16, 0)
                                         : CreateColorTable(kTableBlackWhite, 0);
         ColorTable* custom = RandomTable(rng, bits);
         for (ColorTable* table : {fixed, custom}) {
             RasterImage* indexed = CreateIndexedImage(table, 29, 4, bits, 1, 0, 0);
             for (int32_t y = 0; y < 4; ++y)
-                for (int32_t x = 0; x < 29; ++x) WritePixelValue(indexed, x, y, static_cast<uint32_t>(rng.Below(table->count)));
+                for (int32_t x = 0; x < 29; ++x)
+                    WritePixelValue(indexed, x, y, static_cast<uint32_t>(rng.Below(table->count)));
             // Nearest colour and error diffusion give back every colour of the table exactly;
             // where the table has one colour twice the index may change, the colour not.
             for (int32_t method : {1, 2}) {
@@ -252,7 +279,8 @@ double MeanBrightness(const RasterImage* image) {
     double sum = 0;
     for (int32_t y = 0; y < image->height; ++y)
         for (int32_t x = 0; x < image->width; ++x)
-            sum += image->mode == kModeBit ? 255.0 * ReadPixelValue(image, x, y) : ReadPixelValue(image, x, y);
+            sum += image->mode == kModeBit ? 255.0 * ReadPixelValue(image, x, y)
+                                           : ReadPixelValue(image, x, y);
     return sum / (image->width * image->height);
 }
 
@@ -264,7 +292,8 @@ TEST(ConvertImage, DitheringIntoOneBitKeepsTheBrightness) {
             FillImageBytes(grey, static_cast<uint8_t>(level));
             RasterImage* bits = CreateRasterImage(kModeBit, 64, 64, 0, 0);
             ASSERT_NE(ConvertImage(state.ps, bits, 0, 0, grey, 0, 0, 64, 64), 0);
-            EXPECT_NEAR(MeanBrightness(bits), level, 10.0) << "method " << method << " level " << level;
+            EXPECT_NEAR(MeanBrightness(bits), level, 10.0)
+                << "method " << method << " level " << level;
             DestroyRasterImage(bits);
             DestroyRasterImage(grey);
         }
@@ -288,9 +317,12 @@ TEST(ConvertImage, ReductionIntoIndexedImagesFollowsTheColours) {
     Random rng{5};
     RasterImage* rgb = CreateRasterImage(kModeRgb, 64, 32, 0, 0);
     for (int32_t y = 0; y < 32; ++y)
-        for (int32_t x = 0; x < 64; ++x) WritePixelValue(rgb, x, y, static_cast<uint32_t>((x * 4) | ((y * 8) << 8) | (((x + y) * 2) << 16)));
+        for (int32_t x = 0; x < 64; ++x)
+            WritePixelValue(
+                rgb, x, y, static_cast<uint32_t>((x * 4) | ((y * 8) << 8) | (((x + y) * 2) << 16)));
     ColorTable* custom = RandomTable(rng, 4);
-    for (ColorTable* table : {CreateColorTable(kTableFixed236, 0), CreateColorTable(kTableFixed16, 0), custom}) {
+    for (ColorTable* table :
+         {CreateColorTable(kTableFixed236, 0), CreateColorTable(kTableFixed16, 0), custom}) {
         const int32_t bits = table->count > 16 ? 8 : 4;
         for (int32_t method : {1, 2, 3, 6}) {
             PaintStateHolder state(method);
@@ -310,7 +342,8 @@ TEST(ConvertImage, ReductionIntoIndexedImagesFollowsTheColours) {
                                 a[c] += PixelAddress(rgb, x, y)[c];
                                 b[c] += PixelAddress(back, x, y)[c];
                             }
-                    for (int32_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[c] - b[c]) / 64);
+                    for (int32_t c = 0; c < 3; ++c)
+                        worst = std::max(worst, std::abs(a[c] - b[c]) / 64);
                 }
             }
             if (table->kind == kTableFixed236) {
@@ -333,7 +366,10 @@ TEST(ConvertImage, PackedRowsKeepThePixelsOutsideTheSpan) {
     for (int32_t method : {1, 2, 3}) {
         PaintStateHolder state(method);
         for (const Kind dk : {Kind{kModeBit, 1}, Kind{kModeIndexed, 4}, Kind{kModeIndexed, 1}}) {
-            ColorTable* table = dk.mode == kModeIndexed ? CreateColorTable(dk.bits == 4 ? kTableFixed16 : kTableBlackWhite, 0) : nullptr;
+            ColorTable* table =
+                dk.mode == kModeIndexed
+                    ? CreateColorTable(dk.bits == 4 ? kTableFixed16 : kTableBlackWhite, 0)
+                    : nullptr;
             for (int32_t dx : {0, 1, 3, 7, 8, 9}) {
                 RasterImage* grey = CreateRasterImage(kModeGray, 11, 2, 0, 0);
                 FillRandom(rng, grey);
@@ -345,7 +381,9 @@ TEST(ConvertImage, PackedRowsKeepThePixelsOutsideTheSpan) {
                 for (int32_t y = 0; y < 3; ++y)
                     for (int32_t x = 0; x < 24; ++x)
                         if (y == 0 || x < dx || x >= dx + 11) {
-                            ASSERT_EQ(after[static_cast<size_t>(y * 24 + x)], before[static_cast<size_t>(y * 24 + x)]) << x << "," << y << " dx " << dx;
+                            ASSERT_EQ(after[static_cast<size_t>(y * 24 + x)],
+                                      before[static_cast<size_t>(y * 24 + x)])
+                                << x << "," << y << " dx " << dx;
                         }
                 DestroyRasterImage(dst);
                 DestroyRasterImage(grey);
@@ -358,8 +396,8 @@ TEST(ConvertImage, PackedRowsKeepThePixelsOutsideTheSpan) {
 TEST(ConvertImage, OneBitIndexedIntoFourBitsWritesTheRemappedEntries) {
     PaintStateHolder state(1);
     ColorTable* two = CreateColorTable(kTableCustom, 2);
-    SetColorTableEntry(two, 0, 255, 0, 0);    // red
-    SetColorTableEntry(two, 1, 0, 0, 255);    // blue
+    SetColorTableEntry(two, 0, 255, 0, 0);  // red
+    SetColorTableEntry(two, 1, 0, 0, 255);  // blue
     ColorTable* sixteen = CreateColorTable(kTableFixed16, 0);
     RasterImage* src = CreateIndexedImage(two, 5, 1, 1, 1, 0, 0);
     src->pixels[0] = 0x50;  // 0 1 0 1 0
@@ -379,14 +417,16 @@ TEST(ConvertImage, FourBitSourceAtEvenXReadsTheHighNibble) {
     RasterImage* src = CreateIndexedImage(table, 4, 1, 4, 1, 0, 0);
     src->pixels[0] = 0x9C;
     src->pixels[1] = 0xA5;
-    for (const Kind dk : {Kind{kModeIndexed, 8}, Kind{kModeIndexed, 4}, Kind{kModeGray, 8}, Kind{kModeRgb, 24}}) {
+    for (const Kind dk :
+         {Kind{kModeIndexed, 8}, Kind{kModeIndexed, 4}, Kind{kModeGray, 8}, Kind{kModeRgb, 24}}) {
         RasterImage* dst = MakeImage(dk, 1, 1, table);
         ASSERT_NE(ConvertImage(state.ps, dst, 0, 0, src, 2, 0, 1, 1), 0);
         int32_t bgr[3];
         ModelBgr(dst, 0, 0, bgr);
         const uint8_t* entry = table->entries + 3 * 0xA;
         int32_t want[3] = {entry[0], entry[1], entry[2]};
-        if (dk.mode == kModeGray) want[0] = want[1] = want[2] = (want[0] + 6 * want[1] + 3 * want[2]) / 10;
+        if (dk.mode == kModeGray)
+            want[0] = want[1] = want[2] = (want[0] + 6 * want[1] + 3 * want[2]) / 10;
         EXPECT_EQ(bgr[0], want[0]) << dk.mode << "/" << dk.bits;
         EXPECT_EQ(bgr[2], want[2]) << dk.mode << "/" << dk.bits;
         DestroyRasterImage(dst);
@@ -437,7 +477,9 @@ TEST(ConvertImage, ThirtyTwoBitIntoOneBitAndIndexedGoThroughTheirIntermediates) 
     DestroyRasterImage(quad);
 }
 
-int32_t CancelAt(int32_t done, int32_t, void* data) { return done < *static_cast<int32_t*>(data) ? 1 : 0; }
+int32_t CancelAt(int32_t done, int32_t, void* data) {
+    return done < *static_cast<int32_t*>(data) ? 1 : 0;
+}
 
 TEST(ConvertImage, CancelledProgressStopsTheConversion) {
     int32_t stopAt = 3;
@@ -534,9 +576,11 @@ TEST(QuantizeImageColors, TablesForEveryMode) {
             EXPECT_EQ(table->count, 8);
             if (method != 2) {
                 for (uint32_t c : colours) {
-                    const int32_t i = NearestColorIndex(table, (c >> 16) & 255, (c >> 8) & 255, c & 255);
+                    const int32_t i =
+                        NearestColorIndex(table, (c >> 16) & 255, (c >> 8) & 255, c & 255);
                     const uint8_t* e = table->entries + 3 * i;
-                    EXPECT_EQ(e[0] | (e[1] << 8) | (e[2] << 16), static_cast<int32_t>(c)) << "method " << method;
+                    EXPECT_EQ(e[0] | (e[1] << 8) | (e[2] << 16), static_cast<int32_t>(c))
+                        << "method " << method;
                 }
             }
             FreeColorTable(table);
@@ -561,7 +605,8 @@ TEST(ColorMap, MethodsAndClasses) {
         double sum[3] = {};
         for (int32_t y = 0; y < 4; ++y) {
             for (int32_t x = 0; x < 4; ++x) {
-                const uint8_t* e = cube->entries + 3 * ColorMapIndex(map, c, 255 - c, c / 2, x - 2, y - 9);
+                const uint8_t* e =
+                    cube->entries + 3 * ColorMapIndex(map, c, 255 - c, c / 2, x - 2, y - 9);
                 for (int32_t k = 0; k < 3; ++k) sum[k] += e[k];
             }
         }

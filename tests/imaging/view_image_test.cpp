@@ -53,10 +53,12 @@ RasterImage* Numbered(int32_t w, int32_t h) {
         }
     return image;
 }
-COLORREF ColourOf(int32_t x, int32_t y) { return plat::RGB(40 * x + 10, 30 * y + 5, 99); }
+COLORREF ColourOf(int32_t x, int32_t y) {
+    return plat::RGB(40 * x + 10, 30 * y + 5, 99);
+}
 
 class ViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::SetDisplayDepth(32);
         plat::ResetSystemPalette();
@@ -124,7 +126,8 @@ TEST_F(ViewTest, SourceBeyondTheImageShowsTheBackground) {
             const int32_t ix = -2 + x / 2;
             const int32_t iy = 4 - y / 2;
             const bool inside = ix >= 0 && ix < 4 && iy >= 0 && iy < 3;
-            ASSERT_EQ(canvas.At(x, y), inside ? ColourOf(ix, iy) : plat::RGB(30, 20, 10)) << x << "," << y;
+            ASSERT_EQ(canvas.At(x, y), inside ? ColourOf(ix, iy) : plat::RGB(30, 20, 10))
+                << x << "," << y;
         }
     }
     DestroyImageView(view);
@@ -196,7 +199,8 @@ TEST_F(ViewTest, WindowOutsideTheDisplayIsAllBackground) {
     for (int32_t y = 0; y < 8; ++y)
         for (int32_t x = 0; x < 20; ++x) {
             const bool window = x >= 10 && x < 15 && y >= 2 && y < 5;
-            ASSERT_EQ(canvas.At(x, y), window ? plat::RGB(255, 255, 255) : kUntouched) << x << "," << y;
+            ASSERT_EQ(canvas.At(x, y), window ? plat::RGB(255, 255, 255) : kUntouched)
+                << x << "," << y;
         }
     DestroyPaintState(ps);
     DestroyImageView(view);
