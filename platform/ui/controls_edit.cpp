@@ -38,16 +38,17 @@ void Replace(HWND edit, const std::string& insert, bool typed) {
     std::string& text = TextOf(edit);
     const size_t a = std::min({s.selStart, s.selEnd, text.size()});
     const size_t b = std::min(std::max(s.selStart, s.selEnd), text.size());
-    std::string piece = insert;
+    std::string added = insert;
     if (typed) {
         const size_t room = s.limit > text.size() - (b - a) ? s.limit - (text.size() - (b - a)) : 0;
-        if (piece.size() > room) {
-            piece.resize(room);
+        if (added.size() > room) {
+            added.resize(room);
             NotifyParent(edit, EN_MAXTEXT);
         }
     }
-    text.replace(a, b - a, piece);
-    s.selStart = s.selEnd = a + piece.size();
+    if (added.empty() && a == b) return;  // nothing typed fits and nothing is replaced
+    text.replace(a, b - a, added);
+    s.selStart = s.selEnd = a + added.size();
     Changed(edit);
 }
 

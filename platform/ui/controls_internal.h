@@ -1,4 +1,4 @@
-// Shared pieces of the standard controls: per-control state kept beside the window table,
+// What is shared by the standard controls: per-control state kept beside the window table,
 // the parent's control colours, and the edges of the classic look.
 #pragma once
 
