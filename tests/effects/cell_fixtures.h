@@ -1,0 +1,213 @@
+// Fixtures of the cell effect tests: padded pixel blocks with guard bytes, instances made the
+// way the shell makes them, and runs of an instance over the whole block or in bands, each
+// band in its own guarded buffer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/effect_instance.h"
+#include "effects/effects_api.h"
+
+namespace tessera::celltest {
+
+constexpr uint8_t kGuard = 0x5A;
+
+// w x h pixels of n bytes, rows `pad` bytes wider than the pixels, a guard row on each side.
+struct Block {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t n = 1;
+    ptrdiff_t stride = 0;
+    std::vector<uint8_t> bytes;
+
+    Block() = default;
+    Block(int32_t w, int32_t h, int32_t channels, int32_t pad = 9)
+        : width(w),
+          height(h),
+          n(channels),
+          stride(static_cast<ptrdiff_t>(w) * channels + pad),
+          bytes(static_cast<size_t>(stride * (h + 2)), kGuard) {}
+
+    uint8_t* Row(int32_t y) { return bytes.data() + stride * (y + 1); }
+    const uint8_t* Row(int32_t y) const { return bytes.data() + stride * (y + 1); }
+    uint8_t& At(int32_t x, int32_t y, int32_t c) { return Row(y)[x * n + c]; }
+    uint8_t At(int32_t x, int32_t y, int32_t c) const { return Row(y)[x * n + c]; }
+    const uint8_t* Pixel(int32_t x, int32_t y) const { return Row(y) + x * n; }
+
+    template <typename F>
+    void Fill(F f) {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                for (int32_t c = 0; c < n; ++c) At(x, y, c) = static_cast<uint8_t>(f(x, y, c));
+    }
+    // A picture-like pattern: gradients, a few edges and some noise.
+    void FillPicture(uint32_t seed) {
+        uint32_t s = seed * 2654435761u + 1u;
+        Fill([&](int32_t x, int32_t y, int32_t c) {
+            s = s * 1103515245u + 12345u;
+            const int32_t noise = static_cast<int32_t>((s >> 16) % 23);
+            return (x * 7 + y * (c + 3) + ((x / 4 + y / 3) % 2) * 90 + noise + c * 40) % 256;
+        });
+    }
+    bool GuardsIntact() const {
+        const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(width) * n;
+        for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(bytes.size()); ++i) {
+            const ptrdiff_t row = i / stride - 1;
+            const bool inside = row >= 0 && row < height && i % stride < rowBytes;
+            if (!inside && bytes[static_cast<size_t>(i)] != kGuard) return false;
+        }
+        return true;
+    }
+    bool SamePixels(const Block& o) const {
+        for (int32_t y = 0; y < height; ++y) {
+            if (std::memcmp(Row(y), o.Row(y), static_cast<size_t>(width) * n) != 0) return false;
+        }
+        return true;
+    }
+    int64_t DifferingPixels(const Block& o) const {
+        int64_t count = 0;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                if (std::memcmp(Pixel(x, y), o.Pixel(x, y), static_cast<size_t>(n)) != 0) ++count;
+        return count;
+    }
+};
+
+// The values a cell effect is made from, in the shell's order.
+struct CellParams {
+    int32_t type = 100;
+    int32_t p2 = 0;  // mode
+    int32_t p3 = 0;  // amount C
+    int32_t p4 = 0;  // amount A
+    int32_t p5 = 0;  // amount B
+    double option = 0.0;
+    uint8_t foreground[4] = {10, 20, 30, 40};
+    void* data = nullptr;
+};
+
+struct InstanceDeleter {
+    void operator()(EffectInstance* e) const { DestroyEffectInstance(e); }
+};
+using InstancePtr = std::unique_ptr<EffectInstance, InstanceDeleter>;
+
+inline InstancePtr MakeCell(const CellParams& p, int32_t channels, int32_t width, int32_t height) {
+    const uint8_t background[4] = {200, 210, 220, 230};
+    return InstancePtr(CreateEffectInstance(p.type, p.foreground, background, channels, width,
+                                            height, 1, p.p2, p.p3, p.p4, p.p5, p.option, 0,
+                                            p.data));
+}
+
+// Runs the instance over the whole block; the result code goes to *result.
+inline Block RunWhole(EffectInstance* e, const Block& src, int32_t* result = nullptr,
+                      ProgressProc progress = nullptr, AbortProc abort = nullptr) {
+    Block out(src.width, src.height, src.n, 5);
+    const int32_t r = RunEffectInstance(src.Row(0), out.Row(0), src.stride, out.stride, 0, 0,
+                                        src.width, src.height, 0, e, progress, abort);
+    if (result != nullptr) *result = r;
+    return out;
+}
+
+// Runs the instance in bands of `rows` rows and `cols` columns, each band into a buffer of its
+// own size with guards, and puts the bands together. false when a run failed or a band wrote
+// outside its buffer.
+inline bool RunInBands(EffectInstance* e, const Block& src, int32_t rows, int32_t cols,
+                       Block* out) {
+    *out = Block(src.width, src.height, src.n, 5);
+    for (int32_t y = 0; y < src.height; y += rows) {
+        for (int32_t x = 0; x < src.width; x += cols) {
+            const int32_t h = std::min(rows, src.height - y);
+            const int32_t w = std::min(cols, src.width - x);
+            Block band(w, h, src.n, 3);
+            const int32_t r = RunEffectInstance(src.Row(0), band.Row(0), src.stride, band.stride, x,
+                                                y, w, h, 0, e, nullptr, nullptr);
+            if (r != 0 || !band.GuardsIntact()) return false;
+            for (int32_t i = 0; i < h; ++i) {
+                std::memcpy(out->Row(y + i) + x * src.n, band.Row(i),
+                            static_cast<size_t>(w) * src.n);
+            }
+        }
+    }
+    return true;
+}
+
+// Four 256-byte curves: a rising S-shaped curve in the first, identities after it.
+inline uint8_t* SampleCurves() {
+    static uint8_t curves[1024];
+    for (int32_t i = 0; i < 256; ++i) {
+        curves[i] = static_cast<uint8_t>(std::min(255, 40 + i * i / 300));
+        for (int32_t k = 1; k < 4; ++k) curves[256 * k + i] = static_cast<uint8_t>(i);
+    }
+    return curves;
+}
+
+struct NamedCell {
+    std::string name;
+    CellParams params;
+};
+
+// One or more settings of every cell routine that changes a picture.
+inline std::vector<NamedCell> AllCellSettings() {
+    auto cell = [](int32_t type, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
+                   double option = 0.0) {
+        CellParams p;
+        p.type = type;
+        p.p2 = p2;
+        p.p3 = p3;
+        p.p4 = p4;
+        p.p5 = p5;
+        p.option = option;
+        return p;
+    };
+    std::vector<NamedCell> all = {
+        {"Mosaic", cell(100, 0, 70, 5, 3)},
+        {"PolarMosaic", cell(100, 1, 60, 30, 4)},
+        {"Jitter", cell(101, 0, 0, 5, 3)},
+        {"VignetteBlack", cell(102, 0, 0, 20, 50)},
+        {"VignetteWhite", cell(102, 1, 0, 40, 0)},
+        {"VignetteColour", cell(102, 2, 0, 0, 100)},
+        {"SpherizeBulge", cell(103, 0, 0, 60, 0)},
+        {"SpherizePinch", cell(103, 0, 0, -60, 0)},
+        {"SpherizeY", cell(103, 1, 0, 70, 0)},
+        {"SpherizeX", cell(103, 2, 0, -70, 0)},
+        {"Twirl", cell(104, 0, 0, 180, 0)},
+        {"PinchOut", cell(105, 0, 0, 50, 0)},
+        {"PinchIn", cell(105, 0, 0, -50, 0)},
+        {"MirrorTiles", cell(106, 0, 0, 6, 4)},
+        {"HorizontalStreaks", cell(107, 0, 0, 75, 10)},
+        {"ReducedTiles", cell(108, 0, 0, 3, 2)},
+        {"VerticalStreaksUp", cell(109, 0, 0, 100, 45)},
+        {"VerticalStreaksDown", cell(109, 0, 0, 60, -30)},
+        {"SoftenTint", cell(110, 0, 0, 40, 90)},
+        {"WaveRows", cell(111, 0, 0, 9, 4)},
+        {"WaveColumnsTwice", cell(111, 1, 0, 7, 3, 1.0)},
+        {"WaveAngle", cell(111, 2, 30, 11, 5, 1.0)},
+        {"RippleDamped", cell(113, 0, 50, 8, 100)},
+        {"OffsetWrap", cell(115, 0, 0, 7, -5)},
+        {"OffsetEdgePercent", cell(115, 1, 0, 30, 40, 1.0)},
+        {"OffsetFill", cell(115, 2, 0, -13, 9)},
+    };
+    for (int32_t mode = 0; mode <= 4; ++mode) {
+        all.push_back({"RandomTilesMode" + std::to_string(mode), cell(112, mode, 150, 6, 5)});
+    }
+    for (int32_t mode = 0; mode <= 3; ++mode) {
+        all.push_back({"DeinterlaceMode" + std::to_string(mode), cell(116, mode, 0, 0, 0)});
+    }
+    for (int32_t mode = 0; mode <= 2; ++mode) {
+        for (double option : {0.0, 1.0}) {
+            CellParams p = cell(117, mode, 0, 80, 0, option);
+            p.data = SampleCurves();
+            all.push_back(
+                {"CurveMode" + std::to_string(mode) + (option != 0.0 ? "Columns" : "Rows"), p});
+        }
+    }
+    return all;
+}
+
+}  // namespace tessera::celltest
