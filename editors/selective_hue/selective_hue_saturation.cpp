@@ -19,9 +19,11 @@
 namespace tessera {
 namespace {
 
-// The capped hue difference (at most 1200 tenths of a degree) on the 0..1000 scale of the
-// saturation and lightness distances: 1000 / 1200.
-constexpr double kHueScale = 1000.0 / 1200.0;
+// The capped hue difference (at most 1200 tenths of a degree) goes onto the 0..1000 scale of
+// the saturation and lightness distances as t x 1000 / 1200, in integers so that no rounding
+// of a floating factor moves a boundary.
+constexpr int64_t kHueScaleNumerator = 1000;
+constexpr int64_t kHueScaleDenominator = 1200;
 
 struct Shifts {
     int32_t hue;
@@ -67,7 +69,7 @@ ColourDistances SelectionDistances(const SelectedColour& selected, int32_t color
         int64_t t = std::llabs(int64_t{selected.hue} - hue);
         if (t > 1800) t = 3600 - t;
         if (t >= 1200) t = 1200;
-        d = static_cast<int64_t>(static_cast<double>(t) * kHueScale);
+        d = t * kHueScaleNumerator / kHueScaleDenominator;
     }
     auto limited = [range](int64_t distance) {
         return static_cast<int32_t>(std::clamp<int64_t>(distance * 100 / range, 0, 100));
