@@ -90,7 +90,10 @@ void BuildLevelsMaps(HostFilterRecord* record, FilterInstance* instance) {
                                            ? nullptr
                                            : instance->histogramTables + 256 * kLuminanceTable;
         if (counts == nullptr) return;
-        const int32_t channel = block->channel >= 1 && block->channel <= 3 ? block->channel : 0;
+        // One-channel pixels all go through map 0: the channel choice means nothing there.
+        const bool oneChannel = record->channelCount == 1;
+        const int32_t channel =
+            !oneChannel && block->channel >= 1 && block->channel <= 3 ? block->channel : 0;
         if (channel == 0) {
             EqualizeMap(counts, block->black, block->white, maps);
             std::memcpy(maps + 256, maps, 256);

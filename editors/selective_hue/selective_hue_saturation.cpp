@@ -97,8 +97,13 @@ int32_t ApplySelectiveHueSaturation(const uint8_t* src, int32_t width, int32_t h
     if (src == nullptr || dst == nullptr) return -1;
     if (pixelMode != 1 && pixelMode != 3 && pixelMode != 4) return -1;
     if (width <= 0 || height <= 0) return 0;
-    const SelectedColour selected{selectedHue, selectedSaturation, selectedLightness};
-    const Shifts shifts{hueShift, saturationShift, lightnessShift};
+    // Values from a block that bypassed its checks are held to the ranges the dialog offers.
+    const SelectedColour selected{std::clamp(selectedHue, -1, 3599),
+                                  std::clamp(selectedSaturation, 0, 1000),
+                                  std::clamp(selectedLightness, 0, 1000)};
+    const Shifts shifts{std::clamp(hueShift, -180, 180), std::clamp(saturationShift, -100, 100),
+                        std::clamp(lightnessShift, -100, 100)};
+    colorRange = std::clamp(colorRange, 0, 100);
 
     uint8_t* converted = nullptr;
     if (pixelMode == 4) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <vector>
 
 #include "editors/levels/levels_params.h"
 #include "effects/effects_api.h"
@@ -76,7 +77,7 @@ HostImage ModelLevels(const HostImage& in, const HostRect& t, const LevelsParams
                                                static_cast<int64_t>(running) / total);
         }
         for (int32_t m = 0; m < 3; ++m) {
-            const bool mapped = p.channel < 1 || p.channel > 3 || p.channel - 1 == m;
+            const bool mapped = n == 1 || p.channel < 1 || p.channel > 3 || p.channel - 1 == m;
             for (int32_t j = 0; j < 256; ++j) {
                 maps[m][j] = mapped ? equalized[j] : static_cast<uint8_t>(j);
             }
@@ -138,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelsRunCase{257, 3, 0, 30, 90, 200, 0},
                       LevelsRunCase{257, 1, 0, 0, 128, 255, 1},
                       LevelsRunCase{257, 1, 0, 40, 100, 180, 0},
+                      LevelsRunCase{257, 1, 2, 0, 128, 255, 1},
                       LevelsRunCase{257, 4, 3, 0, 128, 255, 1},
                       LevelsRunCase{257, 4, 0, 20, 60, 220, 0},
                       LevelsRunCase{258, 3, 0, 0, 128, 255, 0},
@@ -182,6 +184,18 @@ TEST(LevelsRunTarget, RowsLongerThanABandAreStillCounted) {
     ASSERT_TRUE(run.Succeeded());
     EXPECT_EQ(run.output.PackedPixels(),
               ModelLevels(image, HostRect{0, 0, 3, 22000}, p).PackedPixels());
+}
+
+TEST(LevelsRunTarget, CountingProgressEndsBeforeTheMappingBegins) {
+    const HostImage image = MakeHostImage(16, 8, 3, 3);
+    ScriptedHost host(257);
+    const RunRecord run = host.Run(image);
+    ASSERT_TRUE(run.Succeeded());
+    using P = std::pair<int32_t, int32_t>;
+    const std::vector<P> counting = {{-1, 1},   {12, 100}, {25, 100}, {37, 100}, {50, 100},
+                                     {62, 100}, {75, 100}, {87, 100}, {100, 100}, {-3, 1}};
+    ASSERT_GE(run.progress.size(), counting.size());
+    EXPECT_EQ(std::vector<P>(run.progress.begin(), run.progress.begin() + 10), counting);
 }
 
 TEST(LevelsRunFaults, AbortInEitherPassEndsTheRunWithoutLeaks) {

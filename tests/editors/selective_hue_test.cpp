@@ -228,6 +228,17 @@ TEST(SelectiveApply, ProgressByPercentAndAbortAfterTheRow) {
     EXPECT_EQ(dst[9 * 2], 0);   // the third was not
 }
 
+TEST(SelectiveApply, OutOfRangeValuesActAsTheirLimits) {
+    std::vector<uint8_t> src(3 * 64);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 13);
+    Settings wild{5000, 3000, -20, 1000, 900, -700, 400};
+    Settings limits{3599, 1000, 0, 180, 100, -100, 100};
+    std::vector<uint8_t> a(src.size()), b(src.size());
+    ASSERT_EQ(Apply(wild, src.data(), a.data(), 64, 3), 0);
+    ASSERT_EQ(Apply(limits, src.data(), b.data(), 64, 3), 0);
+    EXPECT_EQ(a, b);
+}
+
 TEST(SelectiveApply, RefusesWhatItCannotRead) {
     uint8_t px[4] = {};
     Settings s;
