@@ -280,5 +280,51 @@ TEST_P(SelectiveRun, FilterRowsMatchTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(HostModes, SelectiveRun, ::testing::Values(1, 3, 4));
 
+TEST(SelectiveRunFaults, AbortAndFailedAllocationsEndCleanly) {
+    const HostImage image = MakeHostImage(11, 7, 4, 3);
+    const SelectiveBlock block{{235, 8, -50, 20, 10, 80, 900, 400, 500}};
+    RunOptions options;
+    options.hostMode = kHostModeFourChannel;
+    int64_t allocations = 0;
+    HostImage good;
+    {
+        ScriptedHost host(235);
+        host.KeepBlock(&block, sizeof block);
+        const int64_t before = memtest::AllocationCount();
+        const RunRecord run = host.Run(image, options);
+        allocations = memtest::AllocationCount() - before;
+        ASSERT_TRUE(run.Succeeded());
+        good = run.output;
+    }
+    for (int64_t failAt = 1; failAt <= allocations; ++failAt) {
+        const int64_t live = memtest::LiveBlocks();
+        {
+            ScriptedHost host(235);
+            host.KeepBlock(&block, sizeof block);
+            memtest::FailAllocationAfter(failAt);
+            const RunRecord run = host.Run(image, options);
+            memtest::FailAllocationAfter(0);
+            EXPECT_TRUE(run.guardsIntact) << failAt;
+            if (run.Succeeded()) {
+                EXPECT_EQ(run.output.PackedPixels(), good.PackedPixels()) << failAt;
+            }
+        }
+        EXPECT_EQ(memtest::LiveBlocks(), live) << failAt;
+    }
+    for (int32_t abortAt : {1, 3}) {
+        const int64_t live = memtest::LiveBlocks();
+        {
+            ScriptedHost host(235);
+            host.KeepBlock(&block, sizeof block);
+            RunOptions aborting = options;
+            aborting.abortAtCall = abortAt;
+            const RunRecord run = host.Run(image, aborting);
+            EXPECT_FALSE(run.Succeeded()) << abortAt;
+            EXPECT_TRUE(run.guardsIntact) << abortAt;
+        }
+        EXPECT_EQ(memtest::LiveBlocks(), live) << abortAt;
+    }
+}
+
 }  // namespace
 }  // namespace tessera::testing
