@@ -1,4 +1,5 @@
 // The histogram pass of the levels filters: its first source band and the cleared tables.
+#include <algorithm>
 #include <cstring>
 
 #include "editors/editors_api.h"
@@ -14,8 +15,9 @@ int32_t SetupHistogramBands(HostFilterRecord* record, FilterInstance* instance) 
     const HostRect& t = record->targetRect;
     const int64_t rowBytes =
         (static_cast<int64_t>(record->channelCount) * (t.right - t.left) + 3) / 4 * 4;
-    if (rowBytes <= 0 || rowBytes > 64000) return 0;
-    instance->rowsPerBand = static_cast<int32_t>(64000 / rowBytes);
+    if (rowBytes <= 0) return 0;
+    // A row longer than a band still makes a band of its own, so wide images are counted.
+    instance->rowsPerBand = std::max<int32_t>(1, static_cast<int32_t>(64000 / rowBytes));
     const int32_t bottom = t.top + instance->rowsPerBand < t.bottom ? t.top + instance->rowsPerBand
                                                                     : t.bottom;
     record->sourceRect = HostRect{t.top, t.left, static_cast<int16_t>(bottom), t.right};
