@@ -7,7 +7,7 @@
 #include "editors/steps/step_support.h"
 #include "platform/memory.h"
 #include "shell/records/filter_instance_record.h"
-#include "shell/run/neighbourhood_mask.h"
+#include "effects/neighbourhood_mask.h"
 
 namespace tessera {
 namespace {

@@ -62,8 +62,10 @@ int32_t StepOneRow(HostFilterRecord* record, FilterInstance* instance, int32_t f
     const bool histogramPass =
         (filterId == 257 || filterId == 258) && instance->levelsPass == 0;
 
-    const int32_t progressRow = histogramPass ? record->sourceRect.top : record->resultRect.top;
-    if (ReportRowProgress(record, instance, progressRow)) return kResultFailed;
+    // The histogram pass reports its own rows and tests abort itself.
+    if (!histogramPass && ReportRowProgress(record, instance, record->resultRect.top)) {
+        return kResultFailed;
+    }
 
     if (neighbourhood && IsWholeTargetSlider(v)) {
         EndRun(record, instance);

@@ -7,7 +7,7 @@
 #include "platform/memory.h"
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
-#include "shell/run/neighbourhood_mask.h"
+#include "effects/neighbourhood_mask.h"
 
 namespace tessera {
 

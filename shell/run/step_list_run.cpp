@@ -135,6 +135,9 @@ int32_t ContinueStepListRun(HostFilterRecord* record, FilterInstance* instance) 
         last = RunStep(image, copy, record, instance, filterId, step);
         DestroyRasterImage(copy);
         aborted = HostAborted(record);
+        // A failed step ends the sequence: a later step must not hide the failure behind a
+        // half-filtered result.
+        if (last != 0) break;
     }
     g_stepRun = {};
     if (!aborted && last == 0) CopyImageToHost(image, result, record->resultStride, rowBytes);

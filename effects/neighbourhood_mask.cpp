@@ -1,9 +1,9 @@
-#include "shell/run/neighbourhood_mask.h"
+#include "effects/neighbourhood_mask.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "shell/run/filter_instance.h"
+#include "shell/records/filter_instance_record.h"
 
 namespace tessera {
 
