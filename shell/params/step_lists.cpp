@@ -15,6 +15,8 @@ namespace {
 constexpr int32_t kListSlots = 8;
 std::array<FilterStep*, kListSlots> g_lists{};
 TesseraHandleBlock* g_libraryStepHandle = nullptr;
+// The host's flattened block that the last restore replaced, given back if flattening fails.
+TesseraHandleBlock* g_storedStepHandle = nullptr;
 
 int32_t* SlotOf(StepListParams* block, int32_t filterId) {
     switch (filterId) {
@@ -149,6 +151,7 @@ int32_t RestoreStepLists(HostFilterRecord* record, FilterInstance* instance, int
         return 0;
     }
     NoteLibraryStepHandle(record->paramHandle);
+    g_storedStepHandle = storedHandle;
     UnlockParams(record);
     return 1;
 }
@@ -168,7 +171,18 @@ int32_t FlattenStepLists(HostFilterRecord* record, FilterInstance*, int32_t filt
     const int64_t bytes = static_cast<int64_t>(sizeof(StepListBlockHead)) +
                           static_cast<int64_t>(count) * recordSize;
     Handle flat = bytes <= INT32_MAX ? NewHandle(static_cast<int32_t>(bytes)) : nullptr;
-    if (flat == nullptr) return 0;
+    if (flat == nullptr) {
+        // The host must never keep the editing form, whose lists live in the library: give
+        // back the flattened block it handed in (none for a fresh block) and drop the lists.
+        if (listHandle == g_libraryStepHandle) {
+            for (int32_t id : {216, 217, 218}) FreeStepList(StepListHead(block, id));
+            DisposeHandle(listHandle);
+            g_libraryStepHandle = nullptr;
+            record->paramHandle = g_storedStepHandle;
+        }
+        g_storedStepHandle = nullptr;
+        return 0;
+    }
 
     auto* head17 = static_cast<StepListBlockHead*>(flat->data);
     head17->filterId = filterId;
@@ -190,6 +204,7 @@ int32_t FlattenStepLists(HostFilterRecord* record, FilterInstance*, int32_t filt
         DisposeHandle(listHandle);
         g_libraryStepHandle = nullptr;
     }
+    g_storedStepHandle = nullptr;
     return 1;
 }
 

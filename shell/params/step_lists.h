@@ -34,7 +34,7 @@ void FreeStepList(FilterStep* head);
 // block back in the handle and nothing lost.
 int32_t RestoreStepLists(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
 // After the dialog: the kind-3 block becomes a kind-17 block; 0 when memory fails, with the
-// kind-3 block left in the handle.
+// flattened block the host handed in back in the handle (none for a fresh block).
 int32_t FlattenStepLists(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
 // Notes a kind-3 handle that the library made itself, so that flattening may dispose of it.
 void NoteLibraryStepHandle(TesseraHandleBlock* handle);

@@ -2,6 +2,8 @@
 // nothing leaks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/memory.h"
 #include "support/scripted_host.h"
 
@@ -47,6 +49,41 @@ INSTANTIATE_TEST_SUITE_P(Shapes, FailEveryAllocation,
                          [](const ::testing::TestParamInfo<int32_t>& param) {
                              return "Filter" + std::to_string(param.param);
                          });
+
+}  // namespace
+}  // namespace tessera::testing
+
+namespace tessera::testing {
+namespace {
+
+TEST(FailEveryAllocation, KeptStepListSurvivesEveryFailure) {
+    std::vector<uint8_t> stored(40 + 3 * 24, 0);
+    const int32_t head[10] = {216, 17, 0, 1, 50, 50, 50, 0, 0, 3};
+    std::memcpy(stored.data(), head, sizeof head);
+    for (int i = 0; i < 3; ++i) {
+        const int32_t step[6] = {203 + i, 10, 20, 0, 0, 0};
+        std::memcpy(stored.data() + 40 + 24 * i, step, sizeof step);
+    }
+    for (int64_t failAt = 1; failAt <= 16; ++failAt) {
+        const int64_t live = memtest::LiveBlocks();
+        {
+            ScriptedHost host(216);
+            host.KeepBlock(stored.data(), static_cast<uint32_t>(stored.size()));
+            memtest::FailAllocationAfter(failAt);
+            const int16_t result = host.Call(kSelectorParameters);
+            memtest::FailAllocationAfter(0);
+            ASSERT_NE(host.handle(), nullptr);
+            if (result == 0) {
+                EXPECT_EQ(host.handle()->size, stored.size()) << failAt;
+                host.Call(kSelectorFinish);
+            } else {
+                EXPECT_EQ(std::memcmp(host.handle()->data, stored.data(), stored.size()), 0)
+                    << "the kept list is lost when allocation " << failAt << " fails";
+            }
+        }
+        EXPECT_EQ(memtest::LiveBlocks(), live) << "leak when allocation " << failAt << " failed";
+    }
+}
 
 }  // namespace
 }  // namespace tessera::testing
