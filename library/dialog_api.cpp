@@ -1,14 +1,13 @@
 // The dialog calls of the host interface, over the platform's dialog driver: the script of
-// user events, the picture saved when the dialog ends, what the dialogs did, and the popup
-// menus a host fills with its own commands.
+// user events, the picture saved when the dialog ends, and what the dialogs did.
+#include "tessera/dialog_api.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/ui/common_dialogs.h"
 #include "platform/ui/driver.h"
-#include "tessera/dialog_api.h"
 
 namespace {
 
@@ -21,8 +20,6 @@ void CopyOut(const std::string& text, char* buffer, int32_t size) {
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
 }
-
-plat::HMENU Own(TesseraMenu* menu) { return reinterpret_cast<plat::HMENU>(menu); }
 
 }  // namespace
 
@@ -59,15 +56,24 @@ extern "C" TESSERA_EXPORT void TesseraSetDialogScreenshot(const char* path) {
 extern "C" TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report) {
     if (report == nullptr) return;
     *report = TesseraDialogReport{};
+    const std::string& endPicture = plat::DriverCloseScreenshot();
     for (const plat::DriverRecord& r : plat::DriverRecords()) {
         switch (r.kind) {
-            case plat::RecordKind::DialogOpened: ++report->dialogsOpened; break;
+            case plat::RecordKind::DialogOpened:
+                ++report->dialogsOpened;
+                break;
             case plat::RecordKind::DialogClosed:
                 report->lastEndCode = static_cast<int32_t>(r.answer);
                 break;
-            case plat::RecordKind::Screenshot: ++report->screenshotsSaved; break;
-            case plat::RecordKind::Error: ++report->problems; break;
-            default: break;
+            case plat::RecordKind::Screenshot:
+                ++report->screenshotsSaved;
+                if (!endPicture.empty() && r.text == endPicture) report->endPictureSaved = 1;
+                break;
+            case plat::RecordKind::Error:
+                ++report->problems;
+                break;
+            default:
+                break;
         }
     }
     report->eventsLeft = plat::DriverPendingEvents();
@@ -82,19 +88,4 @@ extern "C" TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t si
     }
     CopyOut(all, text, size);
     return static_cast<int32_t>(std::min<size_t>(all.size(), INT32_MAX));
-}
-
-extern "C" TESSERA_EXPORT TesseraMenu* TesseraCreateHostMenu(void) {
-    return reinterpret_cast<TesseraMenu*>(plat::CreatePopupMenu());
-}
-
-extern "C" TESSERA_EXPORT int32_t TesseraAppendHostMenuItem(TesseraMenu* menu, int32_t id,
-                                                            const char* text) {
-    if (menu == nullptr || id < 1 || id > 0xFFFF || text == nullptr) return 0;
-    return plat::AppendMenu(Own(menu), plat::MF_STRING, static_cast<plat::UINT_PTR>(id), text) ? 1
-                                                                                                : 0;
-}
-
-extern "C" TESSERA_EXPORT void TesseraDestroyHostMenu(TesseraMenu* menu) {
-    if (menu != nullptr) plat::DestroyMenu(Own(menu));
 }

@@ -37,6 +37,8 @@ TESSERA_EXPORT void TesseraSetDialogScreenshot(const char* path);
 typedef struct TesseraDialogReport {
     int32_t dialogsOpened;     /* modal dialogs shown, nested ones included */
     int32_t screenshotsSaved;  /* bitmap files written, by the script or at the end */
+    int32_t endPictureSaved;   /* 1 when the picture asked for with TesseraSetDialogScreenshot
+                                  was written */
     int32_t problems;          /* events that could not be carried out, failed screenshots */
     int32_t eventsLeft;        /* events of the script that no dialog took */
     int32_t lastEndCode;       /* end code of the dialog that closed last (the outermost one
@@ -49,13 +51,6 @@ TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report);
  * help calls, menus, screenshots, problems). Problem lines start with "error: ". Copies at
  * most size - 1 bytes and a zero into text (when not null); returns the full length. */
 TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t size);
-
-/* Popup menus of host commands, for the host extension's menu slot. */
-typedef struct TesseraMenu TesseraMenu;
-TESSERA_EXPORT TesseraMenu* TesseraCreateHostMenu(void);
-/* Appends an item with a command id (1 to 65535) and a text; 1 on success, else 0. */
-TESSERA_EXPORT int32_t TesseraAppendHostMenuItem(TesseraMenu* menu, int32_t id, const char* text);
-TESSERA_EXPORT void TesseraDestroyHostMenu(TesseraMenu* menu);
 
 #ifdef __cplusplus
 }

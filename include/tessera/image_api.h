@@ -1,5 +1,6 @@
-/* Raster images of the library for hosts: a host that offers the extension builds the
- * preview image of its document with these calls and hands the image to the library.
+/* Raster images and display settings of the library for hosts: a host that offers the
+ * extension builds the preview image of its document and its display settings with these
+ * calls and hands them to the library.
  *
  * An image's rows are stored bottom-up: row 0, the first in memory, is the bottom row of the
  * picture, and row y starts rowBytes * y bytes after it. rowBytes is the row's byte count
@@ -52,6 +53,29 @@ TESSERA_EXPORT int32_t TesseraImageRowBytes(const TesseraImage* image);
 TESSERA_EXPORT int32_t TesseraImageWidth(const TesseraImage* image);
 TESSERA_EXPORT int32_t TesseraImageHeight(const TesseraImage* image);
 TESSERA_EXPORT int32_t TesseraImageMode(const TesseraImage* image);
+
+/* The host's display settings, which the library's dialogs copy into their own view and
+ * colour context when they start. TesseraDisplayView and TesseraDisplayColorContext give
+ * the values for the view and colour context slots of the host extension block. */
+typedef struct TesseraDisplayInfo {
+    int32_t contextValue;     /* the colour context's value word */
+    int32_t setupValue;       /* the colour setup's value word */
+    int32_t gamma100;         /* display gamma x 100 */
+    int32_t renderingIntent;  /* 0 perceptual, 1 relative, 2 saturation, 3 absolute */
+    int32_t colorMapping;     /* the view's colour mapping method */
+    int32_t option1;          /* the view's display option words */
+    int32_t option2;
+    uint32_t background;      /* shown around the picture, 0x00BBGGRR */
+} TesseraDisplayInfo;
+
+typedef struct TesseraDisplay TesseraDisplay;
+
+/* Null for null info or short memory. */
+TESSERA_EXPORT TesseraDisplay* TesseraCreateDisplay(const TesseraDisplayInfo* info);
+TESSERA_EXPORT void* TesseraDisplayView(TesseraDisplay* display);
+TESSERA_EXPORT void* TesseraDisplayColorContext(TesseraDisplay* display);
+/* Frees the settings; null is accepted. */
+TESSERA_EXPORT void TesseraDestroyDisplay(TesseraDisplay* display);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,5 @@
 // The library's dialog calls for hosts: the script of user events, the picture of a dialog
-// saved as it ends, the report of what the dialogs did, and host menus.
+// saved as it ends, and the report of what the dialogs did.
 #include "tessera/dialog_api.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 
 #include "host/bitmap_reader.h"
 #include "host_runner.h"
-#include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
@@ -27,14 +26,19 @@ const plat::DialogItemTemplate kItems[] = {
     {"BUTTON", plat::IDOK, "OK", 100, 30, 45, 14, plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP},
     {"BUTTON", plat::IDCANCEL, "Cancel", 150, 30, 45, 14, plat::BS_PUSHBUTTON},
 };
-const plat::DialogTemplate kTemplate{kTemplateId, "Script", 0, 0, 200, 50,
+const plat::DialogTemplate kTemplate{kTemplateId,
+                                     "Script",
+                                     0,
+                                     0,
+                                     200,
+                                     50,
                                      plat::WS_POPUP | plat::WS_CAPTION | plat::DS_MODALFRAME,
-                                     kItems, static_cast<int>(std::size(kItems))};
+                                     kItems,
+                                     static_cast<int>(std::size(kItems))};
 
 std::string g_amountAtEnd;
 
-plat::INT_PTR TestProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
-                       plat::LPARAM) {
+plat::INT_PTR TestProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam, plat::LPARAM) {
     if (message == plat::WM_INITDIALOG) return plat::TRUE;
     if (message == plat::WM_COMMAND) {
         const int id = plat::LOWORD(wParam);
@@ -94,8 +98,8 @@ bool IsReadableColourBitmap(const std::string& path, int32_t* width = nullptr) {
 TEST_F(DialogApi, AScriptPlaysTheUserAndTheEndPictureIsSaved) {
     const std::string during = work / "during.bmp";
     const std::string atEnd = work / "end.bmp";
-    const std::string script = "# amount first\n\nset 106 \"12 px\"\nscreenshot " + during +
-                               "\n  ok\n";
+    const std::string script =
+        "# amount first\n\nset 106 \"12 px\"\nscreenshot " + during + "\n  ok\n";
     TesseraSetDialogScreenshot(atEnd.c_str());
     char error[200] = "unchanged";
     ASSERT_EQ(TesseraSetDialogScript(script.c_str(), error, sizeof error), 1);
@@ -107,6 +111,7 @@ TEST_F(DialogApi, AScriptPlaysTheUserAndTheEndPictureIsSaved) {
     const TesseraDialogReport report = Report();
     EXPECT_EQ(report.dialogsOpened, 1);
     EXPECT_EQ(report.screenshotsSaved, 2);
+    EXPECT_EQ(report.endPictureSaved, 1);
     EXPECT_EQ(report.problems, 0);
     EXPECT_EQ(report.eventsLeft, 0);
     EXPECT_EQ(report.lastEndCode, 1);
@@ -156,7 +161,8 @@ TEST_F(DialogApi, EventsThatCannotBeCarriedOutAreReportedAsProblems) {
     EXPECT_NE(transcript.find("error: line 1: there is no control 999"), std::string::npos)
         << transcript;
     char small[6] = "xxxxx";
-    EXPECT_EQ(TesseraDialogTranscript(small, sizeof small), static_cast<int32_t>(transcript.size()));
+    EXPECT_EQ(TesseraDialogTranscript(small, sizeof small),
+              static_cast<int32_t>(transcript.size()));
     EXPECT_EQ(std::string(small), transcript.substr(0, 5));
 }
 
@@ -164,26 +170,8 @@ TEST_F(DialogApi, AScreenshotThatCannotBeWrittenIsAProblem) {
     TesseraSetDialogScreenshot((work / "no/such/folder/shot.bmp").c_str());
     EXPECT_EQ(RunDialog(), 1);
     EXPECT_EQ(Report().screenshotsSaved, 0);
+    EXPECT_EQ(Report().endPictureSaved, 0);
     EXPECT_EQ(Report().problems, 1);
-}
-
-TEST_F(DialogApi, HostMenusOfferTheirItemsToTheUser) {
-    const int before = plat::LiveMenuCount();
-    TesseraMenu* menu = TesseraCreateHostMenu();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(TesseraAppendHostMenuItem(menu, 500, "Show image information"), 1);
-    EXPECT_EQ(TesseraAppendHostMenuItem(menu, 501, "Note the settings"), 1);
-    EXPECT_EQ(TesseraAppendHostMenuItem(menu, 0, "zero"), 0);
-    EXPECT_EQ(TesseraAppendHostMenuItem(menu, 70000, "too large"), 0);
-    EXPECT_EQ(TesseraAppendHostMenuItem(menu, 502, nullptr), 0);
-    EXPECT_EQ(TesseraAppendHostMenuItem(nullptr, 502, "no menu"), 0);
-    auto* handle = reinterpret_cast<plat::HMENU>(menu);
-    EXPECT_EQ(plat::GetMenuItemCount(handle), 2);
-    ASSERT_EQ(TesseraSetDialogScript("menu 501\n", nullptr, 0), 1);
-    EXPECT_EQ(plat::TrackPopupMenu(handle, plat::TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr), 501);
-    TesseraDestroyHostMenu(menu);
-    TesseraDestroyHostMenu(nullptr);
-    EXPECT_EQ(plat::LiveMenuCount(), before);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "ui/colour_context.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ struct ModeCase {
 };
 
 constexpr ModeCase kModes[] = {
-    {kTesseraImageRgb, 5, 16},  {kTesseraImageRgb, 4, 12},  {kTesseraImageQuad, 5, 20},
-    {kTesseraImageGrey, 5, 8},  {kTesseraImageGrey, 8, 8},  {kTesseraImageBit, 5, 4},
+    {kTesseraImageRgb, 5, 16}, {kTesseraImageRgb, 4, 12}, {kTesseraImageQuad, 5, 20},
+    {kTesseraImageGrey, 5, 8}, {kTesseraImageGrey, 8, 8}, {kTesseraImageBit, 5, 4},
     {kTesseraImageBit, 33, 8},
 };
 
@@ -69,8 +70,8 @@ TEST(ImageApi, BadModesSizesAndPixelsAreRefused) {
         EXPECT_EQ(TesseraWrapImage(mode, 4, 4, pixels), nullptr) << mode;
         EXPECT_EQ(TesseraImageRowBytesFor(mode, 4), -1) << mode;
     }
-    const int32_t sizes[][2] = {{0, 4}, {4, 0}, {-1, 4}, {4, -5}, {100000, 100000},
-                                {0x7FFFFFFF, 1}};
+    const int32_t sizes[][2] = {{0, 4},  {4, 0},           {-1, 4},
+                                {4, -5}, {100000, 100000}, {0x7FFFFFFF, 1}};
     for (const auto& s : sizes) {
         EXPECT_EQ(TesseraCreateImage(kTesseraImageRgb, s[0], s[1]), nullptr) << s[0] << "x" << s[1];
         EXPECT_EQ(TesseraWrapImage(kTesseraImageRgb, s[0], s[1], pixels), nullptr);
@@ -94,6 +95,34 @@ TEST(ImageApi, NullImagesAnswerNothingAndShortMemoryGivesNull) {
     tessera::memtest::FailAllocationAfter(1);
     uint8_t pixels[16 * 16] = {};
     EXPECT_EQ(TesseraWrapImage(kTesseraImageGrey, 16, 16, pixels), nullptr);
+    tessera::memtest::FailAllocationAfter(0);
+    EXPECT_EQ(tessera::memtest::LiveBlocks(), liveBefore);
+}
+
+TEST(ImageApi, DisplaySettingsBecomeAColourContextWithItsView) {
+    const int64_t liveBefore = tessera::memtest::LiveBlocks();
+    const TesseraDisplayInfo info{7, 3, 220, 1, 2, 1, 4, 0x00C0C0C0u};
+    TesseraDisplay* display = TesseraCreateDisplay(&info);
+    ASSERT_NE(display, nullptr);
+    auto* context = static_cast<tessera::ColorContext*>(TesseraDisplayColorContext(display));
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(TesseraDisplayView(display), &context->view);
+    EXPECT_EQ(context->value, 7);
+    EXPECT_EQ(context->setup.value, 3);
+    EXPECT_EQ(context->setup.gamma100, 220);
+    EXPECT_EQ(context->setup.renderingIntent, 1);
+    EXPECT_EQ(context->view.displayTable, nullptr);
+    EXPECT_EQ(context->view.colorMapping, 2);
+    EXPECT_EQ(context->view.option1, 1);
+    EXPECT_EQ(context->view.option2, 4);
+    EXPECT_EQ(context->view.background, 0x00C0C0C0u);
+    TesseraDestroyDisplay(display);
+    TesseraDestroyDisplay(nullptr);
+    EXPECT_EQ(TesseraCreateDisplay(nullptr), nullptr);
+    EXPECT_EQ(TesseraDisplayView(nullptr), nullptr);
+    EXPECT_EQ(TesseraDisplayColorContext(nullptr), nullptr);
+    tessera::memtest::FailAllocationAfter(1);
+    EXPECT_EQ(TesseraCreateDisplay(&info), nullptr);
     tessera::memtest::FailAllocationAfter(0);
     EXPECT_EQ(tessera::memtest::LiveBlocks(), liveBefore);
 }
