@@ -191,8 +191,8 @@ int RunCommand(const Command& command) {
     HostExtension extension;
     if (!command.noExtension) {
         const std::string filterText = "filter " + std::to_string(request.filter.id) + " " +
-                                       request.filter.name + ", " +
-                                       std::to_string(request.fields.size()) + " fields";
+                                       request.filter.name + ", command kind " +
+                                       std::to_string(request.filter.commandKind);
         if (MakeHostExtension(library, source, filterText, &extension, &error)) {
             request.extension = &extension;
         } else {

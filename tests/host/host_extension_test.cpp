@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "tessera/host_api.h"
 #include "tessera/image_api.h"
 #include "ui/colour_context.h"
+#include "ui/dialog_frame.h"
+#include "ui/startup.h"
 
 namespace tessera::hosttest {
 namespace {
@@ -201,6 +205,47 @@ TEST_F(HostExtensionTest, ShortMemoryInTheLibraryIsAClearErrorAndLeavesNothing) 
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(extension.preview, nullptr);
     EXPECT_EQ(extension.display, nullptr);
+}
+
+TEST_F(HostExtensionTest, TheLibraryTakesThePreviewMenuAndDisplaySettingsFromTheHost) {
+    std::string error;
+    ASSERT_TRUE(
+        host::MakeHostExtension(library, Document(7, 4, 3), "filter 259", &extension, &error));
+    extension.quiet = true;
+    host::OfferHostExtension(&extension, &record);
+    // The library starts from the colour context installed beside it.
+    const std::string libraryFolder =
+        std::filesystem::path(TESSERA_LIBRARY_FILE).parent_path().string();
+    ::setenv("TESSERA_DATA_DIR", libraryFolder.c_str(), 1);
+    const bool started = !LibraryInitialised() && InitLibrary() != 0;
+    ::unsetenv("TESSERA_DATA_DIR");
+    ASSERT_NE(LibraryColorContext(), nullptr);
+    HostCallbackBlock block{};
+    QueryHostViewBlock(&block, &record);
+    EXPECT_EQ(block.previewImage, extension.preview);
+    EXPECT_EQ(block.menu, &extension.menu);
+    EXPECT_EQ(block.menuCount, host::kHostCommandCount - 1);
+    EXPECT_EQ(block.firstMenuId, host::kFirstHostCommandId);
+    // The library shows the previews through its own view, which took the host's settings.
+    ASSERT_NE(block.view, nullptr);
+    EXPECT_NE(block.view, library.displayView(extension.display));
+    ColorContext* own = LibraryColorContext();
+    EXPECT_EQ(block.colorContext, own);
+    EXPECT_EQ(block.view, &own->view);
+    EXPECT_EQ(own->setup.gamma100, host::kHostDisplayGamma100);
+    EXPECT_EQ(own->view.background, host::kHostDisplayBackground);
+    block.commandId = host::kFirstHostCommandId + 2;
+    CallHostExtension(&record, kExtensionRunCommand, &block);
+    EXPECT_EQ(extension.chosen, std::vector<int32_t>{host::kFirstHostCommandId + 2});
+
+    // Without the extension the block stays empty.
+    host::WithdrawHostExtension(&record);
+    HostCallbackBlock none{};
+    QueryHostViewBlock(&none, &record);
+    EXPECT_EQ(none.previewImage, nullptr);
+    EXPECT_EQ(none.view, nullptr);
+    EXPECT_EQ(none.menu, nullptr);
+    if (started) ExitLibrary();
 }
 
 // A filter whose parameters step asks the host for its block, as a dialog does.

@@ -621,6 +621,8 @@ TEST_F(HostProgram, ACancelledDialogOrAHostCommandWritesNoOutput) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "the dialog was cancelled; no output written")) << r.err;
     EXPECT_FALSE(std::filesystem::exists(output));
+    // The block as the dialog left it is kept for the next run.
+    EXPECT_TRUE(std::filesystem::exists(keptBlock(std::stoi(chosen))));
 
     // The host menu's first command: the answer first, then the menu button.
     WriteText(files("script.txt"), "menu 30001\nclick 197\n");
