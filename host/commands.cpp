@@ -96,19 +96,25 @@ bool ReportDialog(const FilterLibrary& library, const Command& command,
         Complain(notice);
         return true;
     }
-    if (report.problems > 0) {
-        const int32_t length = library.dialogTranscript(nullptr, 0);
-        std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-        library.dialogTranscript(text.data(), static_cast<int32_t>(text.size()));
-        const std::string transcript = text.data();
-        size_t start = 0;
-        while (start < transcript.size()) {
-            size_t end = transcript.find('\n', start);
-            if (end == std::string::npos) end = transcript.size();
-            const std::string line = transcript.substr(start, end - start);
-            if (line.rfind("error: ", 0) == 0) Complain("dialog: " + line.substr(7));
-            start = end + 1;
+    // Problems go to stderr; what "describe" events recorded goes to stdout.
+    const int32_t length = library.dialogTranscript(nullptr, 0);
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    library.dialogTranscript(text.data(), static_cast<int32_t>(text.size()));
+    const std::string transcript = text.data();
+    bool describing = false;
+    size_t start = 0;
+    while (start < transcript.size()) {
+        size_t end = transcript.find('\n', start);
+        if (end == std::string::npos) end = transcript.size();
+        const std::string line = transcript.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("  ", 0) == 0) {
+            if (describing) std::printf("%s\n", line.c_str());
+            continue;
         }
+        describing = line.rfind("describe: ", 0) == 0;
+        if (describing) std::printf("%s\n", line.substr(10).c_str());
+        if (line.rfind("error: ", 0) == 0) Complain("dialog: " + line.substr(7));
     }
     if (report.eventsLeft > 0)
         Complain("dialog: " + std::to_string(report.eventsLeft) + " event" +

@@ -83,7 +83,14 @@ extern "C" TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t si
     std::string all;
     for (const plat::DriverRecord& r : plat::DriverRecords()) {
         if (r.kind == plat::RecordKind::Error) all += "error: ";
-        all += r.line;
+        if (r.kind == plat::RecordKind::Description) all += "describe: ";
+        // A record of several lines continues on lines indented by two blanks.
+        std::string line = r.line;
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        for (char c : line) {
+            all += c;
+            if (c == '\n') all += "  ";
+        }
         all += '\n';
     }
     CopyOut(all, text, size);

@@ -6,10 +6,11 @@
  * used up by the dialogs that run.
  *
  * The script format, in short (the driver's documentation has every event):
- *   set ID VALUE | select ID INDEX | click ID | drag ID X1 Y1 X2 Y2 [STEPS]
- *   down|move|up ID X Y | key NAME | type TEXT | focus ID | clock MS
- *   answer ok|cancel|yes|no|... | file PATH|cancel | colour R G B|cancel | menu ID|cancel
- *   command ID [CODE] | help ID | context ID | ok | cancel | screenshot PATH
+ *   set ID VALUE | select ID INDEX | click ID | dblclick ID [X Y]
+ *   drag ID X1 Y1 X2 Y2 [STEPS] | down|move|up ID X Y | key NAME | type TEXT | focus ID
+ *   clock MS | answer ok|cancel|yes|no|... | file PATH|cancel | colour R G B|cancel
+ *   menu ID|cancel | command ID [CODE] | help ID | context ID | ok | cancel | close
+ *   screenshot PATH | describe
  * Blank lines and lines starting with '#' are skipped.
  */
 #ifndef TESSERA_DIALOG_API_H
@@ -47,9 +48,11 @@ typedef struct TesseraDialogReport {
 
 TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report);
 
-/* The driver's record of the dialogs, one line each ("dialog 16 ... opened", message boxes,
- * help calls, menus, screenshots, problems). Problem lines start with "error: ". Copies at
- * most size - 1 bytes and a zero into text (when not null); returns the full length. */
+/* The driver's record of the dialogs, one entry each ("dialog 16 ... opened", message boxes,
+ * help calls, menus, screenshots, descriptions, problems). An entry of several lines goes on
+ * in lines indented by two blanks. Problems start with "error: ", what a "describe" event
+ * recorded with "describe: ". Copies at most size - 1 bytes and a zero into text (when not
+ * null); returns the full length. */
 TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t size);
 
 #ifdef __cplusplus

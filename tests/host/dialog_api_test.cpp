@@ -166,6 +166,24 @@ TEST_F(DialogApi, EventsThatCannotBeCarriedOutAreReportedAsProblems) {
     EXPECT_EQ(std::string(small), transcript.substr(0, 5));
 }
 
+TEST_F(DialogApi, ADescriptionIsOneEntryWithIndentedLines) {
+    ASSERT_EQ(TesseraSetDialogScript("describe\nok\n", nullptr, 0), 1);
+    EXPECT_EQ(RunDialog(), 1);
+    const std::string transcript = Transcript();
+    const size_t at = transcript.find("describe: line 1: dialog \"Script\" shows:\n  ");
+    ASSERT_NE(at, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("\n  106 EDIT", at), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("\n  1 BUTTON \"OK\"", at), std::string::npos) << transcript;
+    // Every line is an entry of its own or the indented part of one.
+    size_t start = 0;
+    while (start < transcript.size()) {
+        const size_t end = transcript.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_GT(end, start) << "an empty line at " << start;
+        start = end + 1;
+    }
+}
+
 TEST_F(DialogApi, AScreenshotThatCannotBeWrittenIsAProblem) {
     TesseraSetDialogScreenshot((work / "no/such/folder/shot.bmp").c_str());
     EXPECT_EQ(RunDialog(), 1);

@@ -592,6 +592,18 @@ TEST_F(HostProgram, ABadDialogScriptIsRefusedAndNothingIsWritten) {
     ExpectOnlyInput();
 }
 
+TEST_F(HostProgram, WhatTheDialogShowsIsPrintedWhenTheScriptAsks) {
+    const std::string chosen = RunningFilter();
+    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
+    WriteText(files("script.txt"), "describe\nok\n");
+    ASSERT_TRUE(RunsOnInput(chosen, {"--dialog", files("script.txt")})) << last.err;
+    if (Contains(last.err, "has no dialog"))
+        GTEST_SKIP() << "the filters' dialogs do not exist yet";
+    EXPECT_TRUE(Contains(last.out, "line 1: dialog \"")) << last.out;
+    EXPECT_TRUE(Contains(last.out, "\n  1 BUTTON \"OK\"")) << last.out;
+    EXPECT_TRUE(Contains(last.out, "\n  193 ")) << last.out;
+}
+
 TEST_F(HostProgram, AScreenshotIsAReadablePictureOfTheDialog) {
     const std::string chosen = RunningFilter();
     if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
