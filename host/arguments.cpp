@@ -33,10 +33,15 @@ const char* UsageText() {
     return "usage: tessera list\n"
            "       tessera show FILTER\n"
            "       tessera run FILTER IN.bmp OUT.bmp [--set field=value]... [--dialog SCRIPT]\n"
-           "                   [--screenshot FILE]\n"
+           "                   [--screenshot FILE] [--no-extension]\n"
            "FILTER is a filter id or name (any letter case). Run reads 1-, 4-, 8- and 24-bit\n"
            "bitmaps and writes 8-bit grey or 24-bit ones. Each filter's last settings are kept\n"
            "in TESSERA_STATE_DIR (else $XDG_STATE_HOME/tessera or ~/.local/state/tessera).\n"
+           "The filter's dialog runs headless: --dialog plays the user with the events of\n"
+           "SCRIPT (one a line: set ID VALUE, click ID, clock MS, ok, cancel, ...); without\n"
+           "it the dialog ends with its default button at once. --screenshot saves the dialog\n"
+           "as a bitmap as it ends. The host offers the dialogs a preview of IN, its display\n"
+           "settings and a menu of host commands; --no-extension offers none.\n"
            "The library is TESSERA_LIBRARY, else libtessera.so beside the program or in\n"
            "../library/.\n";
 }
@@ -56,6 +61,10 @@ bool ParseArguments(int argc, const char* const* argv, Command* command, std::st
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (verb == "run" && arg.size() > 2 && arg.substr(0, 2) == "--") {
+            if (arg == "--no-extension") {
+                command->noExtension = true;
+                continue;
+            }
             bool matched = false;
             std::string value;
             if (!OptionValue("--set", argc, argv, &i, &value, &matched, error)) return false;

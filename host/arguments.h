@@ -16,6 +16,7 @@ struct Command {
     std::vector<std::string> settings;  // run: --set field=value, in order
     std::string dialogScript;           // run: --dialog
     std::string screenshot;             // run: --screenshot
+    bool noExtension = false;           // run: --no-extension
 };
 
 // Parses argv[1..]. False with *error for a malformed command line.

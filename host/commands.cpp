@@ -10,6 +10,7 @@
 #include "block_fields.h"
 #include "catalogue_view.h"
 #include "file_io.h"
+#include "host_extension.h"
 #include "library_loader.h"
 #include "progress.h"
 #include "protocol_driver.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Bitmap files larger than this are refused before they are read.
 constexpr uint64_t kMaxBitmapFileBytes = (uint64_t{1} << 30) + (uint64_t{1} << 20);
+// Dialog scripts larger than this are refused.
+constexpr uint64_t kMaxScriptBytes = uint64_t{16} << 20;
 
 void Complain(const std::string& message) {
     std::fprintf(stderr, "tessera: %s\n", message.c_str());
@@ -43,6 +46,83 @@ bool CheckSettings(const std::vector<TesseraFieldInfo>& fields,
     std::vector<uint8_t> scratch(extent, 0);
     for (const std::string& setting : settings) {
         if (!ApplySetting(fields, setting, scratch.data(), scratch.size(), error)) return false;
+    }
+    return true;
+}
+
+enum class ScriptProblem { kNone, kUnreadable, kMalformed };
+
+// Hands the dialog's script (none: the dialog ends with its default button at once) and
+// the screenshot path to the library before the run.
+ScriptProblem PrepareDialog(const FilterLibrary& library, const Command& command,
+                            std::string* error) {
+    std::string text;
+    if (!command.dialogScript.empty()) {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(command.dialogScript, kMaxScriptBytes, &bytes, error))
+            return ScriptProblem::kUnreadable;
+        text.assign(bytes.begin(), bytes.end());
+        if (text.find('\0') != std::string::npos) {
+            *error = command.dialogScript + ": the script holds a zero byte; it is not text";
+            return ScriptProblem::kMalformed;
+        }
+    }
+    std::vector<char> message(4096, '\0');
+    if (library.setDialogScript(text.c_str(), message.data(),
+                                static_cast<int32_t>(message.size())) == 0) {
+        std::string lines = message.data();
+        for (size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 3))
+            lines.replace(at, 1, "\n  ");
+        *error = command.dialogScript + ": the dialog script is malformed:\n  " + lines;
+        return ScriptProblem::kMalformed;
+    }
+    library.setDialogScreenshot(command.screenshot.c_str());
+    return ScriptProblem::kNone;
+}
+
+// Says what the user should know of the dialog: that the filter has none, events of the
+// script that could not be carried out or were not used, a screenshot not saved. False when
+// the screenshot asked for is missing although the dialog ran.
+bool ReportDialog(const FilterLibrary& library, const Command& command,
+                  const TesseraFilterInfo& filter, const TesseraDialogReport& report) {
+    const bool asked = !command.dialogScript.empty() || !command.screenshot.empty();
+    if (report.dialogsOpened == 0) {
+        if (!asked) return true;
+        std::string notice = std::string(filter.name) + " has no dialog";
+        if (!command.dialogScript.empty())
+            notice += "; the script " + command.dialogScript + " is not used";
+        if (!command.screenshot.empty())
+            notice += "; no screenshot is written to " + command.screenshot;
+        Complain(notice);
+        return true;
+    }
+    // Problems go to stderr; what "describe" events recorded goes to stdout.
+    const int32_t length = library.dialogTranscript(nullptr, 0);
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    library.dialogTranscript(text.data(), static_cast<int32_t>(text.size()));
+    const std::string transcript = text.data();
+    bool describing = false;
+    size_t start = 0;
+    while (start < transcript.size()) {
+        size_t end = transcript.find('\n', start);
+        if (end == std::string::npos) end = transcript.size();
+        const std::string line = transcript.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("  ", 0) == 0) {
+            if (describing) std::printf("%s\n", line.c_str());
+            continue;
+        }
+        describing = line.rfind("describe: ", 0) == 0;
+        if (describing) std::printf("%s\n", line.substr(10).c_str());
+        if (line.rfind("error: ", 0) == 0) Complain("dialog: " + line.substr(7));
+    }
+    if (report.eventsLeft > 0)
+        Complain("dialog: " + std::to_string(report.eventsLeft) + " event" +
+                 (report.eventsLeft == 1 ? " of the script was" : "s of the script were") +
+                 " not used; the dialog had ended");
+    if (!command.screenshot.empty() && report.endPictureSaved == 0) {
+        Complain("the screenshot " + command.screenshot + " could not be saved");
+        return false;
     }
     return true;
 }
@@ -95,6 +175,11 @@ int RunCommand(const Command& command) {
         Complain(error);
         return kExitUsage;
     }
+    switch (PrepareDialog(library, command, &error)) {
+        case ScriptProblem::kNone: break;
+        case ScriptProblem::kUnreadable: Complain(error); return kExitFailure;
+        case ScriptProblem::kMalformed: Complain(error); return kExitUsage;
+    }
 
     std::vector<uint8_t> fileBytes;
     if (!ReadWholeFile(command.input, kMaxBitmapFileBytes, &fileBytes, &error)) {
@@ -109,8 +194,17 @@ int RunCommand(const Command& command) {
     fileBytes.clear();
     fileBytes.shrink_to_fit();
 
-    if (!command.dialogScript.empty() || !command.screenshot.empty())
-        Complain("dialogs are not available yet; the dialog ends with OK at once");
+    HostExtension extension;
+    if (!command.noExtension) {
+        const std::string filterText = "filter " + std::to_string(request.filter.id) + " " +
+                                       request.filter.name + ", command kind " +
+                                       std::to_string(request.filter.commandKind);
+        if (MakeHostExtension(library, source, filterText, &extension, &error)) {
+            request.extension = &extension;
+        } else {
+            Complain(error + "; the dialog runs without the host extension");
+        }
+    }
 
     std::vector<uint8_t> kept;
     std::string warning;
@@ -120,6 +214,26 @@ int RunCommand(const Command& command) {
     StartProgress(request.filter.name);
     RunOutcome outcome = RunFilter(library, request, source);
     EndProgress();
+    TesseraDialogReport report{};
+    library.getDialogReport(&report);
+    const std::vector<int32_t> hostCommands = extension.chosen;
+    ReleaseHostExtension(&extension);
+    const bool pictureSaved = ReportDialog(library, command, request.filter, report);
+    if (outcome.status == RunStatus::kFilterFailed &&
+        outcome.failedSelector == kSelectorParameters && report.dialogsOpened > 0 &&
+        report.lastEndCode != 1) {
+        if (!hostCommands.empty()) {
+            const int32_t index = hostCommands.back() - kFirstHostCommandId;
+            Complain(std::string("the dialog closed after the host command \"") +
+                     HostCommandTexts()[index] + "\"; no output written");
+        } else {
+            Complain("the dialog was cancelled; no output written");
+        }
+        // The next run starts from the values the dialog last previewed.
+        if (!outcome.block.empty() && !SaveKeptBlock(request.filter.id, outcome.block, &error))
+            Complain("the settings could not be kept: " + error);
+        return kExitFailure;
+    }
     switch (outcome.status) {
         case RunStatus::kDone:
             break;
@@ -135,6 +249,10 @@ int RunCommand(const Command& command) {
             return kExitFailure;
     }
 
+    if (!pictureSaved) {
+        Complain("no output written");
+        return kExitFailure;
+    }
     if (!WriteBitmapFile(command.output, outcome.result, &error)) {
         Complain(error);
         return kExitFailure;

@@ -67,7 +67,19 @@ bool LoadFilterLibrary(FilterLibrary* library, std::string* error) {
             !Fetch(module, "TesseraFieldCount", &loaded.fieldCount, error) ||
             !Fetch(module, "TesseraFieldAt", &loaded.fieldAt, error) ||
             !Fetch(module, "TesseraNewHandle", &loaded.newHandle, error) ||
-            !Fetch(module, "TesseraDisposeHandle", &loaded.disposeHandle, error)) {
+            !Fetch(module, "TesseraDisposeHandle", &loaded.disposeHandle, error) ||
+            !Fetch(module, "TesseraCreateImage", &loaded.createImage, error) ||
+            !Fetch(module, "TesseraDestroyImage", &loaded.destroyImage, error) ||
+            !Fetch(module, "TesseraImagePixels", &loaded.imagePixels, error) ||
+            !Fetch(module, "TesseraImageRowBytes", &loaded.imageRowBytes, error) ||
+            !Fetch(module, "TesseraCreateDisplay", &loaded.createDisplay, error) ||
+            !Fetch(module, "TesseraDisplayView", &loaded.displayView, error) ||
+            !Fetch(module, "TesseraDisplayColorContext", &loaded.displayColorContext, error) ||
+            !Fetch(module, "TesseraDestroyDisplay", &loaded.destroyDisplay, error) ||
+            !Fetch(module, "TesseraSetDialogScript", &loaded.setDialogScript, error) ||
+            !Fetch(module, "TesseraSetDialogScreenshot", &loaded.setDialogScreenshot, error) ||
+            !Fetch(module, "TesseraGetDialogReport", &loaded.getDialogReport, error) ||
+            !Fetch(module, "TesseraDialogTranscript", &loaded.dialogTranscript, error)) {
             *error += " (" + path + ")";
             ::dlclose(module);
             return false;

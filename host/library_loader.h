@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "tessera/dialog_api.h"
 #include "tessera/host_api.h"
+#include "tessera/image_api.h"
 
 namespace tessera::host {
 
@@ -16,11 +18,25 @@ struct FilterLibrary {
     int32_t (*fieldAt)(int32_t, int32_t, TesseraFieldInfo*) = nullptr;
     TesseraHandleBlock* (*newHandle)(int32_t) = nullptr;
     void (*disposeHandle)(TesseraHandleBlock*) = nullptr;
+    // Images and display settings for the host extension.
+    TesseraImage* (*createImage)(int32_t, int32_t, int32_t) = nullptr;
+    void (*destroyImage)(TesseraImage*) = nullptr;
+    uint8_t* (*imagePixels)(const TesseraImage*) = nullptr;
+    int32_t (*imageRowBytes)(const TesseraImage*) = nullptr;
+    TesseraDisplay* (*createDisplay)(const TesseraDisplayInfo*) = nullptr;
+    void* (*displayView)(TesseraDisplay*) = nullptr;
+    void* (*displayColorContext)(TesseraDisplay*) = nullptr;
+    void (*destroyDisplay)(TesseraDisplay*) = nullptr;
+    // The dialogs' script, their picture and what they did.
+    int32_t (*setDialogScript)(const char*, char*, int32_t) = nullptr;
+    void (*setDialogScreenshot)(const char*) = nullptr;
+    void (*getDialogReport)(TesseraDialogReport*) = nullptr;
+    int32_t (*dialogTranscript)(char*, int32_t) = nullptr;
 };
 
 // Loads the library named by TESSERA_LIBRARY, else the one beside the program, else the one
 // in ../library/ relative to the program's folder. False with *error when none loads or a
-// procedure of the catalogue is missing.
+// procedure the host uses is missing.
 bool LoadFilterLibrary(FilterLibrary* library, std::string* error);
 
 // The entry point FilterEntry<id> of the loaded library, or null.

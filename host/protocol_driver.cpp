@@ -78,6 +78,7 @@ struct Session {
     }
 
     ~Session() {
+        if (record.extensionProc != nullptr) WithdrawHostExtension(&record);
         if (heldBlock != nullptr) library.disposeHandle(heldBlock);
     }
 };
@@ -91,9 +92,13 @@ RunOutcome Failure(RunStatus status, std::string message) {
 
 RunOutcome StepFailure(int16_t selector, int16_t result) {
     if (StopRequested()) return Failure(RunStatus::kStopped, "stopped by the user");
-    return Failure(RunStatus::kFilterFailed, std::string("the filter failed at its ") +
-                                                 StepName(selector) + " step (" +
-                                                 ResultText(result) + ")");
+    RunOutcome outcome =
+        Failure(RunStatus::kFilterFailed, std::string("the filter failed at its ") +
+                                              StepName(selector) + " step (" +
+                                              ResultText(result) + ")");
+    outcome.failedSelector = selector;
+    outcome.failedResult = result;
+    return outcome;
 }
 
 // Points the record at the areas the last step asked for. False with *fault when they are
@@ -164,6 +169,7 @@ RunOutcome RunFilter(const FilterLibrary& library, const RunRequest& request,
         record.backgroundColor[i] = 255;
     }
     record.horizontalResolution = 72 << 16;
+    if (request.extension != nullptr) OfferHostExtension(request.extension, &record);
 
     if (request.keptBlock != nullptr && !request.keptBlock->empty()) {
         const auto size = static_cast<int32_t>(request.keptBlock->size());
@@ -177,8 +183,14 @@ RunOutcome RunFilter(const FilterLibrary& library, const RunRequest& request,
 
     int16_t result = session.Call(kSelectorParameters);
     if (result != 0) {
-        // A failed parameters step leaves no instance; no finish follows it.
-        return StepFailure(kSelectorParameters, result);
+        // A failed parameters step leaves no instance; no finish follows it. A cancelled
+        // dialog leaves the values it last previewed in the block, which the host keeps.
+        RunOutcome failed = StepFailure(kSelectorParameters, result);
+        if (record.paramHandle != nullptr && record.paramHandle->data != nullptr) {
+            const auto* bytes = static_cast<const uint8_t*>(record.paramHandle->data);
+            failed.block.assign(bytes, bytes + record.paramHandle->size);
+        }
+        return failed;
     }
     if (record.paramHandle == nullptr || record.paramHandle->data == nullptr) {
         session.Call(kSelectorFinish);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap_image.h"
+#include "host_extension.h"
 #include "library_loader.h"
 
 namespace tessera::host {
@@ -26,13 +27,17 @@ struct RunRequest {
     std::vector<TesseraFieldInfo> fields;
     std::vector<std::string> settings;  // "field=value", applied after the parameters step
     const std::vector<uint8_t>* keptBlock = nullptr;  // the block of the last run, or null
+    HostExtension* extension = nullptr;  // offered to the filter's dialog when not null
 };
 
 struct RunOutcome {
     RunStatus status = RunStatus::kHostFailure;
     std::string message;         // what went wrong, for the user
     HostImage result;            // the filtered image when kDone
-    std::vector<uint8_t> block;  // the block after the run when kDone, to keep
+    std::vector<uint8_t> block;  // the block to keep: after the run when kDone, or as a
+                                 // failed (cancelled) parameters step left it
+    int16_t failedSelector = -1;  // the step that returned a non-zero result, if any
+    int16_t failedResult = 0;
 };
 
 RunOutcome RunFilter(const FilterLibrary& library, const RunRequest& request,

@@ -47,6 +47,10 @@ size_t BlockSize(int32_t filterId) {
     return 0;
 }
 
+void WriteText(const std::string& path, const std::string& text) {
+    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 bool DecodeFile(const std::string& path, HostImage* image) {
     const std::vector<uint8_t> bytes = ReadBytes(path);
     std::string error;
@@ -541,17 +545,116 @@ TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
     }
 }
 
-TEST_F(HostProgram, DialogOptionsAreAcceptedWithANotice) {
-    std::string chosen = RunningFilter();
-    if (chosen.empty()) chosen = "236";
-    const ProgramResult plain = Run({"run", chosen, input, output});
+TEST_F(HostProgram, AGoodDialogScriptIsPlayedOrTheFilterSaysItHasNoDialog) {
+    const std::string chosen = RunningFilter();
+    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
+    WriteText(files("script.txt"), "# the user looks, waits and confirms\n\nclock 1500\nok\n");
+    ASSERT_TRUE(RunsOnInput(chosen, {"--dialog", files("script.txt")})) << last.err;
+    EXPECT_TRUE(std::filesystem::exists(output));
+    EXPECT_FALSE(Contains(last.err, "dialog: ")) << last.err;
+    if (Contains(last.err, "has no dialog")) {
+        EXPECT_TRUE(Contains(last.err, "the script " + files("script.txt") + " is not used"))
+            << last.err;
+    }
+}
+
+TEST_F(HostProgram, ABadDialogScriptIsRefusedAndNothingIsWritten) {
+    const std::string chosen = RunningFilter();
+    const std::string filter = chosen.empty() ? "236" : chosen;
+    const struct {
+        const char* text;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"ok\nfrobnicate 3\nset 100\n", 2, "line 2: "},
+        {"click 12 extra\n", 2, "line 1: "},
+        {"clock many\n", 2, "the dialog script is malformed"},
+        {"", 2, "zero byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string text = c.text;
+        if (std::string(c.message) == "zero byte") text = std::string("ok\0\n", 4);
+        WriteText(files("script.txt"), text);
+        const ProgramResult r =
+            Run({"run", filter, input, output, "--dialog", files("script.txt")});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_FALSE(std::filesystem::exists(stateFolder()));
+        std::filesystem::remove(files("script.txt"));
+        ExpectOnlyInput();
+    }
+    const ProgramResult missing =
+        Run({"run", filter, input, output, "--dialog", files("missing.txt")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(Contains(missing.err, "missing.txt")) << missing.err;
+    ExpectOnlyInput();
+}
+
+TEST_F(HostProgram, WhatTheDialogShowsIsPrintedWhenTheScriptAsks) {
+    const std::string chosen = RunningFilter();
+    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
+    WriteText(files("script.txt"), "describe\nok\n");
+    ASSERT_TRUE(RunsOnInput(chosen, {"--dialog", files("script.txt")})) << last.err;
+    if (Contains(last.err, "has no dialog"))
+        GTEST_SKIP() << "the filters' dialogs do not exist yet";
+    EXPECT_TRUE(Contains(last.out, "line 1: dialog \"")) << last.out;
+    EXPECT_TRUE(Contains(last.out, "\n  1 BUTTON \"OK\"")) << last.out;
+    EXPECT_TRUE(Contains(last.out, "\n  193 ")) << last.out;
+}
+
+TEST_F(HostProgram, AScreenshotIsAReadablePictureOfTheDialog) {
+    const std::string chosen = RunningFilter();
+    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
+    const std::string shot = work / "dialog.bmp";
+    ASSERT_TRUE(RunsOnInput(chosen, {"--screenshot", shot})) << last.err;
+    if (Contains(last.err, "has no dialog")) {
+        EXPECT_TRUE(Contains(last.err, "no screenshot is written to " + shot)) << last.err;
+        EXPECT_FALSE(std::filesystem::exists(shot));
+        GTEST_SKIP() << "the filters' dialogs do not exist yet: " << last.err;
+    }
+    HostImage picture;
+    ASSERT_TRUE(DecodeFile(shot, &picture));
+    EXPECT_EQ(picture.channels, 3);
+    EXPECT_GE(picture.width, 100);
+    EXPECT_GE(picture.height, 60);
+    // Not one flat colour: the controls are drawn.
+    EXPECT_NE(std::count(picture.pixels.begin(), picture.pixels.end(), picture.pixels[0]),
+              static_cast<std::ptrdiff_t>(picture.pixels.size()));
+}
+
+TEST_F(HostProgram, ACancelledDialogOrAHostCommandWritesNoOutput) {
+    const std::string chosen = RunningFilter();
+    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
+    WriteText(files("script.txt"), "cancel\n");
+    const ProgramResult r = Run({"run", chosen, input, output, "--dialog", files("script.txt")});
+    if (Contains(r.err, "has no dialog")) GTEST_SKIP() << "the filters' dialogs do not exist yet";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "the dialog was cancelled; no output written")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+    // The block as the dialog left it is kept for the next run.
+    EXPECT_TRUE(std::filesystem::exists(keptBlock(std::stoi(chosen))));
+
+    // The host menu's first command: the answer first, then the menu button.
+    WriteText(files("script.txt"), "menu 30001\nclick 197\n");
+    const ProgramResult m = Run({"run", chosen, input, output, "--dialog", files("script.txt")});
+    EXPECT_EQ(m.exitCode, 1);
+    EXPECT_TRUE(Contains(m.err, "host command \"Describe the document\": document 8 x 6 pixels"))
+        << m.err;
+    EXPECT_TRUE(Contains(m.err, "closed after the host command")) << m.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(HostProgram, WithoutTheExtensionTheFilterStillRuns) {
+    const std::string chosen = RunningFilter();
+    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
+    ASSERT_TRUE(RunsOnInput(chosen)) << last.err;
+    const std::vector<uint8_t> with = ReadBytes(output);
     std::filesystem::remove(output);
     std::filesystem::remove_all(stateFolder());
-    const ProgramResult r = Run({"run", chosen, input, output, "--dialog", files("script.txt"),
-                                 "--screenshot", files("dialog.bmp")});
-    EXPECT_EQ(r.exitCode, plain.exitCode);
-    EXPECT_TRUE(Contains(r.err, "dialogs are not available yet")) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(files("dialog.bmp")));
+    ASSERT_TRUE(RunsOnInput(chosen, {"--no-extension"})) << last.err;
+    EXPECT_EQ(ReadBytes(output), with);
 }
 
 }  // namespace

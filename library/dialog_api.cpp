@@ -1,0 +1,98 @@
+// The dialog calls of the host interface, over the platform's dialog driver: the script of
+// user events, the picture saved when the dialog ends, and what the dialogs did.
+#include "tessera/dialog_api.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ui/driver.h"
+
+namespace {
+
+namespace plat = tessera::plat;
+
+// Copies text into a caller's buffer of size bytes, cut and terminated.
+void CopyOut(const std::string& text, char* buffer, int32_t size) {
+    if (buffer == nullptr || size <= 0) return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+}  // namespace
+
+extern "C" TESSERA_EXPORT int32_t TesseraSetDialogScript(const char* text, char* error,
+                                                         int32_t errorSize) {
+    CopyOut({}, error, errorSize);
+    if (plat::DriverCurrentDialog() != nullptr) {
+        CopyOut("a dialog is running; its events cannot be replaced", error, errorSize);
+        return 0;
+    }
+    std::vector<plat::DriverEvent> events;
+    std::vector<plat::ScriptError> errors;
+    if (text != nullptr && !plat::ParseScript(text, &events, &errors)) {
+        std::string lines;
+        for (const plat::ScriptError& e : errors)
+            lines += "line " + std::to_string(e.line) + ": " + e.message + "\n";
+        if (!lines.empty()) lines.pop_back();
+        CopyOut(lines, error, errorSize);
+        return 0;
+    }
+    // A reset drops the events, answers and records of earlier dialogs; the screenshot
+    // setting is the host's and stays.
+    const std::string screenshot = plat::DriverCloseScreenshot();
+    plat::DriverReset();
+    plat::DriverSetCloseScreenshot(screenshot);
+    plat::DriverAddEvents(events);
+    return 1;
+}
+
+extern "C" TESSERA_EXPORT void TesseraSetDialogScreenshot(const char* path) {
+    plat::DriverSetCloseScreenshot(path != nullptr ? path : "");
+}
+
+extern "C" TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report) {
+    if (report == nullptr) return;
+    *report = TesseraDialogReport{};
+    const std::string& endPicture = plat::DriverCloseScreenshot();
+    for (const plat::DriverRecord& r : plat::DriverRecords()) {
+        switch (r.kind) {
+            case plat::RecordKind::DialogOpened:
+                ++report->dialogsOpened;
+                break;
+            case plat::RecordKind::DialogClosed:
+                report->lastEndCode = static_cast<int32_t>(r.answer);
+                break;
+            case plat::RecordKind::Screenshot:
+                ++report->screenshotsSaved;
+                if (!endPicture.empty() && r.text == endPicture) report->endPictureSaved = 1;
+                break;
+            case plat::RecordKind::Error:
+                ++report->problems;
+                break;
+            default:
+                break;
+        }
+    }
+    report->eventsLeft = plat::DriverPendingEvents();
+}
+
+extern "C" TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t size) {
+    std::string all;
+    for (const plat::DriverRecord& r : plat::DriverRecords()) {
+        if (r.kind == plat::RecordKind::Error) all += "error: ";
+        if (r.kind == plat::RecordKind::Description) all += "describe: ";
+        // A record of several lines continues on lines indented by two blanks.
+        std::string line = r.line;
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        for (char c : line) {
+            all += c;
+            if (c == '\n') all += "  ";
+        }
+        all += '\n';
+    }
+    CopyOut(all, text, size);
+    return static_cast<int32_t>(std::min<size_t>(all.size(), INT32_MAX));
+}
