@@ -46,6 +46,7 @@ void Replace(HWND edit, const std::string& insert, bool typed) {
             NotifyParent(edit, EN_MAXTEXT);
         }
     }
+    if (added.empty() && a == b) return;  // nothing typed fits and nothing is replaced
     text.replace(a, b - a, added);
     s.selStart = s.selEnd = a + added.size();
     Changed(edit);

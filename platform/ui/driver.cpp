@@ -401,6 +401,13 @@ void DriverApply(const DriverEvent& e, HWND dialog) {
                        Where(e) + (saved ? "screenshot \"" : "screenshot failed \"") + e.text + "\"", e.text);
             break;
         }
+        case EventKind::Describe: {
+            const std::string shown = DescribeDialog(dialog);
+            char caption[256] = {};
+            GetWindowText(dialog, caption, sizeof caption);
+            DriverNote(RecordKind::Description, Where(e) + "dialog \"" + caption + "\" shows:\n" + shown, shown, caption);
+            break;
+        }
         default: break;
     }
 }

@@ -36,6 +36,7 @@
 //   context ID                     right click over control ID (WM_CONTEXTMENU)
 //   ok | cancel                    press the dialog's OK or Cancel button
 //   screenshot PATH                save the dialog as a 24-bit bitmap file now
+//   describe                       record what the dialog shows (see DescribeDialog)
 //
 // VALUE, TEXT and PATH run to the end of the line unless written in double quotes
 // (with \" and \\ inside). Numbers are decimal and may be negative where it makes sense.
@@ -54,7 +55,7 @@ namespace tessera::plat {
 
 enum class EventKind {
     Set, Select, Click, Down, Move, Up, Drag, Key, Type, Focus, Clock,
-    Answer, File, Colour, Menu, Command, Help, Context, Ok, Cancel, Screenshot
+    Answer, File, Colour, Menu, Command, Help, Context, Ok, Cancel, Screenshot, Describe
 };
 
 struct DriverEvent {
@@ -106,7 +107,7 @@ DriverEvent EventScreenshot(const std::string& path);
 
 enum class RecordKind {
     DialogOpened, DialogClosed, MessageBox, Help, Menu, OpenFile, SaveFile, Colour, Beep,
-    Screenshot, Error
+    Screenshot, Description, Error
 };
 
 struct DriverRecord {

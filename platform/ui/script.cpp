@@ -269,8 +269,8 @@ std::optional<DriverEvent> ParseScriptLine(const std::string& raw, std::string* 
         if (!finished()) return std::nullopt;
         return e;
     }
-    if (verb == "ok" || verb == "cancel") {
-        e.kind = verb == "ok" ? EventKind::Ok : EventKind::Cancel;
+    if (verb == "ok" || verb == "cancel" || verb == "describe") {
+        e.kind = verb == "ok" ? EventKind::Ok : verb == "cancel" ? EventKind::Cancel : EventKind::Describe;
         if (!finished()) return std::nullopt;
         return e;
     }
