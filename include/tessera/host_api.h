@@ -94,6 +94,36 @@ typedef struct HostFilterRecord {
 
 enum { kHostModeGrey = 1, kHostModeRgb = 3, kHostModeFourChannel = 4 };
 
+/* The block exchanged with the host's extension procedure, called as
+ * extensionProc(selector, block) when the record carries TESSERA_EXTENSION_SIGNATURE.
+ * Selector 1: the host fills the preview image of the document, its display view and colour
+ * context, and its menu of commands; the library then puts its own view and colour context
+ * in their places. Selector 3: the host carries out the menu command at commandId.
+ * The preview image is a raster image made with the library's image API. Offsets are those
+ * of a 32-bit build; pointer fields are pointer-sized on every build. */
+enum { kExtensionFillBlock = 1, kExtensionRunCommand = 3 };
+
+/* The host's menu of commands as the host describes it: item i carries command id
+ * firstMenuId + i. The library shows it from the dialog's host menu button. */
+typedef struct HostMenu {
+    int32_t itemCount;
+    const char* const* itemTexts;
+} HostMenu;
+
+typedef struct HostCallbackBlock {
+    uint32_t signature;              /* +0   TESSERA_EXTENSION_SIGNATURE, by the library */
+    int32_t version;                 /* +4   1, by the library */
+    HostFilterRecord* record;        /* +8   the record of this call, by the library */
+    void* previewImage;              /* +12  RasterImage of the document, by the host */
+    void* view;                      /* +16  the host's display view; then the library's */
+    uint8_t reserved20[84];          /* +20  not used by the library */
+    void* colorContext;              /* +104 the host's colour context; then the library's */
+    int32_t commandId;               /* +108 the chosen host menu command (selector 3) */
+    const HostMenu* menu;            /* +112 popup menu of host commands */
+    int16_t menuCount;               /* +116 host commands beyond the first */
+    int16_t firstMenuId;             /* +118 command id of the first host command */
+} HostCallbackBlock;
+
 /* The 73 filter ids that have an entry point. */
 #define TESSERA_FOR_EACH_FILTER_ID(X) \
     X(200) X(201) X(202) X(203) X(204) X(205) X(206) X(207) X(208) X(209) \

@@ -9,6 +9,8 @@ namespace tessera {
 // at once. The step-sequence filters still pass through their editing form and back, so
 // that a fresh block becomes the flattened block their runs read.
 int32_t RunFilterDialog(HostFilterRecord* record, FilterInstance* instance) {
+    static const bool registered = (RegisterFilterDialogs(), true);
+    (void)registered;
     const FilterParams* block = LockParams(record);
     if (block == nullptr) return 1;
     const int32_t filterId = block->filterId;

@@ -1,0 +1,39 @@
+// The preview control (window class "TesseraPreview"): the source preview 193 shows a part
+// of the host's preview image, the result preview 194 shows the filtered copy of the same
+// part. Modes: 1 actual pixels (unscaled), 2 the whole image fitted to the control, 3 half
+// size. The shown part is a PixelRect with y upward (row 0 at the bottom, as raster images
+// store rows), inclusive; the view rectangle is the displayed size, inclusive, from (0, 0).
+// In mode 1 the user drags the picture to show another part; the source control then sends
+// WM_COMMAND (id, notification 1) to its parent.
+#pragma once
+
+#include <cstdint>
+
+#include "imaging/rect.h"
+#include "platform/ui/ui_types.h"
+
+namespace tessera {
+
+struct RasterImage;
+struct ImageView;
+
+void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, ImageView* view);
+void PreviewSetMode(plat::HWND control, int32_t mode);
+void PreviewPrepareRefresh(plat::HWND dialog, int id);
+// The result control takes over the source control's mode and shown part.
+void PreviewCopyView(plat::HWND resultControl, plat::HWND sourceControl);
+RasterImage* PreviewGetImage(plat::HWND dialog, int id);
+void PreviewGetSourceRect(plat::HWND dialog, int id, PixelRect* shown);
+void PreviewGetViewRect(plat::HWND dialog, int id, plat::RECT* view);
+int32_t PreviewIsUnscaled(plat::HWND dialog, int id);
+// Shows a copy of image (the caller keeps its own); how is 1 at 1:1, else 2.
+void PreviewShowResult(plat::HWND dialog, int id, const RasterImage* image, int32_t how);
+
+// For tests and the frame: the mode, the shown result (null before the first), how many
+// results were shown, and moving the shown part (mode 1) by dx, dy pixels as a drag does.
+int32_t PreviewGetMode(plat::HWND control);
+const RasterImage* PreviewGetResult(plat::HWND control);
+int32_t PreviewResultCount(plat::HWND control);
+void PreviewScroll(plat::HWND control, int32_t dx, int32_t dy);
+
+}  // namespace tessera
