@@ -4,6 +4,7 @@
 
 namespace tessera {
 
+// The slider dialogs are entered once the frame's services they run on are in place.
 void RegisterFilterDialogs() {}
 
 }  // namespace tessera
