@@ -54,15 +54,15 @@ struct SliderDialogControl {
 
 struct SliderDialogSpec {
     int32_t filterId;
-    const char* name;  // the filter's name; the dialog procedure is this name + "Dialog"
+    const char* name;    // the filter's name; the dialog procedure is this name + "Dialog"
     int32_t templateId;  // also the help topic
     NoPreviewBehaviour withoutPreview;
     std::span<const SliderDialogControl> controls;
     int32_t constantMode;  // written into `mode` by the read-back; -1 for none
     bool readsControls;    // false: OK only ends the dialog and the refresh reads nothing
     SliderParticular particular;
-    int32_t bitmapOffset;  // direction buttons draw bitmap (id - bitmapOffset)
-    bool focusMark;        // direction buttons mark the keyboard focus
+    int32_t bitmapOffset;    // direction buttons draw bitmap (id - bitmapOffset)
+    bool focusMark;          // direction buttons mark the keyboard focus
     int32_t extraRefreshId;  // another id that only schedules a refresh; 0 for none
 };
 
@@ -102,7 +102,7 @@ bool SliderDialogIsSettingControls();
 
 // Marks the dialog's own moves of its controls for as long as it lives.
 class SettingControlsScope {
-public:
+  public:
     SettingControlsScope();
     ~SettingControlsScope();
     SettingControlsScope(const SettingControlsScope&) = delete;

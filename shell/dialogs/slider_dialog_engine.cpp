@@ -18,7 +18,6 @@ using namespace plat;
 
 namespace {
 
-
 int g_settingControls = 0;
 
 // A stored field as the set-up shows it: its low 16 bits, sign-extended.
@@ -80,7 +79,8 @@ INT_PTR InitDialog(const SliderDialogSpec& spec, HWND dialog, LPARAM lParam) {
     return FALSE;
 }
 
-void Reset(const SliderDialogSpec& spec, HWND dialog, DialogContext* context, SliderParams* params) {
+void Reset(const SliderDialogSpec& spec, HWND dialog, DialogContext* context,
+           SliderParams* params) {
     const SliderDialogControl* buttons = DirectionControl(spec);
     if (buttons != nullptr) InvalidateDirectionButton(dialog, *buttons, params->direction);
     PreviewPrepareRefresh(dialog, kIdSourcePreview);

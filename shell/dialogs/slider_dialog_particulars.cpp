@@ -2,12 +2,13 @@
 // one-plane check box of filter 210, the threshold switch of 212, the linked window and the
 // neighbourhood mask of 225, the linked bit planes of 228, the hue ramps of 232, the wave
 // angle of 250, the offset units of 254 and the radio set-up of 271.
+#include "shell/dialogs/slider_dialog_particulars.h"
+
 #include <cstdint>
 
 #include "imaging/raster_image.h"
 #include "platform/ui/dialog.h"
 #include "shell/dialogs/hue_ramp.h"
-#include "shell/dialogs/slider_dialog_particulars.h"
 #include "shell/run/neighbourhood_mask.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_services.h"

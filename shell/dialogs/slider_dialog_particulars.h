@@ -18,7 +18,8 @@ struct SliderParticularRoutines {
     bool (*command)(plat::HWND dialog, const SliderDialogSpec& spec, DialogContext* context,
                     SliderParams* params, int32_t id, int32_t code) = nullptr;
     // A WM_DRAWITEM the frame did not draw; true when it drew.
-    bool (*drawItem)(plat::HWND dialog, DialogContext* context, const plat::DRAWITEMSTRUCT* item) = nullptr;
+    bool (*drawItem)(plat::HWND dialog, DialogContext* context,
+                     const plat::DRAWITEMSTRUCT* item) = nullptr;
     // After the result preview took over the source preview's view, before rendering.
     void (*beforeRender)(plat::HWND dialog, DialogContext* context, SliderParams* params) = nullptr;
     // After OK has read the controls, before the dialog ends.

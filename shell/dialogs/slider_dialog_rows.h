@@ -20,8 +20,13 @@ constexpr SliderDialogControl Radios(int32_t firstId, int32_t lastId, Field fiel
     return {SliderControlKind::kRadioGroup, firstId, lastId, 0, lastId - firstId, field, labels};
 }
 constexpr SliderDialogControl Directions(int32_t firstId, int32_t lastId, const char* label) {
-    return {SliderControlKind::kDirectionButtons, firstId, lastId, 0, lastId - firstId,
-            &SliderParams::direction, label};
+    return {SliderControlKind::kDirectionButtons,
+            firstId,
+            lastId,
+            0,
+            lastId - firstId,
+            &SliderParams::direction,
+            label};
 }
 
 struct RowOptions {

@@ -7,10 +7,9 @@ namespace {
 
 using namespace slider_rows;
 
-constexpr SliderDialogControl k239[] = {Slider(107, 1, 100, kA, "Cell width"),
-                                        Slider(109, 1, 100, kB, "Cell height"),
-                                        Slider(106, 1, 100, kC, "Mix"),
-                                        Radios(111, 112, kMode, "Cells|Rectangular|Polar")};
+constexpr SliderDialogControl k239[] = {
+    Slider(107, 1, 100, kA, "Cell width"), Slider(109, 1, 100, kB, "Cell height"),
+    Slider(106, 1, 100, kC, "Mix"), Radios(111, 112, kMode, "Cells|Rectangular|Polar")};
 constexpr SliderDialogControl k240[] = {Slider(106, 1, 100, kA, "Horizontal"),
                                         Slider(108, 1, 100, kB, "Vertical")};
 constexpr SliderDialogControl k241[] = {Slider(106, 0, 100, kA, "Size"),

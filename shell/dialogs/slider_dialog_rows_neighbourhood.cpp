@@ -33,8 +33,7 @@ constexpr SliderDialogControl k214[] = {Slider(106, 0, 255, kA, "Amount"),
                                         Check(107, kOption, "Random pixels")};
 constexpr SliderDialogControl k215[] = {Slider(106, 0, 255, kA, "Amount")};
 constexpr SliderDialogControl k219[] = {
-    Slider(107, 1, 5, kA, "Depth"),
-    Radios(110, 113, kMode, "Base|None|Mid grey|Black|Foreground"),
+    Slider(107, 1, 5, kA, "Depth"), Radios(110, 113, kMode, "Base|None|Mid grey|Black|Foreground"),
     Directions(120, 127, "Light from")};
 constexpr SliderDialogControl k220[] = {Slider(107, 1, 10, kA, "Strength"),
                                         Radios(110, 112, kMode, "Fill|White|Black|Foreground")};
@@ -44,9 +43,8 @@ constexpr SliderDialogControl k222[] = {Slider(107, 0, 100, kA, "Amount"),
                                         Slider(108, 1, 20, kRadius, "Radius")};
 constexpr SliderDialogControl k223[] = {Slider(107, 0, 255, kA, "Threshold"),
                                         Slider(108, 1, 20, kRadius, "Radius")};
-constexpr SliderDialogControl k225[] = {Slider(110, 1, 5, kA, "Width"),
-                                        Slider(111, 1, 5, kB, "Height"),
-                                        Check(112, kOption, "Linked")};
+constexpr SliderDialogControl k225[] = {
+    Slider(110, 1, 5, kA, "Width"), Slider(111, 1, 5, kB, "Height"), Check(112, kOption, "Linked")};
 
 constexpr SliderDialogSpec kRows[] = {
     Row(200, "EdgePreservingSmooth", 16, kWarn, k200),

@@ -32,9 +32,9 @@ std::span<const SliderDialogSpec> SliderDialogSpecs() {
 
 const SliderDialogSpec* FindSliderDialog(int32_t filterId) {
     const auto& rows = AllRows();
-    const auto found = std::lower_bound(
-        rows.begin(), rows.end(), filterId,
-        [](const SliderDialogSpec& row, int32_t id) { return row.filterId < id; });
+    const auto found =
+        std::lower_bound(rows.begin(), rows.end(), filterId,
+                         [](const SliderDialogSpec& row, int32_t id) { return row.filterId < id; });
     if (found == rows.end() || found->filterId != filterId) return nullptr;
     return &*found;
 }

@@ -61,16 +61,16 @@ std::vector<std::string_view> SplitLabels(const char* labels) {
 }
 
 void AddSlider(PanelLayout& panel, const SliderDialogControl& control, int& y) {
-    panel.items.push_back(DialogItemTemplate{"STATIC", kNoLabel, control.label, 0, y + 3,
-                                             kLabelWidth, 10, SS_LEFT});
+    panel.items.push_back(
+        DialogItemTemplate{"STATIC", kNoLabel, control.label, 0, y + 3, kLabelWidth, 10, SS_LEFT});
     panel.items.push_back(DialogItemTemplate{kSliderClass, control.id, "", kSliderX, y,
                                              kPanelWidth - kSliderX, kSliderHeight, WS_TABSTOP});
     y += kLineHeight;
 }
 
 void AddCheckBox(PanelLayout& panel, const SliderDialogControl& control, int& y) {
-    panel.items.push_back(DialogItemTemplate{"BUTTON", control.id, control.label, 0, y,
-                                             kPanelWidth, kCheckHeight,
+    panel.items.push_back(DialogItemTemplate{"BUTTON", control.id, control.label, 0, y, kPanelWidth,
+                                             kCheckHeight,
                                              BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP});
     y += kCheckHeight + 2;
 }
@@ -114,14 +114,12 @@ void AddHueRamps(PanelLayout& panel, int& y) {
     panel.items.push_back(
         DialogItemTemplate{"STATIC", kNoLabel, "Before", 0, y + 1, kLabelWidth, 10, SS_LEFT});
     panel.items.push_back(DialogItemTemplate{"STATIC", kPlainHueRamp, "", kSliderX, y,
-                                             kPanelWidth - kSliderX, kRampHeight,
-                                             SS_OWNERDRAW});
+                                             kPanelWidth - kSliderX, kRampHeight, SS_OWNERDRAW});
     y += kRampHeight + 4;
     panel.items.push_back(
         DialogItemTemplate{"STATIC", kNoLabel, "After", 0, y + 1, kLabelWidth, 10, SS_LEFT});
     panel.items.push_back(DialogItemTemplate{"STATIC", kChangedHueRamp, "", kSliderX, y,
-                                             kPanelWidth - kSliderX, kRampHeight,
-                                             SS_OWNERDRAW});
+                                             kPanelWidth - kSliderX, kRampHeight, SS_OWNERDRAW});
     y += kRampHeight + kGroupGap;
 }
 
@@ -129,17 +127,24 @@ PanelLayout LayOutPanel(const SliderDialogSpec& spec) {
     PanelLayout panel;
     int y = 0;
     if (spec.controls.empty()) {
-        panel.items.push_back(DialogItemTemplate{"STATIC", kNoLabel,
-                                                 "This filter has no settings.", 0, 0, kPanelWidth,
-                                                 10, SS_LEFT});
+        panel.items.push_back(DialogItemTemplate{"STATIC", kNoLabel, "This filter has no settings.",
+                                                 0, 0, kPanelWidth, 10, SS_LEFT});
         y = kLineHeight;
     }
     for (const SliderDialogControl& control : spec.controls) {
         switch (control.kind) {
-            case SliderControlKind::kSlider: AddSlider(panel, control, y); break;
-            case SliderControlKind::kCheckBox: AddCheckBox(panel, control, y); break;
-            case SliderControlKind::kRadioGroup: AddRadioGroup(panel, control, y); break;
-            case SliderControlKind::kDirectionButtons: AddDirectionButtons(panel, control, y); break;
+            case SliderControlKind::kSlider:
+                AddSlider(panel, control, y);
+                break;
+            case SliderControlKind::kCheckBox:
+                AddCheckBox(panel, control, y);
+                break;
+            case SliderControlKind::kRadioGroup:
+                AddRadioGroup(panel, control, y);
+                break;
+            case SliderControlKind::kDirectionButtons:
+                AddDirectionButtons(panel, control, y);
+                break;
         }
     }
     if (spec.particular == SliderParticular::kHueRamps) AddHueRamps(panel, y);
@@ -173,8 +178,9 @@ const DialogTemplate* MakeSliderDialogTemplate(const SliderDialogSpec& spec) {
     static std::map<int32_t, Panel> panels;
     auto found = panels.find(spec.filterId);
     if (found == panels.end()) {
-        found = panels.emplace(spec.filterId, Panel{LayOutPanel(spec), KeepText(CaptionOf(spec.name))})
-                    .first;
+        found =
+            panels.emplace(spec.filterId, Panel{LayOutPanel(spec), KeepText(CaptionOf(spec.name))})
+                .first;
     }
     const PanelLayout& panel = found->second.layout;
     return MakeFilterTemplate(spec.templateId, found->second.caption, panel.items.data(),
