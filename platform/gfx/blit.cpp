@@ -42,7 +42,10 @@ BOOL Transfer(HDC dc, int x, int y, int width, int height, HDC source, int sx, i
     if (needSource && s == nullptr) return FALSE;
     if (width == 0 || height == 0) return TRUE;
     const POINT origin = ToSurface(*d, x, y);
-    const int32_t w = std::abs(width), h = std::abs(height);
+    // Sizes beyond any surface are cut so that no sum below can overflow.
+    constexpr int64_t kMaxSize = int64_t{1} << 29;
+    const auto w = static_cast<int32_t>(std::min(std::abs(int64_t{width}), kMaxSize));
+    const auto h = static_cast<int32_t>(std::min(std::abs(int64_t{height}), kMaxSize));
     // The destination rectangle in surface coordinates, clipped.
     RECT target{origin.x, origin.y, origin.x + w, origin.y + h};
     if (width < 0) target = RECT{origin.x - w + 1, target.top, origin.x + 1, target.bottom};
@@ -59,24 +62,28 @@ BOOL Transfer(HDC dc, int x, int y, int width, int height, HDC source, int sx, i
         block.resize(static_cast<size_t>(cw) * static_cast<size_t>(ch));
         present.resize(block.size());
         const POINT so = ToSurface(*s, sx, sy);
-        const int32_t sw = std::abs(sourceWidth), sh = std::abs(sourceHeight);
+        const auto sw = static_cast<int32_t>(std::min(std::abs(int64_t{sourceWidth}), kMaxSize));
+        const auto sh = static_cast<int32_t>(std::min(std::abs(int64_t{sourceHeight}), kMaxSize));
         for (int32_t ty = clipped.top; ty < clipped.bottom; ++ty) {
             // Offset within the destination rectangle, in drawing order.
             int32_t oy = height < 0 ? origin.y - ty : ty - origin.y;
             if (sourceHeight < 0) oy = h - 1 - oy;
-            const int64_t syOffset = (static_cast<int64_t>(2 * oy + 1) * sh) / (2 * int64_t{h});
-            const int32_t srcY = so.y + static_cast<int32_t>(syOffset);
+            const int64_t syOffset = ((2 * int64_t{oy} + 1) * sh) / (2 * int64_t{h});
+            const int64_t srcY = so.y + syOffset;
             for (int32_t tx = clipped.left; tx < clipped.right; ++tx) {
                 int32_t ox = width < 0 ? origin.x - tx : tx - origin.x;
                 if (sourceWidth < 0) ox = w - 1 - ox;
-                const int64_t sxOffset = (static_cast<int64_t>(2 * ox + 1) * sw) / (2 * int64_t{w});
-                const int32_t srcX = so.x + static_cast<int32_t>(sxOffset);
+                const int64_t sxOffset = ((2 * int64_t{ox} + 1) * sw) / (2 * int64_t{w});
+                const int64_t srcX = so.x + sxOffset;
                 const size_t i = static_cast<size_t>(ty - clipped.top) * static_cast<size_t>(cw) +
                                  static_cast<size_t>(tx - clipped.left);
                 const bool inside = srcX >= 0 && srcY >= 0 && srcX < s->surface->width &&
                                     srcY < s->surface->height;
                 present[i] = inside;
-                if (inside) block[i] = ConvertDepth(*d, s, SurfacePixel(*s->surface, srcX, srcY));
+                if (inside) {
+                    block[i] = ConvertDepth(*d, s, SurfacePixel(*s->surface, static_cast<int32_t>(srcX),
+                                                                static_cast<int32_t>(srcY)));
+                }
             }
         }
     }
@@ -105,8 +112,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 }
 
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
-    return Transfer(dc, x, y, width, height, source, sx, sy, width < 0 ? -width : width,
-                    height < 0 ? -height : height, rop);
+    const auto magnitude = [](int v) { return static_cast<int>(std::min<int64_t>(std::abs(int64_t{v}), INT32_MAX)); };
+    return Transfer(dc, x, y, width, height, source, sx, sy, magnitude(width), magnitude(height), rop);
 }
 
 BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy,

@@ -379,8 +379,13 @@ int LiveDeviceContexts() { return static_cast<int>(Table().contexts.size()); }
 // --- Pixel helpers ---------------------------------------------------------------------
 
 POINT ToSurface(const DcData& dc, int x, int y) {
-    return POINT{x - dc.windowOrg.x + dc.viewportOrg.x + dc.deviceOrigin.x,
-                 y - dc.windowOrg.y + dc.viewportOrg.y + dc.deviceOrigin.y};
+    // Computed in 64 bits and kept within +-2^30, far outside any surface, so extreme
+    // logical coordinates cannot overflow later arithmetic.
+    constexpr int64_t kLimit = int64_t{1} << 30;
+    const int64_t sx = int64_t{x} - dc.windowOrg.x + dc.viewportOrg.x + dc.deviceOrigin.x;
+    const int64_t sy = int64_t{y} - dc.windowOrg.y + dc.viewportOrg.y + dc.deviceOrigin.y;
+    return POINT{static_cast<int32_t>(std::clamp(sx, -kLimit, kLimit)),
+                 static_cast<int32_t>(std::clamp(sy, -kLimit, kLimit))};
 }
 
 bool SurfacePointVisible(const DcData& dc, int32_t sx, int32_t sy) {

@@ -93,8 +93,9 @@ void DrawDib(DcData& d, const DibView& v, const uint8_t* bits, int64_t firstRow,
              int x, int y, int w, int h, int xs, int ys, int sw, int sh, DWORD rop) {
     if (w == 0 || h == 0 || sw == 0 || sh == 0) return;
     const POINT origin = ToSurface(d, x, y);
-    const int32_t aw = std::abs(w), ah = std::abs(h);
-    const int32_t asw = std::abs(sw), ash = std::abs(sh);
+    const auto cut = [](int size) { return static_cast<int32_t>(std::min(std::abs(int64_t{size}), int64_t{1} << 29)); };
+    const int32_t aw = cut(w), ah = cut(h);
+    const int32_t asw = cut(sw), ash = cut(sh);
     RECT target{origin.x, origin.y, origin.x + aw, origin.y + ah};
     RECT clipped;
     if (!IntersectRect(&clipped, &target, &d.clipBox)) return;
@@ -106,7 +107,7 @@ void DrawDib(DcData& d, const DibView& v, const uint8_t* bits, int64_t firstRow,
     for (int32_t ty = clipped.top; ty < clipped.bottom; ++ty) {
         int32_t oy = ty - origin.y;
         if ((h < 0) != (sh < 0)) oy = ah - 1 - oy;
-        const int64_t offset = (static_cast<int64_t>(2 * oy + 1) * ash) / (2 * int64_t{ah});
+        const int64_t offset = ((2 * int64_t{oy} + 1) * ash) / (2 * int64_t{ah});
         // Row in origin coordinates: bottom-up pictures count upwards from the bottom, so
         // the top of the rectangle is its highest row number.
         const int64_t originRow = v.topDown ? ys + offset : static_cast<int64_t>(ys) + ash - 1 - offset;
@@ -117,7 +118,7 @@ void DrawDib(DcData& d, const DibView& v, const uint8_t* bits, int64_t firstRow,
         for (int32_t tx = clipped.left; tx < clipped.right; ++tx) {
             int32_t ox = tx - origin.x;
             if ((w < 0) != (sw < 0)) ox = aw - 1 - ox;
-            const int64_t sxo = (static_cast<int64_t>(2 * ox + 1) * asw) / (2 * int64_t{aw});
+            const int64_t sxo = ((2 * int64_t{ox} + 1) * asw) / (2 * int64_t{aw});
             const int64_t sxPos = xs + sxo;
             if (sxPos < 0 || sxPos >= v.width) continue;
             if (d.hasClipRegion &&

@@ -29,20 +29,56 @@ bool PenOn(const GdiObject* pen, int32_t step) {
     }
 }
 
+// Cuts the segment a-b to the rectangle (Liang and Barsky); false when nothing is left.
+// The end flag tells whether the cut segment still ends at b (which is not drawn).
+bool ClipSegment(RECT box, POINT* a, POINT* b, bool* endsAtB) {
+    const double x0 = a->x, y0 = a->y;
+    const double dx = static_cast<double>(b->x) - x0, dy = static_cast<double>(b->y) - y0;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - box.left, box.right - 1 - x0, y0 - box.top, box.bottom - 1 - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) return false;
+    *endsAtB = t1 >= 1.0;
+    const POINT start{static_cast<int32_t>(std::lround(x0 + t0 * dx)), static_cast<int32_t>(std::lround(y0 + t0 * dy))};
+    const POINT end{static_cast<int32_t>(std::lround(x0 + t1 * dx)), static_cast<int32_t>(std::lround(y0 + t1 * dy))};
+    *a = start;
+    *b = end;
+    return true;
+}
+
 void PenLine(DcData& d, POINT from, POINT to) {
     const GdiObject* pen = LookupObject(d.pen, GdiKind::Pen);
     if (pen == nullptr || pen->style == PS_NULL) return;
     const uint32_t color = ResolveColor(d, pen->color);
     POINT a = ToSurface(d, from.x, from.y);
-    const POINT b = ToSurface(d, to.x, to.y);
+    POINT b = ToSurface(d, to.x, to.y);
+    // Only the part near the clip box is stepped through, so far-away lines cost nothing.
+    const int32_t margin = std::max(pen->width, 1);
+    RECT box = d.clipBox;
+    InflateRect(&box, margin, margin);
+    bool endsAtB = true;
+    if (IsRectEmpty(&d.clipBox) || !ClipSegment(box, &a, &b, &endsAtB)) return;
     const int32_t dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int32_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int32_t error = dx + dy;
-    // Long lines far outside the surface are cut to a bounded number of steps.
-    int64_t budget = int64_t{4} * (std::max(dx, -dy) + 1);
     int32_t step = 0;
-    while ((a.x != b.x || a.y != b.y) && budget-- > 0) {
+    for (;;) {
+        const bool atEnd = a.x == b.x && a.y == b.y;
+        if (atEnd && endsAtB) break;
         if (PenOn(pen, step++)) PenDot(d, pen, a, color);
+        if (atEnd) break;
         const int32_t e2 = 2 * error;
         if (e2 >= dy) {
             error += dy;
@@ -180,8 +216,10 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     const GdiObject* brush = LookupObject(d->brush, GdiKind::Brush);
     const bool framed = pen != nullptr && pen->style != PS_NULL;
     const int32_t w = framed ? std::max(pen->width, 1) : 0;
-    const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-    const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+    const double cx = (static_cast<double>(r.left) + r.right) / 2.0;
+    const double cy = (static_cast<double>(r.top) + r.bottom) / 2.0;
+    const double rx = (static_cast<double>(r.right) - r.left) / 2.0;
+    const double ry = (static_cast<double>(r.bottom) - r.top) / 2.0;
     const uint32_t penColor = framed ? ResolveColor(*d, pen->color) : 0;
     const bool fill = BrushPaints(brush);
     const uint32_t brushColor = fill ? ResolveColor(*d, brush->color) : 0;

@@ -62,9 +62,13 @@ int TextLength(const char* text, int length) {
 void DrawLine(DcData& d, int x, int y, const char* text, int length) {
     const uint32_t fg = ResolveColor(d, d.textColor);
     const uint32_t bg = ResolveColor(d, d.bkColor);
+    const POINT start = ToSurface(d, x, y);
     for (int i = 0; i < length; ++i) {
+        const int64_t left = int64_t{start.x} + int64_t{i} * kFontCellWidth;
+        if (left >= d.clipBox.right) break;
+        if (left + kFontCellWidth <= d.clipBox.left) continue;
         const uint8_t* g = Glyph(static_cast<unsigned char>(text[i]));
-        const POINT cell = ToSurface(d, x + i * kFontCellWidth, y);
+        const POINT cell{static_cast<int32_t>(left), start.y};
         for (int32_t cy = 0; cy < kFontCellHeight; ++cy) {
             for (int32_t cx = 0; cx < kFontCellWidth; ++cx) {
                 const int32_t row = cy - 1;
@@ -136,8 +140,8 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     DcData* d = LookupDc(dc);
     if (d == nullptr || rect == nullptr) return 0;
     const int n = TextLength(text, length);
-    const std::vector<std::string> lines =
-        SplitLines(text == nullptr ? "" : text, n, format, rect->right - rect->left);
+    const int width = static_cast<int>(std::clamp<int64_t>(int64_t{rect->right} - rect->left, 0, INT32_MAX));
+    const std::vector<std::string> lines = SplitLines(text == nullptr ? "" : text, n, format, width);
     int widest = 0;
     for (const std::string& line : lines) {
         widest = std::max(widest, static_cast<int>(line.size()) * kFontCellWidth);
@@ -151,7 +155,7 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     int y = rect->top;
     if ((format & DT_SINGLELINE) != 0) {
         if ((format & DT_VCENTER) != 0) {
-            y = rect->top + (rect->bottom - rect->top - kFontCellHeight) / 2;
+            y = static_cast<int>(rect->top + (int64_t{rect->bottom} - rect->top - kFontCellHeight) / 2);
         } else if ((format & DT_BOTTOM) != 0) {
             y = rect->bottom - kFontCellHeight;
         }
@@ -168,7 +172,7 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
         const int w = static_cast<int>(line.size()) * kFontCellWidth;
         int x = rect->left;
         if ((format & DT_CENTER) != 0) {
-            x = rect->left + (rect->right - rect->left - w) / 2;
+            x = static_cast<int>(rect->left + (int64_t{rect->right} - rect->left - w) / 2);
         } else if ((format & DT_RIGHT) != 0) {
             x = rect->right - w;
         }

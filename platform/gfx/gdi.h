@@ -92,16 +92,18 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx,
 
 // --- Device-independent bitmap output --------------------------------------------------
 // Draws part of a packed pixel buffer of 1, 4, 8, 24 or 32 bits (rows padded to 4 bytes;
-// bottom-up for a positive height, top-down for a negative one) with its colour table. The
-// source rectangle counts rows from the first row in memory's picture origin: for a
-// bottom-up picture (x, y) = (0, 0) is its bottom-left pixel, for a top-down one its
-// top-left pixel; in both cases the rectangle's visually top row lands on yDest. Returns
-// the number of source rows in the picture, 0 when the description is malformed.
+// bottom-up for a positive height, top-down for a negative one) with its colour table,
+// scaled to the destination (nearest pixel; negative sizes mirror). Source coordinates are
+// in the picture's own origin: for a bottom-up picture (0, 0) is its bottom-left pixel and
+// rows count upwards, for a top-down one (0, 0) is its top-left pixel. Either way the
+// source rectangle's visually top row lands on yDest. Returns the number of rows of the
+// picture, 0 when its description is malformed (nothing is drawn then).
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                   int ySrc, int srcWidth, int srcHeight, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop);
-// Unscaled output of the rows startScan .. startScan + scanCount - 1 (counted from the
-// picture origin as above) that the buffer holds. Returns the rows drawn, 0 on error.
+// Unscaled output from a buffer that holds only the rows startScan .. startScan +
+// scanCount - 1 of the picture (row numbers in the picture's origin as above; the buffer
+// starts with row startScan). Returns the rows handed over, 0 on error.
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc,
                       int ySrc, UINT startScan, UINT scanCount, const void* bits,
                       const BITMAPINFO* info, UINT usage);

@@ -174,11 +174,14 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     if (points == nullptr || count < 3 || (fillMode != ALTERNATE && fillMode != WINDING)) {
         return nullptr;
     }
+    std::vector<POINT> clamped(static_cast<size_t>(count));
     int32_t top = kLimit, bottom = -kLimit;
     for (int i = 0; i < count; ++i) {
-        top = std::min(top, Clamp(points[i].y));
-        bottom = std::max(bottom, Clamp(points[i].y));
+        clamped[static_cast<size_t>(i)] = POINT{Clamp(points[i].x), Clamp(points[i].y)};
+        top = std::min(top, clamped[static_cast<size_t>(i)].y);
+        bottom = std::max(bottom, clamped[static_cast<size_t>(i)].y);
     }
+    points = clamped.data();
     RegionData data;
     struct Crossing {
         double x;
@@ -358,13 +361,21 @@ BOOL FrameRgn(HDC dc, HRGN handle, HBRUSH brush, int width, int height) {
     const DcData* d = LookupDc(dc);
     if (r == nullptr || b == nullptr || d == nullptr || width < 1 || height < 1) return FALSE;
     if (!BrushPaints(b)) return TRUE;
-    // The frame: pixels of the region with a point outside it within the frame size.
+    width = std::min(width, 64);
+    height = std::min(height, 64);
+    // The frame: pixels of the region with a point outside it within the frame size. Only
+    // pixels that can show (inside the clip box) are examined.
     RegionData frame;
     const RegionData& rg = r->region;
+    const POINT shift = ToSurface(*d, 0, 0);
+    const RECT clip = d->clipBox;
     for (size_t i = 0; i < rg.rows.size(); ++i) {
         const int32_t y = rg.top + static_cast<int32_t>(i);
+        if (y + shift.y < clip.top || y + shift.y >= clip.bottom) continue;
         for (const Span& s : rg.rows[i]) {
-            for (int32_t x = s.left; x < s.right; ++x) {
+            const int32_t x0 = std::max(s.left, clip.left - shift.x);
+            const int32_t x1 = std::min(s.right, clip.right - shift.x);
+            for (int32_t x = x0; x < x1; ++x) {
                 bool edge = false;
                 for (int32_t dy = -height; dy <= height && !edge; ++dy) {
                     for (int32_t dx = -width; dx <= width && !edge; ++dx) {

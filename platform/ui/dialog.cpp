@@ -39,7 +39,10 @@ POINT& BaseUnits() {
 
 RECT MapUnits(int x, int y, int cx, int cy) {
     const POINT u = BaseUnits();
-    return RECT{x * u.x / 4, y * u.y / 8, (x + cx) * u.x / 4, (y + cy) * u.y / 8};
+    const auto map = [](int64_t units, int64_t base, int64_t divisor) {
+        return static_cast<int>(std::clamp<int64_t>(units * base / divisor, -(int64_t{1} << 24), int64_t{1} << 24));
+    };
+    return RECT{map(x, u.x, 4), map(y, u.y, 8), map(int64_t{x} + cx, u.x, 4), map(int64_t{y} + cy, u.y, 8)};
 }
 
 bool IsDialogWindow(HWND window) { return Dialogs().count(window) != 0; }
@@ -206,9 +209,12 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
         }
         // Out of events: the default button, then Cancel, then the dialog is ended.
         if (fallback == 0) {
+            // A disabled default button cannot be pressed; then Cancel follows at once.
             const int id = DefaultButtonId(dialog);
             HWND button = GetDlgItem(dialog, id);
-            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            if (button == nullptr || IsWindowEnabled(button)) {
+                SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            }
         } else if (fallback == 1) {
             DriverNote(RecordKind::Error, "dialog " + std::to_string(templateId) +
                                               " did not end with its default button; Cancel is pressed");
@@ -260,7 +266,9 @@ HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND parent, DLGPROC 
 
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
     if (rect == nullptr || (dialog != nullptr && LookupWindow(dialog) == nullptr)) return FALSE;
-    *rect = MapUnits(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    const RECT a = MapUnits(rect->left, rect->top, 0, 0);
+    const RECT b = MapUnits(rect->right, rect->bottom, 0, 0);
+    *rect = RECT{a.left, a.top, b.left, b.top};
     return TRUE;
 }
 

@@ -340,6 +340,16 @@ void DriverApply(const DriverEvent& e, HWND dialog) {
         case EventKind::Click:
             if (HWND control = Target(e, dialog, true)) ClickAt(e, control);
             break;
+        case EventKind::DoubleClick:
+            if (HWND control = Target(e, dialog, true)) {
+                const POINT p = e.x < 0 ? Centre(control) : POINT{e.x, e.y};
+                Mouse(e, control, WM_LBUTTONDOWN, p, MK_LBUTTON);
+                if (LookupWindow(control) != nullptr) Mouse(e, control, WM_LBUTTONUP, p, 0);
+                if (LookupWindow(control) != nullptr) Mouse(e, control, WM_LBUTTONDBLCLK, p, MK_LBUTTON);
+                if (LookupWindow(control) != nullptr) Mouse(e, control, WM_LBUTTONUP, p, 0);
+            }
+            break;
+        case EventKind::Close: SendMessage(dialog, WM_CLOSE, 0, 0); break;
         case EventKind::Down:
         case EventKind::Move:
         case EventKind::Up: {
@@ -484,6 +494,18 @@ DriverEvent EventClick(int id) {
     DriverEvent e;
     e.kind = EventKind::Click;
     e.id = id;
+    return e;
+}
+DriverEvent EventDoubleClick(int id) {
+    DriverEvent e;
+    e.kind = EventKind::DoubleClick;
+    e.id = id;
+    e.x = e.y = -1;
+    return e;
+}
+DriverEvent EventClose() {
+    DriverEvent e;
+    e.kind = EventKind::Close;
     return e;
 }
 DriverEvent EventMouse(EventKind kind, int id, int x, int y) {

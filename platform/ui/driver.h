@@ -16,6 +16,7 @@
 //                                  own controls (sent as WM_DRIVER_SETVALUE)
 //   select ID INDEX                choose entry INDEX (from 0) of a list, combo box or tab
 //   click ID                       press and release the mouse over control ID
+//   dblclick ID [X Y]              a double click (at the centre, or at X Y)
 //   down ID X Y | move ID X Y | up ID X Y
 //                                  mouse button down, move, up at (X, Y) in the client
 //                                  coordinates of control ID (0: the dialog itself)
@@ -35,6 +36,7 @@
 //   help ID                        F1 over control ID (0: the dialog)
 //   context ID                     right click over control ID (WM_CONTEXTMENU)
 //   ok | cancel                    press the dialog's OK or Cancel button
+//   close                          close the dialog from its frame (WM_CLOSE)
 //   screenshot PATH                save the dialog as a 24-bit bitmap file now
 //   describe                       record what the dialog shows (see DescribeDialog)
 //
@@ -54,8 +56,8 @@
 namespace tessera::plat {
 
 enum class EventKind {
-    Set, Select, Click, Down, Move, Up, Drag, Key, Type, Focus, Clock,
-    Answer, File, Colour, Menu, Command, Help, Context, Ok, Cancel, Screenshot, Describe
+    Set, Select, Click, DoubleClick, Down, Move, Up, Drag, Key, Type, Focus, Clock,
+    Answer, File, Colour, Menu, Command, Help, Context, Ok, Cancel, Close, Screenshot, Describe
 };
 
 struct DriverEvent {
@@ -87,6 +89,8 @@ bool LoadScriptFile(const std::string& path, std::vector<DriverEvent>* events,
 DriverEvent EventSet(int id, const std::string& value);
 DriverEvent EventSelect(int id, int index);
 DriverEvent EventClick(int id);
+DriverEvent EventDoubleClick(int id);
+DriverEvent EventClose();
 DriverEvent EventMouse(EventKind kind, int id, int x, int y);  // Down, Move or Up
 DriverEvent EventDrag(int id, int x1, int y1, int x2, int y2, int steps = 4);
 DriverEvent EventKey(const std::string& name);

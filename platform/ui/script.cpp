@@ -269,8 +269,26 @@ std::optional<DriverEvent> ParseScriptLine(const std::string& raw, std::string* 
         if (!finished()) return std::nullopt;
         return e;
     }
-    if (verb == "ok" || verb == "cancel" || verb == "describe") {
-        e.kind = verb == "ok" ? EventKind::Ok : verb == "cancel" ? EventKind::Cancel : EventKind::Describe;
+    if (verb == "dblclick") {
+        e.kind = EventKind::DoubleClick;
+        if (!integer("a control id", 0, kMaxId, &n)) return std::nullopt;
+        e.id = static_cast<int>(n);
+        e.x = e.y = -1;  // the centre
+        if (!lex.AtEnd()) {
+            if (!integer("an x coordinate", 0, kMaxCoordinate, &a) || !integer("a y coordinate", 0, kMaxCoordinate, &b)) {
+                return std::nullopt;
+            }
+            e.x = static_cast<int>(a);
+            e.y = static_cast<int>(b);
+        }
+        if (!finished()) return std::nullopt;
+        return e;
+    }
+    if (verb == "ok" || verb == "cancel" || verb == "describe" || verb == "close") {
+        e.kind = verb == "ok"       ? EventKind::Ok
+                 : verb == "cancel" ? EventKind::Cancel
+                 : verb == "close"  ? EventKind::Close
+                                    : EventKind::Describe;
         if (!finished()) return std::nullopt;
         return e;
     }

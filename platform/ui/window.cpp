@@ -1,6 +1,7 @@
 // Window classes, the window table, creation and destruction, window data, the default
 // window procedure, text, geometry and the state flags.
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -49,6 +50,17 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
     if ((exStyle & WS_EX_CLIENTEDGE) != 0) border = 2;
     r = RECT{border, border, border, border};
     return r;
+}
+
+// Window places and sizes are kept within these bounds, so sums cannot overflow and a
+// top-level surface stays a sensible size.
+constexpr int kMaxPosition = 1 << 24;
+constexpr int kMaxWindowSide = 8192;
+
+RECT BoundedRect(int x, int y, int width, int height) {
+    const int left = std::clamp(x, -kMaxPosition, kMaxPosition);
+    const int top = std::clamp(y, -kMaxPosition, kMaxPosition);
+    return RECT{left, top, left + std::clamp(width, 0, kMaxWindowSide), top + std::clamp(height, 0, kMaxWindowSide)};
 }
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -186,7 +198,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* text, DWOR
     window->exStyle = exStyle;
     window->text = text != nullptr ? text : "";
     window->instance = instance;
-    window->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    window->rect = BoundedRect(x, y, width, height);
     window->insets = FrameInsets(style, exStyle);
     window->extra.assign(static_cast<size_t>(record->description.cbWndExtra), 0);
     if ((style & WS_CHILD) != 0) {
@@ -504,11 +516,14 @@ BOOL GetClientRect(HWND window, RECT* out) {
 BOOL ClientToScreen(HWND window, POINT* point) {
     const Window* w = LookupWindow(window);
     if (w == nullptr || point == nullptr) return FALSE;
+    int64_t x = point->x, y = point->y;
     while (w != nullptr) {
-        point->x += w->rect.left + w->insets.left;
-        point->y += w->rect.top + w->insets.top;
+        x += w->rect.left + w->insets.left;
+        y += w->rect.top + w->insets.top;
         w = LookupWindow(w->parent);
     }
+    point->x = static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
+    point->y = static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
     return TRUE;
 }
 
@@ -516,8 +531,8 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     if (LookupWindow(window) == nullptr || point == nullptr) return FALSE;
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    point->x -= origin.x;
-    point->y -= origin.y;
+    point->x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{point->x} - origin.x, INT32_MIN, INT32_MAX));
+    point->y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{point->y} - origin.y, INT32_MIN, INT32_MAX));
     return TRUE;
 }
 
@@ -535,9 +550,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     POINT a{0, 0}, b{0, 0};
     if (from != nullptr) ClientToScreen(from, &a);
     if (to != nullptr) ClientToScreen(to, &b);
-    for (UINT i = 0; i < count; ++i) {
-        points[i].x += a.x - b.x;
-        points[i].y += a.y - b.y;
+    for (UINT i = 0; points != nullptr && i < count; ++i) {
+        points[i].x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{points[i].x} + a.x - b.x, INT32_MIN, INT32_MAX));
+        points[i].y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{points[i].y} + a.y - b.y, INT32_MIN, INT32_MAX));
     }
     return static_cast<int>(MAKELPARAM(a.x - b.x, a.y - b.y));
 }
@@ -546,11 +561,8 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
     Window* w = LookupWindow(window);
     if (w == nullptr) return FALSE;
     RECT r = w->rect;
-    if ((flags & SWP_NOMOVE) == 0) OffsetRect(&r, x - r.left, y - r.top);
-    if ((flags & SWP_NOSIZE) == 0) {
-        r.right = r.left + std::max(width, 0);
-        r.bottom = r.top + std::max(height, 0);
-    }
+    if ((flags & SWP_NOMOVE) == 0) r = BoundedRect(x, y, Width(r), Height(r));
+    if ((flags & SWP_NOSIZE) == 0) r = BoundedRect(r.left, r.top, width, height);
     const bool resized = Width(r) != Width(w->rect) || Height(r) != Height(w->rect);
     if (w->parent != nullptr) {
         RECT old = w->rect;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/gfx/gdi.h"
 #include "gfx_fixture.h"
 
@@ -118,6 +120,41 @@ TEST(GfxBlit, StaleHandlesFailAndNothingLeaks) {
     EXPECT_EQ(LiveGdiObjects(), before);
     EXPECT_EQ(LiveDeviceContexts(), contexts);
     EXPECT_FALSE(BitBlt(reinterpret_cast<HDC>(uintptr_t{0x1234}), 0, 0, 1, 1, nullptr, 0, 0, PATCOPY));
+}
+
+}  // namespace
+}  // namespace tessera::plat
+
+namespace tessera::plat {
+namespace {
+
+TEST(GfxExtremes, HugeAndNegativeCoordinatesNeitherOverflowNorWriteOutside) {
+    testing::MemoryCanvas c(4, 4);
+    c.Fill(RGB(1, 1, 1));
+    const int lo = INT32_MIN, hi = INT32_MAX;
+    EXPECT_TRUE(PatBlt(c.dc, lo, lo, lo, lo, BLACKNESS));
+    EXPECT_TRUE(PatBlt(c.dc, hi, hi, hi, hi, BLACKNESS));
+    EXPECT_TRUE(BitBlt(c.dc, 0, 0, hi, hi, c.dc, lo, lo, SRCCOPY));
+    StretchBlt(c.dc, lo, 0, hi, lo, c.dc, 0, 0, lo, hi, SRCCOPY);
+    Rectangle(c.dc, lo, lo, hi, hi);
+    Ellipse(c.dc, lo, lo, hi, hi);
+    TextOut(c.dc, hi - 3, hi - 3, "abc", 3);
+    RECT r{lo, lo, hi, hi};
+    DrawText(c.dc, "abc", 3, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    MoveToEx(c.dc, lo, lo, nullptr);
+    LineTo(c.dc, hi, hi);
+    const POINT poly[] = {{lo, lo}, {hi, 0}, {0, hi}};
+    Polygon(c.dc, poly, 3);
+    BITMAPINFOHEADER h;
+    h.biWidth = 1;
+    h.biHeight = 1;
+    h.biBitCount = 32;
+    const uint32_t pixel = 0x00FF00;
+    StretchDIBits(c.dc, lo, lo, hi, hi, 0, 0, 1, 1, &pixel, reinterpret_cast<const BITMAPINFO*>(&h), DIB_RGB_COLORS, SRCCOPY);
+    SetWindowOrgEx(c.dc, lo, lo, nullptr);
+    SetViewportOrgEx(c.dc, hi, hi, nullptr);
+    SetPixel(c.dc, hi, hi, RGB(2, 2, 2));
+    SUCCEED() << "every call returned without touching memory outside the 4 x 4 surface";
 }
 
 }  // namespace

@@ -130,3 +130,85 @@ TEST(GfxDraw, LowDisplayDepthsReduceColours) {
 
 }  // namespace
 }  // namespace tessera::plat
+
+namespace tessera::plat {
+namespace {
+
+using testing::MemoryCanvas;
+
+TEST(GfxDrawMore, FarAwayLinesDrawOnlyTheirVisiblePart) {
+    MemoryCanvas c(5, 3);
+    c.Fill(RGB(0, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    SelectObject(c.dc, pen);
+    MoveToEx(c.dc, -2000000000, 1, nullptr);
+    LineTo(c.dc, 2000000000, 1);
+    EXPECT_EQ(c.Picture(5, 3, RGB(255, 0, 0)), ".....\n#####\n.....\n");
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+TEST(GfxDrawMore, FramedRegionAndPolygonPictures) {
+    MemoryCanvas c(6, 6);
+    c.Fill(RGB(0, 0, 0));
+    HRGN r = CreateRectRgn(0, 0, 5, 5);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FrameRgn(c.dc, r, red, 1, 1);
+    EXPECT_EQ(c.Picture(6, 6, RGB(255, 0, 0)),
+              "#####.\n"
+              "#...#.\n"
+              "#...#.\n"
+              "#...#.\n"
+              "#####.\n"
+              "......\n");
+    c.Fill(RGB(0, 0, 0));
+    SelectObject(c.dc, red);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    const POINT diamond[] = {{3, 0}, {6, 3}, {3, 6}, {0, 3}};
+    Polygon(c.dc, diamond, 4);
+    // Pixels whose centres lie inside; a span includes its left edge, not its right.
+    EXPECT_EQ(c.Picture(6, 6, RGB(255, 0, 0)),
+              "..#...\n"
+              ".###..\n"
+              "#####.\n"
+              "#####.\n"
+              ".###..\n"
+              "..#...\n");
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(red);
+    DeleteObject(r);
+}
+
+TEST(GfxDrawMore, SavedStateComesBackWithItsObjects) {
+    MemoryCanvas c(2, 2);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SetBkColor(c.dc, RGB(1, 2, 3));
+    const int level = SaveDC(c.dc);
+    SelectObject(c.dc, red);
+    SetBkColor(c.dc, RGB(9, 9, 9));
+    SetWindowOrgEx(c.dc, 1, 1, nullptr);
+    EXPECT_TRUE(RestoreDC(c.dc, level));
+    EXPECT_EQ(GetBkColor(c.dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetCurrentObject(c.dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(DeleteObject(red)) << "no longer selected after the restore";
+    EXPECT_FALSE(RestoreDC(c.dc, -1));
+    SetPixel(c.dc, 0, 0, RGB(7, 7, 7));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(7, 7, 7)) << "the origin was restored too";
+}
+
+TEST(GfxDrawMore, CentredTextSitsInTheMiddle) {
+    MemoryCanvas c(30, 14);
+    c.Fill(RGB(255, 255, 255));
+    SetTextColor(c.dc, RGB(0, 0, 0));
+    SetBkMode(c.dc, TRANSPARENT);
+    RECT r{0, 0, 30, 14};
+    DrawText(c.dc, "I", 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // 'I' is a vertical bar in the glyph's third column: cell at x = 12, y = 2.
+    EXPECT_EQ(GetPixel(c.dc, 14, 2 + 1), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(c.dc, 14, 2 + 7), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(c.dc, 11, 5), RGB(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace tessera::plat

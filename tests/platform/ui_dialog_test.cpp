@@ -276,6 +276,13 @@ TEST_F(UiDialog, CancelAndEscapeEndWithZero) {
     EXPECT_EQ(e.amount, 77);
 }
 
+TEST_F(UiDialog, ClosingTheFrameCancelsAndDoubleClicksReachLists) {
+    Context c;
+    EXPECT_EQ(Run(&c, "dblclick 121 3 14\nclose\n"), 0);
+    EXPECT_TRUE(Has(c.notes, "121:2")) << "LBN_DBLCLK";
+    EXPECT_TRUE(Has(c.notes, "2:0")) << "WM_CLOSE became Cancel";
+}
+
 TEST_F(UiDialog, RunningOutOfEventsPressesTheDefaultButton) {
     Context c;
     EXPECT_EQ(Run(&c, "set 106 8\n"), 1);

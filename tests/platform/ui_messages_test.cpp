@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/ui/window.h"
 #include "ui_fixture.h"
 
@@ -159,6 +161,35 @@ TEST_F(UiMessages, CaptureAndCursorsAreTracked) {
     SetScreenSize(801, 600);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 801);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+}
+
+}  // namespace
+}  // namespace tessera::plat
+
+namespace tessera::plat {
+namespace {
+
+TEST_F(UiMessages, ExtremePlacesAndSizesAreBounded) {
+    const int lo = INT32_MIN, hi = INT32_MAX;
+    HWND w = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, hi, lo, hi, hi, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_LE(r.right - r.left, 8192);
+    SetWindowPos(w, nullptr, lo, hi, lo, hi, SWP_NOZORDER);
+    HWND child = CreateWindowEx(0, "STATIC", "x", WS_CHILD | WS_VISIBLE, hi, hi, hi, hi, w, nullptr, nullptr, nullptr);
+    RECT all{lo, lo, hi, hi};
+    InvalidateRect(child, &all, TRUE);
+    InvalidateRect(w, &all, TRUE);
+    PumpMessages();
+    HDC dc = GetDC(child);
+    FillRect(dc, &all, GetStockObject(BLACK_BRUSH));
+    ReleaseDC(child, dc);
+    RECT units{lo, lo, hi, hi};
+    MapDialogRect(nullptr, &units);
+    POINT p{hi, lo};
+    ClientToScreen(child, &p);
+    SUCCEED();
 }
 
 }  // namespace

@@ -174,3 +174,33 @@ TEST_F(UiPaint, ChildContextsAreClippedToTheChild) {
 
 }  // namespace
 }  // namespace tessera::plat
+
+namespace tessera::plat {
+namespace {
+
+TEST_F(UiPaint, InvalidatingOneButtonRepaintsOnlyThatButton) {
+    HWND a = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 6, 6, window,
+                            reinterpret_cast<HMENU>(uintptr_t{190}), nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 8, 0, 6, 6, window,
+                            reinterpret_cast<HMENU>(uintptr_t{191}), nullptr, nullptr);
+    PumpMessages();
+    const int before = Paints().paints;
+    const int aCount = WindowPaintCount(a), bCount = WindowPaintCount(b);
+    Paints().drawItems = 0;
+    InvalidateRect(a, nullptr, FALSE);
+    PumpMessages();
+    EXPECT_EQ(WindowPaintCount(a), aCount + 1);
+    EXPECT_EQ(WindowPaintCount(b), bCount);
+    EXPECT_EQ(Paints().paints, before) << "the parent is not repainted";
+    EXPECT_EQ(Paints().drawItems, 1);
+    EXPECT_EQ(Paints().lastItem.CtlID, 190u);
+    // Invalidating part of the parent repaints the children under it.
+    RECT overB{9, 1, 10, 2};
+    InvalidateRect(window, &overB, TRUE);
+    PumpMessages();
+    EXPECT_EQ(WindowPaintCount(b), bCount + 1);
+    EXPECT_EQ(WindowPaintCount(a), aCount + 1);
+}
+
+}  // namespace
+}  // namespace tessera::plat

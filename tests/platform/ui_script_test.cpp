@@ -30,6 +30,9 @@ TEST(UiScript, GoodLinesBecomeEvents) {
         {"help 0", EventKind::Help, 0, 0, ""},
         {"ok", EventKind::Ok, 0, 0, ""},
         {"cancel", EventKind::Cancel, 0, 0, ""},
+        {"close", EventKind::Close, 0, 0, ""},
+        {"dblclick 1101", EventKind::DoubleClick, 1101, 0, ""},
+        {"describe", EventKind::Describe, 0, 0, ""},
         {"screenshot out.bmp", EventKind::Screenshot, 0, 0, "out.bmp"},
     };
     for (const Case& c : cases) {
@@ -107,6 +110,37 @@ TEST(UiScript, WholeScriptsNumberTheirLinesAndListEveryError) {
     EXPECT_FALSE(LoadScriptFile("/nonexistent/script.txt", &events, &errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tessera::plat
+
+namespace tessera::plat {
+namespace {
+
+TEST(UiScript, RandomLinesGiveAnEventOrAnErrorNeverBoth) {
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFF;
+    };
+    const std::string words[] = {"set", "click", "drag", "colour", "answer", "file", "key", "menu", "clock",
+                                 "\"", "\\", "-", "99999999999999999999", "0", "12", "ok", "#", " ", "\t"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        const int parts = static_cast<int>(next() % 7);
+        for (int p = 0; p < parts; ++p) {
+            if (next() % 4 == 0) {
+                line.push_back(static_cast<char>(next() % 256));
+            } else {
+                line += words[next() % std::size(words)];
+                line.push_back(' ');
+            }
+        }
+        std::string error = "unset";
+        const std::optional<DriverEvent> e = ParseScriptLine(line, &error);
+        EXPECT_FALSE(e.has_value() && !error.empty()) << line;
+    }
 }
 
 }  // namespace
