@@ -16,6 +16,8 @@ struct ColorContext;
 int32_t InitLibrary();
 int32_t ExitLibrary();
 bool LibraryInitialised();
+// True when start-up ran and refused the load; entry points then report failure.
+bool LibraryRefused();
 
 plat::HINSTANCE LibraryModule();
 // The help file path (empty before start-up).

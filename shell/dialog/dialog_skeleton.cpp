@@ -1,0 +1,102 @@
+#include "shell/dialog/dialog_skeleton.h"
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
+#include "shell/preview/render_preview.h"
+#include "ui/dialog_frame.h"
+#include "ui/dialog_ids.h"
+
+namespace tessera {
+namespace {
+
+bool IsFrameControl(int id) {
+    switch (id) {
+        case kIdOk: case kIdCancel: case kIdHelp: case kIdAutoPreview: case kIdModeActual:
+        case kIdModeFit: case kIdSourcePreview: case kIdResultPreview: case kIdRefresh:
+        case kIdReset: case kIdHostMenu: case kIdAbout: case kIdModeHalf:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void RefreshAfterPreview(plat::HWND dialog, DialogContext* context, const FilterDialogHooks& hooks) {
+    if (context == nullptr) return;
+    if (hooks.read != nullptr) hooks.read(dialog, context);
+    RefreshResultPreview(dialog, context);
+}
+
+plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                                  plat::LPARAM lParam, const FilterDialogHooks& hooks) {
+    DialogContext* context = GetDialogContext(dialog);
+    switch (message) {
+        case plat::WM_INITDIALOG: {
+            if (!BeginFilterDialog(dialog, lParam, hooks.warnWithoutPreview,
+                                   hooks.closeWithoutPreview)) {
+                return plat::TRUE;
+            }
+            context = GetDialogContext(dialog);
+            if (hooks.setup != nullptr && context != nullptr) hooks.setup(dialog, context);
+            return plat::FALSE;
+        }
+        case plat::WM_COMMAND: {
+            const int id = plat::LOWORD(wParam);
+            if (id == kIdOk) {
+                if (hooks.read != nullptr && context != nullptr) hooks.read(dialog, context);
+                plat::EndDialog(dialog, 1);
+                return plat::TRUE;
+            }
+            if (id == kIdCancel) {
+                plat::EndDialog(dialog, 0);
+                return plat::TRUE;
+            }
+            if (id == kIdRefresh) {
+                BeginRefresh(dialog);
+                RefreshAfterPreview(dialog, context, hooks);
+                return plat::TRUE;
+            }
+            if (id == kIdReset && hooks.reset != nullptr && context != nullptr) {
+                BeginRefresh(dialog);
+                hooks.reset(dialog, context);
+                if (hooks.setup != nullptr) hooks.setup(dialog, context);
+                RefreshAfterPreview(dialog, context, hooks);
+                return plat::TRUE;
+            }
+            if (hooks.command != nullptr && context != nullptr &&
+                hooks.command(dialog, wParam, lParam, context)) {
+                return plat::TRUE;
+            }
+            if (hooks.command == nullptr && !IsFrameControl(id) && id >= 100 && id < 190) {
+                PostScheduleRefresh(dialog);
+                return plat::TRUE;
+            }
+            return HandleCommonCommand(dialog, wParam, lParam);
+        }
+        case kScheduleRefreshMessage:
+            ScheduleRefresh(dialog, lParam);
+            return plat::TRUE;
+        case plat::WM_TIMER:
+            HandleRefreshTimer(dialog, wParam);
+            return plat::TRUE;
+        case plat::WM_DRAWITEM:
+            DrawDialogButton(dialog, wParam, reinterpret_cast<const plat::DRAWITEMSTRUCT*>(lParam));
+            return plat::TRUE;
+        case plat::WM_HELP:
+        case plat::WM_CONTEXTMENU:
+            return HandleDialogHelp(dialog, message, wParam, lParam);
+        case plat::WM_DESTROY:
+            return plat::TRUE;
+        default:
+            return plat::FALSE;
+    }
+}
+
+plat::INT_PTR FrameOnlyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                                  plat::LPARAM lParam) {
+    static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr, true, false};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
+}
+
+}  // namespace tessera

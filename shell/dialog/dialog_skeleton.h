@@ -1,0 +1,36 @@
+// The message skeleton that every filter dialog procedure follows, for dialogs whose own
+// part is a set-up from the block, a read-back into it and a few commands of their own.
+#pragma once
+
+#include "platform/ui/ui_types.h"
+#include "ui/dialog_context.h"
+
+namespace tessera {
+
+struct FilterDialogHooks {
+    // The filter's controls from the block (WM_INITDIALOG) and back into it (OK, refresh).
+    void (*setup)(plat::HWND dialog, DialogContext* context);
+    void (*read)(plat::HWND dialog, DialogContext* context);
+    // The filter's own WM_COMMAND cases; true when handled. A value control's change
+    // calls PostScheduleRefresh. Null: every change of a control not of the frame schedules
+    // a refresh.
+    bool (*command)(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM lParam,
+                    DialogContext* context);
+    // Reset (196): the block's defaults; null leaves the block.
+    void (*reset)(plat::HWND dialog, DialogContext* context);
+    bool warnWithoutPreview;
+    bool closeWithoutPreview;
+};
+
+// Handles one message as the skeleton says; what a filter's dialog procedure returns.
+plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                                  plat::LPARAM lParam, const FilterDialogHooks& hooks);
+
+// The read-back, the result control's view and the render of the after-preview.
+void RefreshAfterPreview(plat::HWND dialog, DialogContext* context, const FilterDialogHooks& hooks);
+
+// The dialog of a filter whose own dialog is not registered: the frame's controls only.
+plat::INT_PTR FrameOnlyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                                  plat::LPARAM lParam);
+
+}  // namespace tessera

@@ -1,0 +1,147 @@
+// The library's number field ("TesseraNumber"): a value with a range and a step, shown with
+// the decimals its format asks for.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/gfx/gdi.h"
+#include "platform/ui/window.h"
+#include "ui/dialog_ids.h"
+#include "ui/dialog_services.h"
+
+namespace tessera {
+namespace {
+
+constexpr uint32_t kNumberMagic = 0x4E554D42;  // "NUMB"
+
+struct NumberState {
+    uint32_t magic = kNumberMagic;
+    double minimum = -1e9;
+    double maximum = 1e9;
+    double value = 0.0;
+    double step = 1.0;
+    int32_t decimals = 0;
+};
+
+NumberState* StateOf(plat::HWND control) {
+    if (control == nullptr) return nullptr;
+    auto* s = reinterpret_cast<NumberState*>(plat::GetWindowLongPtr(control, plat::GWLP_USERDATA));
+    return s != nullptr && s->magic == kNumberMagic ? s : nullptr;
+}
+
+int32_t DecimalsOf(int32_t format) { return std::clamp(format - 16, 0, 6); }
+
+double Bounded(const NumberState& s, double v) {
+    if (!std::isfinite(v)) v = s.minimum;
+    return std::clamp(v, s.minimum, s.maximum);
+}
+
+void UserSet(plat::HWND control, NumberState& s, double value) {
+    const double v = Bounded(s, value);
+    if (v == s.value) return;
+    s.value = v;
+    plat::InvalidateRect(control, nullptr, plat::FALSE);
+    plat::SendMessage(plat::GetParent(control), plat::WM_COMMAND,
+                      plat::MAKEWPARAM(plat::GetDlgCtrlID(control), kNumberFieldChanged),
+                      reinterpret_cast<plat::LPARAM>(control));
+}
+
+void Paint(plat::HWND control, const NumberState& s) {
+    plat::PAINTSTRUCT ps;
+    plat::HDC dc = plat::BeginPaint(control, &ps);
+    plat::RECT r;
+    plat::GetClientRect(control, &r);
+    plat::FillRect(dc, &r, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::WHITE_BRUSH)));
+    plat::FrameRect(dc, &r, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::GRAY_BRUSH)));
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*f", s.decimals, s.value);
+    plat::RECT inner{r.left + 2, r.top, r.right - 3, r.bottom};
+    plat::SetBkMode(dc, plat::TRANSPARENT);
+    plat::DrawText(dc, text, -1, &inner, plat::DT_RIGHT | plat::DT_VCENTER | plat::DT_SINGLELINE);
+    plat::EndPaint(control, &ps);
+}
+
+plat::LRESULT NumberProc(plat::HWND control, plat::UINT message, plat::WPARAM wParam,
+                         plat::LPARAM lParam) {
+    NumberState* s = StateOf(control);
+    switch (message) {
+        case plat::WM_CREATE:
+            plat::SetWindowLongPtr(control, plat::GWLP_USERDATA,
+                                   reinterpret_cast<plat::LONG_PTR>(new NumberState()));
+            return 0;
+        case plat::WM_NCDESTROY:
+            if (s != nullptr) {
+                s->magic = 0;
+                delete s;
+                plat::SetWindowLongPtr(control, plat::GWLP_USERDATA, 0);
+            }
+            return 0;
+        case plat::WM_PAINT:
+            if (s != nullptr) {
+                Paint(control, *s);
+                return 0;
+            }
+            break;
+        case plat::WM_GETDLGCODE:
+            return plat::DLGC_WANTARROWS;
+        case plat::WM_KEYDOWN:
+            if (s != nullptr) {
+                if (wParam == plat::VK_UP) UserSet(control, *s, s->value + s->step);
+                if (wParam == plat::VK_DOWN) UserSet(control, *s, s->value - s->step);
+            }
+            return 0;
+        case plat::WM_DRIVER_SETVALUE: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            if (s == nullptr || text == nullptr) return 0;
+            char* end = nullptr;
+            const double v = std::strtod(text, &end);
+            if (end == text) return 0;
+            UserSet(control, *s, v);
+            return 1;
+        }
+        default:
+            break;
+    }
+    return plat::DefWindowProc(control, message, wParam, lParam);
+}
+
+}  // namespace
+
+plat::WNDPROC NumberFieldWindowProc() { return &NumberProc; }
+
+void InitNumberField(plat::HWND dialog, int id, int32_t format, int32_t, int32_t, int32_t,
+                     int32_t) {
+    NumberState* s = StateOf(plat::GetDlgItem(dialog, id));
+    if (s != nullptr) s->decimals = DecimalsOf(format);
+}
+
+void SetNumberFieldRange(plat::HWND dialog, int id, double minimum, double maximum, double value,
+                         int32_t, int32_t format, int32_t, int32_t, double step, int32_t) {
+    plat::HWND control = plat::GetDlgItem(dialog, id);
+    NumberState* s = StateOf(control);
+    if (s == nullptr) return;
+    if (!std::isfinite(minimum)) minimum = -1e9;
+    if (!std::isfinite(maximum)) maximum = 1e9;
+    s->minimum = std::min(minimum, maximum);
+    s->maximum = std::max(minimum, maximum);
+    s->step = std::isfinite(step) && step > 0 ? step : 1.0;
+    s->decimals = DecimalsOf(format);
+    s->value = Bounded(*s, value);
+    plat::InvalidateRect(control, nullptr, plat::FALSE);
+}
+
+void SetNumberFieldValue(plat::HWND dialog, int id, double value, int32_t) {
+    plat::HWND control = plat::GetDlgItem(dialog, id);
+    NumberState* s = StateOf(control);
+    if (s == nullptr) return;
+    s->value = Bounded(*s, value);
+    plat::InvalidateRect(control, nullptr, plat::FALSE);
+}
+
+double GetNumberFieldValue(plat::HWND dialog, int id, int32_t) {
+    const NumberState* s = StateOf(plat::GetDlgItem(dialog, id));
+    return s != nullptr ? s->value : 0.0;
+}
+
+}  // namespace tessera
