@@ -92,6 +92,10 @@ void ReadSliderControls(plat::HWND dialog, const SliderDialogSpec& spec, SliderP
 int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogSpec& spec,
                              DialogContext* context);
 
+// Enters the slider dialogs into the dialog registry with their templates; those that close
+// without a preview image only when asked.
+void RegisterSliderDialogs(bool withClosingDialogs);
+
 // The dialog procedure of every row: the frame's message skeleton with the row's controls.
 plat::INT_PTR SliderDialogProc(const SliderDialogSpec& spec, plat::HWND dialog, plat::UINT message,
                                plat::WPARAM wParam, plat::LPARAM lParam);
