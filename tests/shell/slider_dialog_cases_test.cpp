@@ -81,13 +81,23 @@ std::string Describe(const SliderParams& p) {
 
 class SliderDialogCase : public ::testing::TestWithParam<int32_t> {};
 
+void CheckCase(int32_t filterId, int32_t channels);
+
 TEST_P(SliderDialogCase, ChangeRefreshOkKeepsTheExpectedBytesAndThePreviewEqualsTheRun) {
-    const int32_t filterId = GetParam();
+    CheckCase(GetParam(), 3);
+}
+
+TEST_P(SliderDialogCase, OnAOnePlaneImage) {
+    CheckCase(GetParam(), 1);
+}
+
+void CheckCase(int32_t filterId, int32_t channels) {
     const SliderDialogSpec* spec = FindSliderDialog(filterId);
     ASSERT_NE(spec, nullptr);
     DialogOptions options;
     options.width = 96;
     options.height = 72;
+    options.channels = channels;
     SliderDialogHarness harness(filterId, options);
 
     // A first opening, cancelled at once, leaves the fresh block with its defaults.
@@ -109,6 +119,14 @@ TEST_P(SliderDialogCase, ChangeRefreshOkKeepsTheExpectedBytesAndThePreviewEquals
     ASSERT_TRUE(run.Succeeded());
     EXPECT_EQ(harness.LastResultPreview(), run.output.PackedPixels())
         << "the after-preview at actual size differs from the run";
+    // The comparison means something only where the filter changes the picture: all but
+    // the two thresholded filters, whose thresholds the smooth test picture stays under, and
+    // on a grey picture the hue and saturation filters.
+    const bool greyHue = channels == 1 && (filterId == 232 || filterId == 233);
+    if (filterId != 212 && filterId != 223 && !greyHue) {
+        EXPECT_NE(harness.LastResultPreview(), harness.image().PackedPixels())
+            << "the preview shows the picture unchanged";
+    }
 }
 
 std::vector<int32_t> AllSliderFilters() {
