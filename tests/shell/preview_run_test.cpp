@@ -1,0 +1,67 @@
+// A run and its after-preview at actual size show the same picture, for every filter whose
+// command kind has a renderer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialog_fixture.h"
+#include "platform/memory.h"
+#include "shell/params/blocks.h"
+#include "shell/params/params_access.h"
+#include "shell/preview/render_preview.h"
+
+namespace tessera::testing {
+namespace {
+
+std::vector<int32_t> RenderedFilters() {
+    std::vector<int32_t> ids;
+    TesseraFilterInfo info{};
+    for (int32_t i = 0; TesseraFilterAt(i, &info) != 0; ++i) {
+        if (HasPreviewRenderer(info.commandKind)) ids.push_back(info.id);
+    }
+    return ids;
+}
+
+class RunEqualsPreview : public DialogTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(RunEqualsPreview, AtActualSize) {
+    const int32_t id = GetParam();
+    for (const int32_t channels : {3, 1}) {
+        SCOPED_TRACE("channels " + std::to_string(channels));
+        const HostImage image = MakeHostImage(41, 29, channels, 5);
+        ScriptedHost host(id);
+        RunOptions options;
+        options.runParameters = false;
+        options.hostMode = channels == 1 ? kHostModeGrey : kHostModeRgb;
+        const RunRecord run = host.Run(image, options);
+        ASSERT_TRUE(run.Succeeded());
+
+        RasterImage* preview = RasterFromHost(image);
+        ASSERT_NE(preview, nullptr);
+        const int64_t live = memtest::LiveBlocks();
+        DialogContext context{};
+        context.hostRecord = &host.record();
+        context.params = LockParams(&host.record());
+        plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(PreviewIsUnscaled(dialog, kIdResultPreview), 1);
+        EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
+        const RasterImage* shown = PreviewGetResult(plat::GetDlgItem(dialog, kIdResultPreview));
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->width, image.width);
+        ASSERT_EQ(shown->height, image.height);
+        EXPECT_TRUE(PackedTopDown(shown, channels) == run.output.PackedPixels())
+            << "filter " << id << ": the preview differs from the run";
+        plat::DestroyWindow(dialog);
+        EXPECT_EQ(memtest::LiveBlocks(), live);
+        DestroyRasterImage(preview);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, RunEqualsPreview, ::testing::ValuesIn(RenderedFilters()),
+                         [](const ::testing::TestParamInfo<int32_t>& param) {
+                             return "Filter" + std::to_string(param.param);
+                         });
+
+}  // namespace
+}  // namespace tessera::testing
