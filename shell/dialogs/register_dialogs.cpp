@@ -25,8 +25,14 @@ void RegisterSliderDialogs(bool withClosingDialogs) {
     }
 }
 
+// A filter whose dialog was entered before (by another module, or a test) keeps it.
 void RegisterFilterDialogs() {
-    RegisterSliderDialogs(kEnterClosingDialogs);
+    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
+        if (!kEnterClosingDialogs && spec.withoutPreview == NoPreviewBehaviour::kClose) continue;
+        if (FindFilterDialog(spec.filterId) != nullptr) continue;
+        RegisterDialog(spec.filterId, spec.templateId, SliderDialogProcedure(spec.filterId),
+                       MakeSliderDialogTemplate(spec));
+    }
 }
 
 }  // namespace tessera

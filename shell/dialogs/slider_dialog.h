@@ -92,8 +92,8 @@ void ReadSliderControls(plat::HWND dialog, const SliderDialogSpec& spec, SliderP
 int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogSpec& spec,
                              DialogContext* context);
 
-// Enters the slider dialogs into the dialog registry with their templates; those that close
-// without a preview image only when asked.
+// Enters (or replaces) the slider dialogs in the dialog registry with their templates; those
+// that close without a preview image only when asked.
 void RegisterSliderDialogs(bool withClosingDialogs);
 
 // The dialog procedure of every row: the frame's message skeleton with the row's controls.

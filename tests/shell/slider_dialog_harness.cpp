@@ -175,9 +175,7 @@ void EnterAllSliderDialogs() {
 }
 
 void RestoreRunnerDialogs() {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        if (spec.withoutPreview == NoPreviewBehaviour::kClose) UnregisterDialog(spec.filterId);
-    }
+    for (const SliderDialogSpec& spec : SliderDialogSpecs()) UnregisterDialog(spec.filterId);
     RegisterFilterDialogs();
 }
 
