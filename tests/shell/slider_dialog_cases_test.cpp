@@ -91,6 +91,10 @@ TEST_P(SliderDialogCase, OnAOnePlaneImage) {
     CheckCase(GetParam(), 1);
 }
 
+TEST_P(SliderDialogCase, OnAFourChannelImage) {
+    CheckCase(GetParam(), 4);
+}
+
 void CheckCase(int32_t filterId, int32_t channels) {
     const SliderDialogSpec* spec = FindSliderDialog(filterId);
     ASSERT_NE(spec, nullptr);
@@ -121,8 +125,8 @@ void CheckCase(int32_t filterId, int32_t channels) {
         << "the after-preview at actual size differs from the run";
     // The comparison means something only where the filter changes the picture: all but
     // the two thresholded filters, whose thresholds the smooth test picture stays under, and
-    // on a grey picture the hue and saturation filters.
-    const bool greyHue = channels == 1 && (filterId == 232 || filterId == 233);
+    // the hue and saturation filters, whose engine changes three-byte pixels only.
+    const bool greyHue = channels != 3 && (filterId == 232 || filterId == 233);
     if (filterId != 212 && filterId != 223 && !greyHue) {
         EXPECT_NE(harness.LastResultPreview(), harness.image().PackedPixels())
             << "the preview shows the picture unchanged";
