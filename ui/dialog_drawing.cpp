@@ -33,7 +33,7 @@ bool ResampleInto(RasterImage* target, int32_t x, int32_t y, int32_t w, int32_t 
     const int32_t r = TransferRect(state, target, x, y, w, h, const_cast<RasterImage*>(image), 0,
                                    0, image->width, image->height, kTransferCopy);
     DestroyPaintState(state);
-    return r == 0;
+    return r != 0;
 }
 
 }  // namespace

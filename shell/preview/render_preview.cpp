@@ -169,8 +169,15 @@ int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, in
             result = run.result;
             ShowTextMessage(nullptr, kTextPreviewFailed, kTextCaption, plat::MB_OK);
         } else {
+            plat::HWND control = plat::GetDlgItem(dialog, controlId);
+            const int32_t shownBefore = PreviewResultCount(control);
             PreviewShowResult(dialog, controlId, buffer->outputImage,
                               PreviewIsUnscaled(dialog, controlId) != 0 ? 1 : 2);
+            if (PreviewResultCount(control) == shownBefore) {
+                // The control could not keep a copy: the old result stays, and the user is told.
+                result = kResultMemoryFull;
+                ShowTextMessage(nullptr, kTextPreviewFailed, kTextCaption, plat::MB_OK);
+            }
         }
     }
     if (host->progressReport != nullptr) host->progressReport(-3, 1);
@@ -227,7 +234,7 @@ int32_t MakePreviewImage(plat::HWND dialog, int controlId, PreviewBuffer* buffer
     const int32_t moved = TransferRect(state, buffer->inputImage, 0, 0, vw, vh, source, shown.left,
                                        shown.bottom, w, h, kTransferCopy);
     DestroyPaintState(state);
-    if (moved != 0) return 0;
+    if (moved == 0) return 0;
     buffer->inputPixels = buffer->inputImage->pixels;
     buffer->width = vw;
     buffer->height = vh;

@@ -1,0 +1,204 @@
+// Preview rendering beyond the plain run-equals-preview case: scaled views, a part of a
+// large picture at actual size, kinds without a renderer, stops, failures and what renders
+// leave in the block.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialog_fixture.h"
+#include "imaging/paint_state.h"
+#include "platform/memory.h"
+#include "shell/params/blocks.h"
+#include "shell/params/params_access.h"
+#include "shell/preview/render_preview.h"
+#include "transfer/transfer_rect.h"
+
+namespace tessera::testing {
+namespace {
+
+// A host image holding the raster image's pixels.
+HostImage HostFromRaster(const RasterImage* raster, int32_t channels) {
+    HostImage image = MakeFlatImage(raster->width, raster->height, channels, 0);
+    const size_t bytes = static_cast<size_t>(raster->width) * static_cast<size_t>(channels);
+    for (int32_t y = 0; y < raster->height; ++y) {
+        std::memcpy(image.Row(y), PixelAddress(raster, 0, raster->height - 1 - y), bytes);
+    }
+    return image;
+}
+
+class PreviewKinds : public DialogTest {
+protected:
+    // Runs the filter on `image` as a host would and keeps the block for the preview.
+    RunRecord RunHost(ScriptedHost& host, const HostImage& image) {
+        RunOptions options;
+        options.runParameters = false;
+        return host.Run(image, options);
+    }
+    DialogContext ContextOf(ScriptedHost& host) {
+        DialogContext context{};
+        context.hostRecord = &host.record();
+        context.params = LockParams(&host.record());
+        return context;
+    }
+    const RasterImage* Shown(plat::HWND dialog) {
+        return PreviewGetResult(plat::GetDlgItem(dialog, kIdResultPreview));
+    }
+};
+
+TEST_F(PreviewKinds, PartOfALargePictureAtActualSizeEqualsTheRunOnThatPart) {
+    const HostImage large = MakeHostImage(300, 220, 3, 11);
+    RasterImage* preview = RasterFromHost(large);
+    for (const int32_t id : {200, 239, 226, 203}) {
+        ScriptedHost host(id);
+        RunHost(host, MakeHostImage(8, 8, 3));  // makes the block
+        DialogContext context = ContextOf(host);
+        plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
+        PixelRect shown{};
+        PreviewGetSourceRect(dialog, kIdResultPreview, &shown);
+        const int32_t w = shown.right - shown.left + 1, h = shown.top - shown.bottom + 1;
+        ASSERT_LT(w, large.width);
+        ASSERT_LT(h, large.height);
+        EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
+        const RasterImage* result = Shown(dialog);
+        ASSERT_NE(result, nullptr);
+        ASSERT_EQ(result->width, w);
+        // The same part cut out of the host image, run as a host runs it.
+        const int32_t topRow = large.height - 1 - shown.top;
+        HostImage part = MakeFlatImage(w, h, 3, 0);
+        for (int32_t y = 0; y < h; ++y) {
+            std::memcpy(part.Row(y), large.Pixel(shown.left, topRow + y), static_cast<size_t>(w) * 3);
+        }
+        ScriptedHost runner(id);
+        const RunRecord run = RunHost(runner, part);
+        EXPECT_TRUE(PackedTopDown(result, 3) == run.output.PackedPixels()) << "filter " << id;
+        plat::DestroyWindow(dialog);
+    }
+    DestroyRasterImage(preview);
+}
+
+TEST_F(PreviewKinds, ScaledViewRendersTheViewSizedCopy) {
+    const HostImage large = MakeHostImage(400, 260, 3, 13);
+    RasterImage* preview = RasterFromHost(large);
+    ScriptedHost host(226);
+    RunHost(host, MakeHostImage(8, 8, 3));
+    DialogContext context = ContextOf(host);
+    plat::HWND dialog = OpenPreviewDialog(&context, preview, 2);
+    ASSERT_EQ(PreviewIsUnscaled(dialog, kIdResultPreview), 0);
+    plat::RECT view{};
+    PreviewGetViewRect(dialog, kIdResultPreview, &view);
+    const int32_t vw = view.right + 1, vh = view.bottom + 1;
+    EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
+    const RasterImage* result = Shown(dialog);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->width, vw);
+    EXPECT_EQ(result->height, vh);
+    // The run on the same view-sized copy of the whole picture.
+    RasterImage* copy = NewImageLike(preview, vw, vh);
+    PaintState* state = CreatePaintState();
+    ASSERT_NE(TransferRect(state, copy, 0, 0, vw, vh, preview, 0, 0, preview->width,
+                           preview->height, kTransferCopy), 0);
+    DestroyPaintState(state);
+    ScriptedHost runner(226);
+    const RunRecord run = RunHost(runner, HostFromRaster(copy, 3));
+    EXPECT_TRUE(PackedTopDown(result, 3) == run.output.PackedPixels());
+    DestroyRasterImage(copy);
+    plat::DestroyWindow(dialog);
+    DestroyRasterImage(preview);
+}
+
+TEST_F(PreviewKinds, KindsWithoutRendererRenderNothing) {
+    RasterImage* preview = RasterFromHost(MakeHostImage(30, 20, 3));
+    for (const int32_t id : {267, 234, 262, 216}) {
+        ScriptedHost host(id);
+        RunHost(host, MakeHostImage(8, 8, 3));
+        DialogContext context = ContextOf(host);
+        ASSERT_NE(context.params, nullptr) << id;
+        EXPECT_FALSE(HasPreviewRenderer(context.params->commandKind)) << id;
+        plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
+        EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
+        EXPECT_EQ(Shown(dialog), nullptr) << id;
+        plat::DestroyWindow(dialog);
+    }
+    DestroyRasterImage(preview);
+}
+
+TEST_F(PreviewKinds, NoPreviewImageFailsWithResult2AndReportsTheBracket) {
+    static std::vector<std::pair<int32_t, int32_t>> progress;
+    progress.clear();
+    ScriptedHost host(200);
+    RunHost(host, MakeHostImage(8, 8, 3));
+    host.record().progressReport = [](int32_t done, int32_t total) { progress.emplace_back(done, total); };
+    DialogContext context = ContextOf(host);
+    plat::HWND dialog = OpenPreviewDialog(&context, nullptr, 1);
+    const int64_t live = memtest::LiveBlocks();
+    EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 2);
+    EXPECT_EQ(memtest::LiveBlocks(), live);
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_EQ(progress[0], std::make_pair(-1, 1));
+    EXPECT_EQ(progress[1], std::make_pair(-3, 1));
+    EXPECT_TRUE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
+    plat::DestroyWindow(dialog);
+}
+
+TEST_F(PreviewKinds, UserStopShowsNothingAndNoMessage) {
+    RasterImage* preview = RasterFromHost(MakeHostImage(60, 50, 3));
+    for (const int32_t id : {200, 259, 239}) {
+        ScriptedHost host(id);
+        RunHost(host, MakeHostImage(8, 8, 3));
+        host.record().abortCheck = []() -> int32_t { return 1; };
+        DialogContext context = ContextOf(host);
+        plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
+        const int32_t result = RenderPreviewByKind(dialog, kIdResultPreview, &context);
+        if (result != 0) {  // filters that never ask keep running to the end
+            EXPECT_EQ(result, 1) << id;
+            EXPECT_EQ(Shown(dialog), nullptr) << id;
+        }
+        EXPECT_TRUE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty()) << id;
+        plat::DestroyWindow(dialog);
+    }
+    DestroyRasterImage(preview);
+}
+
+TEST_F(PreviewKinds, AllocationFailuresFailCleanly) {
+    RasterImage* preview = RasterFromHost(MakeHostImage(40, 30, 3));
+    for (const int32_t mode : {1, 2}) {
+        ScriptedHost host(239);
+        RunHost(host, MakeHostImage(8, 8, 3));
+        DialogContext context = ContextOf(host);
+        plat::HWND dialog = OpenPreviewDialog(&context, preview, mode);
+        const int64_t before = memtest::AllocationCount();
+        ASSERT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
+        const int64_t allocations = memtest::AllocationCount() - before;
+        for (int64_t n = 1; n <= allocations; ++n) {
+            const int64_t live = memtest::LiveBlocks();
+            memtest::FailAllocationAfter(n);
+            const int32_t result = RenderPreviewByKind(dialog, kIdResultPreview, &context);
+            memtest::FailAllocationAfter(0);
+            EXPECT_NE(result, 0) << "allocation " << n;
+            EXPECT_EQ(memtest::LiveBlocks(), live) << "allocation " << n;
+        }
+        plat::DestroyWindow(dialog);
+    }
+    DestroyRasterImage(preview);
+}
+
+TEST_F(PreviewKinds, DesaturatePreviewStoresItsValuesInTheBlock) {
+    RasterImage* preview = RasterFromHost(MakeHostImage(20, 20, 3));
+    ScriptedHost host(233);
+    RunHost(host, MakeHostImage(8, 8, 3));
+    auto* block = host.Block<SliderParams>();
+    block->amountA = 5;
+    block->amountB = 6;
+    block->amountC = 7;
+    DialogContext context = ContextOf(host);
+    plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
+    EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
+    EXPECT_EQ(block->amountA, 0);
+    EXPECT_EQ(block->amountB, -100);
+    EXPECT_EQ(block->amountC, 0);
+    plat::DestroyWindow(dialog);
+    DestroyRasterImage(preview);
+}
+
+}  // namespace
+}  // namespace tessera::testing
