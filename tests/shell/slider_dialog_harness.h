@@ -1,0 +1,85 @@
+// Opens a slider filter's dialog through the parameters selector of the real entry point, in
+// the headless window system, with or without the host extension's preview image, and lets
+// a test look into the running dialog at points of its script.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/driver.h"
+#include "shell/params/blocks.h"
+#include "support/scripted_host.h"
+
+namespace tessera::testing {
+
+// A command id no dialog uses: a "command" event with it runs the harness's probe on the
+// dialog instead of reaching the dialog procedure.
+inline constexpr int kProbeCommand = 9999;
+
+struct DialogOptions {
+    bool withPreview = true;
+    int32_t width = 40;
+    int32_t height = 30;
+    int32_t channels = 3;
+    uint32_t seed = 7;
+};
+
+class SliderDialogHarness {
+  public:
+    explicit SliderDialogHarness(int32_t filterId, const DialogOptions& options = {});
+    ~SliderDialogHarness();
+    SliderDialogHarness(const SliderDialogHarness&) = delete;
+    SliderDialogHarness& operator=(const SliderDialogHarness&) = delete;
+
+    // Runs the parameters selector with these events; returns its result.
+    int16_t Open(const std::vector<plat::DriverEvent>& events);
+    // Called at every probe event with the running dialog.
+    void OnProbe(std::function<void(plat::HWND)> probe) { probe_ = std::move(probe); }
+
+    // The block the host keeps, or null before the first opening.
+    SliderParams* Block() const;
+    // A copy of the kept block.
+    SliderParams BlockCopy() const;
+    void KeepBlock(const SliderParams& block);
+
+    // The result preview as it was after the last refresh: rows top to bottom, packed.
+    const std::vector<uint8_t>& LastResultPreview() const { return lastResult_; }
+    int32_t ResultPreviewsShown() const { return resultsShown_; }
+    // The filter run on the same image with the kept block (no dialog).
+    RunRecord RunWithoutDialog();
+
+    const HostImage& image() const { return image_; }
+    int32_t filterId() const { return filterId_; }
+    ScriptedHost& host() { return host_; }
+
+    // What the driver recorded during the last opening.
+    std::vector<plat::DriverRecord> MessageBoxes() const;
+
+  private:
+    static plat::INT_PTR ObservingProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                                       plat::LPARAM lParam);
+    void PrepareRecord();
+
+    int32_t filterId_;
+    DialogOptions options_;
+    HostImage image_;
+    ScriptedHost host_;
+    std::function<void(plat::HWND)> probe_;
+    std::vector<uint8_t> lastResult_;
+    int32_t resultsShown_ = 0;
+};
+
+// Enters every slider dialog, those that close without a preview image included; and puts
+// the registry back as the dialog runner enters it. Entries are replaced, never dropped with
+// their templates, since the window system may still hold templates the runner made.
+void EnterAllSliderDialogs();
+void RestoreRunnerDialogs();
+
+// What a dialog's controls show, read through the dialog services.
+int32_t SliderValue(plat::HWND dialog, int id);
+bool IsChecked(plat::HWND dialog, int id);
+bool IsEnabled(plat::HWND dialog, int id);
+
+}  // namespace tessera::testing
