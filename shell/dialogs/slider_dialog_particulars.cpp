@@ -9,7 +9,7 @@
 #include "imaging/raster_image.h"
 #include "platform/ui/dialog.h"
 #include "shell/dialogs/hue_ramp.h"
-#include "shell/run/neighbourhood_mask.h"
+#include "effects/neighbourhood_mask.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_services.h"
 
