@@ -53,7 +53,8 @@ plat::LRESULT BitmapButtonProc(plat::HWND button, plat::UINT message, plat::WPAR
         const bool pushed =
             (plat::CallWindowProc(entry.previous, button, plat::BM_GETSTATE, 0, 0) &
              plat::BST_PUSHED) != 0;
-        DrawButtonBitmap(nullptr, dc, &r, entry.bitmap, 0, 0, 0, 0, pushed ? 2 : 0);
+        const int32_t state = plat::IsWindowEnabled(button) == 0 ? 4 : pushed ? 2 : 0;
+        DrawButtonBitmap(nullptr, dc, &r, entry.bitmap, 0, 0, 0, 0, state);
         plat::EndPaint(button, &ps);
         return 0;
     }
@@ -165,7 +166,7 @@ void DrawButtonBitmap(const ButtonBitmapSet*, plat::HDC dc, const plat::RECT* re
         plat::RECT text = r;
         if (pressed) plat::OffsetRect(&text, 1, 1);
         plat::SetBkMode(dc, plat::TRANSPARENT);
-        plat::SetTextColor(dc, plat::RGB(0, 0, 0));
+        plat::SetTextColor(dc, state == 4 ? plat::GetSysColor(plat::COLOR_GRAYTEXT) : plat::RGB(0, 0, 0));
         plat::DrawText(dc, label, -1, &text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
     }
 }

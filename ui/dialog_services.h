@@ -38,7 +38,7 @@ int32_t SetupBitmapButton(plat::HWND dialog, int id, int32_t bitmap);
 struct ButtonBitmapSet;
 ButtonBitmapSet* CreateButtonBitmaps(plat::HINSTANCE module);
 void DestroyButtonBitmaps(ButtonBitmapSet* set);
-// Draws button bitmap `bitmap` into rect; state 2 pressed, 1 selected, 0 neither.
+// Draws button bitmap `bitmap` into rect; state 2 pressed, 1 selected, 4 disabled, 0 none.
 void DrawButtonBitmap(const ButtonBitmapSet* set, plat::HDC dc, const plat::RECT* rect,
                       int32_t bitmap, int32_t a, int32_t b, int32_t c, int32_t d, int32_t state);
 // The picture drawn for a bitmap id: its label, or null for an unknown id.

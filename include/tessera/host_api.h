@@ -99,8 +99,9 @@ enum { kHostModeGrey = 1, kHostModeRgb = 3, kHostModeFourChannel = 4 };
  * Selector 1: the host fills the preview image of the document, its display view and colour
  * context, and its menu of commands; the library then puts its own view and colour context
  * in their places. Selector 3: the host carries out the menu command at commandId.
- * The preview image is a raster image made with the library's image API. Offsets are those
- * of a 32-bit build; pointer fields are pointer-sized on every build. */
+ * The preview image is a raster image made with the library's image API. A host that knows
+ * no display settings of the library's kind leaves view and colorContext null. Offsets are
+ * those of a 32-bit build; pointer fields are pointer-sized on every build. */
 enum { kExtensionFillBlock = 1, kExtensionRunCommand = 3 };
 
 /* The host's menu of commands as the host describes it: item i carries command id

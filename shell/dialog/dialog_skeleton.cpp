@@ -1,6 +1,8 @@
 #include "shell/dialog/dialog_skeleton.h"
 
 #include "platform/ui/dialog.h"
+#include "shell/catalogue/catalogue.h"
+#include "shell/params/blocks.h"
 #include "platform/ui/window.h"
 #include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
@@ -96,7 +98,16 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
 plat::INT_PTR FrameOnlyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                   plat::LPARAM lParam) {
     static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr, true, false};
-    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
+    const plat::INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, hooks);
+    if (message == plat::WM_INITDIALOG) {
+        // The frame's own template has no caption of its own: the filter's name shows.
+        const DialogContext* context = GetDialogContext(dialog);
+        const FilterEntryInfo* info =
+            context != nullptr && context->params != nullptr ? FindFilter(context->params->filterId)
+                                                             : nullptr;
+        if (info != nullptr && plat::IsWindow(dialog)) plat::SetWindowText(dialog, info->name);
+    }
+    return result;
 }
 
 }  // namespace tessera
