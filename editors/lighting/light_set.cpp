@@ -37,9 +37,9 @@ void FillDefaultLightSet(LightSet* set) {
     spot.height = 100;
     spot.color = MakeBgrColor(255, 255, 255);
     spot.spotDirection = 180;  // down the image
-    spot.spotElevation = 45;
+    spot.spotElevation = 60;
     spot.intensity = 100;
-    spot.coneAngle = 90;
+    spot.coneAngle = 60;
     spot.lightAmount = 100;
     LightSource& fill = set->lights[1];
     NameLight(&fill, "New light");

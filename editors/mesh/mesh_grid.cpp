@@ -32,15 +32,20 @@ bool Lower(float& v, float ceiling, float step) {
     return true;
 }
 
-// One line of nodes (a grid row's x or a grid column's y): equal neighbours are pulled apart,
-// the later node moving up except at the line's end, where the earlier one moves down.
+// One line of nodes (a grid row's x or a grid column's y): neighbours that were equal are
+// pulled apart, the later node moving up (a run of equal nodes spreads out in steps) except
+// at the line's end, where the earlier one moves down.
 bool NudgeLine(float* v, int32_t count, int32_t stride, float step) {
     bool changed = false;
+    float previousOriginal = v[0];
     for (int32_t j = 0; j + 1 < count; ++j) {
         float& a = v[j * stride];
         float& b = v[(j + 1) * stride];
-        if (a != b) continue;
-        changed |= j + 1 == count - 1 ? Lower(a, b, step) : Raise(b, a, step);
+        const float original = b;
+        if (original == previousOriginal) {
+            changed |= j + 1 == count - 1 ? Lower(a, b, step) : Raise(b, a, step);
+        }
+        previousOriginal = original;
     }
     return changed;
 }
