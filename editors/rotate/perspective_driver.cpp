@@ -4,6 +4,9 @@
 // Engine buffers run top to bottom (row 0 is the top of the image, y grows with the row), in
 // runs and previews alike: a preview of a bottom-up image passes its last row and a negative
 // stride. So the driver never flips rows and never writes the source.
+#include <cmath>
+#include <cstring>
+
 #include "editors/corners/corner_params.h"
 #include "editors/editors_api.h"
 #include "editors/rotate/host_block.h"
@@ -48,6 +51,23 @@ bool CornerQuad(const HostFilterRecord* record, int32_t width, int32_t height, f
                               quadY);
 }
 
+// True when the quadrilateral is the image's own rectangle (to well below a pixel): the warp
+// is then the identity, and a copy gives it without the resampler's rounding at the far edges.
+bool IsOwnRectangle(const float* quadX, const float* quadY, int32_t width, int32_t height) {
+    constexpr float kTolerance = 1e-3f;
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    const float ex[4] = {0, w, 0, w};
+    const float ey[4] = {0, 0, h, h};
+    for (int32_t c = 0; c < 4; ++c) {
+        if (!(std::fabs(quadX[c] - ex[c]) <= kTolerance) ||
+            !(std::fabs(quadY[c] - ey[c]) <= kTolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PlaneSet PlanesOf(uint8_t* buffer, int32_t channels) {
     PlaneSet planes{};
     if (channels == 1) {
@@ -79,7 +99,13 @@ int32_t PerspectiveWarpDriver(HostFilterRecord* record, FilterInstance* instance
                               ? RotatedQuad(record, instance, width, height, quadX, quadY)
                               : CornerQuad(record, width, height, quadX, quadY);
     int32_t result = kBadCall;
-    if (haveQuad) {
+    if (haveQuad && IsOwnRectangle(quadX, quadY, width, height)) {
+        const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+        for (int32_t y = 0; y < height; ++y) {
+            std::memcpy(dst + y * dstStride, src + y * srcStride, rowBytes);
+        }
+        result = 0;
+    } else if (haveQuad) {
         // Four-channel host pixels are stored inverted, and so must the fill colour be.
         uint8_t fill[4];
         for (int32_t k = 0; k < 4; ++k) {

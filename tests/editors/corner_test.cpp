@@ -141,7 +141,7 @@ TEST(CornerRun, DefaultBlockGivesTheImageBackAndNeverDrifts) {
         MakeBlock<CornerDistortParams>(plain, channels);
         const RunRecord r = plain.Run(in, OptionsFor(channels));
         ASSERT_TRUE(r.Succeeded());
-        ExpectIdentityWithinEdgeRounding(r.output, in);
+        EXPECT_EQ(r.output.PackedPixels(), in.PackedPixels()) << "the image's own corners";
     }
 }
 

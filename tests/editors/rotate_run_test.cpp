@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "editors/corners/corner_params.h"
+#include "editors/editors_api.h"
+#include "shell/records/filter_instance_record.h"
 #include "platform/memory.h"
 #include "rotate_support.h"
 
@@ -23,7 +25,28 @@ TEST(RotateRun, UnturnedImageComesBack) {
             const HostImage in = MakeHostImage(37, 23, channels, 5);
             const RunRecord run = host.Run(in, OptionsFor(channels));
             ASSERT_TRUE(run.Succeeded()) << channels;
-            ExpectIdentityWithinEdgeRounding(run.output, in);
+            EXPECT_EQ(run.output.PackedPixels(), in.PackedPixels()) << channels << fit;
+        }
+    }
+}
+
+TEST(RotateRun, AlmostUnturnedImageIsWarpedWithinTheEdgeRounding) {
+    ScriptedHost host(kRotate);
+    MakeBlock<RotateParams>(host, 3);
+    // A view turned by a hundredth of a degree: warped, not copied.
+    host.Call(kSelectorParameters);
+    auto* instanceWord = &host.instanceWord();
+    ASSERT_NE(*instanceWord, 0);
+    const HostImage in = MakeHostImage(30, 20, 3, 2);
+    RunOptions o = OptionsFor(3);
+    o.runParameters = false;
+    SetRotationY(&reinterpret_cast<FilterInstance*>(*instanceWord)->rotationView, 0.01f);
+    const RunRecord run = host.Run(in, o);
+    ASSERT_TRUE(run.Succeeded());
+    EXPECT_GT(DifferingBytes(run.output, in), 0);
+    for (int32_t y = 2; y < 17; ++y) {
+        for (int32_t x = 2; x < 27; ++x) {
+            ASSERT_NEAR(run.output.Pixel(x, y)[1], in.Pixel(x, y)[1], 2) << x << ", " << y;
         }
     }
 }

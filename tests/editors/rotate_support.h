@@ -31,21 +31,6 @@ T* MakeBlock(ScriptedHost& host, int32_t channels) {
     return host.Block<T>();
 }
 
-// The image equals the original except that the last column and row repeat the ones before
-// them (the resampler's rounding at the far edges).
-inline void ExpectIdentityWithinEdgeRounding(const HostImage& out, const HostImage& in) {
-    for (int32_t y = 0; y < in.height; ++y) {
-        for (int32_t x = 0; x < in.width; ++x) {
-            const int32_t sx = std::min(x, in.width - 2);
-            const int32_t sy = std::min(y, in.height - 2);
-            for (int32_t c = 0; c < in.channels; ++c) {
-                ASSERT_EQ(out.Pixel(x, y)[c], in.Pixel(sx, sy)[c])
-                    << "at " << x << ", " << y << " channel " << c;
-            }
-        }
-    }
-}
-
 inline int64_t DifferingBytes(const HostImage& a, const HostImage& b) {
     const auto pa = a.PackedPixels();
     const auto pb = b.PackedPixels();
