@@ -258,14 +258,15 @@ void FlareCentreToFractions(HostFilterRecord* record, FilterInstance*) {
     p->centerFracY = static_cast<double>(p->centerY) / h;
 }
 
-int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* dst,
-                        int32_t width, int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride) {
-    const auto* block = EditorBlockOf<LensFlareParams>(record, kKindLensFlareBlock);
-    if (block == nullptr || src == nullptr || dst == nullptr || width <= 0 || height <= 0) {
+int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src,
+                            ptrdiff_t srcStride, const FlareTarget& target) {
+    const int32_t width = target.width;
+    const int32_t height = target.height;
+    if (block == nullptr || src == nullptr || target.dst == nullptr || width <= 0 ||
+        height <= 0) {
         return 1;
     }
-    const int32_t bytes = HostPixelBytes(record);
-    if (bytes != 1 && bytes != 3 && bytes != 4) return 1;
+    if (target.bytes != 1 && target.bytes != 3 && target.bytes != 4) return 1;
     LensFlareParams p = *block;
     if (p.centerUnset == 1) {
         // A block that never saw the dialog: the flare stands in the middle of the image.
@@ -273,24 +274,33 @@ int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* d
         p.centerY = height / 2;
     }
     const int32_t brightness = std::clamp(p.brightness, 1, 200);
-    const size_t rowBytes = static_cast<size_t>(width) * bytes;
-    for (int32_t r = 0; r < height; ++r) std::memcpy(dst + r * dstStride, src + r * srcStride, rowBytes);
-    const FlareTarget pass{dst,
-                           width,
-                           height,
-                           dstStride,
-                           bytes,
-                           record->hostImageMode == kHostModeFourChannel,
-                           record->progressReport,
-                           record->abortCheck};
-    if (pass.progress != nullptr) pass.progress(0, 100);
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(target.bytes);
+    for (int32_t r = 0; r < height; ++r) {
+        std::memcpy(target.dst + r * target.stride, src + r * srcStride, rowBytes);
+    }
+    if (target.progress != nullptr) target.progress(0, 100);
     const LensType& type = LensTypeTable(p.lensType);
     for (int32_t i = 0; i < type.elementCount; ++i) {
         const LensFlareElement& e = type.elements[i];
         const FlarePoint at = ElementCentre(&p, width, height, e.axisPosition);
-        if (RenderFlareElement(pass, at, e, brightness, i, type.elementCount) == 0) return 1;
+        if (RenderFlareElement(target, at, e, brightness, i, type.elementCount) == 0) return 1;
     }
     return 0;
+}
+
+int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* dst,
+                        int32_t width, int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride) {
+    const auto* block = EditorBlockOf<LensFlareParams>(record, kKindLensFlareBlock);
+    if (block == nullptr) return 1;
+    const FlareTarget target{dst,
+                             width,
+                             height,
+                             dstStride,
+                             HostPixelBytes(record),
+                             record->hostImageMode == kHostModeFourChannel,
+                             record->progressReport,
+                             record->abortCheck};
+    return RenderLensFlareOver(block, src, srcStride, target);
 }
 
 }  // namespace tessera

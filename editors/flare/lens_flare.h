@@ -97,4 +97,10 @@ int32_t RenderFlareElement(const FlareTarget& target, FlarePoint centre,
                            const LensFlareElement& element, int32_t brightness, int32_t index,
                            int32_t count);
 
+// Copies the source into the target and paints the flare of the block over it, as
+// RenderLensFlare does for the host's areas; previews pass their image's own pixel size.
+// 0 on success, 1 on failure or abort.
+int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src,
+                            ptrdiff_t srcStride, const FlareTarget& target);
+
 }  // namespace tessera

@@ -66,6 +66,26 @@ static_assert(offsetof(LightSet, lights) == 56);
 static_assert(offsetof(LightSet, currentLight) == 1096);
 static_assert(offsetof(LightSet, newSetPending) == 1100);
 
+// The buffers of one render: rows top to bottom (a bottom-up image passes its last row and a
+// negative stride), 1, 3 or 4 bytes per pixel, four-channel pixels stored inverted.
+struct LightingBuffers {
+    const uint8_t* src;
+    uint8_t* dst;
+    int32_t width;
+    int32_t height;
+    ptrdiff_t srcStride;
+    ptrdiff_t dstStride;
+    int32_t pixelBytes;
+    bool inverted;
+    HostProgressProc progress;
+    HostAbortProc abort;
+};
+
+// Renders the lights of a set (the block, or the dialog's copy of it) over the buffers, as
+// RenderLighting does for the host's areas; previews pass their image's own pixel size.
+// 0 on success, 1 on failure or abort.
+int32_t RenderLightSet(const LightSet* set, const LightingBuffers& buffers);
+
 // The set a fresh block stands for until the dialog builds one: a white spot light above the
 // upper middle of the image, pointing down the image, and a dim white ambient light. Positions
 // are fractions; pixels follow from ScaleLightSet.

@@ -258,14 +258,14 @@ int32_t ConeSpanOnRow(int32_t* first, int32_t* last, double t, double q, double 
     return 1;
 }
 
-int32_t RenderLighting(HostFilterRecord* record, const uint8_t* src, uint8_t* dst, int32_t width,
-                       int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride) {
-    const auto* block = EditorBlockOf<LightSet>(record, kKindLightingBlock);
-    if (block == nullptr || src == nullptr || dst == nullptr || width <= 0 || height <= 0) {
+int32_t RenderLightSet(const LightSet* block, const LightingBuffers& buffers) {
+    const int32_t width = buffers.width;
+    const int32_t height = buffers.height;
+    if (block == nullptr || buffers.src == nullptr || buffers.dst == nullptr || width <= 0 ||
+        height <= 0) {
         return 1;
     }
-    const PixelLayout layout{HostPixelBytes(record),
-                             record->hostImageMode == kHostModeFourChannel};
+    const PixelLayout layout{buffers.pixelBytes, buffers.inverted};
     if (layout.bytes != 1 && layout.bytes != 3 && layout.bytes != 4) return 1;
     // The lights are read from a copy held to their ranges; a block whose set was never built
     // stands for the default set.
@@ -274,8 +274,9 @@ int32_t RenderLighting(HostFilterRecord* record, const uint8_t* src, uint8_t* ds
         FillDefaultLightSet(&set);
         ScaleLightSet(&set, width, height);
     }
-    const LightPass pass{src,       dst,    width, height, srcStride, dstStride, layout,
-                         record->progressReport, record->abortCheck};
+    const LightPass pass{buffers.src,       buffers.dst,      width,  height,
+                         buffers.srcStride, buffers.dstStride, layout, buffers.progress,
+                         buffers.abort};
     ClearRows(pass);
     if (pass.progress != nullptr) pass.progress(0, 100);
     const int32_t count = std::clamp(set.lightCount, 1, kMaxLights);
@@ -283,6 +284,23 @@ int32_t RenderLighting(HostFilterRecord* record, const uint8_t* src, uint8_t* ds
         if (RenderOneLight(Sanitised(set.lights[i]), pass, i, count) == 0) return 1;
     }
     return 0;
+}
+
+int32_t RenderLighting(HostFilterRecord* record, const uint8_t* src, uint8_t* dst, int32_t width,
+                       int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride) {
+    const auto* block = EditorBlockOf<LightSet>(record, kKindLightingBlock);
+    if (block == nullptr) return 1;
+    const LightingBuffers buffers{src,
+                                  dst,
+                                  width,
+                                  height,
+                                  srcStride,
+                                  dstStride,
+                                  HostPixelBytes(record),
+                                  record->hostImageMode == kHostModeFourChannel,
+                                  record->progressReport,
+                                  record->abortCheck};
+    return RenderLightSet(block, buffers);
 }
 
 }  // namespace tessera

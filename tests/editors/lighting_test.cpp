@@ -186,6 +186,29 @@ TEST(LightingSpot, RowSpansHoldEveryLitColumn) {
     }
 }
 
+TEST(LightingSpot, BottomUpImagesShowTheSamePicture) {
+    // A preview image stored bottom-up is handed over as its last row and a negative stride.
+    LightSet set{};
+    set.filterId = kLighting;
+    set.commandKind = kKindLightingBlock;
+    SetLights(&set, {Spot(0.3, 0.2, 25, 150, 50, 45), Ambient(20, 100)});
+    ScaleLightSet(&set, 50, 40);
+    const HostImage in = MakeHostImage(50, 40, 1, 3);
+    HostImage flipped = in;
+    for (int32_t y = 0; y < 40; ++y) std::memcpy(flipped.Row(y), in.Row(39 - y), 50);
+    HostImage a = MakeFlatImage(50, 40, 1, 9), b = a;
+    const LightingBuffers topDown{in.Row(0), a.Row(0), 50, 40, in.stride, a.stride, 1, false,
+                                  nullptr, nullptr};
+    const LightingBuffers bottomUp{flipped.Row(39), b.Row(39), 50, 40, -flipped.stride,
+                                   -b.stride, 1, false, nullptr, nullptr};
+    ASSERT_EQ(RenderLightSet(&set, topDown), 0);
+    ASSERT_EQ(RenderLightSet(&set, bottomUp), 0);
+    for (int32_t y = 0; y < 40; ++y) {
+        ASSERT_EQ(std::memcmp(a.Row(y), b.Row(39 - y), 50), 0) << y;
+    }
+    EXPECT_TRUE(b.GuardsIntact());
+}
+
 TEST(LightingPositions, FractionsAndPixels) {
     ScriptedHost host(kLighting);
     auto* set = MakeBlock<LightSet>(host, 3);
