@@ -1,0 +1,97 @@
+// Light positions between fractions of the image (kept between runs) and pixels (a run's
+// filter rectangle, or the image the dialog edits on), and the set a fresh block stands for.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "editors/editors_api.h"
+#include "editors/lighting/light_set.h"
+#include "editors/rotate/host_block.h"
+
+namespace tessera {
+namespace {
+
+constexpr double kPositionLimit = 1e9;
+
+int32_t ToPixel(double size, double fraction) {
+    if (!std::isfinite(fraction)) return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(size * fraction), -kPositionLimit,
+                                           kPositionLimit));
+}
+
+void NameLight(LightSource* light, const char* name) {
+    std::memset(light->name, 0, sizeof light->name);
+    std::strncpy(light->name, name, sizeof light->name - 1);
+}
+
+int32_t LightsInUse(const LightSet* set) { return std::clamp(set->lightCount, 1, kMaxLights); }
+
+}  // namespace
+
+void FillDefaultLightSet(LightSet* set) {
+    std::memset(set->lights, 0, sizeof set->lights);
+    LightSource& spot = set->lights[0];
+    NameLight(&spot, "Default");
+    spot.fracX = 0.5;
+    spot.fracY = 1.0 / 3.0;
+    spot.height = 100;
+    spot.color = MakeBgrColor(255, 255, 255);
+    spot.spotDirection = 180;  // down the image
+    spot.spotElevation = 60;
+    spot.intensity = 100;
+    spot.coneAngle = 60;
+    spot.lightAmount = 100;
+    LightSource& fill = set->lights[1];
+    NameLight(&fill, "New light");
+    fill.fracX = 0.5;
+    fill.fracY = 0.5;
+    fill.height = kAmbientHeight;
+    fill.color = MakeBgrColor(255, 255, 255);
+    fill.spotElevation = 90;
+    fill.intensity = 30;
+    fill.coneAngle = 90;
+    fill.lightAmount = 100;
+    set->lightCount = 2;
+    set->currentLight = 0;
+    set->newSetPending = 0;
+}
+
+void ScaleLightSet(LightSet* set, int32_t width, int32_t height) {
+    for (int32_t i = 0; i < LightsInUse(set); ++i) {
+        LightSource& l = set->lights[i];
+        l.posX = ToPixel(width, l.fracX);
+        l.posY = ToPixel(height, l.fracY);
+    }
+}
+
+void LightSetToFractions(LightSet* set, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    for (int32_t i = 0; i < LightsInUse(set); ++i) {
+        LightSource& l = set->lights[i];
+        l.fracX = static_cast<double>(l.posX) / width;
+        l.fracY = static_cast<double>(l.posY) / height;
+    }
+}
+
+void ScaleLightPositions(HostFilterRecord* record, FilterInstance*) {
+    auto* set = EditorBlockOf<LightSet>(record, kKindLightingBlock);
+    if (set == nullptr) return;
+    ScaleLightSet(set, record->targetRect.right - record->targetRect.left,
+                  record->targetRect.bottom - record->targetRect.top);
+}
+
+void LightPositionsToFractions(HostFilterRecord* record, FilterInstance*) {
+    auto* set = EditorBlockOf<LightSet>(record, kKindLightingBlock);
+    if (set == nullptr) return;
+    // The dialog places lights in pixels of the image it shows; fractions of that image keep
+    // the lights where the user put them whatever the preview's scale.
+    int32_t w = set->viewImageWidth;
+    int32_t h = set->viewImageHeight;
+    if (w <= 0 || h <= 0) {
+        w = record->targetRect.right - record->targetRect.left;
+        h = record->targetRect.bottom - record->targetRect.top;
+    }
+    LightSetToFractions(set, w, h);
+}
+
+}  // namespace tessera

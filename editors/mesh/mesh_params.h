@@ -1,0 +1,65 @@
+// The parameter block of the mesh warp (command kind 9) and the grid helpers of its run and
+// dialog.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tessera/host_api.h"
+
+namespace tessera {
+
+struct FilterInstance;
+
+constexpr int32_t kMeshGridPitch = 11;
+constexpr int32_t kMeshGridNodes = kMeshGridPitch * kMeshGridPitch;
+constexpr int32_t kMeshGridMin = 5;
+constexpr int32_t kMeshGridMax = 11;
+constexpr int32_t kKindMeshBlock = 9;
+
+struct MeshWarpParams {
+    int32_t filterId;  // 273
+    int32_t commandKind;  // 9
+    int32_t multiChannel;
+    int32_t gridColumns;  // points per row, 5..11
+    int32_t gridRows;  // points per column, 5..11
+    // Destination grid, row-major with 11 entries per row: fractions of the image between
+    // runs, image pixels while the dialog runs.
+    float gridX[kMeshGridNodes];
+    float gridY[kMeshGridNodes];
+    int32_t reserved;
+    double toPreviewX;  // preview pixels per image pixel
+    double toPreviewY;
+    double toImageX;  // image pixels per preview pixel
+    double toImageY;
+};
+static_assert(sizeof(MeshWarpParams) == 1024);
+static_assert(offsetof(MeshWarpParams, gridX) == 20);
+static_assert(offsetof(MeshWarpParams, gridY) == 504);
+static_assert(offsetof(MeshWarpParams, toPreviewX) == 992);
+static_assert(offsetof(MeshWarpParams, toImageY) == 1016);
+
+// The grid size in use: the stored size held to 5..11.
+int32_t MeshGridColumns(const MeshWarpParams* p);
+int32_t MeshGridRows(const MeshWarpParams* p);
+
+// An even grid over a width x height area: node (r, c) at floor(width / (columns - 1) * c),
+// floor(height / (rows - 1) * r); without the floor where the area is too small for the nodes
+// to stay apart.
+void FillEvenGrid(float* gridX, float* gridY, int32_t columns, int32_t rows, int32_t width,
+                  int32_t height);
+
+// The instance's source grid even over the filter rectangle and, when alsoDestination is 1,
+// the block's destination grid too (image pixels, as the dialog edits it).
+void EvenMeshGrid(HostFilterRecord* record, FilterInstance* instance, int32_t alsoDestination);
+void ScaleMeshGrid(HostFilterRecord* record, double fx, double fy);
+void MeshGridToFractions(HostFilterRecord* record);
+void MeshGridToPixels(HostFilterRecord* record);
+
+// Separates destination nodes that coincide along a grid row (x) or column (y), so that the
+// splines through them keep growing. Moves by at least `step` and at least one float step;
+// ends after a pass that changed nothing or after a bounded number of passes.
+void NudgeCoincidentPoints(float* gridX, float* gridY, int32_t columns, int32_t rows,
+                           float step);
+
+}  // namespace tessera
