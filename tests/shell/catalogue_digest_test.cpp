@@ -82,16 +82,16 @@ constexpr CatalogueDigest kDigests[] = {
     {260, 0xddcf5ca36a724c85ull, ""},
     {261, 0, "engine not built yet"},
     {262, 0, "engine not built yet"},
-    {265, 0, "engine not built yet"},
-    {266, 0, "engine not built yet"},
+    {265, 0xabb95a01fe3291bcull, ""},
+    {266, 0xb59d4234d636431dull, ""},
     {267, 0, "engine not built yet"},
     {269, 0x80788d083e676569ull, ""},
     {270, 0, "engine not built yet"},
     {271, 0xdea0c917424a5b12ull, ""},
     {272, 0x3f4fe1217144db55ull, ""},
-    {273, 0, "engine not built yet"},
-    {274, 0, "engine not built yet"},
-    {275, 0, "engine not built yet"},
+    {273, 0, "an unmoved grid returns the image"},
+    {274, 0, "the default corners are the image's own"},
+    {275, 0, "a rotation of 0 degrees returns the image"},
 };
 // clang-format on
 
