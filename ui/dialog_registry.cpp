@@ -34,6 +34,7 @@ struct Registry {
     std::array<FilterDialogEntry, kIdCount> entries{};
     std::deque<Layout> layouts;
     std::vector<int32_t> registeredTemplates;
+    bool filterDialogsEntered = false;
 };
 
 Registry& TheRegistry() {
@@ -140,8 +141,23 @@ void UnregisterAllDialogs() {
     Registry& registry = TheRegistry();
     for (const int32_t id : registry.registeredTemplates) plat::UnregisterDialogTemplate(id);
     registry.registeredTemplates.clear();
+    // A template made here may also have been registered directly (the frame-only dialogs):
+    // the window system must not keep a template whose memory goes with the layouts.
+    for (const Layout& layout : registry.layouts) {
+        if (plat::FindDialogTemplate(layout.dialogTemplate.id) == &layout.dialogTemplate) {
+            plat::UnregisterDialogTemplate(layout.dialogTemplate.id);
+        }
+    }
     registry.entries = {};
     registry.layouts.clear();
+    registry.filterDialogsEntered = false;
+}
+
+bool TakeFilterDialogsTurn() {
+    Registry& registry = TheRegistry();
+    if (registry.filterDialogsEntered) return false;
+    registry.filterDialogsEntered = true;
+    return true;
 }
 
 int32_t RegisteredDialogCount() {

@@ -38,6 +38,9 @@ void UnregisterDialog(int32_t filterId);
 // Drops every entry, the templates made by MakeFilterTemplate and their registrations.
 void UnregisterAllDialogs();
 int32_t RegisteredDialogCount();
+// True once after start and after each UnregisterAllDialogs: the caller then enters the
+// filters' dialogs.
+bool TakeFilterDialogsTurn();
 
 // Size of the frame's parts in dialog units.
 inline constexpr int kPreviewSize = 100;     // each preview is square

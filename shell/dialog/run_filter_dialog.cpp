@@ -52,8 +52,7 @@ void BuildDataPath(DialogContext& context, int32_t filterId) {
 }  // namespace
 
 int32_t RunFilterDialog(HostFilterRecord* record, FilterInstance* instance) {
-    static const bool registered = (RegisterFilterDialogs(), true);
-    (void)registered;
+    if (TakeFilterDialogsTurn()) RegisterFilterDialogs();
     const FilterParams* first = LockParams(record);
     if (first == nullptr) return 1;
     const int32_t filterId = first->filterId;
