@@ -4,12 +4,16 @@
 #include "shell/params/params_access.h"
 #include "shell/protocol/protocol.h"
 #include "shell/run/filter_instance.h"
+#include "ui/startup.h"
 
 namespace tessera {
 
 int32_t DispatchSelector(int32_t selector, HostFilterRecord* record, intptr_t* instanceWord,
                          int32_t filterId) {
     if (record == nullptr || instanceWord == nullptr) return kResultUnknownSelector;
+    // A library that refused to start (its colour context is missing) answers nothing but
+    // failure; the start-up error has been shown.
+    if (LibraryRefused()) return kResultFailed;
     switch (static_cast<uint32_t>(selector)) {
         case kSelectorAbout: return AboutFilter(record, instanceWord, filterId);
         case kSelectorParameters: return HandleParametersSelector(record, instanceWord, filterId);
