@@ -154,8 +154,9 @@ void SetUpItemQuad(ItemQuad* quad, const ScatterItem& item, const ScatterDrawing
     quad->row = RowOf(cy[top]);
     quad->lastRow = RowOf(std::min(cy[bottom], static_cast<double>(drawing.imageHeight - 1)));
 
-    // The inverse of the placing: the shape point under image column X of row y is
-    // (((X - X0) c + (y - Y0) n) / s + hw, ((y - Y0) c - (X - X0) n) / s + hh).
+    // The inverse of the placing: the shape point under image point (X, y) is
+    // (((X - X0) c + (y - Y0) n) / s + hw, ((y - Y0) c - (X - X0) n) / s + hh). Pixels are
+    // sampled at their centres, so a copy at scale 1 shows every shape pixel once.
     const double s = item.size / 255.0;
     if (s == 0.0) {
         quad->rowU = quad->rowV = 0;
@@ -165,10 +166,11 @@ void SetUpItemQuad(ItemQuad* quad, const ScatterItem& item, const ScatterDrawing
     const double a = item.angle / 255.0 * kFullTurn;
     const double c = std::cos(a);
     const double n = std::sin(a);
-    const double y0 = quad->row;
+    const double dx = 0.5 - item.x;
+    const double dy = quad->row + 0.5 - item.y;
     constexpr double kOne = 65536.0;
-    quad->rowU = static_cast<int64_t>(((-item.x * c + (y0 - item.y) * n) / s + drawing.halfWidth) * kOne);
-    quad->rowV = static_cast<int64_t>(((( y0 - item.y) * c + item.x * n) / s + drawing.halfHeight) * kOne);
+    quad->rowU = static_cast<int64_t>(std::floor(((dx * c + dy * n) / s + drawing.halfWidth) * kOne));
+    quad->rowV = static_cast<int64_t>(std::floor(((dy * c - dx * n) / s + drawing.halfHeight) * kOne));
     quad->uPerColumn = static_cast<int64_t>(c / s * kOne);
     quad->uPerRow = static_cast<int64_t>(n / s * kOne);
     quad->vPerColumn = static_cast<int64_t>(-n / s * kOne);
@@ -183,7 +185,9 @@ int32_t StepItemQuad(ItemQuad* quad, const ScatterItem& item, const ScatterDrawi
     if (paint && r >= 0) {
         const float lo = std::min(quad->leftPrevX, quad->leftX);
         const float hi = std::max(quad->rightPrevX, quad->rightX);
-        int32_t start = RowOf(lo) + 1;
+        // Every pixel the outline touches on this row is tried; the shape sample at the
+        // pixel's centre decides whether it is painted.
+        int32_t start = RowOf(lo);
         int32_t end = RowOf(hi);
         start = std::max(start, 0);
         end = std::min(end, drawing.imageWidth - 1);
@@ -223,7 +227,9 @@ void PaintItemSpan(const ScatterItem& item, const ItemQuad& quad, const ScatterD
         if (t <= cover) continue;
         for (int32_t k = 0; k < channels; ++k) {
             const int32_t light = inverted ? 255 - p[k] : p[k];
-            const int32_t darkened = (target[k] * t + 128) >> 8;
+            // The shape darkens the colour; the black of inverted four-channel pixels is
+            // not a colour channel and stays as the colour has it (none).
+            const int32_t darkened = (inverted && k == 3) ? target[k] : (target[k] * t + 128) >> 8;
             const int32_t blended = (light + (((darkened - light) * opacity + 128) >> 8)) & 0xFF;
             const int32_t out = light + (((blended - light) * t + 128) >> 8);
             p[k] = static_cast<uint8_t>(inverted ? 255 - out : out);

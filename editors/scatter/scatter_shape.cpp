@@ -69,11 +69,17 @@ int32_t LoadShapeFromMemory(const uint8_t* data, size_t size, uint8_t** pixels, 
                             int32_t* height) {
     if (pixels == nullptr || width == nullptr || height == nullptr) return kLoadFailed;
     if (data == nullptr || !HeaderIsGreyShape(data, size)) return Fail(pixels, width, height);
+    // The pixels follow the palette, whatever the file header's pixel offset says.
+    auto* copy = static_cast<uint8_t*>(MemAlloc(static_cast<int64_t>(size)));
+    if (copy == nullptr) return Fail(pixels, width, height);
+    std::memcpy(copy, data, size);
+    const uint32_t coloursUsed = ReadU32(data + 14 + 32);
+    const uint32_t pixelsAt = 14 + ReadU32(data + 14) + 4 * (coloursUsed == 0 ? 256 : coloursUsed);
+    for (int32_t i = 0; i < 4; ++i) copy[10 + i] = static_cast<uint8_t>(pixelsAt >> (8 * i));
     RasterImage* image = nullptr;
-    if (LoadBitmapFromMemory(data, size, &image, kHostModeGray) != kBitmapOk ||
-        image == nullptr) {
-        return Fail(pixels, width, height);
-    }
+    const int32_t loaded = LoadBitmapFromMemory(copy, size, &image, kHostModeGray);
+    MemFree(copy);
+    if (loaded != kBitmapOk || image == nullptr) return Fail(pixels, width, height);
     const int32_t w = image->width;
     const int32_t h = image->height;
     uint8_t* block = (image->mode == kModeGray && image->bitsPerPixel == 8)
