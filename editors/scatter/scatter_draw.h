@@ -15,15 +15,6 @@ namespace tessera {
 // channels stored inverted (cyan, magenta, yellow, black as 255 minus the light amount).
 enum ScatterPixelFormat : int32_t { kScatterGrey = 1, kScatterBgr = 3, kScatterQuad = 4 };
 
-// One row handed over by the host.
-struct ScatterRow {
-    int16_t bytesPerPixel;
-    int16_t width;  // target width in pixels
-    int16_t x;      // 0
-    int16_t y;      // row relative to the first target row
-    uint8_t* data;
-};
-
 struct ItemQuad;
 
 // One copy of the shape.

@@ -208,6 +208,69 @@ TEST(ScatterRun, UnreadableShapeFilePaintsNothing) {
     EXPECT_EQ(run.output.PackedPixels(), image.PackedPixels());
 }
 
+TEST(ScatterRun, ChosenShapeFileIsDrawn) {
+    // A 6 x 4 shape, bright in its top half, as an 8-bit file with a grey palette.
+    const int32_t w = 6;
+    const int32_t h = 4;
+    std::vector<uint8_t> file(54 + 1024 + 8 * h, 0);
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(10, 54 + 1024);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    file[26] = 1;
+    file[28] = 8;
+    for (int i = 0; i < 256; ++i) {
+        for (int k = 0; k < 3; ++k) file[54 + 4 * static_cast<size_t>(i) + static_cast<size_t>(k)] = static_cast<uint8_t>(i);
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) file[54 + 1024 + static_cast<size_t>(y * 8 + x)] = y >= 2 ? 255 : 0;
+    }
+    const std::string path = ::testing::TempDir() + "scatter_run_shape.bmp";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), f), file.size());
+    std::fclose(f);
+
+    ScatterParams params = DefaultParams();
+    params.density = 0;  // one copy in the middle
+    params.jitterX = params.jitterY = 0;
+    params.sizeFrom = params.sizeTo = 100;
+    params.sizeRandom = params.angleRandom = params.valueVariation = 0;
+    params.useFixedColor = 1;
+    params.itemColor = MakeBgrColor(255, 255, 255);
+    std::snprintf(params.shapePath, sizeof params.shapePath, "%s", path.c_str());
+    const HostImage image = MakeFlatImage(20, 10, 1, 0);
+    RunOptions options;
+    options.hostMode = kHostModeGrey;
+    options.withProgress = false;
+    options.withAbort = false;
+    const RunRecord run = RunScatter(params, image, options);
+    std::remove(path.c_str());
+    ASSERT_TRUE(run.Succeeded());
+    std::string picture;
+    for (int32_t y = 0; y < 10; ++y) {
+        for (int32_t x = 0; x < 20; ++x) picture += run.output.Pixel(x, y)[0] != 0 ? '#' : '.';
+        picture += '\n';
+    }
+    // Upright: the file's top rows (stored last) are the bright ones.
+    EXPECT_EQ(picture,
+              "....................\n"
+              "....................\n"
+              "....................\n"
+              ".......######.......\n"
+              ".......######.......\n"
+              "....................\n"
+              "....................\n"
+              "....................\n"
+              "....................\n"
+              "....................\n");
+}
+
 TEST(ScatterRun, OddBlocksAndTinyTargets) {
     ScatterParams params = DefaultParams();
     params.density = 100000;
