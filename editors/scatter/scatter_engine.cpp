@@ -9,6 +9,7 @@
 #include "editors/scatter/scatter_shape.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "ui/dialog_frame.h"
 
 namespace tessera {
 namespace {
@@ -469,16 +470,9 @@ void SetScatterRecord(HostFilterRecord* record) { g_run.record = record; }
 int32_t ScatterStart(HostFilterRecord* record, int32_t) {
     if (record == nullptr) return kRunFailed;
     g_run.record = record;
-    if (record->extensionSignature == TESSERA_EXTENSION_SIGNATURE &&
-        record->extensionProc != nullptr) {
-        uint8_t block[120] = {};
-        const uint32_t signature = TESSERA_EXTENSION_SIGNATURE;
-        const int32_t one = 1;
-        std::memcpy(block, &signature, sizeof signature);
-        std::memcpy(block + 4, &one, sizeof one);
-        std::memcpy(block + 8, &record, sizeof record);
-        record->extensionProc(1, block);
-    }
+    // The host hears of the run through its extension, with the block in its real layout.
+    HostCallbackBlock block;
+    QueryHostViewBlock(&block, record);
     const HostRect& target = record->targetRect;
     record->sourceRect = HostRect{target.top, target.left, static_cast<int16_t>(target.top + 1),
                                   target.right};

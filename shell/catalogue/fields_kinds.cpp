@@ -49,7 +49,7 @@ constexpr int32_t kSourceLow = 1142;   // the first entry of the variation sourc
 constexpr int32_t kSourceHigh = 1149;  // the last
 constexpr BlockField k261[] = {
     Int32("mode", 572, "drawing mode: radio 345, 346 or 347", 345, 347),
-    Int32("density", 576, "copies per image area (0 before a preset: one copy)", 0, 100),
+    Int32("density", 576, "copies per image area", 0, 100),
     Int32("randomSeed", 580, "seed of the scatter; 13 seeds from the clock", 0, 999),
     Int32("jitterX", 584, "horizontal jitter, percent of half a cell", 0, 100),
     Int32("jitterY", 588, "vertical jitter, percent of half a cell", 0, 100),

@@ -80,7 +80,7 @@ constexpr CatalogueDigest kDigests[] = {
     {258, 0x0b024f7d9f6baf15ull, ""},
     {259, 0xcba55febe5238913ull, ""},
     {260, 0xddcf5ca36a724c85ull, ""},
-    {261, 0, "engine not built yet"},
+    {261, 0x8cc62513e8bd1998ull, ""},
     {262, 0, "engine not built yet"},
     {265, 0xabb95a01fe3291bcull, ""},
     {266, 0xb59d4234d636431dull, ""},
