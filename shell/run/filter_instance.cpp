@@ -7,6 +7,7 @@
 #include "platform/memory.h"
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
+#include "shell/pictures/picture_run.h"
 #include "shell/run/neighbourhood_mask.h"
 
 namespace tessera {
@@ -43,6 +44,7 @@ int32_t PrepareInstance(HostFilterRecord* record, FilterInstance* instance, int3
         case 270:
             instance->pictureImage = nullptr;
             instance->packedPicture = nullptr;
+            PreparePictureInstance(record, instance, filterId);
             break;
         case 275:
             InitRotationView(&instance->rotationView);
@@ -66,7 +68,7 @@ void ReleaseInstance(FilterInstance* instance) {
     }
     FreeMemory(instance->histogramTables);
     instance->histogramTables = nullptr;
-    if (instance->pictureImage != nullptr) DestroyRasterImage(instance->pictureImage);
+    ReleasePictureInstance(instance);
     if (instance->patternImage != nullptr) DestroyRasterImage(instance->patternImage);
     // The host's preview image belongs to the host and is not released here.
     FreeMemory(instance);
