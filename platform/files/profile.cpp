@@ -185,7 +185,7 @@ uint32_t GetPrivateProfileString(const char* section, const char* key,
         }
         return CopyNameList(names, buffer, size);
     }
-    const int64_t head = loaded && section != nullptr ? FindSection(profile, section) : -1;
+    const int64_t head = loaded && section != nullptr ? FindSection(profile, Trim(section)) : -1;
     if (head >= 0 && key == nullptr) {
         std::vector<std::string> names;
         const size_t end = SectionEnd(profile, head);
@@ -195,7 +195,7 @@ uint32_t GetPrivateProfileString(const char* section, const char* key,
         return CopyNameList(names, buffer, size);
     }
     if (section == nullptr || key == nullptr) return CopyNameList({}, buffer, size);
-    const int64_t at = head >= 0 ? FindKey(profile, head, key) : -1;
+    const int64_t at = head >= 0 ? FindKey(profile, head, Trim(key)) : -1;
     if (at >= 0) return CopyValue(profile.lines[static_cast<size_t>(at)].value, buffer, size);
     std::string_view fallback = defaultValue != nullptr ? defaultValue : "";
     while (!fallback.empty() && IsBlank(fallback.back())) fallback.remove_suffix(1);
