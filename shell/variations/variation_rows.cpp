@@ -94,10 +94,14 @@ int32_t ToneVariationRow(HostFilterRecord* hostRecord) {
                          r.pixelMode};
         result = TonePass(r.dst, work, toWork, v, 0, v.contrastShift, v.shiftC, 227);
     }
-    if (result == 0) {
+    if (result == 0 && r.pixelMode == 3) {
         result = AdjustHueSaturationLightness(work, r.width, 1, r.dst, rowBytes, r.dstStride,
                                               r.pixelMode, 0, v.saturationShift, 0, nullptr,
                                               nullptr);
+    } else if (result == 0) {
+        // The saturation engine takes three-byte rows only and leaves others unwritten: a
+        // grey or four-channel row keeps the brightness and contrast passes.
+        std::memcpy(r.dst, work, static_cast<size_t>(r.width) * static_cast<size_t>(r.pixelMode));
     }
     MemFree(work);
     return result;
