@@ -95,15 +95,16 @@ int32_t ReadRememberedPicture(int32_t filterId, char* buffer, int32_t capacity) 
     buffer[0] = '\0';
     char profile[kPathCapacity];
     if (PictureProfilePath(profile, kPathCapacity) == 0) return 0;
-    const uint32_t length =
-        plat::GetPrivateProfileString(kTextPictureSection, KeyOf(filterId), "", buffer,
-                                      static_cast<uint32_t>(capacity), profile);
-    // A remembered path cut to fit is not the file that was chosen.
-    if (length + 1 >= static_cast<uint32_t>(capacity)) {
-        buffer[0] = '\0';
+    // Read with room to spare: a remembered path cut to fit is not the file that was chosen.
+    char value[2 * kPathCapacity];
+    const uint32_t length = plat::GetPrivateProfileString(
+        kTextPictureSection, KeyOf(filterId), "", value, sizeof value, profile);
+    if (length == 0 || length >= static_cast<uint32_t>(capacity) ||
+        length + 1 >= sizeof value) {
         return 0;
     }
-    return length > 0 ? 1 : 0;
+    std::memcpy(buffer, value, length + 1);
+    return 1;
 }
 
 int32_t WriteRememberedPicture(int32_t filterId, const char* path) {

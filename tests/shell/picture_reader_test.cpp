@@ -193,6 +193,9 @@ TEST(RememberedPicture, EachFilterHasItsKeyInOneProfile) {
     ASSERT_NE(WriteRememberedPicture(270, longPath.c_str()), 0);
     EXPECT_EQ(ReadRememberedPicture(270, buffer, 100), 0);
     EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(ReadRememberedPicture(270, buffer, 251), 0);
+    EXPECT_EQ(ReadRememberedPicture(270, buffer, 252), 1);  // 251 characters and the zero
+    EXPECT_EQ(std::string(buffer), longPath);
 }
 
 }  // namespace
