@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
@@ -133,6 +134,26 @@ TEST_F(PictureRun, ImageMapDisplacesWithTheBlockPicture) {
     ASSERT_TRUE(run.Succeeded()) << run.startResult << " " << run.ContinueFailure();
     EXPECT_TRUE(run.guardsIntact);
     EXPECT_NE(run.output.PackedPixels(), input.PackedPixels());
+}
+
+TEST_F(PictureRun, RunsWithAndWithoutTheParametersStepAgree) {
+    for (int32_t filterId : {267, 270}) {
+        PictureParams block = PictureBlock(filterId, ImagePath("chelsea.bmp"));
+        block.offsets[0] = 10;
+        block.offsets[3] = 40;
+        const HostImage input = MakeHostImage(36, 28, 3, 12);
+        std::vector<uint8_t> outputs[2];
+        for (int32_t withParameters = 0; withParameters < 2; ++withParameters) {
+            ScriptedHost host(filterId);
+            host.KeepBlock(&block, sizeof block);
+            RunOptions options = NoDialog();
+            options.runParameters = withParameters != 0;
+            const RunRecord run = host.Run(input, options);
+            ASSERT_TRUE(run.Succeeded()) << filterId << " " << withParameters;
+            outputs[withParameters] = run.output.PackedPixels();
+        }
+        EXPECT_EQ(outputs[0], outputs[1]) << filterId;
+    }
 }
 
 TEST_F(PictureRun, MissingMalformedOrUnboundedPicturesFailCleanly) {
