@@ -2,11 +2,13 @@
 #include "editors/editors_api.h"
 #include "effects/effects_api.h"
 #include "shell/params/params_access.h"
+#include "shell/pictures/picture_run.h"
 #include "shell/protocol/protocol.h"
 #include "shell/run/continue_routines.h"
 #include "shell/run/filter_instance.h"
 #include "shell/run/run_support.h"
 #include "shell/run/start_routines.h"
+#include "shell/variations/variation_rows.h"
 
 namespace tessera {
 namespace {
@@ -30,9 +32,10 @@ int32_t RunEngineOverBand(HostFilterRecord* record, FilterInstance* instance) {
 
 }  // namespace
 
-int32_t ContinueVariationRun(HostFilterRecord*, FilterInstance*) {
-    // The variation engines are not part of the library yet: fail rather than leave the
-    // result area unwritten.
+int32_t ContinueVariationRun(HostFilterRecord* record, FilterInstance*) {
+    const FilterParams* block = LockParams(record);
+    if (block->filterId == 234) return AsStepResult(ColourVariationRow(record));
+    if (block->filterId == 238) return AsStepResult(ToneVariationRow(record));
     return kResultFailed;
 }
 
@@ -59,6 +62,8 @@ int32_t ContinueLevelsRun(HostFilterRecord* record, FilterInstance* instance) {
 
 int32_t ContinuePictureRun(HostFilterRecord* record, FilterInstance* instance) {
     FilterParams* block = LockParams(record);
+    // The texture is blended into the result area, a copy of the delivered source.
+    if (block->filterId == 267) return RunTextureOverResult(record, instance);
     if (block->filterId != 270 || instance->pictureImage == nullptr) return kResultFailed;
     const auto* p = reinterpret_cast<const PictureParams*>(block);
     return AsStepResult(DisplaceByImageMap(

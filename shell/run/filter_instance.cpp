@@ -8,6 +8,7 @@
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
 #include "effects/neighbourhood_mask.h"
+#include "shell/pictures/picture_run.h"
 
 namespace tessera {
 
@@ -43,6 +44,7 @@ int32_t PrepareInstance(HostFilterRecord* record, FilterInstance* instance, int3
         case 270:
             instance->pictureImage = nullptr;
             instance->packedPicture = nullptr;
+            PreparePictureInstance(record, instance, filterId);
             break;
         case 275:
             InitRotationView(&instance->rotationView);
@@ -66,7 +68,7 @@ void ReleaseInstance(FilterInstance* instance) {
     }
     FreeMemory(instance->histogramTables);
     instance->histogramTables = nullptr;
-    if (instance->pictureImage != nullptr) DestroyRasterImage(instance->pictureImage);
+    ReleasePictureInstance(instance);
     if (instance->patternImage != nullptr) DestroyRasterImage(instance->patternImage);
     // The host's preview image belongs to the host and is not released here.
     FreeMemory(instance);
