@@ -21,7 +21,16 @@ int32_t AdjustHueSaturationLightness(const uint8_t* src, int32_t width, int32_t 
     const int hueShift = std::clamp(hue, -180, 180);
     const int satChange = std::clamp(saturation, -100, 100);
     const int lightChange = std::clamp(lightness, -100, 100);
-    if (pixelMode != 3 || src == nullptr || dst == nullptr || width <= 0 || height <= 0) {
+    if (src == nullptr || dst == nullptr || width <= 0 || height <= 0) return 0;
+    if (pixelMode != 3) {
+        // Only three-byte colour pixels have a hue; other pixels pass through unchanged, so
+        // the destination always holds the result.
+        const int32_t bytes = pixelMode == 1 ? 1 : 4;
+        if (pixelMode != 1 && pixelMode != 4) return 0;
+        for (int32_t y = 0; y < height; ++y) {
+            std::memmove(dst + y * dstStride, src + y * srcStride,
+                         static_cast<size_t>(width) * static_cast<size_t>(bytes));
+        }
         return 0;
     }
     // The previous pixel and its result; a first value no byte can hold forces a conversion.

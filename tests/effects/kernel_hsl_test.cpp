@@ -141,15 +141,20 @@ TEST(KernelHsl, RepeatedPixelsMatchAPixelByPixelConversion) {
     }
 }
 
-TEST(KernelHsl, OneAndFourChannelImagesAreNotWritten) {
-    for (int32_t n : {1, 4, 2}) {
+TEST(KernelHsl, OneAndFourChannelImagesPassThroughUnchanged) {
+    for (int32_t n : {1, 4}) {
         PixelBuffer src(4, 3, n), dst(4, 3, n);
         src.Fill(kerneltest::Pattern);
         dst.Fill([](int32_t, int32_t, int32_t) { return 9; });
-        PixelBuffer before = dst;
         EXPECT_EQ(RunHsl(src, dst, 30, 30, 30), 0);
-        EXPECT_TRUE(dst.SamePixels(before));
+        EXPECT_TRUE(dst.SamePixels(src)) << n << " channels: the result area holds the source";
     }
+    PixelBuffer src(4, 3, 2), dst(4, 3, 2);
+    src.Fill(kerneltest::Pattern);
+    dst.Fill([](int32_t, int32_t, int32_t) { return 9; });
+    PixelBuffer before = dst;
+    EXPECT_EQ(RunHsl(src, dst, 30, 30, 30), 0);
+    EXPECT_TRUE(dst.SamePixels(before)) << "an unknown pixel mode is not touched";
 }
 
 TEST(KernelHsl, ProgressInPercentAndAbortAfterARow) {
