@@ -7,16 +7,6 @@
 
 namespace tessera {
 
-namespace {
-
-// The dialogs that end at once when the host offers no preview image make the parameters
-// step fail on such a host. The test host of the shared test support offers none yet, and
-// the catalogue's walks run the parameters step through it, so these dialogs are entered
-// only on request until it does.
-constexpr bool kEnterClosingDialogs = false;
-
-}  // namespace
-
 void RegisterSliderDialogs(bool withClosingDialogs) {
     for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
         if (!withClosingDialogs && spec.withoutPreview == NoPreviewBehaviour::kClose) continue;
@@ -28,7 +18,6 @@ void RegisterSliderDialogs(bool withClosingDialogs) {
 // A filter whose dialog was entered before (by another module, or a test) keeps it.
 void RegisterFilterDialogs() {
     for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        if (!kEnterClosingDialogs && spec.withoutPreview == NoPreviewBehaviour::kClose) continue;
         if (FindFilterDialog(spec.filterId) != nullptr) continue;
         RegisterDialog(spec.filterId, spec.templateId, SliderDialogProcedure(spec.filterId),
                        MakeSliderDialogTemplate(spec));

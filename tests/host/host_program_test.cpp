@@ -647,14 +647,18 @@ TEST_F(HostProgram, ACancelledDialogOrAHostCommandWritesNoOutput) {
 }
 
 TEST_F(HostProgram, WithoutTheExtensionTheFilterStillRuns) {
-    const std::string chosen = RunningFilter();
-    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
+    const std::string chosen = "226";  // its dialog warns and goes on without a preview
     ASSERT_TRUE(RunsOnInput(chosen)) << last.err;
     const std::vector<uint8_t> with = ReadBytes(output);
     std::filesystem::remove(output);
     std::filesystem::remove_all(stateFolder());
     ASSERT_TRUE(RunsOnInput(chosen, {"--no-extension"})) << last.err;
     EXPECT_EQ(ReadBytes(output), with);
+}
+
+TEST_F(HostProgram, WithoutTheExtensionADialogThatNeedsAPreviewCancels) {
+    EXPECT_FALSE(RunsOnInput("236", {"--no-extension"}));
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 }  // namespace

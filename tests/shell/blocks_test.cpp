@@ -130,6 +130,7 @@ TEST(Blocks, OwnBlockIsKeptAndOthersAreReplaced) {
     ScriptedHost host(201);
     host.record().channelCount = 3;
     host.record().hostImageMode = kHostModeRgb;
+    ASSERT_TRUE(host.OfferExtension(MakeHostImage(8, 6, 3), kHostModeRgb));
     ASSERT_EQ(host.Call(kSelectorParameters), 0);
     host.Block<SliderParams>()->amountA = 77;
     host.Call(kSelectorFinish);

@@ -32,6 +32,7 @@ TEST_P(EveryFilter, ParametersMakeTheFiltersOwnBlock) {
         ScriptedHost host(id);
         host.record().channelCount = 3;
         host.record().hostImageMode = kHostModeRgb;
+        ASSERT_TRUE(host.OfferExtension(MakeHostImage(8, 6, 3), kHostModeRgb));
         ASSERT_EQ(host.Call(kSelectorParameters), 0);
         ASSERT_NE(host.handle(), nullptr);
         const auto* block = host.Block<FilterParams>();
@@ -112,10 +113,24 @@ TEST(Entry, ContinueWithoutStartFailsInsteadOfCrashing) {
     ScriptedHost host(236);
     host.record().channelCount = 3;
     host.record().hostImageMode = kHostModeRgb;
+    ASSERT_TRUE(host.OfferExtension(MakeHostImage(8, 6, 3), kHostModeRgb));
     EXPECT_EQ(host.Call(kSelectorContinue), 1);
     ASSERT_EQ(host.Call(kSelectorParameters), 0);
     EXPECT_EQ(host.Call(kSelectorContinue), 1) << "no pixels delivered";
     EXPECT_EQ(host.Call(kSelectorFinish), 0);
+}
+
+TEST(Entry, DialogsThatNeedAPreviewCancelWithoutTheExtension) {
+    // Invert's dialog closes at once, as cancelled, when the host shows no preview.
+    ScriptedHost host(236);
+    host.record().channelCount = 3;
+    host.record().hostImageMode = kHostModeRgb;
+    EXPECT_EQ(host.Call(kSelectorParameters), 1);
+    EXPECT_EQ(host.instanceWord(), 0);
+    ScriptedHost warns(207);  // Soft blur warns and goes on
+    warns.record().channelCount = 3;
+    warns.record().hostImageMode = kHostModeRgb;
+    EXPECT_EQ(warns.Call(kSelectorParameters), 0);
 }
 
 TEST(Entry, StartRefusesPixelsTheEnginesCannotRead) {

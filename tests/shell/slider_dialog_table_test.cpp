@@ -158,12 +158,8 @@ TEST(SliderDialogTable, TheRunnerEntersTheDialogsThatOpenWithoutAPreview) {
     for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
         SCOPED_TRACE(spec.filterId);
         const FilterDialogEntry* entry = FindFilterDialog(spec.filterId);
-        if (spec.withoutPreview == NoPreviewBehaviour::kClose) {
-            EXPECT_EQ(entry, nullptr);
-        } else {
-            ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(entry->procedure, SliderDialogProcedure(spec.filterId));
-        }
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->procedure, SliderDialogProcedure(spec.filterId));
     }
 }
 

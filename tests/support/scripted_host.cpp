@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tessera/image_api.h"
+
 namespace tessera::testing {
 namespace {
 
@@ -11,6 +13,7 @@ namespace {
 struct ActiveRun {
     RunRecord* run = nullptr;
     const RunOptions* options = nullptr;
+    ScriptedHost* host = nullptr;
 };
 ActiveRun g_active;
 
@@ -26,6 +29,22 @@ int32_t AbortProc() {
 
 void ProgressProc(int32_t done, int32_t total) {
     if (g_active.run != nullptr) g_active.run->progress.emplace_back(done, total);
+}
+
+int32_t ExtensionProc(int32_t selector, void* block) {
+    if (g_active.host == nullptr || block == nullptr) return 1;
+    if (g_active.run != nullptr) ++g_active.run->extensionCalls;
+    auto* b = static_cast<HostCallbackBlock*>(block);
+    if (selector == kExtensionFillBlock) {
+        b->previewImage = g_active.host->previewImage();
+        b->view = TesseraDisplayView(g_active.host->display());
+        b->colorContext = TesseraDisplayColorContext(g_active.host->display());
+        b->menu = nullptr;
+        b->menuCount = 0;
+        b->firstMenuId = 0;
+        return 0;
+    }
+    return 1;  // no host commands
 }
 
 bool RectIsEmpty(const HostRect& r) { return r.bottom - r.top < 1 || r.right - r.left < 1; }
@@ -113,8 +132,46 @@ bool RunRecord::Succeeded() const {
 ScriptedHost::ScriptedHost(int32_t filterId)
     : filterId_(filterId), entry_(TesseraFilterEntry(filterId)) {}
 
+bool ScriptedHost::OfferExtension(const HostImage& input, int16_t hostMode) {
+    const int32_t mode = hostMode == kHostModeGrey          ? kTesseraImageGrey
+                         : hostMode == kHostModeFourChannel ? kTesseraImageQuad
+                                                            : kTesseraImageRgb;
+    preview_ = TesseraCreateImage(mode, input.width, input.height);
+    TesseraDisplayInfo info{};
+    info.gamma100 = 100;
+    info.background = 0x00C0C0C0;
+    display_ = TesseraCreateDisplay(&info);
+    if (preview_ == nullptr || display_ == nullptr) {
+        WithdrawExtension();
+        return false;
+    }
+    // The preview image's rows are stored bottom-up.
+    const size_t rowBytes = static_cast<size_t>(input.width) * input.channels;
+    uint8_t* pixels = TesseraImagePixels(preview_);
+    const int32_t stride = TesseraImageRowBytes(preview_);
+    for (int32_t y = 0; y < input.height; ++y) {
+        std::memcpy(pixels + static_cast<ptrdiff_t>(input.height - 1 - y) * stride, input.Row(y),
+                    rowBytes);
+    }
+    record_.extensionSignature = TESSERA_EXTENSION_SIGNATURE;
+    record_.extensionProc = ExtensionProc;
+    g_active.host = this;
+    return true;
+}
+
+void ScriptedHost::WithdrawExtension() {
+    if (g_active.host == this && g_active.run == nullptr) g_active.host = nullptr;
+    record_.extensionSignature = 0;
+    record_.extensionProc = nullptr;
+    TesseraDestroyImage(preview_);
+    TesseraDestroyDisplay(display_);
+    preview_ = nullptr;
+    display_ = nullptr;
+}
+
 ScriptedHost::~ScriptedHost() {
     if (instanceWord_ != 0 && entry_ != nullptr) Call(kSelectorFinish);
+    WithdrawExtension();
     // Every block the library made for this host belongs to the host now.
     if (record_.paramHandle != nullptr) ownedHandles_.push_back(record_.paramHandle);
     std::sort(ownedHandles_.begin(), ownedHandles_.end());
@@ -184,12 +241,16 @@ RunRecord ScriptedHost::Run(const HostImage& input, const RunOptions& options) {
         run.parametersResult = -1;
         return run;
     }
-    g_active = {&run, &options};
+    g_active = {&run, &options, this};
     PrepareRecord(input, run.output, options);
+    // Memory for the extension is the host's: made before any failure is injected matters
+    // not, since the test hooks count every allocation; a host without memory offers none.
+    if (options.withExtension) OfferExtension(input, options.hostMode);
 
     if (options.runParameters) {
         run.parametersResult = Call(kSelectorParameters);
         if (run.parametersResult != 0) {
+            WithdrawExtension();
             g_active = {};
             return run;
         }
@@ -212,6 +273,7 @@ RunRecord ScriptedHost::Run(const HostImage& input, const RunOptions& options) {
     }
     run.finishResult = Call(kSelectorFinish);
     run.guardsIntact = source.GuardsIntact() && run.output.GuardsIntact();
+    WithdrawExtension();
     g_active = {};
     return run;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tessera/host_api.h"
+#include "tessera/image_api.h"
 
 inline bool operator==(const HostRect& a, const HostRect& b) {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
@@ -64,6 +65,8 @@ struct RunOptions {
     uint8_t foreground[4] = {0, 0, 0, 0};
     uint8_t background[4] = {255, 255, 255, 255};
     uint8_t copyInputFlag = 0;
+    // Offer the host extension: a preview image of the document and display settings.
+    bool withExtension = true;
     int32_t maxContinueCalls = 1 << 20;
 };
 
@@ -75,6 +78,7 @@ struct RunRecord {
     int16_t finishResult = 0;
     std::vector<std::pair<int32_t, int32_t>> progress;
     int32_t abortCalls = 0;
+    int32_t extensionCalls = 0;
     std::vector<HostRect> sourceRects;  // as requested before each continue call
     std::vector<HostRect> resultRects;
     bool requestOutsideImage = false;
@@ -110,6 +114,11 @@ public:
     T* Block() const {
         return handle() == nullptr ? nullptr : static_cast<T*>(handle()->data);
     }
+    // Offers the host extension with a preview of the image for the following calls (Run does
+    // this itself unless told not to); Withdraw takes it back.
+    bool OfferExtension(const HostImage& input, int16_t hostMode);
+    void WithdrawExtension();
+
     // Replaces the kept block by a copy of the given bytes, as a host restoring a saved block.
     void KeepBlock(const void* bytes, uint32_t size);
 
@@ -122,6 +131,13 @@ private:
     HostFilterRecord record_{};
     intptr_t instanceWord_ = 0;
     std::vector<TesseraHandleBlock*> ownedHandles_;
+    ::TesseraImage* preview_ = nullptr;
+    ::TesseraDisplay* display_ = nullptr;
+
+public:
+    // What the extension hands to the library, while a run offers it.
+    ::TesseraImage* previewImage() const { return preview_; }
+    ::TesseraDisplay* display() const { return display_; }
 };
 
 // Every filter id that has an entry point, in catalogue order.
