@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_reader.h"
-#include "bitmap_writer.h"
+#include "library_bitmaps.h"
 #include "block_fields.h"
 #include "catalogue_view.h"
 #include "file_io.h"
@@ -20,7 +19,6 @@ namespace tessera::host {
 namespace {
 
 // Bitmap files larger than this are refused before they are read.
-constexpr uint64_t kMaxBitmapFileBytes = (uint64_t{1} << 30) + (uint64_t{1} << 20);
 // Dialog scripts larger than this are refused.
 constexpr uint64_t kMaxScriptBytes = uint64_t{16} << 20;
 
@@ -181,18 +179,11 @@ int RunCommand(const Command& command) {
         case ScriptProblem::kMalformed: Complain(error); return kExitUsage;
     }
 
-    std::vector<uint8_t> fileBytes;
-    if (!ReadWholeFile(command.input, kMaxBitmapFileBytes, &fileBytes, &error)) {
-        Complain(error);
-        return kExitFailure;
-    }
     HostImage source;
-    if (!DecodeBitmap(fileBytes.data(), fileBytes.size(), &source, &error)) {
+    if (!ReadBitmapImage(BitmapCallsOf(library), command.input, &source, &error)) {
         Complain(command.input + ": " + error);
         return kExitFailure;
     }
-    fileBytes.clear();
-    fileBytes.shrink_to_fit();
 
     HostExtension extension;
     if (!command.noExtension) {
@@ -253,7 +244,7 @@ int RunCommand(const Command& command) {
         Complain("no output written");
         return kExitFailure;
     }
-    if (!WriteBitmapFile(command.output, outcome.result, &error)) {
+    if (!WriteBitmapImage(BitmapCallsOf(library), command.output, outcome.result, &error)) {
         Complain(error);
         return kExitFailure;
     }

@@ -72,6 +72,10 @@ bool LoadFilterLibrary(FilterLibrary* library, std::string* error) {
             !Fetch(module, "TesseraDestroyImage", &loaded.destroyImage, error) ||
             !Fetch(module, "TesseraImagePixels", &loaded.imagePixels, error) ||
             !Fetch(module, "TesseraImageRowBytes", &loaded.imageRowBytes, error) ||
+            !Fetch(module, "TesseraImageWidth", &loaded.imageWidth, error) ||
+            !Fetch(module, "TesseraImageHeight", &loaded.imageHeight, error) ||
+            !Fetch(module, "TesseraLoadBitmap", &loaded.loadBitmap, error) ||
+            !Fetch(module, "TesseraSaveBitmap", &loaded.saveBitmap, error) ||
             !Fetch(module, "TesseraCreateDisplay", &loaded.createDisplay, error) ||
             !Fetch(module, "TesseraDisplayView", &loaded.displayView, error) ||
             !Fetch(module, "TesseraDisplayColorContext", &loaded.displayColorContext, error) ||

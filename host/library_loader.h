@@ -23,6 +23,11 @@ struct FilterLibrary {
     void (*destroyImage)(TesseraImage*) = nullptr;
     uint8_t* (*imagePixels)(const TesseraImage*) = nullptr;
     int32_t (*imageRowBytes)(const TesseraImage*) = nullptr;
+    int32_t (*imageWidth)(const TesseraImage*) = nullptr;
+    int32_t (*imageHeight)(const TesseraImage*) = nullptr;
+    // Bitmap files, read and written by the library.
+    int32_t (*loadBitmap)(const char*, int32_t, TesseraImage**, int32_t*) = nullptr;
+    int32_t (*saveBitmap)(const TesseraImage*, const char*) = nullptr;
     TesseraDisplay* (*createDisplay)(const TesseraDisplayInfo*) = nullptr;
     void* (*displayView)(TesseraDisplay*) = nullptr;
     void* (*displayColorContext)(TesseraDisplay*) = nullptr;

@@ -77,6 +77,19 @@ TESSERA_EXPORT void* TesseraDisplayColorContext(TesseraDisplay* display);
 /* Frees the settings; null is accepted. */
 TESSERA_EXPORT void TesseraDestroyDisplay(TesseraDisplay* display);
 
+/* Bitmap files, read and written by the library's own reader and writer. Results: 0 success,
+ * 2 not a readable bitmap, 3 read or write error (short file, or the file cannot be made),
+ * 4 the file cannot be opened, 5 out of memory. */
+
+/* Reads a 1-, 4-, 8- or 24-bit file into a new image: mode 5 (grey) when hostImageMode is 1,
+ * mode 3 when it is 4, else mode 1 (24-bit). *fileBits receives the file's bits per pixel
+ * (may be null). */
+TESSERA_EXPORT int32_t TesseraLoadBitmap(const char* path, int32_t hostImageMode,
+                                         TesseraImage** image, int32_t* fileBits);
+/* Writes an image of mode 1, 3 or 5 as a 24-, 32- or 8-bit grey file, through a temporary
+ * file renamed only on success, so a failed write leaves an old file in place. */
+TESSERA_EXPORT int32_t TesseraSaveBitmap(const TesseraImage* image, const char* path);
+
 #ifdef __cplusplus
 }
 #endif

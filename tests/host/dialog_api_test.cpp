@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/bitmap_reader.h"
+#include "tests/host/linked_bitmaps.h"
 #include "host_runner.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
@@ -87,10 +87,8 @@ class DialogApi : public ::testing::Test {
 };
 
 bool IsReadableColourBitmap(const std::string& path, int32_t* width = nullptr) {
-    const std::vector<uint8_t> bytes = ReadBytes(path);
     host::HostImage image;
-    std::string error;
-    if (!host::DecodeBitmap(bytes.data(), bytes.size(), &image, &error)) return false;
+    if (!ReadBitmapForTest(path, &image)) return false;
     if (width != nullptr) *width = image.width;
     return image.channels == 3 && image.width > 0 && image.height > 0;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/bitmap_image.h"
-#include "host/bitmap_reader.h"
+#include "tests/host/linked_bitmaps.h"
 #include "host_runner.h"
 #include "tessera/host_api.h"
 
@@ -52,9 +52,7 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 bool DecodeFile(const std::string& path, HostImage* image) {
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    std::string error;
-    return host::DecodeBitmap(bytes.data(), bytes.size(), image, &error);
+    return ReadBitmapForTest(path, image);
 }
 
 class HostProgram : public ::testing::Test {
@@ -234,14 +232,14 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
         std::vector<uint8_t> bytes;
         const char* reason;
     } cases[] = {
-        {"empty file", {}, "too short"},
+        {"empty file", {}, "not a readable bitmap"},
         {"text file",
          {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'},
-         "not a Windows bitmap"},
-        {"truncated pixels", truncated, "cut off"},
-        {"32-bit pixels", deep, "not supported"},
+         "not a readable bitmap"},
+        {"truncated pixels", truncated, "short"},
+        {"32-bit pixels", deep, "not a readable bitmap"},
         {"compressed", rle, "compressed"},
-        {"too wide", wide, "a side"},
+        {"too wide", wide, "short"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +257,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
     EXPECT_TRUE(Contains(missing.err, "missing.bmp")) << missing.err;
     const ProgramResult folder = Run({"run", "236", work.path().string(), output});
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_TRUE(Contains(folder.err, "not a regular file")) << folder.err;
+    EXPECT_TRUE(Contains(folder.err, "cannot be opened")) << folder.err;
     ExpectOnlyInput();
     EXPECT_FALSE(std::filesystem::exists(stateFolder()));
 }

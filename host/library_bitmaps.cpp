@@ -1,0 +1,108 @@
+#include "library_bitmaps.h"
+
+#include <cstring>
+
+#include "library_loader.h"
+
+namespace tessera::host {
+namespace {
+
+std::string Explain(int32_t code) {
+    switch (code) {
+        case 2: return "not a readable bitmap file (bad header or compressed data)";
+        case 3: return "the file is short or its pixel data cannot be read";
+        case 4: return "the file cannot be opened";
+        case 5: return "out of memory";
+        default: return "the bitmap could not be read (code " + std::to_string(code) + ")";
+    }
+}
+
+bool AllGrey(const uint8_t* pixels, int32_t rowBytes, int32_t width, int32_t height) {
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* p = pixels + static_cast<ptrdiff_t>(y) * rowBytes;
+        for (int32_t x = 0; x < width; ++x, p += 3) {
+            if (p[0] != p[1] || p[1] != p[2]) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+BitmapCalls BitmapCallsOf(const FilterLibrary& library) {
+    BitmapCalls calls;
+    calls.load = library.loadBitmap;
+    calls.save = library.saveBitmap;
+    calls.create = library.createImage;
+    calls.destroy = library.destroyImage;
+    calls.pixels = library.imagePixels;
+    calls.rowBytes = library.imageRowBytes;
+    calls.width = library.imageWidth;
+    calls.height = library.imageHeight;
+    return calls;
+}
+
+bool ReadBitmapImage(const BitmapCalls& calls, const std::string& path, HostImage* image,
+                     std::string* error) {
+    TesseraImage* loaded = nullptr;
+    int32_t bits = 0;
+    const int32_t code = calls.load(path.c_str(), kHostModeRgb, &loaded, &bits);
+    if (code != 0 || loaded == nullptr) {
+        *error = Explain(code);
+        return false;
+    }
+    const int32_t width = calls.width(loaded);
+    const int32_t height = calls.height(loaded);
+    if (width > kMaxImageSide || height > kMaxImageSide) {
+        calls.destroy(loaded);
+        *error = "the image is larger than " + std::to_string(kMaxImageSide) +
+                 " pixels on a side, which a filter record cannot describe";
+        return false;
+    }
+    const uint8_t* pixels = calls.pixels(loaded);
+    const int32_t rowBytes = calls.rowBytes(loaded);
+    const bool grey = bits == 8 && AllGrey(pixels, rowBytes, width, height);
+    image->width = width;
+    image->height = height;
+    image->channels = grey ? 1 : 3;
+    image->stride = static_cast<ptrdiff_t>(width) * image->channels;
+    image->pixels.assign(static_cast<size_t>(image->stride) * height, 0);
+    // The library's rows are stored bottom-up; the host's run top to bottom.
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* from = pixels + static_cast<ptrdiff_t>(height - 1 - y) * rowBytes;
+        uint8_t* to = image->pixels.data() + y * image->stride;
+        if (grey) {
+            for (int32_t x = 0; x < width; ++x) to[x] = from[3 * x];
+        } else {
+            std::memcpy(to, from, static_cast<size_t>(image->stride));
+        }
+    }
+    calls.destroy(loaded);
+    return true;
+}
+
+bool WriteBitmapImage(const BitmapCalls& calls, const std::string& path, const HostImage& image,
+                      std::string* error) {
+    const int32_t mode = image.channels == 1 ? kTesseraImageGrey : kTesseraImageRgb;
+    TesseraImage* out = calls.create(mode, image.width, image.height);
+    if (out == nullptr) {
+        *error = path + ": out of memory";
+        return false;
+    }
+    uint8_t* pixels = calls.pixels(out);
+    const int32_t rowBytes = calls.rowBytes(out);
+    for (int32_t y = 0; y < image.height; ++y) {
+        std::memcpy(pixels + static_cast<ptrdiff_t>(image.height - 1 - y) * rowBytes,
+                    image.pixels.data() + y * image.stride,
+                    static_cast<size_t>(image.width) * image.channels);
+    }
+    const int32_t code = calls.save(out, path.c_str());
+    calls.destroy(out);
+    if (code != 0) {
+        *error = path + ": the file cannot be written; any old file is left as it was";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tessera::host
