@@ -3,6 +3,13 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "editors/corners/corner_params.h"
+#include "editors/flare/lens_flare.h"
+#include "editors/levels/levels_params.h"
+#include "editors/lighting/light_set.h"
+#include "editors/mesh/mesh_params.h"
+#include "editors/scatter/scatter_params.h"
+#include "editors/selective_hue/selective_hue.h"
 #include "shell/params/blocks.h"
 #include "tessera/host_api.h"
 
@@ -34,6 +41,15 @@ static_assert(offsetof(HostFilterRecord, hostImageMode) == 128);
 static_assert(offsetof(HostFilterRecord, horizontalResolution) == 132);
 static_assert(offsetof(HostFilterRecord, platformInfo) == 188);
 static_assert(offsetof(TesseraHandleBlock, tag) == 4);
+static_assert(sizeof(HostCallbackBlock) == 120);
+static_assert(offsetof(HostCallbackBlock, record) == 8);
+static_assert(offsetof(HostCallbackBlock, previewImage) == 12);
+static_assert(offsetof(HostCallbackBlock, view) == 16);
+static_assert(offsetof(HostCallbackBlock, colorContext) == 104);
+static_assert(offsetof(HostCallbackBlock, commandId) == 108);
+static_assert(offsetof(HostCallbackBlock, menu) == 112);
+static_assert(offsetof(HostCallbackBlock, menuCount) == 116);
+static_assert(offsetof(HostCallbackBlock, firstMenuId) == 118);
 #endif
 
 int main() {
