@@ -167,24 +167,25 @@ TEST(SliderDialogParticulars, MedianOkWritesRadiusAndModeAndLeavesTheAmount) {
 }
 
 TEST(SliderDialogParticulars, NoiseColourBoxIsDisabledOnOnePlaneImagesAndKeepsItsValue) {
-    DialogOptions grey;
-    grey.channels = 1;
-    SliderDialogHarness harness(210, grey);
-    harness.Open({EventCancel()});
-    SliderParams block = harness.BlockCopy();
-    block.option = 1;
-    harness.KeepBlock(block);
     bool enabled = true;
     bool checked = false;
-    harness.OnProbe([&](HWND dialog) {
-        enabled = IsEnabled(dialog, 109);
-        checked = IsChecked(dialog, 109);
-    });
-    ASSERT_EQ(harness.Open({Probe(), EventClick(109), EventOk()}), 0);
-    EXPECT_FALSE(enabled);
-    EXPECT_TRUE(checked);
-    EXPECT_EQ(harness.Block()->option, 1);
-
+    {  // one harness at a time: they share the host's preview
+        DialogOptions grey;
+        grey.channels = 1;
+        SliderDialogHarness harness(210, grey);
+        harness.Open({EventCancel()});
+        SliderParams block = harness.BlockCopy();
+        block.option = 1;
+        harness.KeepBlock(block);
+        harness.OnProbe([&](HWND dialog) {
+            enabled = IsEnabled(dialog, 109);
+            checked = IsChecked(dialog, 109);
+        });
+        ASSERT_EQ(harness.Open({Probe(), EventClick(109), EventOk()}), 0);
+        EXPECT_FALSE(enabled);
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(harness.Block()->option, 1);
+    }
     SliderDialogHarness colour(210);
     colour.Open({EventCancel()});
     colour.OnProbe([&](HWND dialog) { enabled = IsEnabled(dialog, 109); });

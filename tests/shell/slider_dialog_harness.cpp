@@ -73,6 +73,7 @@ SliderDialogHarness::SliderDialogHarness(int32_t filterId, const DialogOptions& 
       options_(options),
       image_(MakeHostImage(options.width, options.height, options.channels, options.seed)),
       host_(filterId) {
+    EXPECT_EQ(g_current, nullptr) << "one dialog harness at a time: they share the host's preview";
     plat::ResetWindowSystem();
     plat::DriverReset();
     EnsureLibraryClasses(LibraryModule());
