@@ -1,5 +1,7 @@
 #include "slider_dialog_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 #include "imaging/raster_image.h"
