@@ -11,12 +11,21 @@
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 #include "transfer/support.h"
+#include "transfer/transfer_rect.h"
 
 // The imaging library follows the transfer library on the link line; naming the pixel
-// operation chooser here keeps it in the program.
+// entry points the drawing code calls keeps them in the program.
 namespace tessera::bench {
-extern decltype(&ChoosePixelOp) const kDrawChoosePixelOp;
-decltype(&ChoosePixelOp) const kDrawChoosePixelOp = &ChoosePixelOp;
+struct DrawTransferPins {
+    decltype(&ChoosePixelOp) choosePixelOp;
+    decltype(&TransferRect) transferRect;
+    decltype(&TransferAuto) transferAuto;
+    decltype(&ProgressBegin) progressBegin;
+    decltype(&ProgressCount) progressCount;
+};
+extern const DrawTransferPins kDrawTransferPins;
+const DrawTransferPins kDrawTransferPins{&ChoosePixelOp, &TransferRect, &TransferAuto, &ProgressBegin,
+                                         &ProgressCount};
 }  // namespace tessera::bench
 
 namespace {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/draw/coverage.h"
 #include "imaging/draw/lines.h"
+#include "imaging/draw/masks.h"
 #include "imaging/draw/pixels.h"
 #include "imaging/draw/scan_fill.h"
 #include "imaging/draw/segment_paint.h"
@@ -12,12 +14,65 @@
 #include "imaging/mapping.h"
 #include "platform/memory.h"
 #include "transfer/imaging_bridge.h"
+#include "transfer/transfer_rect.h"
 
 namespace tessera {
 namespace {
 
 bool Drawable(const PaintState* state, const RasterImage* image) {
     return state != nullptr && image != nullptr && image->pixels != nullptr;
+}
+
+// The smooth fill: the polygon is scan-filled into a 1-bit image at 4 (or, for boxes over 200
+// pixels, 2) times the size, reduced smoothly to a coverage plane, and the colour is stamped
+// through the plane. Only the part of the bounding box inside the image is rendered, so far-off
+// points cost nothing and the scaled coordinates are kept in 64 bits.
+int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count) {
+    PixelRect box, bounds, clipped;
+    BoundingRectOfPoints(&box, points, count);
+    ImageBoundsRect(&bounds, image);
+    if (IntersectPixelRects(&clipped, &box, &bounds) == 0) {
+        return 1;  // nothing of it lies in the image
+    }
+    const int32_t w = clipped.right - clipped.left + 1;
+    const int32_t h = clipped.top - clipped.bottom + 1;
+    const int32_t factor = (box.right - int64_t{box.left} + 1 > 200 || box.top - int64_t{box.bottom} + 1 > 200) ? 2 : 4;
+    auto* scaled = static_cast<WidePoint*>(MemAlloc(static_cast<int64_t>(count) * int64_t{sizeof(WidePoint)}));
+    PaintState* aux = scaled != nullptr ? CreatePaintState() : nullptr;
+    RasterImage* bits = aux != nullptr ? CreateRasterImage(kModeBit, w * factor, h * factor, 0, 0) : nullptr;
+    BytePlane* plane = bits != nullptr ? CreateBytePlane(w, h) : nullptr;
+    RasterImage* planeImage = plane != nullptr ? WrapBytePlaneAsImage(plane) : nullptr;
+    int32_t result = 0;
+    if (planeImage != nullptr) {
+        FillImageBytes(bits, 0);
+        FillBytePlane(plane, 0);
+        for (int32_t i = 0; i < count; ++i) {
+            scaled[i] = WidePoint{(int64_t{points[i].x} - clipped.left) * factor,
+                                  (int64_t{points[i].y} - clipped.bottom) * factor};
+        }
+        const ColorValue set = MakeBitColor(1);
+        result = ScanFillWide(aux, bits, scaled, count, nullptr, state->fill->fillRule, &set);
+        if (result != 0) {
+            SetResizeMode(aux, 2);
+            result = TransferRect(aux, planeImage, 0, 0, w, h, bits, 0, 0, w * factor, h * factor, kTransferCopy);
+        }
+        if (result != 0) {
+            const int32_t op = state->drawOperation;
+            const int32_t savedParam = state->opParam;
+            if (op >= kDrawAnd && op <= kDrawXor) {
+                state->opParam = 22 - op;
+            }
+            result = StampCoverage(state, image, clipped.left, clipped.bottom, w, h, plane, 0, 0,
+                                   &state->fill->stops[0]);
+            state->opParam = savedParam;
+        }
+    }
+    DestroyRasterImage(planeImage);
+    FreeBytePlane(plane);
+    DestroyRasterImage(bits);
+    DestroyPaintState(aux);
+    MemFree(scaled);
+    return result;
 }
 
 }  // namespace
@@ -178,8 +233,8 @@ int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* poi
     int32_t result;
     switch (state->fill->fillKind) {
         case kFillSolid:
-            // Smooth edges are not drawn by this layer yet: the polygon is filled plainly.
-            result = ScanFillPolygon(state, image, device, n, nullptr, state->fill->fillRule);
+            result = state->antiAlias == 1 ? FillPolygonSmooth(state, image, device, n)
+                                           : ScanFillPolygon(state, image, device, n, nullptr, state->fill->fillRule);
             break;
         case kFillLinear:
         case kFillRadial:

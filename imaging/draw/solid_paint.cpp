@@ -15,10 +15,11 @@ namespace {
 
 // 1- and 4-bit indexed images have no pixel operation: the index is stored wherever the
 // weight is not 0, without blending (there is no colour between two entries to blend to).
-void PaintSmallIndexed(SolidPaint* p, uint8_t* row, int64_t x, int64_t n, const uint8_t* alpha) {
+void PaintSmallIndexed(SolidPaint* p, uint8_t* row, int64_t x, int64_t n, const uint8_t* coverage,
+                       const uint8_t* alpha) {
     const int32_t bits = p->image->bitsPerPixel;
     for (int64_t k = 0; k < n; ++k) {
-        if (p->opacity == 0 || (alpha != nullptr && alpha[k] == 0)) {
+        if (p->opacity == 0 || (alpha != nullptr && alpha[k] == 0) || (coverage != nullptr && coverage[k] == 0)) {
             continue;
         }
         const int64_t px = x + k;
@@ -49,8 +50,9 @@ void EnsureFilled(SolidPaint* p, int32_t n) {
     p->filled = n;
 }
 
-// Pixels x .. x + n - 1 of row y, all inside the image, region already applied.
-void PaintInside(SolidPaint* p, int64_t x, int64_t y, int64_t n) {
+// Pixels x .. x + n - 1 of row y, all inside the image, region already applied; coverage (or
+// null) holds the weight of pixel x first.
+void PaintInside(SolidPaint* p, int64_t x, int64_t y, int64_t n, const uint8_t* coverage) {
     RasterImage* image = p->image;
     const uint8_t* alpha = nullptr;
     if (const BytePlane* plane = image->alphaPlane; plane != nullptr) {
@@ -63,7 +65,7 @@ void PaintInside(SolidPaint* p, int64_t x, int64_t y, int64_t n) {
     }
     uint8_t* row = image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes;
     if (p->kind < 0) {
-        PaintSmallIndexed(p, row, x, n, alpha);
+        PaintSmallIndexed(p, row, x, n, coverage, alpha);
         return;
     }
     if (p->kind == kKindBit) {
@@ -72,9 +74,10 @@ void PaintInside(SolidPaint* p, int64_t x, int64_t y, int64_t n) {
         while (n > 0) {
             const auto c = static_cast<int32_t>(std::min<int64_t>(n, kSolidChunkPixels));
             EnsureFilled(p, c);
-            p->op(dst, phase, p->row, 0, nullptr, alpha, p->opacity, c, p->opParam);
+            p->op(dst, phase, p->row, 0, coverage, alpha, p->opacity, c, p->opParam);
             dst += c >> 3;
             if (alpha != nullptr) alpha += c;
+            if (coverage != nullptr) coverage += c;
             n -= c;
         }
         return;
@@ -84,9 +87,10 @@ void PaintInside(SolidPaint* p, int64_t x, int64_t y, int64_t n) {
     while (n > 0) {
         const auto c = static_cast<int32_t>(std::min<int64_t>(n, kSolidChunkPixels));
         EnsureFilled(p, c);
-        p->op(dst, p->tableAux, p->row, p->tableAux, nullptr, alpha, p->opacity, c, p->opParam);
+        p->op(dst, p->tableAux, p->row, p->tableAux, coverage, alpha, p->opacity, c, p->opParam);
         dst += static_cast<ptrdiff_t>(c) * bpp;
         if (alpha != nullptr) alpha += c;
+        if (coverage != nullptr) coverage += c;
         n -= c;
     }
 }
@@ -149,18 +153,25 @@ bool PrepareSolidPaintFromState(SolidPaint* paint, const PaintState* state, Rast
 }
 
 void PaintSolidRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count) {
+    PaintCoveredRun(paint, x, y, count, nullptr);
+}
+
+void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count, const uint8_t* coverage) {
     RasterImage* image = paint->image;
     if (paint->op == nullptr || count <= 0 || y < 0 || y >= image->height) {
         return;
     }
-    int64_t x0 = std::max<int64_t>(x, 0);
+    const int64_t x0 = std::max<int64_t>(x, 0);
     const int64_t x1 = std::min<int64_t>(x + count - 1, static_cast<int64_t>(image->width) - 1);
     if (x1 < x0) {
         return;
     }
+    if (coverage != nullptr) {
+        coverage += x0 - x;
+    }
     const int64_t n = x1 - x0 + 1;
     if (!HasRegionRows(image)) {
-        PaintInside(paint, x0, y, n);
+        PaintInside(paint, x0, y, n, coverage);
         return;
     }
     const RegionRow* regionRow = RegionRowAt(image->regionMask, static_cast<int32_t>(y));
@@ -168,7 +179,9 @@ void PaintSolidRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count) {
         return;  // the mask does not reach this row
     }
     WalkRegionRuns(regionRow, static_cast<int32_t>(x0), static_cast<int32_t>(n),
-                   [&](int32_t offset, int32_t length) { PaintInside(paint, x0 + offset, y, length); });
+                   [&](int32_t offset, int32_t length) {
+                       PaintInside(paint, x0 + offset, y, length, coverage == nullptr ? nullptr : coverage + offset);
+                   });
 }
 
 void PaintSolidColumn(SolidPaint* paint, int64_t x, int64_t y, int64_t count) {
