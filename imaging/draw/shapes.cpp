@@ -7,6 +7,7 @@
 #include "imaging/draw/coverage.h"
 #include "imaging/draw/lines.h"
 #include "imaging/draw/masks.h"
+#include "imaging/draw/paint_fill.h"
 #include "imaging/draw/pixels.h"
 #include "imaging/draw/scan_fill.h"
 #include "imaging/draw/segment_paint.h"
@@ -62,8 +63,14 @@ int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoin
             if (op >= kDrawAnd && op <= kDrawXor) {
                 state->opParam = 22 - op;
             }
-            result = StampCoverage(state, image, clipped.left, clipped.bottom, w, h, plane, 0, 0,
-                                   &state->fill->stops[0]);
+            if (state->fill->fillKind == kFillSolid) {
+                result = StampCoverage(state, image, clipped.left, clipped.bottom, w, h, plane, 0, 0,
+                                       &state->fill->stops[0]);
+            } else {
+                const PixelPoint origin{clipped.left, clipped.bottom};
+                const PixelRect rect{0, h - 1, w - 1, 0};
+                result = PaintThroughPlane(state, image, nullptr, plane, &origin, &rect);
+            }
             state->opParam = savedParam;
         }
     }
@@ -177,7 +184,13 @@ int32_t FillRectangle(PaintState* state, RasterImage* image, const PixelPoint* o
     switch (state->fill->fillKind) {
         case kFillNone: return FrameRectangle(state, image, &rect);
         case kFillSolid: return FillDeviceRectWithColor(state, image, &rect, &state->fill->stops[0]);
-        default: return 0;  // gradient, pattern and generated paints are not drawn by this layer yet
+        case kFillLinear:
+        case kFillRadial:
+        case kFillRectangular:
+        case kFillAngular:
+        case kFillPattern:
+        case kFillGenerated: return FillDeviceRectWithPaint(state, image, &rect);
+        default: return 0;
     }
 }
 
@@ -241,7 +254,10 @@ int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* poi
         case kFillRectangular:
         case kFillAngular:
         case kFillPattern:
-        case kFillGenerated: result = 0; break;
+        case kFillGenerated:
+            result = state->antiAlias == 1 ? FillPolygonSmooth(state, image, device, n)
+                                           : FillPolygonWithPaint(state, image, device, n, nullptr);
+            break;
         default: result = DrawPolygonOutline(state, image, device, n); break;
     }
     MemFree(device);
