@@ -8,6 +8,7 @@
 #include "imaging/draw/pixels.h"
 #include "imaging/draw/segment_paint.h"
 #include "imaging/draw/slices.h"
+#include "imaging/draw/smooth_lines.h"
 #include "imaging/draw/solid_paint.h"
 #include "imaging/mapping.h"
 
@@ -216,8 +217,9 @@ int32_t DrawLineTo(PaintState* state, RasterImage* image, const PixelPoint* to) 
     LogicalToDevice(&end, state, to);
     ColorValue colour{};
     LineColorForImage(&colour, state, image, &state->penColor);
-    // Smooth lines are drawn plain: the filtered line is not part of this layer yet.
-    const int32_t result = DrawLineSegment(state, image, &state->currentPosition, &end, 0, 0, &colour);
+    const int32_t result = state->antiAlias == 1
+                               ? DrawSmoothSegment(state, image, &state->currentPosition, &end, 0, 0, &colour)
+                               : DrawLineSegment(state, image, &state->currentPosition, &end, 0, 0, &colour);
     if (result != 0) {
         MoveToPoint(state, to);
     }
@@ -246,7 +248,8 @@ int32_t DrawPolyline(PaintState* state, RasterImage* image, const PixelPoint* po
         PixelPoint next{};
         LogicalToDevice(&next, state, &points[i]);
         if (paints) {
-            result = DrawSegmentWith(&paint, previous.x, previous.y, next.x, next.y, 0, 1);
+            result = state->antiAlias == 1 ? DrawSmoothSegmentWith(&paint, previous.x, previous.y, next.x, next.y, 0, 1)
+                                           : DrawSegmentWith(&paint, previous.x, previous.y, next.x, next.y, 0, 1);
         }
         if (result == 0) {
             break;

@@ -6,6 +6,7 @@
 
 #include "imaging/draw/segment_paint.h"
 #include "imaging/draw/slices.h"
+#include "imaging/draw/smooth_lines.h"
 #include "imaging/draw/solid_paint.h"
 #include "platform/memory.h"
 
@@ -188,7 +189,9 @@ int32_t ScanFillCore(PaintState* state, RasterImage* image, const P* points, int
         if (n >= 3) {
             ok = TracePolygonEdges(&tracer, p, n);
         } else if (n == 2) {
-            DrawSegmentWith(&paint, p[0].x, p[0].y, p[1].x, p[1].y, 0, 0);
+            ok = (state != nullptr && state->antiAlias == 1)
+                     ? DrawSmoothSegmentWith(&paint, p[0].x, p[0].y, p[1].x, p[1].y, 0, 0) != 0
+                     : DrawSegmentWith(&paint, p[0].x, p[0].y, p[1].x, p[1].y, 0, 0) != 0;
         } else {
             PaintSolidRun(&paint, p[0].x, p[0].y, 1);
         }

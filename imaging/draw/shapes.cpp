@@ -11,6 +11,7 @@
 #include "imaging/draw/pixels.h"
 #include "imaging/draw/scan_fill.h"
 #include "imaging/draw/segment_paint.h"
+#include "imaging/draw/smooth_lines.h"
 #include "imaging/draw/solid_paint.h"
 #include "imaging/mapping.h"
 #include "platform/memory.h"
@@ -212,12 +213,14 @@ int32_t DrawPolygonOutline(PaintState* state, RasterImage* image, const PixelPoi
         PaintSolidRun(&paint, points[0].x, points[0].y, 1);
         return 1;
     }
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t result = 1;
+    for (int32_t i = 0; i < count && result != 0; ++i) {
         const PixelPoint& a = points[i];
         const PixelPoint& b = points[i + 1 < count ? i + 1 : 0];
-        DrawSegmentWith(&paint, a.x, a.y, b.x, b.y, 0, 1);
+        result = state->antiAlias == 1 ? DrawSmoothSegmentWith(&paint, a.x, a.y, b.x, b.y, 0, 1)
+                                       : DrawSegmentWith(&paint, a.x, a.y, b.x, b.y, 0, 1);
     }
-    return 1;
+    return result;
 }
 
 int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count) {

@@ -15,13 +15,15 @@ namespace tessera {
 // without pixels.
 void FillRectangleWithColor(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h,
                             const ColorValue* colour);
-// By the fill kind of the state's descriptor: 1 frames with the pen colour, 2 fills with stop 0.
-// 0 for a null state or image, an image without pixels, or another kind.
+// By the fill kind of the state's descriptor: 1 frames with the pen colour, 2 fills with stop 0,
+// 3 to 8 fill the part inside the image with the paint. 0 for a null state or image, an image
+// without pixels, or another kind.
 int32_t FillRectangle(PaintState* state, RasterImage* image, const PixelPoint* origin, int32_t w, int32_t h);
-// Fills the polygon with the state's fill (kind 2 by the descriptor's fill rule; kind 1 and
-// others outline it with the pen colour). A last point equal to the first is dropped. 1 for 0
-// points or a state without a descriptor; 0 for null arguments, count < 0, an image without
-// pixels or short memory.
+// Fills the polygon with the state's fill by the descriptor's fill rule (kind 2 solid, 3 to 8
+// the paint through a mask; kind 1 and others outline it with the pen colour). With antiAlias 1
+// the edges are smoothed through a supersampled coverage plane. A last point equal to the first
+// is dropped. 1 for 0 points or a state without a descriptor; 0 for null arguments, count < 0,
+// an image without pixels or short memory.
 int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count);
 
 // Device-rectangle helpers.
