@@ -95,6 +95,21 @@ void PaintInside(SolidPaint* p, int64_t x, int64_t y, int64_t n, const uint8_t* 
     }
 }
 
+// Row y of the image's region mask; the next row up is reached from the last one looked up.
+const RegionRow* RegionRowOf(SolidPaint* p, int64_t y) {
+    const RegionMask* mask = p->image->regionMask;
+    if (y >= mask->height) {
+        return nullptr;
+    }
+    if (p->regionRow != nullptr && y == p->regionY + 1) {
+        p->regionRow = NextRegionRow(p->regionRow);
+    } else if (p->regionRow == nullptr || y != p->regionY) {
+        p->regionRow = RegionRowAt(mask, static_cast<int32_t>(y));
+    }
+    p->regionY = y;
+    return p->regionRow;
+}
+
 }  // namespace
 
 bool PrepareSolidPaint(SolidPaint* paint, RasterImage* image, const ColorValue* colour,
@@ -102,6 +117,8 @@ bool PrepareSolidPaint(SolidPaint* paint, RasterImage* image, const ColorValue* 
     paint->image = image;
     paint->op = nullptr;
     paint->filled = 0;
+    paint->regionY = -1;
+    paint->regionRow = nullptr;
     paint->opacity = opacity;
     paint->opParam = opParam;
     if (image == nullptr || image->pixels == nullptr || colour == nullptr || drawOperation < kDrawPaint ||
@@ -174,7 +191,7 @@ void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count, con
         PaintInside(paint, x0, y, n, coverage);
         return;
     }
-    const RegionRow* regionRow = RegionRowAt(image->regionMask, static_cast<int32_t>(y));
+    const RegionRow* regionRow = RegionRowOf(paint, y);
     if (regionRow == nullptr) {
         return;  // the mask does not reach this row
     }

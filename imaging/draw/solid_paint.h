@@ -24,6 +24,9 @@ struct SolidPaint {
     int32_t opParam = 0;
     uint8_t pixel[4] = {0, 0, 0, 0};
     int32_t filled = 0;  // pixels of row already holding the colour
+    // The region row last looked up, so that rows painted upward step from row to row.
+    int64_t regionY = -1;
+    const RegionRow* regionRow = nullptr;
     uint8_t row[kSolidChunkPixels * 4];
 };
 

@@ -9,6 +9,7 @@
 #include "imaging/draw/scan_fill.h"
 #include "imaging/draw/shapes.h"
 #include "imaging_test_util.h"
+#include "transfer/support.h"
 
 namespace tessera {
 namespace {
@@ -225,6 +226,62 @@ TEST_F(DrawFillTest, RegionOpacityAndOperations) {
     DestroyPaintState(x);
     DestroyRasterImage(image);
     DestroyPaintState(s);
+}
+
+TEST_F(DrawFillTest, RegionCampaignAgainstThePlainPixelPath) {
+    // Random polygons into images with random region masks, at random opacity and operation,
+    // against the same drawing without the mask kept only where the mask holds, and with the
+    // pixel operations' plain per-pixel path.
+    testing::TestRandom random(21);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int32_t w = 5 + random.Below(40), h = 5 + random.Below(40);
+        std::vector<std::vector<RegionRun>> runs(static_cast<size_t>(h));
+        std::vector<const RegionRun*> rowRuns(static_cast<size_t>(h));
+        std::vector<int32_t> counts(static_cast<size_t>(h));
+        for (int32_t y = 0; y < h; ++y) {
+            const int n = random.Below(4);
+            for (int i = 0; i < n; ++i) runs[static_cast<size_t>(y)].push_back({random.Below(w), 1 + random.Below(w)});
+            rowRuns[static_cast<size_t>(y)] = runs[static_cast<size_t>(y)].data();
+            counts[static_cast<size_t>(y)] = n;
+        }
+        RegionMask* mask = CreateRegionMask(w, h);
+        ASSERT_EQ(SetRegionRows(mask, rowRuns.data(), counts.data()), 1);
+        RasterImage* masked = CreateRasterImage(kModeRgb, w, h, 0, 0);
+        RasterImage* plain = CreateRasterImage(kModeRgb, w, h, 0, 0);
+        RasterImage* generic = CreateRasterImage(kModeRgb, w, h, 0, 0);
+        for (int32_t i = 0; i < masked->imageBytes; ++i) {
+            masked->pixels[i] = plain->pixels[i] = generic->pixels[i] = random.Byte();
+        }
+        PaintState* s = CreatePaintState();
+        const ColorValue c = MakeBgrColor(random.Byte(), random.Byte(), random.Byte());
+        SetFillDescriptor(s->fill, kFillSolid, 1, 1, &c, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr,
+                          random.Below(2));
+        SetPaintOpacity(s, random.Below(2) == 0 ? 255 : random.Byte());
+        SetDrawOperation(s, 1 + random.Below(4));
+        std::vector<PixelPoint> pts;
+        for (int i = 0, n = 3 + random.Below(5); i < n; ++i) pts.push_back({random.Below(w + 10) - 5, random.Below(h + 10) - 5});
+        const auto n = static_cast<int32_t>(pts.size());
+        SetImageRegionMask(masked, mask);
+        FillPolygon(s, masked, pts.data(), n);
+        FillPolygon(s, plain, pts.data(), n);
+        SetImageRegionMask(generic, CloneRegionMask(mask));
+        const bool was = SetGenericPixelOps(true);
+        FillPolygon(s, generic, pts.data(), n);
+        SetGenericPixelOps(was);
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t got = ReadPixelValue(masked, x, y);
+                ASSERT_EQ(ReadPixelValue(generic, x, y), got) << trial;
+                if (RegionContainsPoint(mask, x, y) != 0) {
+                    ASSERT_EQ(got, ReadPixelValue(plain, x, y)) << trial << " " << x << "," << y;
+                }
+            }
+        }
+        DestroyRasterImage(masked);
+        DestroyRasterImage(plain);
+        DestroyRasterImage(generic);
+        DestroyPaintState(s);
+    }
 }
 
 TEST_F(DrawFillTest, OutlineKindAndOtherModes) {
