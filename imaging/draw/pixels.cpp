@@ -2,6 +2,7 @@
 #include "imaging/draw/pixels.h"
 
 #include "imaging/draw/solid_paint.h"
+#include "imaging/mapping.h"
 #include "transfer/imaging_bridge.h"
 
 namespace tessera {
@@ -132,6 +133,21 @@ int32_t PaintPixel(RasterImage* image, int32_t x, int32_t y, const ColorValue* c
         PaintSolidRun(&paint, x, y, 1);
     }
     return 1;
+}
+
+int32_t GetPixelAtPoint(ColorValue* out, PaintState* paintState, const RasterImage* image, int32_t x, int32_t y) {
+    if (out == nullptr) {
+        return 0;
+    }
+    out->kind = kColorKindNone;
+    if (image == nullptr || image->pixels == nullptr) {
+        return 0;
+    }
+    const PixelPoint p{x, y};
+    if (MoveToPoint(paintState, &p) == 0) {
+        return 0;
+    }
+    return GetPixelColor(out, image, paintState->currentPosition.x, paintState->currentPosition.y);
 }
 
 int32_t GetPixelAtCurrentPosition(ColorValue* out, const PaintState* paintState, const RasterImage* image) {

@@ -359,6 +359,29 @@ TEST_F(DrawFillTest, Rectangles) {
     DestroyPaintState(s);
 }
 
+TEST_F(DrawFillTest, ColoursForImagesAndPointReads) {
+    RasterImage* rgb = ClearedImage(kModeRgb, 4, 4);
+    const ColorValue bgr = MakeBgrColor(1, 2, 3), grey = MakeGrayColor(40);
+    ColorValue out{};
+    ASSERT_EQ(ConvertColorForImage(&out, rgb, &bgr), 1);
+    EXPECT_EQ(std::memcmp(&out, &bgr, sizeof out), 0);
+    ASSERT_EQ(ConvertColorForImage(&out, rgb, &grey), 1);
+    EXPECT_EQ(out.kind, kColorKindBgr);
+    EXPECT_EQ(out.components[0], 40);
+    EXPECT_EQ(out.components[2], 40);
+    WritePixelValue(rgb, 2, 3, 0x0A0B0C);
+    PaintState* s = CreatePaintState();
+    ASSERT_EQ(GetPixelAtPoint(&out, s, rgb, 2, 3), 1);
+    EXPECT_EQ(out.components[0], 0x0C);
+    EXPECT_EQ(s->currentPosition.x, 2);
+    ASSERT_EQ(GetPixelAtCurrentPosition(&out, s, rgb), 1);
+    EXPECT_EQ(out.components[2], 0x0A);
+    EXPECT_EQ(GetPixelAtCurrentPosition(&out, nullptr, rgb), 0);
+    EXPECT_EQ(out.kind, kColorKindNone);
+    DestroyPaintState(s);
+    DestroyRasterImage(rgb);
+}
+
 TEST_F(DrawFillTest, SinglePixels) {
     RasterImage* bits = ClearedImage(kModeBit, 8, 1);
     const ColorValue white = MakeBitColor(1), black = MakeBitColor(0);

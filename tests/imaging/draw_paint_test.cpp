@@ -156,5 +156,33 @@ TEST_F(DrawPaintTest, GradientAndPatternFills) {
     DestroyPaintState(s);
 }
 
+RasterImage* CheckerTile(int32_t, int32_t width, int32_t height) {
+    RasterImage* tile = CreateRasterImage(kModeGray, width, height, 0, 0);
+    if (tile != nullptr) {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) WritePixelValue(tile, x, y, (x + y) % 2 == 0 ? 250u : 5u);
+    }
+    return tile;
+}
+
+TEST_F(DrawPaintTest, GeneratedTiles) {
+    PaintState* s = CreatePaintState();
+    SetFillDescriptor(s->fill, kFillGenerated, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr,
+                      &CheckerTile, 0);
+    RasterImage* image = ClearedImage(kModeGray, 12, 12);
+    const PixelPoint origin{2, 2};
+    ASSERT_EQ(FillRectangle(s, image, &origin, 6, 6), 1);
+    EXPECT_EQ(ReadPixelValue(image, 2, 2), 250u);
+    EXPECT_EQ(ReadPixelValue(image, 3, 2), 5u);
+    EXPECT_EQ(ReadPixelValue(image, 8, 8), 0u);
+    EXPECT_EQ(s->fill->fillKind, kFillGenerated);
+    EXPECT_EQ(s->fill->pattern, nullptr);
+    SetFillDescriptor(s->fill, kFillGenerated, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr,
+                      0);
+    EXPECT_EQ(FillRectangle(s, image, &origin, 6, 6), 0);
+    DestroyRasterImage(image);
+    DestroyPaintState(s);
+}
+
 }  // namespace
 }  // namespace tessera
