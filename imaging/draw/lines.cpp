@@ -42,9 +42,13 @@ void SlopedWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y
         kLo = std::max<int64_t>(kLo, -y0);
         kHi = std::min<int64_t>(kHi, static_cast<int64_t>(image->height) - 1 - y0);
     }
-    for (int64_t k = kLo; k <= kHi; ++k) {
-        int64_t start = SliceStart(sl, k);
-        int64_t length = SliceLength(sl, k);
+    if (kLo > kHi) {
+        return;
+    }
+    SliceWalker walk = StartSlices(sl, kLo);
+    for (int64_t k = kLo; k <= kHi; ++k, NextSlice(&walk)) {
+        int64_t start = walk.start;
+        int64_t length = walk.length;
         if (k == 0) {
             start += skipStart;
             length -= skipStart;

@@ -77,10 +77,11 @@ bool TraceEdge(Tracer* t, int64_t xa, int64_t ya, int64_t xb, int64_t yb, int32_
         const LineSlices sl = MakeLineSlices(dy, adx);
         const int64_t hi = std::min<int64_t>(dy - 1, t->rowTop - ya);
         if (hi < lo) return true;
-        for (int64_t k = SliceAt(sl, lo); k <= sl.minor; ++k) {
-            const int64_t start = SliceStart(sl, k);
+        for (SliceWalker walk = StartSlices(sl, SliceAt(sl, lo)); walk.k <= sl.minor; NextSlice(&walk)) {
+            const int64_t k = walk.k;
+            const int64_t start = walk.start;
             if (start > hi) break;
-            const int64_t end = std::min(start + SliceLength(sl, k) - 1, hi);
+            const int64_t end = std::min(start + walk.length - 1, hi);
             const int64_t x = xa + s * k;
             for (int64_t i = std::max(start, lo); i <= end; ++i) {
                 PaintSolidRun(t->paint, x, ya + i, 1);
@@ -93,9 +94,11 @@ bool TraceEdge(Tracer* t, int64_t xa, int64_t ya, int64_t xb, int64_t yb, int32_
     // end's row) is painted but not crossed.
     const LineSlices sl = MakeLineSlices(adx, dy);
     const int64_t hi = std::min<int64_t>(dy, t->rowTop - ya);
-    for (int64_t k = lo; k <= hi; ++k) {
-        const int64_t start = SliceStart(sl, k);
-        const int64_t length = SliceLength(sl, k);
+    if (hi < lo) return true;
+    SliceWalker walk = StartSlices(sl, lo);
+    for (int64_t k = lo; k <= hi; ++k, NextSlice(&walk)) {
+        const int64_t start = walk.start;
+        const int64_t length = walk.length;
         const int64_t left = s > 0 ? xa + start : xa - (start + length - 1);
         PaintSolidRun(t->paint, left, ya + k, length);
         if (k < sl.minor && !Cross(t, left, ya + k, dir)) return false;

@@ -87,4 +87,41 @@ inline int64_t SliceAt(const LineSlices& s, int64_t t) {
     return lo;
 }
 
+// Steps the runs from run k onward: the first run is found in closed form, the following ones
+// by the incremental error term, which stays within [-2 m, 0] and so fits 64 bits.
+struct SliceWalker {
+    const LineSlices* s;
+    int64_t k;
+    int64_t start;
+    int64_t length;
+    int64_t error;  // error term after the middle runs 1 .. k
+};
+
+inline SliceWalker StartSlices(const LineSlices& s, int64_t k) {
+    SliceWalker w{&s, k, SliceStart(s, k), SliceLength(s, k), s.error};
+    if (k >= 1) {
+        const WideInt e = static_cast<WideInt>(s.error) + static_cast<WideInt>(2) * std::min(k, s.minor - 1) * s.remainder -
+                          static_cast<WideInt>(2) * s.minor * LongRunsThrough(s, std::min(k, s.minor - 1));
+        w.error = static_cast<int64_t>(e);
+    }
+    return w;
+}
+
+inline void NextSlice(SliceWalker* w) {
+    const LineSlices& s = *w->s;
+    w->start += w->length;
+    ++w->k;
+    if (w->k >= s.minor) {
+        w->length = s.finalRun;
+        return;
+    }
+    w->error += 2 * s.remainder;
+    if (w->error > 0) {
+        w->length = s.wholeStep + 1;
+        w->error -= 2 * s.minor;
+    } else {
+        w->length = s.wholeStep;
+    }
+}
+
 }  // namespace tessera

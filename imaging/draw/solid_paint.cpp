@@ -158,6 +158,10 @@ bool PrepareSolidPaint(SolidPaint* paint, RasterImage* image, const ColorValue* 
     PaintState opState{};
     opState.drawOperation = drawOperation;
     paint->op = ChoosePixelOp(&opState, image, nullptr, image, nullptr);
+    // What the pixel operation's whole-run path would store, without a call per pixel.
+    paint->direct = drawOperation == kDrawPaint && opacity == 255 && (opParam < 18 || opParam > 20) &&
+                    (paint->kind == kKindGray || paint->kind == kKindRgb || paint->kind == kKindQuad) &&
+                    !GenericPixelOps();
     return paint->op != nullptr;
 }
 
@@ -187,6 +191,12 @@ void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count, con
         coverage += x0 - x;
     }
     const int64_t n = x1 - x0 + 1;
+    if (paint->direct && paint->kind == kKindGray && coverage == nullptr && image->alphaPlane == nullptr &&
+        !HasRegionRows(image)) {
+        std::memset(image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes + x0, paint->pixel[0],
+                    static_cast<size_t>(n));
+        return;
+    }
     if (!HasRegionRows(image)) {
         PaintInside(paint, x0, y, n, coverage);
         return;
@@ -208,6 +218,14 @@ void PaintSolidColumn(SolidPaint* paint, int64_t x, int64_t y, int64_t count) {
     }
     const int64_t y0 = std::max<int64_t>(y, 0);
     const int64_t y1 = std::min<int64_t>(y + count - 1, static_cast<int64_t>(image->height) - 1);
+    if (paint->direct && image->alphaPlane == nullptr && !HasRegionRows(image)) {
+        const int32_t bpp = BytesOfKind(paint->kind);
+        uint8_t* p = image->pixels + static_cast<ptrdiff_t>(y0) * image->rowBytes + static_cast<ptrdiff_t>(x) * bpp;
+        for (int64_t row = y0; row <= y1; ++row, p += image->rowBytes) {
+            std::memcpy(p, paint->pixel, static_cast<size_t>(bpp));
+        }
+        return;
+    }
     for (int64_t row = y0; row <= y1; ++row) {
         PaintSolidRun(paint, x, row, 1);
     }

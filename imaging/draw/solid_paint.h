@@ -21,6 +21,7 @@ struct SolidPaint {
     int32_t kind = -1;             // transfer pixel kind, or -1 for 1- and 4-bit indexed
     int32_t smallIndex = 0;        // index painted into 1- and 4-bit indexed images
     uint8_t opacity = 255;
+    bool direct = false;  // a plain opaque paint of whole bytes: columns may be stored directly
     int32_t opParam = 0;
     uint8_t pixel[4] = {0, 0, 0, 0};
     int32_t filled = 0;  // pixels of row already holding the colour

@@ -135,6 +135,33 @@ TEST_F(DrawFillTest, EveryInsidePixelGetsTheFillGrey) {
     DestroyPaintState(s);
 }
 
+TEST_F(DrawFillTest, ClippedFillsPaintTheWindowOfTheWholeFill) {
+    testing::TestRandom random(17);
+    RasterImage* whole = ClearedImage(kModeGray, 120, 120);
+    RasterImage* window = ClearedImage(kModeGray, 30, 20);
+    for (int trial = 0; trial < 400; ++trial) {
+        PaintState* s = GreyState(0, 255, random.Below(2));
+        FillImageBytes(whole, 0);
+        FillImageBytes(window, 0);
+        std::vector<PixelPoint> pts, shifted;
+        for (int i = 0, n = 3 + random.Below(6); i < n; ++i) {
+            pts.push_back({random.Below(120), random.Below(120)});
+            shifted.push_back({pts.back().x - 45, pts.back().y - 50});
+        }
+        const auto n = static_cast<int32_t>(pts.size());
+        FillPolygon(s, whole, pts.data(), n);
+        ASSERT_EQ(FillPolygon(s, window, shifted.data(), n), 1);
+        for (int32_t y = 0; y < 20; ++y) {
+            for (int32_t x = 0; x < 30; ++x) {
+                ASSERT_EQ(ReadPixelValue(window, x, y), ReadPixelValue(whole, x + 45, y + 50)) << trial;
+            }
+        }
+        DestroyPaintState(s);
+    }
+    DestroyRasterImage(whole);
+    DestroyRasterImage(window);
+}
+
 TEST_F(DrawFillTest, DegenerateAndRepeatedPoints) {
     PaintState* s = GreyState(0, 9);
     RasterImage* image = ClearedImage(kModeGray, 8, 8);
