@@ -23,8 +23,12 @@ endif()
 # Builds every .cpp below the calling folder into one static library. Files are picked up
 # by glob so that adding a source to a folder needs no edit here.
 function(tessera_folder_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    # Subfolders that form libraries of their own.
+    foreach(sub ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    endforeach()
     if(NOT sources)
         # A folder whose code has not been written yet still takes part in the graph.
         add_library(${name} INTERFACE)

@@ -10,23 +10,7 @@
 #include "imaging/draw/shapes.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
-#include "transfer/support.h"
-#include "transfer/transfer_rect.h"
 
-// The imaging library follows the transfer library on the link line; naming the pixel
-// entry points the drawing code calls keeps them in the program.
-namespace tessera::bench {
-struct DrawTransferPins {
-    decltype(&ChoosePixelOp) choosePixelOp;
-    decltype(&TransferRect) transferRect;
-    decltype(&TransferAuto) transferAuto;
-    decltype(&ProgressBegin) progressBegin;
-    decltype(&ProgressCount) progressCount;
-};
-extern const DrawTransferPins kDrawTransferPins;
-const DrawTransferPins kDrawTransferPins{&ChoosePixelOp, &TransferRect, &TransferAuto, &ProgressBegin,
-                                         &ProgressCount};
-}  // namespace tessera::bench
 
 namespace {
 
