@@ -18,7 +18,7 @@ std::string Environment(const char* name) {
 std::string StateFolder() {
     const std::string chosen = Environment("TESSERA_STATE_DIR");
     if (!chosen.empty()) return chosen;
-    // The base directory specification ignores relative paths.
+    // Relative base directories in the environment are ignored, as the XDG rules say.
     const std::string xdg = Environment("XDG_STATE_HOME");
     if (!xdg.empty() && xdg[0] == '/') return xdg + "/tessera";
     const std::string home = Environment("HOME");

@@ -8,7 +8,7 @@
 
 #include "effects/kernels/frequency_band.h"
 #include "effects/kernels/mesh_warp.h"
-#include "effects/kernels/perspective_warp.h"
+#include "effects/kernels/quad_warp.h"
 #include "platform/memory.h"
 
 namespace {

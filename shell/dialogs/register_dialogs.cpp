@@ -8,19 +8,19 @@
 namespace tessera {
 
 void RegisterSliderDialogs(bool withClosingDialogs) {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        if (!withClosingDialogs && spec.withoutPreview == NoPreviewBehaviour::kClose) continue;
-        RegisterDialog(spec.filterId, spec.templateId, SliderDialogProcedure(spec.filterId),
-                       MakeSliderDialogTemplate(spec));
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        if (!withClosingDialogs && sheet.withoutPreview == NoPreviewBehaviour::kClose) continue;
+        RegisterDialog(sheet.filterId, sheet.templateId, SliderDialogProcedure(sheet.filterId),
+                       MakeSliderDialogTemplate(sheet));
     }
 }
 
 // A filter whose dialog was entered before (by another module, or a test) keeps it.
 void RegisterFilterDialogs() {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        if (FindFilterDialog(spec.filterId) != nullptr) continue;
-        RegisterDialog(spec.filterId, spec.templateId, SliderDialogProcedure(spec.filterId),
-                       MakeSliderDialogTemplate(spec));
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        if (FindFilterDialog(sheet.filterId) != nullptr) continue;
+        RegisterDialog(sheet.filterId, sheet.templateId, SliderDialogProcedure(sheet.filterId),
+                       MakeSliderDialogTemplate(sheet));
     }
 }
 

@@ -86,10 +86,10 @@ void ReadDialogControls(plat::HWND dialog, SliderParams* params);
 int32_t RefreshAfterPreview(plat::HWND dialog, DialogContext* context);
 
 // The same with the row given.
-void SetupSliderControls(plat::HWND dialog, const SliderDialogSpec& spec, DialogContext* context,
+void SetupSliderControls(plat::HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
                          SliderParams* params);
-void ReadSliderControls(plat::HWND dialog, const SliderDialogSpec& spec, SliderParams* params);
-int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogSpec& spec,
+void ReadSliderControls(plat::HWND dialog, const SliderDialogSpec& sheet, SliderParams* params);
+int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogSpec& sheet,
                              DialogContext* context);
 
 // Enters (or replaces) the slider dialogs in the dialog registry with their templates; those
@@ -97,7 +97,7 @@ int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogSpec& spec,
 void RegisterSliderDialogs(bool withClosingDialogs);
 
 // The dialog procedure of every row: the frame's message skeleton with the row's controls.
-plat::INT_PTR SliderDialogProc(const SliderDialogSpec& spec, plat::HWND dialog, plat::UINT message,
+plat::INT_PTR SliderDialogProc(const SliderDialogSpec& sheet, plat::HWND dialog, plat::UINT message,
                                plat::WPARAM wParam, plat::LPARAM lParam);
 
 // True while the dialog's code itself moves its controls, so that the notifications those

@@ -29,15 +29,15 @@ SliderParams* BlockOf(DialogContext* context) {
     return context == nullptr ? nullptr : reinterpret_cast<SliderParams*>(context->params);
 }
 
-const SliderDialogControl* ControlOfId(const SliderDialogSpec& spec, int32_t id) {
-    for (const SliderDialogControl& control : spec.controls) {
+const SliderDialogControl* ControlOfId(const SliderDialogSpec& sheet, int32_t id) {
+    for (const SliderDialogControl& control : sheet.controls) {
         if (id >= control.id && id <= control.lastId) return &control;
     }
     return nullptr;
 }
 
-const SliderDialogControl* DirectionControl(const SliderDialogSpec& spec) {
-    for (const SliderDialogControl& control : spec.controls) {
+const SliderDialogControl* DirectionControl(const SliderDialogSpec& sheet) {
+    for (const SliderDialogControl& control : sheet.controls) {
         if (control.kind == SliderControlKind::kDirectionButtons) return &control;
     }
     return nullptr;
@@ -59,41 +59,41 @@ void CheckRadioGroup(HWND dialog, const SliderDialogControl& group, int32_t inde
     for (int32_t id = group.id; id <= group.lastId; ++id) CheckDlgButton(dialog, id, BST_UNCHECKED);
 }
 
-bool HasControls(const SliderDialogSpec& spec) {
-    return spec.particular != SliderParticular::kNoControls;
+bool HasControls(const SliderDialogSpec& sheet) {
+    return sheet.particular != SliderParticular::kNoControls;
 }
 
 // WM_INITDIALOG: the frame's steps, then the row's set-up. TRUE when the dialog was ended
 // because it closes without a preview image.
-INT_PTR InitDialog(const SliderDialogSpec& spec, HWND dialog, LPARAM lParam) {
-    const bool warn = spec.withoutPreview != NoPreviewBehaviour::kSilent;
-    const bool close = spec.withoutPreview == NoPreviewBehaviour::kClose;
+INT_PTR InitDialog(const SliderDialogSpec& sheet, HWND dialog, LPARAM lParam) {
+    const bool warn = sheet.withoutPreview != NoPreviewBehaviour::kSilent;
+    const bool close = sheet.withoutPreview == NoPreviewBehaviour::kClose;
     if (!BeginFilterDialog(dialog, lParam, warn, close)) return TRUE;
     DialogContext* context = GetDialogContext(dialog);
     SliderParams* params = BlockOf(context);
-    if (HasControls(spec) && params != nullptr) {
-        SetupSliderControls(dialog, spec, context, params);
-        const SliderParticularRoutines& routines = ParticularRoutines(spec.particular);
+    if (HasControls(sheet) && params != nullptr) {
+        SetupSliderControls(dialog, sheet, context, params);
+        const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
         if (routines.afterInit != nullptr) routines.afterInit(dialog, context, params);
     }
     return FALSE;
 }
 
-void Reset(const SliderDialogSpec& spec, HWND dialog, DialogContext* context,
+void Reset(const SliderDialogSpec& sheet, HWND dialog, DialogContext* context,
            SliderParams* params) {
-    const SliderDialogControl* buttons = DirectionControl(spec);
+    const SliderDialogControl* buttons = DirectionControl(sheet);
     if (buttons != nullptr) InvalidateDirectionButton(dialog, *buttons, params->direction);
     PreviewPrepareRefresh(dialog, kIdSourcePreview);
     SetDefaultParams(context->hostRecord);
-    SetupSliderControls(dialog, spec, context, params);
+    SetupSliderControls(dialog, sheet, context, params);
     if (buttons != nullptr) InvalidateDirectionButton(dialog, *buttons, params->direction);
-    const SliderParticularRoutines& routines = ParticularRoutines(spec.particular);
+    const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
     if (routines.afterReset != nullptr) routines.afterReset(dialog, context, params);
-    RefreshSliderPreview(dialog, spec, context);
+    RefreshSliderPreview(dialog, sheet, context);
 }
 
 // A command from one of the row's controls (steps 3 and 4 of the pattern).
-void OwnControlCommand(const SliderDialogSpec& spec, HWND dialog, SliderParams* params,
+void OwnControlCommand(const SliderDialogSpec& sheet, HWND dialog, SliderParams* params,
                        const SliderDialogControl& control, int32_t id, int32_t code) {
     switch (control.kind) {
         case SliderControlKind::kSlider:
@@ -113,11 +113,11 @@ void OwnControlCommand(const SliderDialogSpec& spec, HWND dialog, SliderParams* 
             break;
         }
     }
-    (void)spec;
+    (void)sheet;
     PostScheduleRefresh(dialog);
 }
 
-INT_PTR Command(const SliderDialogSpec& spec, HWND dialog, WPARAM wParam, LPARAM lParam) {
+INT_PTR Command(const SliderDialogSpec& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
     DialogContext* context = GetDialogContext(dialog);
     SliderParams* params = BlockOf(context);
     const int32_t id = LOWORD(wParam);
@@ -126,10 +126,10 @@ INT_PTR Command(const SliderDialogSpec& spec, HWND dialog, WPARAM wParam, LPARAM
         if (id == IDOK || id == IDCANCEL) EndDialog(dialog, id == IDOK ? 1 : 0);
         return TRUE;
     }
-    const SliderParticularRoutines& routines = ParticularRoutines(spec.particular);
+    const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
     switch (id) {
         case IDOK:
-            if (spec.readsControls) ReadSliderControls(dialog, spec, params);
+            if (sheet.readsControls) ReadSliderControls(dialog, sheet, params);
             if (routines.beforeOk != nullptr) routines.beforeOk(dialog, context, params);
             EndDialog(dialog, 1);
             return TRUE;
@@ -137,31 +137,31 @@ INT_PTR Command(const SliderDialogSpec& spec, HWND dialog, WPARAM wParam, LPARAM
             EndDialog(dialog, 0);
             return TRUE;
         case kIdRefresh:
-            if (HasControls(spec)) {
+            if (HasControls(sheet)) {
                 BeginRefresh(dialog);
             } else {
                 PreviewPrepareRefresh(dialog, kIdSourcePreview);
             }
-            RefreshSliderPreview(dialog, spec, context);
+            RefreshSliderPreview(dialog, sheet, context);
             return TRUE;
         case kIdReset:
-            if (!HasControls(spec)) break;
-            Reset(spec, dialog, context, params);
+            if (!HasControls(sheet)) break;
+            Reset(sheet, dialog, context, params);
             return TRUE;
         default:
             break;
     }
-    if (HasControls(spec)) {
-        if (g_settingControls > 0 && ControlOfId(spec, id) != nullptr) return TRUE;
+    if (HasControls(sheet)) {
+        if (g_settingControls > 0 && ControlOfId(sheet, id) != nullptr) return TRUE;
         if (routines.command != nullptr &&
-            routines.command(dialog, spec, context, params, id, code)) {
+            routines.command(dialog, sheet, context, params, id, code)) {
             return TRUE;
         }
-        if (const SliderDialogControl* control = ControlOfId(spec, id)) {
-            OwnControlCommand(spec, dialog, params, *control, id, code);
+        if (const SliderDialogControl* control = ControlOfId(sheet, id)) {
+            OwnControlCommand(sheet, dialog, params, *control, id, code);
             return TRUE;
         }
-        if (spec.extraRefreshId != 0 && id == spec.extraRefreshId) {
+        if (sheet.extraRefreshId != 0 && id == sheet.extraRefreshId) {
             PostScheduleRefresh(dialog);
             return TRUE;
         }
@@ -169,23 +169,23 @@ INT_PTR Command(const SliderDialogSpec& spec, HWND dialog, WPARAM wParam, LPARAM
     return HandleCommonCommand(dialog, wParam, lParam);
 }
 
-INT_PTR DrawItem(const SliderDialogSpec& spec, HWND dialog, WPARAM wParam, LPARAM lParam) {
+INT_PTR DrawItem(const SliderDialogSpec& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (item == nullptr) return TRUE;
     if (DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
     DialogContext* context = GetDialogContext(dialog);
     SliderParams* params = BlockOf(context);
     if (context == nullptr || params == nullptr) return TRUE;
-    const SliderParticularRoutines& routines = ParticularRoutines(spec.particular);
+    const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
     if (routines.drawItem != nullptr && routines.drawItem(dialog, context, item)) return TRUE;
-    const SliderDialogControl* buttons = DirectionControl(spec);
+    const SliderDialogControl* buttons = DirectionControl(sheet);
     const int32_t id = static_cast<int32_t>(item->CtlID);
     if (buttons == nullptr || id < buttons->id || id > buttons->lastId) return TRUE;
     const bool selected = id - buttons->id == params->direction;
     RECT rect = item->rcItem;
-    DrawButtonBitmap(context->buttonBitmaps, item->hDC, &rect, id - spec.bitmapOffset, 0, 0, 0, 0,
+    DrawButtonBitmap(context->buttonBitmaps, item->hDC, &rect, id - sheet.bitmapOffset, 0, 0, 0, 0,
                      selected ? 1 : 0);
-    if (spec.focusMark && !selected && GetFocus() == item->hwndItem) {
+    if (sheet.focusMark && !selected && GetFocus() == item->hwndItem) {
         RECT mark{};
         GetClientRect(item->hwndItem, &mark);
         mark.left += 2;
@@ -211,13 +211,13 @@ SettingControlsScope::~SettingControlsScope() {
     --g_settingControls;
 }
 
-void SetupSliderControls(HWND dialog, const SliderDialogSpec& spec, DialogContext* context,
+void SetupSliderControls(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
                          SliderParams* params) {
     if (params == nullptr) return;
     SettingControlsScope setting;
-    const SliderParticularRoutines& routines = ParticularRoutines(spec.particular);
+    const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
     if (routines.beforeSetup != nullptr) routines.beforeSetup(dialog, context, params);
-    for (const SliderDialogControl& control : spec.controls) {
+    for (const SliderDialogControl& control : sheet.controls) {
         const int32_t value = params->*control.field;
         switch (control.kind) {
             case SliderControlKind::kSlider:
@@ -238,9 +238,9 @@ void SetupSliderControls(HWND dialog, const SliderDialogSpec& spec, DialogContex
     if (routines.afterSetup != nullptr) routines.afterSetup(dialog, context, params);
 }
 
-void ReadSliderControls(HWND dialog, const SliderDialogSpec& spec, SliderParams* params) {
-    if (params == nullptr || !spec.readsControls) return;
-    for (const SliderDialogControl& control : spec.controls) {
+void ReadSliderControls(HWND dialog, const SliderDialogSpec& sheet, SliderParams* params) {
+    if (params == nullptr || !sheet.readsControls) return;
+    for (const SliderDialogControl& control : sheet.controls) {
         switch (control.kind) {
             case SliderControlKind::kSlider:
                 params->*control.field = GetSliderValue(dialog, control.id);
@@ -254,15 +254,15 @@ void ReadSliderControls(HWND dialog, const SliderDialogSpec& spec, SliderParams*
                 break;  // written when clicked
         }
     }
-    if (spec.constantMode != kNoConstantMode) params->mode = spec.constantMode;
+    if (sheet.constantMode != kNoConstantMode) params->mode = sheet.constantMode;
 }
 
-int32_t RefreshSliderPreview(HWND dialog, const SliderDialogSpec& spec, DialogContext* context) {
+int32_t RefreshSliderPreview(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context) {
     if (context == nullptr) return 0;
     SliderParams* params = BlockOf(context);
-    if (params != nullptr && spec.readsControls) ReadSliderControls(dialog, spec, params);
+    if (params != nullptr && sheet.readsControls) ReadSliderControls(dialog, sheet, params);
     PreviewCopyView(GetDlgItem(dialog, kIdResultPreview), GetDlgItem(dialog, kIdSourcePreview));
-    const SliderParticularRoutines& routines = ParticularRoutines(spec.particular);
+    const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
     if (params != nullptr && routines.beforeRender != nullptr) {
         routines.beforeRender(dialog, context, params);
     }
@@ -271,46 +271,46 @@ int32_t RefreshSliderPreview(HWND dialog, const SliderDialogSpec& spec, DialogCo
 
 void SetupDialogControls(HWND dialog, SliderParams* params) {
     if (params == nullptr) return;
-    const SliderDialogSpec* spec = FindSliderDialog(params->filterId);
-    if (spec != nullptr) SetupSliderControls(dialog, *spec, GetDialogContext(dialog), params);
+    const SliderDialogSpec* sheet = FindSliderDialog(params->filterId);
+    if (sheet != nullptr) SetupSliderControls(dialog, *sheet, GetDialogContext(dialog), params);
 }
 
 void ReadDialogControls(HWND dialog, SliderParams* params) {
     if (params == nullptr) return;
-    const SliderDialogSpec* spec = FindSliderDialog(params->filterId);
-    if (spec != nullptr) ReadSliderControls(dialog, *spec, params);
+    const SliderDialogSpec* sheet = FindSliderDialog(params->filterId);
+    if (sheet != nullptr) ReadSliderControls(dialog, *sheet, params);
 }
 
 int32_t RefreshAfterPreview(HWND dialog, DialogContext* context) {
     SliderParams* params = BlockOf(context);
     if (params == nullptr) return 0;
-    const SliderDialogSpec* spec = FindSliderDialog(params->filterId);
-    return spec == nullptr ? 0 : RefreshSliderPreview(dialog, *spec, context);
+    const SliderDialogSpec* sheet = FindSliderDialog(params->filterId);
+    return sheet == nullptr ? 0 : RefreshSliderPreview(dialog, *sheet, context);
 }
 
-void RerunSetup(HWND dialog, const SliderDialogSpec& spec, DialogContext* context,
+void RerunSetup(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
                 SliderParams* params) {
-    ReadSliderControls(dialog, spec, params);
-    SetupSliderControls(dialog, spec, context, params);
+    ReadSliderControls(dialog, sheet, params);
+    SetupSliderControls(dialog, sheet, context, params);
 }
 
-INT_PTR SliderDialogProc(const SliderDialogSpec& spec, HWND dialog, UINT message, WPARAM wParam,
+INT_PTR SliderDialogProc(const SliderDialogSpec& sheet, HWND dialog, UINT message, WPARAM wParam,
                          LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            return InitDialog(spec, dialog, lParam);
+            return InitDialog(sheet, dialog, lParam);
         case WM_COMMAND:
-            return Command(spec, dialog, wParam, lParam);
+            return Command(sheet, dialog, wParam, lParam);
         case kScheduleRefreshMessage:
-            if (!HasControls(spec)) return FALSE;
+            if (!HasControls(sheet)) return FALSE;
             ScheduleRefresh(dialog, lParam);
             return TRUE;
         case WM_TIMER:
-            if (!HasControls(spec)) return FALSE;
+            if (!HasControls(sheet)) return FALSE;
             HandleRefreshTimer(dialog, wParam);
             return TRUE;
         case WM_DRAWITEM:
-            return DrawItem(spec, dialog, wParam, lParam);
+            return DrawItem(sheet, dialog, wParam, lParam);
         case WM_HELP:
         case WM_CONTEXTMENU:
             return HandleDialogHelp(dialog, message, wParam, lParam);

@@ -65,19 +65,19 @@ void LinkedWindowBeforeSetup(HWND, DialogContext*, SliderParams* params) {
     if (params->option == 1) params->amountB = params->amountA;
 }
 
-bool LinkedWindowCommand(HWND dialog, const SliderDialogSpec& spec, DialogContext* context,
+bool LinkedWindowCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
                          SliderParams* params, int32_t id, int32_t code) {
     if (id == kWidthSlider || id == kHeightSlider) {
         if (params->option != 0) {
-            ReadSliderControls(dialog, spec, params);
+            ReadSliderControls(dialog, sheet, params);
             params->amountA = GetSliderValue(dialog, id);
-            SetupSliderControls(dialog, spec, context, params);
+            SetupSliderControls(dialog, sheet, context, params);
         }
     } else if (id == kLinkBox) {
         if (code != BN_CLICKED) return true;
         // The sliders as the user left them, not the block's older values, are what the
         // link copies.
-        RerunSetup(dialog, spec, context, params);
+        RerunSetup(dialog, sheet, context, params);
     } else {
         return false;
     }
@@ -99,17 +99,17 @@ void BitPlanesBeforeSetup(HWND, DialogContext* context, SliderParams* params) {
     if (params->option == 1) params->amountB = params->amountC = params->amountA;
 }
 
-bool BitPlanesCommand(HWND dialog, const SliderDialogSpec& spec, DialogContext* context,
+bool BitPlanesCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
                       SliderParams* params, int32_t id, int32_t code) {
     if (id >= kFirstBitSlider && id <= kLastBitSlider) {
         if (params->option != 0) {
-            ReadSliderControls(dialog, spec, params);
+            ReadSliderControls(dialog, sheet, params);
             params->amountA = GetSliderValue(dialog, id);
-            SetupSliderControls(dialog, spec, context, params);
+            SetupSliderControls(dialog, sheet, context, params);
         }
     } else if (id == kBitLinkBox) {
         if (code != BN_CLICKED) return true;
-        RerunSetup(dialog, spec, context, params);
+        RerunSetup(dialog, sheet, context, params);
     } else {
         return false;
     }
@@ -121,10 +121,10 @@ bool BitPlanesCommand(HWND dialog, const SliderDialogSpec& spec, DialogContext* 
 constexpr int32_t kPlainRamp = 113;
 constexpr int32_t kChangedRamp = 114;
 
-bool HueCommand(HWND dialog, const SliderDialogSpec& spec, DialogContext*, SliderParams* params,
+bool HueCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext*, SliderParams* params,
                 int32_t id, int32_t) {
     if (id < 110 || id > 112) return false;
-    ReadSliderControls(dialog, spec, params);
+    ReadSliderControls(dialog, sheet, params);
     InvalidateRect(GetDlgItem(dialog, kChangedRamp), nullptr, FALSE);
     PostScheduleRefresh(dialog);
     return true;
@@ -226,7 +226,7 @@ bool OffsetCommand(HWND dialog, const SliderDialogSpec&, DialogContext* context,
 }
 
 // --- 271: a radio click sets the groups up again from the block ----------------------------
-bool RadioSetupCommand(HWND dialog, const SliderDialogSpec& spec, DialogContext* context,
+bool RadioSetupCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
                        SliderParams* params, int32_t id, int32_t code) {
     if (id == 110 || id == 111) {
         if (code != BN_CLICKED) return true;
@@ -237,7 +237,7 @@ bool RadioSetupCommand(HWND dialog, const SliderDialogSpec& spec, DialogContext*
     } else {
         return false;
     }
-    RerunSetup(dialog, spec, context, params);
+    RerunSetup(dialog, sheet, context, params);
     PostScheduleRefresh(dialog);
     return true;
 }

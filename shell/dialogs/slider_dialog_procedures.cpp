@@ -9,9 +9,9 @@ using namespace plat;
 namespace {
 
 INT_PTR RunRow(int32_t filterId, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    const SliderDialogSpec* spec = FindSliderDialog(filterId);
-    if (spec == nullptr) return FALSE;
-    return SliderDialogProc(*spec, dialog, message, wParam, lParam);
+    const SliderDialogSpec* sheet = FindSliderDialog(filterId);
+    if (sheet == nullptr) return FALSE;
+    return SliderDialogProc(*sheet, dialog, message, wParam, lParam);
 }
 
 }  // namespace

@@ -123,15 +123,15 @@ void AddHueRamps(PanelLayout& panel, int& y) {
     y += kRampHeight + kGroupGap;
 }
 
-PanelLayout LayOutPanel(const SliderDialogSpec& spec) {
+PanelLayout LayOutPanel(const SliderDialogSpec& sheet) {
     PanelLayout panel;
     int y = 0;
-    if (spec.controls.empty()) {
+    if (sheet.controls.empty()) {
         panel.items.push_back(DialogItemTemplate{"STATIC", kNoLabel, "This filter has no settings.",
                                                  0, 0, kPanelWidth, 10, SS_LEFT});
         y = kLineHeight;
     }
-    for (const SliderDialogControl& control : spec.controls) {
+    for (const SliderDialogControl& control : sheet.controls) {
         switch (control.kind) {
             case SliderControlKind::kSlider:
                 AddSlider(panel, control, y);
@@ -147,7 +147,7 @@ PanelLayout LayOutPanel(const SliderDialogSpec& spec) {
                 break;
         }
     }
-    if (spec.particular == SliderParticular::kHueRamps) AddHueRamps(panel, y);
+    if (sheet.particular == SliderParticular::kHueRamps) AddHueRamps(panel, y);
     panel.height = y;
     return panel;
 }
@@ -169,21 +169,21 @@ std::string CaptionOf(const char* name) {
 
 }  // namespace
 
-const DialogTemplate* MakeSliderDialogTemplate(const SliderDialogSpec& spec) {
+const DialogTemplate* MakeSliderDialogTemplate(const SliderDialogSpec& sheet) {
     // Panels are laid out once; the frame copies the items into each template it makes.
     struct Panel {
         PanelLayout layout;
         const char* caption;
     };
     static std::map<int32_t, Panel> panels;
-    auto found = panels.find(spec.filterId);
+    auto found = panels.find(sheet.filterId);
     if (found == panels.end()) {
         found =
-            panels.emplace(spec.filterId, Panel{LayOutPanel(spec), KeepText(CaptionOf(spec.name))})
+            panels.emplace(sheet.filterId, Panel{LayOutPanel(sheet), KeepText(CaptionOf(sheet.name))})
                 .first;
     }
     const PanelLayout& panel = found->second.layout;
-    return MakeFilterTemplate(spec.templateId, found->second.caption, panel.items.data(),
+    return MakeFilterTemplate(sheet.templateId, found->second.caption, panel.items.data(),
                               static_cast<int32_t>(panel.items.size()), kPanelWidth, panel.height);
 }
 

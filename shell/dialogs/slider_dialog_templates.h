@@ -8,6 +8,6 @@ namespace tessera {
 
 // The complete template of a row's dialog: its own controls with the frame's around them.
 // Valid until the frame's templates are dropped (UnregisterAllDialogs).
-const plat::DialogTemplate* MakeSliderDialogTemplate(const SliderDialogSpec& spec);
+const plat::DialogTemplate* MakeSliderDialogTemplate(const SliderDialogSpec& sheet);
 
 }  // namespace tessera

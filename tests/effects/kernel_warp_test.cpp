@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "effects/kernels/perspective_warp.h"
+#include "effects/kernels/quad_warp.h"
 #include "effects/kernels/scanline_resampler.h"
 #include "kernel_fixtures.h"
 #include "platform/memory.h"

@@ -115,59 +115,59 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::vector<uint8_t> BuildBitmap(const BitmapSpec& spec) {
-    const size_t paletteEntries = spec.palette.size() / 3;
-    const size_t rowBytes = (static_cast<size_t>(spec.width) * spec.bits + 31) / 32 * 4;
+std::vector<uint8_t> BuildBitmap(const BitmapSpec& layout) {
+    const size_t paletteEntries = layout.palette.size() / 3;
+    const size_t rowBytes = (static_cast<size_t>(layout.width) * layout.bits + 31) / 32 * 4;
     const size_t offset = 54 + 4 * paletteEntries;
-    std::vector<uint8_t> bytes(offset + rowBytes * static_cast<size_t>(spec.height), 0);
+    std::vector<uint8_t> bytes(offset + rowBytes * static_cast<size_t>(layout.height), 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
     Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
     Put32(bytes, 10, static_cast<uint32_t>(offset));
     Put32(bytes, 14, 40);
-    Put32(bytes, 18, static_cast<uint32_t>(spec.width));
-    Put32(bytes, 22, static_cast<uint32_t>(spec.topDown ? -spec.height : spec.height));
+    Put32(bytes, 18, static_cast<uint32_t>(layout.width));
+    Put32(bytes, 22, static_cast<uint32_t>(layout.topDown ? -layout.height : layout.height));
     Put16(bytes, 26, 1);
-    Put16(bytes, 28, spec.bits);
+    Put16(bytes, 28, layout.bits);
     Put32(bytes, 46, static_cast<uint32_t>(paletteEntries));
     for (size_t i = 0; i < paletteEntries; ++i) {
-        bytes[54 + 4 * i] = spec.palette[3 * i];
-        bytes[54 + 4 * i + 1] = spec.palette[3 * i + 1];
-        bytes[54 + 4 * i + 2] = spec.palette[3 * i + 2];
+        bytes[54 + 4 * i] = layout.palette[3 * i];
+        bytes[54 + 4 * i + 1] = layout.palette[3 * i + 1];
+        bytes[54 + 4 * i + 2] = layout.palette[3 * i + 2];
     }
-    for (int32_t y = 0; y < spec.height; ++y) {
+    for (int32_t y = 0; y < layout.height; ++y) {
         const size_t fileRow =
-            spec.topDown ? static_cast<size_t>(y) : static_cast<size_t>(spec.height - 1 - y);
+            layout.topDown ? static_cast<size_t>(y) : static_cast<size_t>(layout.height - 1 - y);
         uint8_t* row = bytes.data() + offset + fileRow * rowBytes;
-        for (int32_t x = 0; x < spec.width; ++x) {
+        for (int32_t x = 0; x < layout.width; ++x) {
             const size_t at =
-                static_cast<size_t>(y) * static_cast<size_t>(spec.width) + static_cast<size_t>(x);
-            if (spec.bits == 24) {
+                static_cast<size_t>(y) * static_cast<size_t>(layout.width) + static_cast<size_t>(x);
+            if (layout.bits == 24) {
                 for (size_t c = 0; c < 3; ++c)
-                    row[3 * static_cast<size_t>(x) + c] = spec.pixels[3 * at + c];
+                    row[3 * static_cast<size_t>(x) + c] = layout.pixels[3 * at + c];
                 continue;
             }
-            const size_t bit = static_cast<size_t>(x) * spec.bits;
-            const unsigned shift = 8u - spec.bits - static_cast<unsigned>(bit % 8);
-            row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (spec.pixels[at] << shift));
+            const size_t bit = static_cast<size_t>(x) * layout.bits;
+            const unsigned shift = 8u - layout.bits - static_cast<unsigned>(bit % 8);
+            row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (layout.pixels[at] << shift));
         }
     }
     return bytes;
 }
 
 BitmapSpec SmallColourBitmap(int32_t width, int32_t height) {
-    BitmapSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bits = 24;
+    BitmapSpec layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bits = 24;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            spec.pixels.push_back(static_cast<uint8_t>(x * 30));
-            spec.pixels.push_back(static_cast<uint8_t>(y * 40));
-            spec.pixels.push_back(static_cast<uint8_t>((x * 7 + y * 13) & 0xFF));
+            layout.pixels.push_back(static_cast<uint8_t>(x * 30));
+            layout.pixels.push_back(static_cast<uint8_t>(y * 40));
+            layout.pixels.push_back(static_cast<uint8_t>((x * 7 + y * 13) & 0xFF));
         }
     }
-    return spec;
+    return layout;
 }
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {

@@ -47,7 +47,7 @@ struct BitmapSpec {
     std::vector<uint8_t> palette;  // 3 bytes per entry
     std::vector<uint8_t> pixels;   // width * height indices, or width * height * 3 bytes
 };
-std::vector<uint8_t> BuildBitmap(const BitmapSpec& spec);
+std::vector<uint8_t> BuildBitmap(const BitmapSpec& layout);
 
 // A small colour bitmap with varied pixels.
 BitmapSpec SmallColourBitmap(int32_t width = 8, int32_t height = 6);

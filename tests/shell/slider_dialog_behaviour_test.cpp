@@ -41,14 +41,14 @@ struct Opened {
 // --- Without a preview image --------------------------------------------------------------
 
 TEST(SliderDialogWithoutPreview, EachDialogWarnsClosesOrGoesOnAsItsRowSays) {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        SCOPED_TRACE(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        SCOPED_TRACE(sheet.filterId);
         DialogOptions options;
         options.withPreview = false;
-        SliderDialogHarness harness(spec.filterId, options);
+        SliderDialogHarness harness(sheet.filterId, options);
         const int16_t result = harness.Open({EventOk()});
         const auto boxes = harness.MessageBoxes();
-        switch (spec.withoutPreview) {
+        switch (sheet.withoutPreview) {
             case NoPreviewBehaviour::kWarn:
                 EXPECT_EQ(result, 0);
                 ASSERT_EQ(boxes.size(), 1u);

@@ -13,10 +13,10 @@ namespace tessera::testing {
 namespace {
 
 // A value for each control other than the defaults, inside the control's range.
-SliderParams ChosenValues(const SliderDialogSpec& spec, SliderParams block) {
-    const bool linked = spec.particular == SliderParticular::kLinkedWindow ||
-                        spec.particular == SliderParticular::kLinkedBitPlanes;
-    for (const SliderDialogControl& control : spec.controls) {
+SliderParams ChosenValues(const SliderDialogSpec& sheet, SliderParams block) {
+    const bool linked = sheet.particular == SliderParticular::kLinkedWindow ||
+                        sheet.particular == SliderParticular::kLinkedBitPlanes;
+    for (const SliderDialogControl& control : sheet.controls) {
         switch (control.kind) {
             case SliderControlKind::kSlider:
                 block.*control.field =
@@ -37,14 +37,14 @@ SliderParams ChosenValues(const SliderDialogSpec& spec, SliderParams block) {
 class SliderDialogBinding : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(SliderDialogBinding, TheSetUpShowsTheBlock) {
-    const SliderDialogSpec& spec = *FindSliderDialog(GetParam());
-    SliderDialogHarness harness(spec.filterId);
+    const SliderDialogSpec& sheet = *FindSliderDialog(GetParam());
+    SliderDialogHarness harness(sheet.filterId);
     harness.Open({plat::EventCancel()});
-    const SliderParams kept = ChosenValues(spec, harness.BlockCopy());
+    const SliderParams kept = ChosenValues(sheet, harness.BlockCopy());
     harness.KeepBlock(kept);
     std::vector<std::string> mismatches;
     harness.OnProbe([&](plat::HWND dialog) {
-        for (const SliderDialogControl& control : spec.controls) {
+        for (const SliderDialogControl& control : sheet.controls) {
             const int32_t want = kept.*control.field;
             int32_t shown = want;
             switch (control.kind) {
@@ -76,26 +76,26 @@ TEST_P(SliderDialogBinding, TheSetUpShowsTheBlock) {
 }
 
 TEST_P(SliderDialogBinding, ResetWritesTheDefaults) {
-    const SliderDialogSpec& spec = *FindSliderDialog(GetParam());
-    SliderDialogHarness harness(spec.filterId);
+    const SliderDialogSpec& sheet = *FindSliderDialog(GetParam());
+    SliderDialogHarness harness(sheet.filterId);
     harness.Open({plat::EventCancel()});
     const SliderParams defaults = harness.BlockCopy();
-    SliderParams kept = ChosenValues(spec, defaults);
-    kept.direction = spec.filterId == 219 || spec.filterId == 260 ? 5 : kept.direction;
+    SliderParams kept = ChosenValues(sheet, defaults);
+    kept.direction = sheet.filterId == 219 || sheet.filterId == 260 ? 5 : kept.direction;
     harness.KeepBlock(kept);
     ASSERT_EQ(harness.Open({plat::EventCommand(196), plat::EventCancel()}), 1);
     const SliderParams after = harness.BlockCopy();
     const SliderParams& expected =
-        spec.particular == SliderParticular::kNoControls ? kept : defaults;
+        sheet.particular == SliderParticular::kNoControls ? kept : defaults;
     EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0);
-    if (spec.particular != SliderParticular::kNoControls) {
+    if (sheet.particular != SliderParticular::kNoControls) {
         EXPECT_EQ(harness.ResultPreviewsShown(), 1) << "the reset renders the defaults";
     }
 }
 
 std::vector<int32_t> AllSliderFilters() {
     std::vector<int32_t> ids;
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) ids.push_back(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) ids.push_back(sheet.filterId);
     return ids;
 }
 

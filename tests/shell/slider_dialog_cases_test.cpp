@@ -22,15 +22,15 @@ struct Change {
 
 // The change a case makes: the row's first control moved to a value other than the
 // default, and the block the dialog must then leave.
-Change ChangeFirstControl(const SliderDialogSpec& spec, const SliderParams& defaults) {
+Change ChangeFirstControl(const SliderDialogSpec& sheet, const SliderParams& defaults) {
     Change change{{}, defaults};
     SliderParams& expected = change.expected;
-    if (!spec.controls.empty()) {
+    if (!sheet.controls.empty()) {
         // The despeckle threshold is disabled while the median box is set: the box is what
         // the user can change then.
         const bool thresholdDisabled =
-            spec.particular == SliderParticular::kThresholdSwitch && defaults.option != 0;
-        const SliderDialogControl& control = spec.controls[thresholdDisabled ? 1 : 0];
+            sheet.particular == SliderParticular::kThresholdSwitch && defaults.option != 0;
+        const SliderDialogControl& control = sheet.controls[thresholdDisabled ? 1 : 0];
         const int32_t before = defaults.*control.field;
         int32_t value = 0;
         switch (control.kind) {
@@ -51,16 +51,16 @@ Change ChangeFirstControl(const SliderDialogSpec& spec, const SliderParams& defa
         }
         expected.*control.field = value;
         // Linked sizes and bit planes follow the slider that moved.
-        if (spec.particular == SliderParticular::kLinkedWindow && expected.option != 0) {
+        if (sheet.particular == SliderParticular::kLinkedWindow && expected.option != 0) {
             expected.amountB = expected.amountA;
         }
-        if (spec.particular == SliderParticular::kLinkedBitPlanes && expected.option != 0) {
+        if (sheet.particular == SliderParticular::kLinkedBitPlanes && expected.option != 0) {
             expected.amountB = expected.amountC = expected.amountA;
         }
     }
-    if (spec.constantMode != kNoConstantMode) expected.mode = spec.constantMode;
+    if (sheet.constantMode != kNoConstantMode) expected.mode = sheet.constantMode;
     // The desaturation preview writes the amounts it runs with.
-    if (spec.filterId == 233) {
+    if (sheet.filterId == 233) {
         expected.amountA = 0;
         expected.amountB = -100;
         expected.amountC = 0;
@@ -96,8 +96,8 @@ TEST_P(SliderDialogCase, OnAFourChannelImage) {
 }
 
 void CheckCase(int32_t filterId, int32_t channels) {
-    const SliderDialogSpec* spec = FindSliderDialog(filterId);
-    ASSERT_NE(spec, nullptr);
+    const SliderDialogSpec* sheet = FindSliderDialog(filterId);
+    ASSERT_NE(sheet, nullptr);
     DialogOptions options;
     options.width = 96;
     options.height = 72;
@@ -111,7 +111,7 @@ void CheckCase(int32_t filterId, int32_t channels) {
     EXPECT_EQ(defaults.filterId, filterId);
     EXPECT_EQ(defaults.commandKind, kKindSlider);
 
-    const Change change = ChangeFirstControl(*spec, defaults);
+    const Change change = ChangeFirstControl(*sheet, defaults);
     ASSERT_EQ(harness.Open(change.events), 0);
     const SliderParams after = harness.BlockCopy();
     EXPECT_EQ(std::memcmp(&after, &change.expected, sizeof after), 0)
@@ -135,7 +135,7 @@ void CheckCase(int32_t filterId, int32_t channels) {
 
 std::vector<int32_t> AllSliderFilters() {
     std::vector<int32_t> ids;
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) ids.push_back(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) ids.push_back(sheet.filterId);
     return ids;
 }
 

@@ -178,7 +178,7 @@ void EnterAllSliderDialogs() {
 }
 
 void RestoreRunnerDialogs() {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) UnregisterDialog(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) UnregisterDialog(sheet.filterId);
     RegisterFilterDialogs();
 }
 

@@ -38,23 +38,23 @@ TEST(SliderDialogTable, OneRowForEveryFilterOfTheSliderKind) {
         if (entry.commandKind == kKindSlider && HasEntryPoint(entry.id)) expected.insert(entry.id);
     }
     std::set<int32_t> rows;
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        EXPECT_TRUE(rows.insert(spec.filterId).second) << "two rows for " << spec.filterId;
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        EXPECT_TRUE(rows.insert(sheet.filterId).second) << "two rows for " << sheet.filterId;
     }
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(rows.size(), 52u);
 }
 
 TEST(SliderDialogTable, TemplatesAndNamesAgreeWithTheCatalogue) {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        SCOPED_TRACE(spec.filterId);
-        const FilterEntryInfo* entry = FindFilter(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        SCOPED_TRACE(sheet.filterId);
+        const FilterEntryInfo* entry = FindFilter(sheet.filterId);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(spec.templateId, entry->templateId);
-        EXPECT_EQ(spec.templateId, DialogTemplateIdFor(spec.filterId));
-        EXPECT_STREQ(spec.name, entry->name);
-        EXPECT_NE(SliderDialogProcedure(spec.filterId), nullptr);
-        EXPECT_EQ(FindSliderDialog(spec.filterId), &spec);
+        EXPECT_EQ(sheet.templateId, entry->templateId);
+        EXPECT_EQ(sheet.templateId, DialogTemplateIdFor(sheet.filterId));
+        EXPECT_STREQ(sheet.name, entry->name);
+        EXPECT_NE(SliderDialogProcedure(sheet.filterId), nullptr);
+        EXPECT_EQ(FindSliderDialog(sheet.filterId), &sheet);
     }
     EXPECT_EQ(FindSliderDialog(216), nullptr);
     EXPECT_EQ(SliderDialogProcedure(224), nullptr);
@@ -64,12 +64,12 @@ TEST(SliderDialogTable, BehaviourWithoutAPreviewImage) {
     const std::set<int32_t> closing = {201, 228, 236, 240, 241, 243, 246,
                                        247, 248, 252, 254, 271, 272};
     const std::set<int32_t> silent = {209};
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        SCOPED_TRACE(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        SCOPED_TRACE(sheet.filterId);
         NoPreviewBehaviour expected = NoPreviewBehaviour::kWarn;
-        if (closing.count(spec.filterId) != 0) expected = NoPreviewBehaviour::kClose;
-        if (silent.count(spec.filterId) != 0) expected = NoPreviewBehaviour::kSilent;
-        EXPECT_EQ(spec.withoutPreview, expected);
+        if (closing.count(sheet.filterId) != 0) expected = NoPreviewBehaviour::kClose;
+        if (silent.count(sheet.filterId) != 0) expected = NoPreviewBehaviour::kSilent;
+        EXPECT_EQ(sheet.withoutPreview, expected);
     }
 }
 
@@ -89,13 +89,13 @@ bool IsWiderField(int32_t filterId, int32_t controlId) {
 }
 
 TEST(SliderDialogTable, ControlRangesMatchTheFieldTable) {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        for (const SliderDialogControl& control : spec.controls) {
-            SCOPED_TRACE(std::to_string(spec.filterId) + " control " + std::to_string(control.id));
-            const BlockField* field = FieldAt(spec.filterId, OffsetOf(control.field));
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        for (const SliderDialogControl& control : sheet.controls) {
+            SCOPED_TRACE(std::to_string(sheet.filterId) + " control " + std::to_string(control.id));
+            const BlockField* field = FieldAt(sheet.filterId, OffsetOf(control.field));
             ASSERT_NE(field, nullptr) << "the bound field is not in the field table";
             EXPECT_EQ(field->width, FieldWidth::kInt32);
-            if (IsWiderField(spec.filterId, control.id)) {
+            if (IsWiderField(sheet.filterId, control.id)) {
                 EXPECT_LE(field->minimum, control.minimum);
                 EXPECT_GE(field->maximum, control.maximum);
                 continue;
@@ -103,24 +103,24 @@ TEST(SliderDialogTable, ControlRangesMatchTheFieldTable) {
             EXPECT_EQ(field->minimum, control.minimum);
             EXPECT_EQ(field->maximum, control.maximum);
         }
-        if (spec.constantMode != kNoConstantMode) {
-            const BlockField* mode = FieldAt(spec.filterId, OffsetOf(&SliderParams::mode));
-            ASSERT_NE(mode, nullptr) << spec.filterId;
-            EXPECT_EQ(mode->minimum, spec.constantMode) << spec.filterId;
-            EXPECT_EQ(mode->maximum, spec.constantMode) << spec.filterId;
+        if (sheet.constantMode != kNoConstantMode) {
+            const BlockField* mode = FieldAt(sheet.filterId, OffsetOf(&SliderParams::mode));
+            ASSERT_NE(mode, nullptr) << sheet.filterId;
+            EXPECT_EQ(mode->minimum, sheet.constantMode) << sheet.filterId;
+            EXPECT_EQ(mode->maximum, sheet.constantMode) << sheet.filterId;
         }
     }
 }
 
 TEST(SliderDialogTable, ControlIdsAreDistinctAndClearOfTheFrame) {
     const std::set<int32_t> frame = {1, 2, 9, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199};
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
         std::set<int32_t> ids;
-        for (const SliderDialogControl& control : spec.controls) {
+        for (const SliderDialogControl& control : sheet.controls) {
             EXPECT_LE(control.id, control.lastId);
             for (int32_t id = control.id; id <= control.lastId; ++id) {
-                EXPECT_TRUE(ids.insert(id).second) << spec.filterId << " id " << id;
-                EXPECT_EQ(frame.count(id), 0u) << spec.filterId << " id " << id;
+                EXPECT_TRUE(ids.insert(id).second) << sheet.filterId << " id " << id;
+                EXPECT_EQ(frame.count(id), 0u) << sheet.filterId << " id " << id;
             }
         }
     }
@@ -128,23 +128,23 @@ TEST(SliderDialogTable, ControlIdsAreDistinctAndClearOfTheFrame) {
 
 TEST(SliderDialogTable, EveryDialogIsRegisteredWithATemplateHoldingItsControls) {
     testing::EnterAllSliderDialogs();
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        SCOPED_TRACE(spec.filterId);
-        const FilterDialogEntry* entry = FindFilterDialog(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        SCOPED_TRACE(sheet.filterId);
+        const FilterDialogEntry* entry = FindFilterDialog(sheet.filterId);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->templateId, spec.templateId);
-        EXPECT_EQ(entry->procedure, SliderDialogProcedure(spec.filterId));
-        const plat::DialogTemplate* made = plat::FindDialogTemplate(spec.templateId);
+        EXPECT_EQ(entry->templateId, sheet.templateId);
+        EXPECT_EQ(entry->procedure, SliderDialogProcedure(sheet.filterId));
+        const plat::DialogTemplate* made = plat::FindDialogTemplate(sheet.templateId);
         ASSERT_NE(made, nullptr);
         std::set<int> ids;
         for (int i = 0; i < made->itemCount; ++i) ids.insert(made->items[i].id);
-        for (const SliderDialogControl& control : spec.controls) {
+        for (const SliderDialogControl& control : sheet.controls) {
             for (int32_t id = control.id; id <= control.lastId; ++id) {
                 EXPECT_EQ(ids.count(id), 1u) << "control " << id;
             }
         }
         for (int id : {1, 2, 193, 194, 195}) EXPECT_EQ(ids.count(id), 1u) << "frame " << id;
-        if (spec.particular == SliderParticular::kHueRamps) {
+        if (sheet.particular == SliderParticular::kHueRamps) {
             EXPECT_EQ(ids.count(113), 1u);
             EXPECT_EQ(ids.count(114), 1u);
         }
@@ -155,20 +155,20 @@ TEST(SliderDialogTable, EveryDialogIsRegisteredWithATemplateHoldingItsControls) 
 
 TEST(SliderDialogTable, TheRunnerEntersTheDialogsThatOpenWithoutAPreview) {
     testing::RestoreRunnerDialogs();
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        SCOPED_TRACE(spec.filterId);
-        const FilterDialogEntry* entry = FindFilterDialog(spec.filterId);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        SCOPED_TRACE(sheet.filterId);
+        const FilterDialogEntry* entry = FindFilterDialog(sheet.filterId);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->procedure, SliderDialogProcedure(spec.filterId));
+        EXPECT_EQ(entry->procedure, SliderDialogProcedure(sheet.filterId));
     }
 }
 
 // The panel of each dialog: no two of its controls overlap, and every one lies inside the
 // dialog.
 TEST(SliderDialogTable, TemplatesAreLaidOutWithoutOverlaps) {
-    for (const SliderDialogSpec& spec : SliderDialogSpecs()) {
-        SCOPED_TRACE(spec.filterId);
-        const plat::DialogTemplate* made = MakeSliderDialogTemplate(spec);
+    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+        SCOPED_TRACE(sheet.filterId);
+        const plat::DialogTemplate* made = MakeSliderDialogTemplate(sheet);
         ASSERT_NE(made, nullptr);
         std::vector<const plat::DialogItemTemplate*> own;
         for (int i = 0; i < made->itemCount; ++i) {

@@ -1,7 +1,7 @@
 // Perspective warp in two separable passes: every row is moved to its projected columns, then
 // every column of that result to its projected rows, with the fill colour outside the span.
 // The work buffers belong to the call, so warps may run one inside another's progress.
-#include "effects/kernels/perspective_warp.h"
+#include "effects/kernels/quad_warp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "editors/editors_api.h"
 #include "editors/rotate/host_block.h"
 #include "editors/rotate/rotation_math.h"
-#include "effects/kernels/perspective_warp.h"
+#include "effects/kernels/quad_warp.h"
 #include "shell/records/filter_instance_record.h"
 
 namespace tessera {
