@@ -1,5 +1,6 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
+#include "shell/dialogs/band/band_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
@@ -35,6 +36,7 @@ void RegisterFilterDialogs() {
                        MakeSliderDialogTemplate(spec));
     }
     EnterKernelDialog();
+    EnterBandDialog();
 }
 
 }  // namespace tessera
