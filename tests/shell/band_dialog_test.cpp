@@ -10,7 +10,10 @@
 
 #include "imaging/raster_image.h"
 #include "kernel_dialog_harness.h"
+#include "platform/gfx/gdi.h"
+#include "platform/memory.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
 #include "shell/dialogs/band/band_dialog.h"
 #include "ui/dialog_services.h"
 
@@ -109,6 +112,60 @@ TEST_F(BandDialog, TheInnerRadiusMustStayBelowTheOuter) {
         EXPECT_EQ(Block().innerRadius, c.inner);
         EXPECT_EQ(Block().outerRadius, c.outer);
     }
+}
+
+TEST_F(BandDialog, RadiiMeetingAtTheSlidersTopKeepTheirBand) {
+    FrequencyParams start = Block();
+    start.innerRadius = 40;  // both beyond the 1..32 of the 40 x 30 preview
+    start.outerRadius = 60;
+    harness.KeepBlock(start);
+    ASSERT_EQ(harness.Open({EventOk()}), 0);
+    EXPECT_EQ(Block().innerRadius, 31);
+    EXPECT_EQ(Block().outerRadius, 32);
+}
+
+TEST_F(BandDialog, TheRadiiAreDrawnInRedOverThePicture) {
+    int32_t firstRed = -1;
+    int32_t expected = -2;
+    int32_t redCount = 0;
+    harness.OnProbe([&](plat::HWND dialog) {
+        plat::HWND picture = plat::GetDlgItem(dialog, kIdBandPicture);
+        plat::InvalidateRect(picture, nullptr, plat::FALSE);
+        plat::UpdateWindow(picture);
+        plat::RECT client{};
+        plat::GetClientRect(picture, &client);
+        const FrequencyParams* block = harness.Block<FrequencyParams>();
+        const BandCircles circles =
+            BandCircleRadii(block->innerRadius, block->outerRadius, GetBandScale(*block));
+        const int cx = client.right / 2 + 3;
+        const int cy = client.bottom / 2 + 3;
+        expected = cx - circles.outer;
+        plat::HDC dc = plat::GetDC(picture);
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                const bool red = plat::GetPixel(dc, x, y) == plat::RGB(255, 0, 0);
+                if (red) ++redCount;
+                if (red && y == cy && firstRed < 0) firstRed = x;
+            }
+        }
+        plat::ReleaseDC(picture, dc);
+    });
+    ASSERT_EQ(harness.Open({EventCommand(195), Probe(), EventOk()}), 0);
+    EXPECT_GT(redCount, 0);
+    EXPECT_NEAR(firstRed, expected, 1);
+}
+
+TEST_F(BandDialog, NothingIsLeftBehind) {
+    std::vector<int64_t> live;
+    for (int i = 0; i < 3; ++i) {
+        live.push_back(memtest::LiveBlocks());
+        ASSERT_EQ(harness.Open({EventSet(kIdBandLowGain, "40"), EventCommand(195), EventOk()}), 0);
+    }
+    live.push_back(memtest::LiveBlocks());
+    // The first preview leaves the filter instance its effect, kept for later runs; after
+    // that each opening gives back all it took (the band picture among it).
+    EXPECT_EQ(live[2], live[1]);
+    EXPECT_EQ(live[3], live[1]);
 }
 
 TEST(BandGeometry, PaddedSizesAndScale) {

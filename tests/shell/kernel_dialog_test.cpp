@@ -447,6 +447,18 @@ TEST_F(KernelDialog, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
 }
 
+TEST_F(KernelDialog, NothingIsLeftBehind) {
+    TempFolder folder;
+    const std::string path = folder.File("k.krn");
+    WriteBytes(path, FileOf(SampleContents()));
+    const int64_t live = memtest::LiveBlocks();
+    ASSERT_EQ(harness.Open({EventClick(kIdKernelLoad), EventFile(path), EventCommand(195),
+                            EventClick(kIdKernelSave), EventFile(folder.File("new.krn")),
+                            EventCancel()}),
+              1);
+    EXPECT_EQ(memtest::LiveBlocks(), live);
+}
+
 TEST(KernelFilter, TheFilterListEndsWithTwoZeros) {
     const char* list = PrepareKernelFilter();
     std::vector<std::string> parts;

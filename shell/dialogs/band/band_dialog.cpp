@@ -270,6 +270,15 @@ void ReadBandControls(HWND dialog, FrequencyParams* block) {
     block->highGain = GetSliderValue(dialog, kIdBandHighGain);
     block->innerRadius = GetSliderValue(dialog, kIdBandInnerRadius);
     block->outerRadius = GetSliderValue(dialog, kIdBandOuterRadius);
+    // Stored radii beyond a small preview's range meet at the sliders' top: the band
+    // between them must not vanish, so the inner one gives way.
+    if (block->innerRadius >= block->outerRadius) {
+        if (block->outerRadius > 1) {
+            block->innerRadius = block->outerRadius - 1;
+        } else {
+            block->outerRadius = block->innerRadius + 1;
+        }
+    }
 }
 
 void RefreshBandPreview(HWND dialog, DialogContext* context) {
