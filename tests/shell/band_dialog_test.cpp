@@ -114,6 +114,19 @@ TEST_F(BandDialog, TheInnerRadiusMustStayBelowTheOuter) {
     }
 }
 
+TEST_F(BandDialog, ARefusedRadiusKeepsTheGainsJustMoved) {
+    Sliders shown;
+    harness.OnProbe([&](plat::HWND dialog) { shown = ReadSliders(dialog); });
+    ASSERT_EQ(harness.Open({EventSet(kIdBandLowGain, "40"), EventSet(kIdBandMiddleGain, "60"),
+                            EventSet(kIdBandInnerRadius, "32"), Probe(), EventOk()}),
+              0);
+    EXPECT_EQ(shown.values[0], 40);
+    EXPECT_EQ(shown.values[1], 60);
+    EXPECT_EQ(shown.values[3], 25) << "32 is the outer slider's value: refused";
+    EXPECT_EQ(Block().lowGain, 40);
+    EXPECT_EQ(Block().middleGain, 60);
+}
+
 TEST_F(BandDialog, RadiiMeetingAtTheSlidersTopKeepTheirBand) {
     FrequencyParams start = Block();
     start.innerRadius = 40;  // both beyond the 1..32 of the 40 x 30 preview

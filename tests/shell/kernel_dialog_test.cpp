@@ -424,11 +424,12 @@ TEST_F(KernelDialog, ReplacingAFileAsksFirst) {
     EXPECT_EQ(back.weights[0], 9);
 }
 
-TEST_F(KernelDialog, AFailedSaveKeepsTheOldFile) {
+TEST_F(KernelDialog, AFailedSaveKeepsTheOldFileAndSaysSo) {
     TempFolder folder;
     const std::string path = folder.File("old.krn");
     const std::vector<uint8_t> old = FileOf(SampleContents());
     WriteBytes(path, old);
+    const std::string notWritten = "The kernel file could not be written. An existing file is kept.";
     // No room for the file's block.
     harness.OnProbe([](plat::HWND) { memtest::FailAllocationAfter(1); });
     ASSERT_EQ(harness.Open({EventSet(200, "9"), Probe(), EventClick(kIdKernelSave),
@@ -436,15 +437,29 @@ TEST_F(KernelDialog, AFailedSaveKeepsTheOldFile) {
               0);
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(ReadBytes(path), old);
-    // A folder that does not exist: nothing is made, nothing breaks.
+    auto boxes = harness.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, notWritten);
+    EXPECT_EQ(boxes[0].caption, "Save kernel");
+    // A folder that does not exist: nothing is made.
     const std::string nowhere = folder.File("missing/k.krn");
     ASSERT_EQ(harness.Open({EventClick(kIdKernelSave), EventFile(nowhere), EventOk()}), 0);
     EXPECT_FALSE(std::filesystem::exists(nowhere));
+    boxes = harness.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, notWritten);
     // The write itself refused: the temporary file cannot take a folder's place.
     const std::string folderTarget = folder.File("target.krn");
     std::filesystem::create_directories(std::filesystem::path(folderTarget) / "inside");
+    EXPECT_EQ(StoreKernelFile(old.data(), folderTarget.c_str()), KernelWriteStatus::kFailed);
     EXPECT_EQ(WriteKernelFile(old.data(), folderTarget.c_str()), 0);
     EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
+    // A declined replacement is no failure: no second message.
+    ASSERT_EQ(harness.Open({EventClick(kIdKernelSave), EventFile(path),
+                            EventAnswer(plat::IDCANCEL), EventOk()}),
+              0);
+    EXPECT_EQ(harness.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ReadBytes(path), old);
 }
 
 TEST_F(KernelDialog, NothingIsLeftBehind) {

@@ -66,15 +66,24 @@ void InitBandDialog(HWND dialog, DialogContext* context) {
 }
 
 // A radius slider's move holds only when the inner radius stays below the outer one;
-// otherwise both sliders go back to the stored radii.
+// otherwise both sliders go back to the stored radii. The other radius is taken as its
+// slider shows it: a stored radius beyond a small preview's range shows at the top.
 void RadiusCommand(HWND dialog, DialogContext* context, FrequencyParams& block, int id) {
+    const bool inner = id == kIdBandInnerRadius;
     const int32_t value = GetSliderValue(dialog, id);
-    const bool holds = id == kIdBandInnerRadius ? value < block.outerRadius : value > block.innerRadius;
+    const int32_t other = GetSliderValue(dialog, inner ? kIdBandOuterRadius : kIdBandInnerRadius);
+    const bool holds = inner ? value < other : value > other;
     if (!holds) {
+        // The gains moved since the last refresh are taken first, so that putting the
+        // radius sliders back does not undo them.
+        block.lowGain = GetSliderValue(dialog, kIdBandLowGain);
+        block.middleGain = GetSliderValue(dialog, kIdBandMiddleGain);
+        block.highGain = GetSliderValue(dialog, kIdBandHighGain);
         SetupBandControls(dialog, context);
         return;
     }
-    (id == kIdBandInnerRadius ? block.innerRadius : block.outerRadius) = value;
+    block.innerRadius = inner ? value : other;
+    block.outerRadius = inner ? other : value;
     RepaintPicture(dialog);
     PostScheduleRefresh(dialog);
 }

@@ -182,12 +182,19 @@ void SaveKernel(HWND dialog, DialogContext* context) {
         }
     }
     auto* bytes = static_cast<uint8_t*>(AllocMemory(static_cast<int32_t>(kKernelFileSize)));
-    if (bytes == nullptr) return;
+    if (bytes == nullptr) {
+        ShowTextMessage(dialog, kTextKernelNotWritten, kTextKernelSaveCaption, MB_ICONWARNING);
+        return;
+    }
     char signature[kKernelSignatureSize] = {};
     std::strncpy(signature, LoadText(kTextKernelSignature), sizeof signature - 1);
     BuildKernelFile(bytes, signature, contents);
-    WriteKernelFile(bytes, file);
+    const KernelWriteStatus status = StoreKernelFile(bytes, file);
     FreeMemory(bytes);
+    // A write that fails is said so; the old file, if any, is as it was.
+    if (status == KernelWriteStatus::kFailed) {
+        ShowTextMessage(dialog, kTextKernelNotWritten, kTextKernelSaveCaption, MB_ICONWARNING);
+    }
 }
 
 void SetupKernel(HWND dialog, DialogContext* context) {
@@ -343,6 +350,7 @@ const DialogTemplate* CustomKernelTemplate() {
 }
 
 void EnterKernelDialog() {
+    AddKernelTexts();
     if (FindFilterDialog(kKernelFilterId) != nullptr) return;
     RegisterDialog(kKernelFilterId, kKernelTemplateId, CustomKernelDialog, CustomKernelTemplate());
 }

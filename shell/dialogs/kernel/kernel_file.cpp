@@ -99,15 +99,20 @@ KernelFileStatus LoadKernelFile(const char* path, const char* signature,
 }
 
 int32_t WriteKernelFile(const uint8_t* block, const char* path) {
-    if (block == nullptr || path == nullptr || path[0] == '\0') return 0;
+    return StoreKernelFile(block, path) == KernelWriteStatus::kWritten ? 1 : 0;
+}
+
+KernelWriteStatus StoreKernelFile(const uint8_t* block, const char* path) {
+    if (block == nullptr || path == nullptr || path[0] == '\0') return KernelWriteStatus::kFailed;
     if (plat::FileExists(path)) {
         char text[256] = {};
         std::strncpy(text, LoadText(kTextKernelReplace), sizeof text - 1);
         const int answer = plat::MessageBox(nullptr, text, LoadText(kTextKernelSaveCaption),
                                             plat::MB_OKCANCEL);
-        if (answer != plat::IDOK) return 0;
+        if (answer != plat::IDOK) return KernelWriteStatus::kDeclined;
     }
-    return plat::WriteWholeFile(path, block, kKernelFileSize) ? 1 : 0;
+    return plat::WriteWholeFile(path, block, kKernelFileSize) ? KernelWriteStatus::kWritten
+                                                              : KernelWriteStatus::kFailed;
 }
 
 }  // namespace tessera

@@ -55,9 +55,12 @@ int32_t ReadKernelFile(uint8_t* block, const char* path);
 KernelFileStatus LoadKernelFile(const char* path, const char* signature,
                                 KernelFileContents* contents);
 
+enum class KernelWriteStatus { kWritten, kDeclined, kFailed };
 // Asks (message box without owner, texts 1079 / 1077, OK and Cancel) when the file exists,
 // then writes the 212 bytes through a temporary file renamed over the target, so a failed
 // write keeps the old file. 1 when written, 0 when declined or the write failed.
 int32_t WriteKernelFile(const uint8_t* block, const char* path);
+// The same, telling a declined replacement from a failed write.
+KernelWriteStatus StoreKernelFile(const uint8_t* block, const char* path);
 
 }  // namespace tessera

@@ -14,5 +14,9 @@ inline constexpr int32_t kTextKernelSaveTitle = 1103;
 inline constexpr int32_t kTextKernelWrongFile = 1104;   // "The file is not a kernel file."
 inline constexpr int32_t kTextKernelExtension = 1106;
 inline constexpr int32_t kTextKernelSignature = 1107;
+inline constexpr int32_t kTextKernelNotWritten = 1108;  // the dialog's own text, see below
+
+// Enters the dialog's own texts (1108) into the string table.
+void AddKernelTexts();
 
 }  // namespace tessera
