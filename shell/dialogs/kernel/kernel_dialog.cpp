@@ -2,7 +2,6 @@
 // through the kernel file routines.
 #include "shell/dialogs/kernel/kernel_dialog.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -52,6 +51,11 @@ int32_t* ValueOf(KernelParams& block, int32_t index) {
     return index == kKernelWeightCount ? &block.scale : &block.offset;
 }
 
+int32_t ValueAt(const KernelParams& block, int32_t index) {
+    if (index < kKernelWeightCount) return block.kernel[index];
+    return index == kKernelWeightCount ? block.scale : block.offset;
+}
+
 int32_t LimitOf(int32_t index) {
     return index == kKernelWeightCount ? kKernelScaleLimit : kKernelWeightLimit;
 }
@@ -59,7 +63,7 @@ int32_t LimitOf(int32_t index) {
 // A zero weight shows an empty field; other values show as signed numbers.
 void ShowValue(HWND dialog, const KernelParams& block, int32_t index) {
     ShowingScope showing;
-    const int32_t value = *ValueOf(const_cast<KernelParams&>(block), index);
+    const int32_t value = ValueAt(block, index);
     const int id = kIdKernelFirstWeight + index;
     if (index < kKernelWeightCount && value == 0) {
         SetDlgItemText(dialog, id, "");
@@ -87,14 +91,13 @@ void ApplyAutomaticScale(HWND dialog, KernelParams& block) {
 int32_t ReadFieldValue(HWND dialog, int id, int32_t limit) {
     char text[16] = {};
     GetDlgItemText(dialog, id, text, static_cast<int>(sizeof text));
-    errno = 0;
     const long long value = std::strtoll(text, nullptr, 10);
     if (value > limit) return limit;
     if (value < -limit) return -limit;
     return static_cast<int32_t>(value);
 }
 
-void FieldCommand(HWND dialog, DialogContext* context, KernelParams& block, int id, int code) {
+void FieldCommand(HWND dialog, KernelParams& block, int id, int code) {
     const int32_t index = id - kIdKernelFirstWeight;
     if (code == EN_KILLFOCUS) {
         if (index == kKernelWeightCount && block.scale == 0) block.scale = 1;
@@ -105,7 +108,6 @@ void FieldCommand(HWND dialog, DialogContext* context, KernelParams& block, int 
     if (code != EN_UPDATE || g_showing > 0) return;
     *ValueOf(block, index) = ReadFieldValue(dialog, id, LimitOf(index));
     if (index < kKernelWeightCount && block.autoScale != 0) ApplyAutomaticScale(dialog, block);
-    (void)context;
 }
 
 void PrepareFileRequest(OPENFILENAME& request, HWND dialog, DialogContext* context, char* file,
@@ -219,7 +221,7 @@ bool KernelCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* con
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     if (id >= kIdKernelFirstWeight && id <= kIdKernelOffset) {
-        FieldCommand(dialog, context, *block, id, code);
+        FieldCommand(dialog, *block, id, code);
         return true;
     }
     switch (id) {
