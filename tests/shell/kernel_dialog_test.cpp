@@ -474,6 +474,17 @@ TEST_F(KernelDialog, NothingIsLeftBehind) {
     EXPECT_EQ(memtest::LiveBlocks(), live);
 }
 
+TEST(KernelDialogWithoutPreview, WarnsAndGoesOn) {
+    OwnDialogOptions options;
+    options.withPreview = false;
+    OwnDialogHarness harness(kKernelFilterId, CustomKernelDialog, options);
+    ASSERT_EQ(harness.Open({EventSet(200, "4"), EventCommand(195), EventOk()}), 0);
+    EXPECT_EQ(harness.MessageBoxes().size(), 1u);
+    EXPECT_EQ(harness.Block<KernelParams>()->kernel[0], 4);
+    EXPECT_EQ(harness.Block<KernelParams>()->scale, 5);
+    EXPECT_EQ(harness.ResultPreviewsShown(), 0);
+}
+
 TEST(KernelFilter, TheFilterListEndsWithTwoZeros) {
     const char* list = PrepareKernelFilter();
     std::vector<std::string> parts;
