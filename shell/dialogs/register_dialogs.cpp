@@ -1,5 +1,7 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
+#include "shell/dialogs/band/band_dialog.h"
+#include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -22,6 +24,8 @@ void RegisterFilterDialogs() {
         RegisterDialog(sheet.filterId, sheet.templateId, SliderDialogProcedure(sheet.filterId),
                        MakeSliderDialogTemplate(sheet));
     }
+    EnterKernelDialog();
+    EnterBandDialog();
 }
 
 }  // namespace tessera

@@ -1,0 +1,161 @@
+#include "kernel_dialog_harness.h"
+
+#include <cstring>
+
+#include "imaging/raster_image.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
+#include "shell/dialog/run_filter_dialog.h"
+#include "shell/dialogs/slider_dialog.h"
+#include "shell/dialogs/slider_dialog_procedures.h"
+#include "ui/colour_context.h"
+#include "ui/dialog_registry.h"
+#include "ui/dialog_services.h"
+#include "ui/preview_control.h"
+#include "ui/startup.h"
+
+namespace tessera::testing {
+namespace {
+
+OwnDialogHarness* g_current = nullptr;
+RasterImage* g_previewImage = nullptr;
+ImageView g_hostView{};
+ColorContext g_hostContext{};
+
+int32_t Extension(int32_t selector, void* data) {
+    auto* block = static_cast<HostCallbackBlock*>(data);
+    if (selector == kExtensionFillBlock && block != nullptr) {
+        block->previewImage = g_previewImage;
+        block->view = &g_hostView;
+        block->colorContext = &g_hostContext;
+    }
+    return 0;
+}
+
+int32_t ImageModeFor(int32_t channels) {
+    if (channels == 1) return 5;
+    return channels == 4 ? 3 : 1;
+}
+
+int16_t HostModeFor(int32_t channels) {
+    if (channels == 1) return kHostModeGrey;
+    return channels == 4 ? kHostModeFourChannel : kHostModeRgb;
+}
+
+// The host's preview of the document: the same pixels, stored bottom-up.
+RasterImage* MakePreviewImage(const HostImage& image) {
+    RasterImage* raster =
+        CreateRasterImage(ImageModeFor(image.channels), image.width, image.height, 72, 72);
+    if (raster == nullptr) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.channels);
+    for (int32_t y = 0; y < image.height; ++y) {
+        std::memcpy(PixelAddress(raster, 0, image.height - 1 - y), image.Row(y), rowBytes);
+    }
+    return raster;
+}
+
+std::vector<uint8_t> PackedTopDown(const RasterImage* image) {
+    std::vector<uint8_t> bytes;
+    if (image == nullptr) return bytes;
+    const size_t rowBytes =
+        static_cast<size_t>(image->width) * static_cast<size_t>(image->bitsPerPixel / 8);
+    for (int32_t y = image->height - 1; y >= 0; --y) {
+        const uint8_t* row = PixelAddress(image, 0, y);
+        bytes.insert(bytes.end(), row, row + rowBytes);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+OwnDialogHarness::OwnDialogHarness(int32_t filterId, plat::DLGPROC procedure,
+                                   const OwnDialogOptions& options)
+    : filterId_(filterId),
+      procedure_(procedure),
+      options_(options),
+      image_(MakeHostImage(options.width, options.height, options.channels, options.seed)),
+      host_(filterId) {
+    plat::ResetWindowSystem();
+    plat::DriverReset();
+    EnsureLibraryClasses(LibraryModule());
+    // The runner enters the filters' dialogs at its first call; make that call now (a record
+    // without a block shows nothing) so that the observer entered below stays.
+    HostFilterRecord empty{};
+    RunFilterDialog(&empty, nullptr);
+    const FilterDialogEntry* entry = FindFilterDialog(filterId);
+    if (entry != nullptr) RegisterDialog(filterId, entry->templateId, ObservingProc, nullptr);
+    g_previewImage = MakePreviewImage(image_);
+    g_current = this;
+}
+
+OwnDialogHarness::~OwnDialogHarness() {
+    g_current = nullptr;
+    DestroyRasterImage(g_previewImage);
+    g_previewImage = nullptr;
+    UnregisterDialog(filterId_);
+    RegisterFilterDialogs();
+    plat::ResetWindowSystem();
+    plat::DriverReset();
+}
+
+void OwnDialogHarness::PrepareRecord() {
+    HostFilterRecord& record = host_.record();
+    record.imageWidth = static_cast<int16_t>(image_.width);
+    record.channelCount = static_cast<int16_t>(image_.channels);
+    record.hostImageMode = HostModeFor(image_.channels);
+    record.targetRect =
+        HostRect{0, 0, static_cast<int16_t>(image_.height), static_cast<int16_t>(image_.width)};
+    record.horizontalResolution = 72 << 16;
+    const uint8_t background[4] = {255, 255, 255, 255};
+    std::memcpy(record.backgroundColor, background, 4);
+    std::memset(record.foregroundColor, 0, 4);
+    record.extensionSignature = options_.withPreview ? TESSERA_EXTENSION_SIGNATURE : 0;
+    record.extensionProc = options_.withPreview ? Extension : nullptr;
+}
+
+int16_t OwnDialogHarness::Open(const std::vector<plat::DriverEvent>& events) {
+    plat::DriverReset();
+    plat::DriverAddEvents(events);
+    resultsShown_ = 0;
+    lastResult_.clear();
+    PrepareRecord();
+    return host_.Call(1);
+}
+
+RunRecord OwnDialogHarness::RunWithoutDialog() {
+    RunOptions run;
+    run.runParameters = false;
+    run.hostMode = HostModeFor(image_.channels);
+    return host_.Run(image_, run);
+}
+
+std::vector<plat::DriverRecord> OwnDialogHarness::MessageBoxes() const {
+    return plat::DriverRecordsOf(plat::RecordKind::MessageBox);
+}
+
+plat::INT_PTR OwnDialogHarness::ObservingProc(plat::HWND dialog, plat::UINT message,
+                                                 plat::WPARAM wParam, plat::LPARAM lParam) {
+    OwnDialogHarness* self = g_current;
+    if (self == nullptr) return plat::FALSE;
+    if (message == plat::WM_COMMAND && plat::LOWORD(wParam) == kOwnProbeCommand) {
+        if (self->probe_) self->probe_(dialog);
+        return plat::TRUE;
+    }
+    const plat::DLGPROC procedure = self->procedure_;
+    if (procedure == nullptr) return plat::FALSE;
+    const plat::INT_PTR result = procedure(dialog, message, wParam, lParam);
+    if (message == plat::WM_COMMAND) {
+        const int id = plat::LOWORD(wParam);
+        if (id == 195 || id == 196) {
+            plat::HWND control = plat::GetDlgItem(dialog, 194);
+            const int32_t shown = PreviewResultCount(control);
+            if (shown != self->resultsShown_) {
+                self->resultsShown_ = shown;
+                self->lastResult_ = PackedTopDown(PreviewGetResult(control));
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace tessera::testing
