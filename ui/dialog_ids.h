@@ -36,7 +36,8 @@ inline constexpr int kBitmapModeFit = 22;
 inline constexpr int kBitmapAutoPreview = 23;
 inline constexpr int kBitmapModeHalf = 24;
 inline constexpr int kBitmapAbout = 25;
-inline constexpr int kBitmapHostMenu = 52;
+// The host menu's picture has a number of its own: 50 to 57 are the eight directions.
+inline constexpr int kBitmapHostMenu = 59;
 
 // Texts of the string table used by the frame.
 inline constexpr int kTextCaption = 1003;       // caption of the frame's messages

@@ -74,9 +74,9 @@ struct BitmapLabel {
 // The pictures of the button bitmaps: the frame's buttons, the host menu and the eight
 // directions.
 constexpr BitmapLabel kBitmapLabels[] = {
-    {21, "1:1"}, {22, "Fit"}, {23, "Auto"}, {24, "1:2"}, {25, "i"}, {52, "Host"},
-    {50, "N"}, {51, "NE"}, {53, "E"}, {54, "SE"}, {55, "S"}, {56, "SW"}, {57, "W"},
-    {58, "NW"}, {60, "Up"}, {61, "Rt"}, {62, "Dn"}, {63, "Lt"},
+    {21, "1:1"}, {22, "Fit"}, {23, "Auto"}, {24, "1:2"}, {25, "i"}, {59, "Host"},
+    {50, "N"}, {51, "NE"}, {52, "E"}, {53, "SE"}, {54, "S"}, {55, "SW"}, {56, "W"},
+    {57, "NW"}, {60, "Up"}, {61, "Rt"}, {62, "Dn"}, {63, "Lt"},
 };
 
 }  // namespace
