@@ -1,5 +1,6 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
+#include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -33,6 +34,7 @@ void RegisterFilterDialogs() {
         RegisterDialog(spec.filterId, spec.templateId, SliderDialogProcedure(spec.filterId),
                        MakeSliderDialogTemplate(spec));
     }
+    if (kEnterClosingDialogs) RegisterTextureDialog();
 }
 
 }  // namespace tessera

@@ -1,0 +1,9 @@
+// Registration of the picture and variation dialogs; each enters its dialog unless the
+// filter has one already.
+#pragma once
+
+namespace tessera {
+
+void RegisterTextureDialog();
+
+}  // namespace tessera
