@@ -35,6 +35,7 @@ void RegisterFilterDialogs() {
                        MakeSliderDialogTemplate(spec));
     }
     if (kEnterClosingDialogs) RegisterTextureDialog();
+    if (kEnterClosingDialogs) RegisterImageMapDialog();
 }
 
 }  // namespace tessera

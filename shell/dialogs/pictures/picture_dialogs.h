@@ -5,5 +5,6 @@
 namespace tessera {
 
 void RegisterTextureDialog();
+void RegisterImageMapDialog();
 
 }  // namespace tessera

@@ -15,4 +15,9 @@ struct DialogContext;
 // stays).
 int32_t RenderTexturePreview(plat::HWND dialog, int controlId, DialogContext* context);
 
+// The instance's map displacing the preview, with the block's values, shown in controlId.
+// 1 when a result was shown; 0 without a map, a preview or memory, or when the engine
+// failed (the old result stays).
+int32_t RenderMapPreview(plat::HWND dialog, int controlId, DialogContext* context);
+
 }  // namespace tessera
