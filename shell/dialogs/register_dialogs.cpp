@@ -36,6 +36,8 @@ void RegisterFilterDialogs() {
     }
     if (kEnterClosingDialogs) RegisterTextureDialog();
     if (kEnterClosingDialogs) RegisterImageMapDialog();
+    if (kEnterClosingDialogs) RegisterColourVariationsDialog();
+    if (kEnterClosingDialogs) RegisterToneVariationsDialog();
 }
 
 }  // namespace tessera

@@ -41,6 +41,10 @@ class PictureDialogHarness {
     void OnProbe(std::function<void(plat::HWND)> probe) { probe_ = std::move(probe); }
 
     PictureParams* Block() const { return host_.Block<PictureParams>(); }
+    template <class T>
+    T* BlockAs() const {
+        return host_.Block<T>();
+    }
     void KeepBlock(const void* bytes, uint32_t size) { host_.KeepBlock(bytes, size); }
 
     // The result preview as it was after the last refresh: rows top to bottom, packed.

@@ -6,5 +6,7 @@ namespace tessera {
 
 void RegisterTextureDialog();
 void RegisterImageMapDialog();
+void RegisterColourVariationsDialog();
+void RegisterToneVariationsDialog();
 
 }  // namespace tessera
