@@ -88,7 +88,9 @@ TEST_F(TextureDialog, WithoutAPictureOkEndsAsCancelledAndRemembersTheEmptyPath) 
         EXPECT_EQ(NumberValue(dialog, 135), 0);
         probed = true;
     });
-    EXPECT_EQ(dialog_.Open({Probe(), plat::EventOk()}), 1);
+    EXPECT_EQ(dialog_.Open({Probe(), plat::EventScreenshot(dialog_.folder().Path("empty.bmp")),
+                            plat::EventOk()}),
+              1);
     EXPECT_TRUE(probed);
     EXPECT_EQ(ProfileEntry(), "");
 }
@@ -97,6 +99,7 @@ TEST_F(TextureDialog, ChosenPictureIsLoadedShownRememberedAndKeptInTheBlock) {
     std::vector<DriverEvent> events = Choose(picture_);
     bool probed = false;
     events.push_back(Probe());
+    events.push_back(plat::EventScreenshot(dialog_.folder().Path("shot.bmp")));
     events.push_back(plat::EventOk());
     dialog_.OnProbe([&](plat::HWND dialog) {
         const FilterInstance* instance = InstanceOfDialog(dialog);
@@ -202,6 +205,31 @@ TEST_F(TextureDialog, AfterPreviewEqualsTheRunOnTheSameImage) {
     EXPECT_NE(expected, input);
 }
 
+// The texture engine takes three-, four- and one-byte pixels alike in preview and run.
+TEST(TextureDialogChannels, AfterPreviewEqualsTheRunOnEveryPixelLayout) {
+    for (int32_t channels : {4, 1}) {
+        PictureDialogOptions options;
+        options.channels = channels;
+        PictureDialogHarness dialog(267, TextureDialogProc, RegisterTextureDialog, options);
+        const std::string picture = dialog.folder().Path("tex.bmp");
+        ASSERT_TRUE(WriteTestBitmap(picture, 6, 10, Stripes));
+        ASSERT_EQ(dialog.Open({plat::EventFile(picture), plat::EventCommand(126),
+                               plat::EventSet(127, "0"), plat::EventSet(136, "30"),
+                               plat::EventCommand(195), plat::EventOk()}),
+                  0);
+        ASSERT_GE(dialog.ResultPreviewsShown(), 1) << channels;
+        const RunRecord run = dialog.RunWithoutDialog();
+        ASSERT_TRUE(run.Succeeded());
+        std::vector<uint8_t> expected;
+        for (int32_t y = 0; y < run.output.height; ++y) {
+            expected.insert(expected.end(), run.output.Row(y),
+                            run.output.Row(y) + static_cast<size_t>(run.output.width) *
+                                                    static_cast<size_t>(run.output.channels));
+        }
+        EXPECT_EQ(dialog.LastResultPreview(), expected) << channels;
+    }
+}
+
 TEST_F(TextureDialog, ResetPutsTheDefaultsBackIntoFieldsBlockAndTexture) {
     std::vector<DriverEvent> events = Choose(picture_);
     events.push_back(plat::EventSet(127, "10"));
@@ -245,9 +273,14 @@ TEST_F(TextureDialog, OpensWithTheRememberedPicture) {
         EXPECT_EQ(ControlText(dialog, 124), "tex.bmp");
         probed = true;
     });
-    EXPECT_EQ(dialog_.Open({Probe(), plat::EventOk()}), 0);
+    EXPECT_EQ(dialog_.Open({Probe(), plat::EventFile(""), plat::EventCommand(126), plat::EventOk()}),
+              0);
     EXPECT_TRUE(probed);
     EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    // The open dialog started at the remembered picture.
+    const auto opened = plat::DriverRecordsOf(plat::RecordKind::OpenFile);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].line.find(picture_), std::string::npos) << opened[0].line;
 }
 
 TEST_F(TextureDialog, OpensWithTheDefaultPictureAndRemembersIt) {
