@@ -304,6 +304,28 @@ TEST_F(TextureDialog, UnreadableRememberedPictureKeepsTheBlocksPicture) {
     EXPECT_EQ(ProfileEntry(), picture_);
 }
 
+// A remembered path too long for the block's field is not cut into another file's name, and
+// a kept path that fills its field without an end is never read as a path.
+TEST_F(TextureDialog, OverlongPathsAreNeitherLoadedNorCut) {
+    char file[plat::kMaxFilePath];
+    ASSERT_NE(PictureProfilePath(file, plat::kMaxFilePath), 0);
+    const std::string longPath = picture_ + std::string(300, 'z');
+    ASSERT_NE(plat::WritePrivateProfileString(kTextPictureSection, kTextTexturePictureKey,
+                                              longPath.c_str(), file),
+              0);
+    PictureParams block = EmptyBlock();
+    std::snprintf(block.picturePath, sizeof block.picturePath, "%s", picture_.c_str());
+    dialog_.KeepBlock(&block, sizeof block);
+    EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);
+    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+
+    PictureParams unended = EmptyBlock();
+    std::memset(unended.picturePath, 'a', sizeof unended.picturePath);
+    dialog_.KeepBlock(&unended, sizeof unended);
+    EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);  // the remembered picture is taken instead
+    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+}
+
 // Kept values outside 0..100 are brought into the fields' range before the texture uses them.
 TEST_F(TextureDialog, KeptValuesOutsideTheRangeAreBounded) {
     PictureParams block = EmptyBlock();
