@@ -2,6 +2,7 @@
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -26,6 +27,10 @@ void RegisterFilterDialogs() {
     }
     EnterKernelDialog();
     EnterBandDialog();
+    RegisterTextureDialog();
+    RegisterImageMapDialog();
+    RegisterColourVariationsDialog();
+    RegisterToneVariationsDialog();
 }
 
 }  // namespace tessera

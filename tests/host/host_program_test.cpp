@@ -290,6 +290,12 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
                 EXPECT_TRUE(std::filesystem::exists(keptBlock(f.id)));
                 std::filesystem::remove(output);
                 if (!Contains(worked, f.name)) worked += std::string(" ") + f.name;
+            } else if (Contains(r.err, "the dialog was cancelled")) {
+                // A dialog that needs the user's choice ends as cancelled without a script;
+                // it keeps what it showed for the next run.
+                EXPECT_EQ(r.exitCode, 1) << r.err;
+                EXPECT_TRUE(Contains(r.err, "no output written")) << r.err;
+                std::filesystem::remove_all(stateFolder());
             } else {
                 EXPECT_EQ(r.exitCode, 1) << r.err;
                 EXPECT_TRUE(Contains(r.err, "result ")) << r.err;

@@ -124,7 +124,9 @@ TEST_P(CatalogueWalk, OutputMatchesItsDigest) {
     const CatalogueDigest& entry = GetParam();
     const HostImage image = MakeHostImage(48, 32, 3, 2026);
     ScriptedHost host(entry.filterId);
-    const RunRecord run = host.Run(image);
+    RunOptions options;
+    options.runParameters = !DialogNeedsAChoice(entry.filterId);
+    const RunRecord run = host.Run(image, options);
     ASSERT_TRUE(run.guardsIntact);
     ASSERT_FALSE(run.requestOutsideImage);
     const std::vector<uint8_t> output = run.output.PackedPixels();

@@ -33,8 +33,16 @@ TEST_P(EveryFilter, ParametersMakeTheFiltersOwnBlock) {
         host.record().channelCount = 3;
         host.record().hostImageMode = kHostModeRgb;
         ASSERT_TRUE(host.OfferExtension(MakeHostImage(8, 6, 3), kHostModeRgb));
-        ASSERT_EQ(host.Call(kSelectorParameters), 0);
+        const int16_t parameters = host.Call(kSelectorParameters);
         ASSERT_NE(host.handle(), nullptr);
+        if (DialogNeedsAChoice(id)) {
+            // Nothing chosen: the dialog ends as cancelled, the block stays, the instance goes.
+            EXPECT_EQ(parameters, 1);
+            EXPECT_EQ(host.instanceWord(), 0);
+            EXPECT_EQ(host.Block<FilterParams>()->filterId, id);
+            return;
+        }
+        ASSERT_EQ(parameters, 0);
         const auto* block = host.Block<FilterParams>();
         EXPECT_EQ(block->filterId, id);
         const FilterEntryInfo* info = FindFilter(id);
@@ -71,6 +79,7 @@ TEST_P(EveryFilter, FullRunEndsCleanlyOnEveryHostMode) {
             ScriptedHost host(id);
             RunOptions options;
             options.hostMode = mode;
+            options.runParameters = !DialogNeedsAChoice(id);
             const HostImage image = MakeHostImage(23, 17, channels, static_cast<uint32_t>(id));
             const RunRecord run = host.Run(image, options);
             EXPECT_EQ(run.parametersResult, 0) << id << " mode " << mode;

@@ -41,6 +41,7 @@ TEST_P(PartialTargets, OnlyTheTargetChanges) {
             options.hostMode = mode;
             options.wholeImage = false;
             options.target = c.target;
+            options.runParameters = !DialogNeedsAChoice(id);
             const RunRecord run = host.Run(image, options);
             SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(mode));
             EXPECT_FALSE(run.requestOutsideImage);

@@ -278,6 +278,10 @@ RunRecord ScriptedHost::Run(const HostImage& input, const RunOptions& options) {
     return run;
 }
 
+bool DialogNeedsAChoice(int32_t filterId) {
+    return filterId == 234 || filterId == 238 || filterId == 267 || filterId == 270;
+}
+
 std::vector<int32_t> AllFilterIds() {
     std::vector<int32_t> ids;
     TesseraFilterInfo info{};

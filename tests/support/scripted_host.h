@@ -143,4 +143,8 @@ public:
 // Every filter id that has an entry point, in catalogue order.
 std::vector<int32_t> AllFilterIds();
 
+// Filters whose dialog ends as cancelled unless the user chooses something (a picture, a
+// variation): a scripted run without events skips their parameters step.
+bool DialogNeedsAChoice(int32_t filterId);
+
 }  // namespace tessera::testing

@@ -1,0 +1,179 @@
+// The colour (234) and tone (238) variation dialogs through the parameters selector: clicks
+// on the thumbnails gather shifts in the block, the working preview shows what the run
+// applies, the step slider, the options, reset, OK, Cancel and a host without a preview.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "imaging/raster_image.h"
+#include "platform/memory.h"
+#include "platform/ui/dialog.h"
+#include "shell/dialogs/pictures/picture_dialogs.h"
+#include "shell/dialogs/variations/variation_dialog.h"
+#include "tests/shell/picture_dialog_harness.h"
+#include "ui/dialog_services.h"
+#include "ui/preview_control.h"
+
+namespace tessera::testing {
+namespace {
+
+using plat::DriverEvent;
+
+std::vector<uint8_t> TopDown(const RasterImage* image) {
+    std::vector<uint8_t> bytes;
+    if (image == nullptr) return bytes;
+    const size_t rowBytes =
+        static_cast<size_t>(image->width) * static_cast<size_t>(image->bitsPerPixel / 8);
+    for (int32_t y = image->height - 1; y >= 0; --y) {
+        const uint8_t* row = PixelAddress(image, 0, y);
+        bytes.insert(bytes.end(), row, row + rowBytes);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> Packed(const HostImage& image) {
+    std::vector<uint8_t> bytes;
+    for (int32_t y = 0; y < image.height; ++y) {
+        bytes.insert(bytes.end(), image.Row(y),
+                     image.Row(y) + static_cast<size_t>(image.width) * static_cast<size_t>(image.channels));
+    }
+    return bytes;
+}
+
+struct Kind {
+    int32_t filterId;
+    plat::DLGPROC procedure;
+    void (*enter)();
+};
+
+const Kind kColour{234, ColourVariationsDialog, RegisterColourVariationsDialog};
+const Kind kTone{238, ToneVariationsDialog, RegisterToneVariationsDialog};
+
+PictureDialogOptions WithChannels(int32_t channels, bool withPreview = true) {
+    PictureDialogOptions options;
+    options.channels = channels;
+    options.withPreview = withPreview;
+    return options;
+}
+
+// Runs the clicks, then OK; checks the block's values and that the working preview is the
+// run's result on the same image.
+void ExpectClicksMatchRun(const Kind& kind, int32_t channels, const std::vector<int>& clicks,
+                          const std::vector<std::pair<int, int32_t>>& values) {
+    PictureDialogHarness dialog(kind.filterId, kind.procedure, kind.enter, WithChannels(channels));
+    std::vector<DriverEvent> events;
+    for (int id : clicks) events.push_back(plat::EventClick(id));
+    std::vector<uint8_t> working;
+    events.push_back(plat::EventCommand(kPictureProbeCommand));
+    events.push_back(plat::EventScreenshot(dialog.folder().Path("shot.bmp")));
+    events.push_back(plat::EventOk());
+    dialog.OnProbe([&](plat::HWND window) { working = TopDown(PreviewGetImage(window, 194)); });
+    ASSERT_EQ(dialog.Open(events), 0) << kind.filterId << " with " << channels;
+    const VariationParams* block = dialog.BlockAs<VariationParams>();
+    ASSERT_NE(block, nullptr);
+    for (const auto& [index, value] : values) EXPECT_EQ(block->values[index], value) << index;
+    const RunRecord run = dialog.RunWithoutDialog();
+    ASSERT_TRUE(run.Succeeded());
+    EXPECT_EQ(working, Packed(run.output)) << kind.filterId << " with " << channels;
+    EXPECT_NE(working, Packed(dialog.image()));
+}
+
+TEST(VariationDialog, ColourClicksGatherShiftsAndTheWorkingPreviewIsTheRun) {
+    for (int32_t channels : {3, 4, 1}) {
+        // Step 10: 128 twice and 132 once.
+        ExpectClicksMatchRun(kColour, channels, {128, 128, 132}, {{3, 20}, {4, 10}, {2, 10}});
+    }
+}
+
+TEST(VariationDialog, ToneClicksGatherEachKindAndTheWorkingPreviewIsTheRun) {
+    for (int32_t channels : {3, 4, 1}) {
+        ExpectClicksMatchRun(kTone, channels, {128, 127}, {{3, 10}, {1, 10}, {0, 0}});
+    }
+    ExpectClicksMatchRun(kTone, 3, {131, 131, 130, 129}, {{0, 20}, {3, -10}, {1, -10}});
+}
+
+TEST(VariationDialog, EveryThumbnailStepsItsOwnValues) {
+    struct Case {
+        const Kind* kind;
+        int button;
+        std::vector<int32_t> expected;  // values +8 .. +28
+    };
+    const std::vector<Case> cases = {
+        {&kColour, 127, {0, 0, 10, 0, 10, 0}},  {&kColour, 128, {0, 0, 10, 10, 10, 0}},
+        {&kColour, 129, {0, 0, 10, -10, 0, 0}}, {&kColour, 130, {0, 0, 10, 10, 0, 0}},
+        {&kColour, 131, {0, 0, 10, -10, -10, 0}}, {&kColour, 132, {0, 0, 10, 0, -10, 0}},
+        {&kTone, 127, {0, 10, 10, 0, 0, 0}},    {&kTone, 128, {0, 0, 10, 10, 0, 0}},
+        {&kTone, 129, {0, -10, 10, 0, 0, 0}},   {&kTone, 130, {0, 0, 10, -10, 0, 0}},
+        {&kTone, 131, {10, 0, 10, 0, 0, 0}},    {&kTone, 132, {-10, 0, 10, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        PictureDialogHarness dialog(c.kind->filterId, c.kind->procedure, c.kind->enter);
+        ASSERT_EQ(dialog.Open({plat::EventClick(c.button), plat::EventOk()}), 0);
+        const VariationParams* block = dialog.BlockAs<VariationParams>();
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(block->values[i], c.expected[i]) << c.kind->filterId << " " << c.button << " " << i;
+        }
+    }
+}
+
+TEST(VariationDialog, OkWithoutAClickAndCancelEndAsCancelled) {
+    for (const Kind* kind : {&kColour, &kTone}) {
+        PictureDialogHarness dialog(kind->filterId, kind->procedure, kind->enter);
+        EXPECT_EQ(dialog.Open({plat::EventOk()}), 1);
+        EXPECT_EQ(dialog.Open({plat::EventClick(128), plat::EventCancel()}), 1);
+    }
+}
+
+TEST(VariationDialog, StepSliderOptionsAndReset) {
+    PictureDialogHarness dialog(234, ColourVariationsDialog, RegisterColourVariationsDialog);
+    int32_t stepAfterReset = -1;
+    dialog.OnProbe([&](plat::HWND window) { stepAfterReset = GetSliderValue(window, 125); });
+    ASSERT_EQ(dialog.Open({plat::EventSet(125, "30"), plat::EventClick(130), plat::EventClick(151),
+                           plat::EventClick(153), plat::EventOk()}),
+              0);
+    const VariationParams* block = dialog.BlockAs<VariationParams>();
+    EXPECT_EQ(block->values[2], 30);
+    EXPECT_EQ(block->values[3], 30);
+    // The defaults check every option; the clicks took two of them off.
+    EXPECT_EQ(block->values[7], 1);
+    EXPECT_EQ(block->values[8], 0);
+    EXPECT_EQ(block->values[9], 1);
+    EXPECT_EQ(block->values[10], 0);
+    // Reset: step 10, every shift cleared, the options of the defaults; OK is then a cancel.
+    ASSERT_EQ(dialog.Open({plat::EventClick(128), plat::EventCommand(196),
+                           plat::EventCommand(kPictureProbeCommand), plat::EventOk()}),
+              1);
+    EXPECT_EQ(stepAfterReset, 10);
+}
+
+TEST(VariationDialog, WithoutAHostPreviewTheDialogTellsAndClicksStillCount) {
+    for (const Kind* kind : {&kColour, &kTone}) {
+        PictureDialogHarness dialog(kind->filterId, kind->procedure, kind->enter,
+                                    WithChannels(3, false));
+        const std::vector<DriverEvent> events = {plat::EventClick(128), plat::EventCommand(196),
+                                                 plat::EventClick(130), plat::EventCommand(195),
+                                                 plat::EventOk()};
+        EXPECT_EQ(dialog.Open(events), 0);
+        EXPECT_FALSE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
+        EXPECT_EQ(dialog.BlockAs<VariationParams>()->values[3], kind->filterId == 234 ? 10 : -10);
+        // A second opening leaves nothing more behind than the first.
+        const int64_t live = memtest::LiveBlocks();
+        EXPECT_EQ(dialog.Open(events), 0);
+        EXPECT_EQ(memtest::LiveBlocks(), live);
+    }
+}
+
+TEST(VariationDialog, ThumbnailKeepsThePreviewsShape) {
+    const ThumbnailSize wide = ThumbnailSizeFor(200, 100, 64, 64);
+    EXPECT_EQ(wide.width, 64);
+    EXPECT_EQ(wide.height, 32);
+    const ThumbnailSize tall = ThumbnailSizeFor(30, 90, 64, 60);
+    EXPECT_EQ(tall.height, 60);
+    EXPECT_EQ(tall.width, 20);
+    const ThumbnailSize none = ThumbnailSizeFor(0, 90, 64, 60);
+    EXPECT_EQ(none.width, 0);
+}
+
+}  // namespace
+}  // namespace tessera::testing
