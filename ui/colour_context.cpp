@@ -90,7 +90,7 @@ void CopyColorSetup(ColorSetup* to, const ColorSetup* from) {
     if (to != nullptr && from != nullptr) *to = *from;
 }
 
-void CopyViewSettings(ImageView* to, const ImageView* from) {
+void CopyViewSettings(DisplaySettings* to, const DisplaySettings* from) {
     if (to == nullptr || from == nullptr || to == from) return;
     if (from->displayTable != nullptr) {
         // The table is replaced only when its copy could be made.

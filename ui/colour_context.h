@@ -10,7 +10,7 @@ namespace tessera {
 struct ColorTable;
 
 // Display settings of a view.
-struct ImageView {
+struct DisplaySettings {
     ColorTable* displayTable;  // owned; null for direct colour
     int32_t tableWord;
     int32_t colorMapping;
@@ -29,7 +29,7 @@ struct ColorContext {
     int32_t kind;
     int32_t value;
     ColorSetup setup;
-    ImageView view;
+    DisplaySettings view;
 };
 
 // Opens the context from the file at path (kind 5); null when the file is missing or not a
@@ -43,7 +43,7 @@ int32_t ColorSetupGetValue(const ColorSetup* setup);
 void ColorSetupSetValue(ColorSetup* setup, int32_t value);
 void CopyColorSetup(ColorSetup* to, const ColorSetup* from);
 // Replaces the view's display settings by a copy of another view's.
-void CopyViewSettings(ImageView* to, const ImageView* from);
+void CopyViewSettings(DisplaySettings* to, const DisplaySettings* from);
 
 // The file name of the colour context next to the library.
 inline constexpr const char* kColourContextFile = "tessera-colour.ctx";

@@ -13,7 +13,7 @@ struct FilterInstance;
 struct FilterParams;
 struct RasterImage;
 struct PaintState;
-struct ImageView;
+struct DisplaySettings;
 struct ColorContext;
 struct ButtonBitmapSet;
 
@@ -36,7 +36,7 @@ struct DialogContext {
     int32_t autoPreview;          // 0 or 1; starts 0; toggled by button 190
     int32_t previewMode;          // 1, 2 or 3 for source preview 193; starts 1
     RasterImage* sourcePreviewImage;  // the host's preview of the document, or null
-    ImageView* view;              // the library's view after the host exchange, or null
+    DisplaySettings* view;              // the library's view after the host exchange, or null
     ButtonBitmapSet* buttonBitmaps;
     plat::HWND hostWindow;        // first word of platformInfo, or null; owner of the dialog
     int16_t hostMenuCount;        // host commands beyond the first

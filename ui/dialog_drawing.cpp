@@ -2,12 +2,15 @@
 // control and drawing a button face with a picture.
 #include <algorithm>
 
+#include "imaging/color_value.h"
 #include "imaging/paint_state.h"
+#include "imaging/view/image_view.h"
 #include "imaging/raster_image.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "transfer/transfer_rect.h"
+#include "ui/colour_context.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
@@ -148,7 +151,7 @@ RasterImage* FitImageToControl(plat::HWND control, const RasterImage* image) {
 }
 
 void DrawButtonFace(plat::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h,
-                    const RasterImage* image, int32_t flags, const ImageView*) {
+                    const RasterImage* image, int32_t flags, const DisplaySettings*) {
     if (dc == nullptr) return;
     if (image == nullptr) {
         FillBox(dc, x, y, w, h, Stock(plat::LTGRAY_BRUSH));
@@ -236,6 +239,24 @@ void DrawButtonFace(plat::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h,
     plat::SelectObject(memory, oldBitmap);
     plat::DeleteObject(bitmap);
     plat::DeleteDC(memory);
+}
+
+int32_t DrawImageWithSettings(const DisplaySettings* settings, plat::HDC dc,
+                              const RasterImage* image, const plat::RECT* target) {
+    ImageView* view = CreateImageView();
+    if (view == nullptr) return 0;
+    if (settings != nullptr) {
+        const ColorValue background =
+            MakeBgrColor(static_cast<uint8_t>((settings->background >> 16) & 0xFF),
+                         static_cast<uint8_t>((settings->background >> 8) & 0xFF),
+                         static_cast<uint8_t>(settings->background & 0xFF));
+        SetViewBackground(view, &background);
+        SetViewOption1(view, settings->option1);
+        SetViewOption2(view, settings->option2);
+    }
+    const int32_t drawn = DrawImageToWindow(view, dc, image, target, nullptr);
+    DestroyImageView(view);
+    return drawn;
 }
 
 }  // namespace tessera

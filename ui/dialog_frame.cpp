@@ -24,8 +24,8 @@ bool OffersExtension(const HostFilterRecord* hostRecord) {
 
 // The view that shows previews when the library runs without its start-up (linked
 // statically in tests): the display defaults.
-ImageView* DefaultView() {
-    static ImageView view{nullptr, 0, 0, 0, 0, 0xC0C0C0};
+DisplaySettings* DefaultView() {
+    static DisplaySettings view{nullptr, 0, 0, 0, 0, 0xC0C0C0};
     return &view;
 }
 
@@ -53,7 +53,7 @@ HostCallbackBlock QueryHostViewBlock(HostCallbackBlock* out, HostFilterRecord* h
         // the host gave them; then the library's take their places in the block.
         ColorContext* own = LibraryColorContext();
         const auto* hostContext = static_cast<const ColorContext*>(block.colorContext);
-        const auto* hostView = static_cast<const ImageView*>(block.view);
+        const auto* hostView = static_cast<const DisplaySettings*>(block.view);
         if (own != nullptr) {
             if (hostContext != nullptr) {
                 ColorSetupSetValue(&own->setup, ColorSetupGetValue(&hostContext->setup));

@@ -48,9 +48,14 @@ inline constexpr int32_t kFaceFullFrame = 0x10;
 inline constexpr int32_t kFaceNoFrame = 0x20;
 inline constexpr int32_t kFaceSmallMargin = 0x40;
 inline constexpr int32_t kFaceStretch = 0x80;
+// Draws an image upright into a window rectangle through a view made from the display
+// settings (null: the display's defaults); 0 when nothing could be drawn.
+int32_t DrawImageWithSettings(const DisplaySettings* settings, plat::HDC dc,
+                              const RasterImage* image, const plat::RECT* target);
+
 // Draws a button face with a picture (view may be null).
 void DrawButtonFace(plat::HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
-                    const RasterImage* image, int32_t flags, const ImageView* view);
+                    const RasterImage* image, int32_t flags, const DisplaySettings* view);
 
 // --- The frame's share of the message skeleton ------------------------------------------
 // WM_INITDIALOG, every step but the filter's own set-up: keeps the context, sets the

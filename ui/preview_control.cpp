@@ -18,7 +18,7 @@ constexpr uint32_t kPreviewMagic = 0x50524556;  // "PREV"
 struct PreviewState {
     uint32_t magic = kPreviewMagic;
     RasterImage* image = nullptr;  // borrowed
-    ImageView* view = nullptr;
+    DisplaySettings* view = nullptr;
     int32_t mode = 1;
     int32_t left = 0;    // the shown part's left column
     int32_t rowTop = 0;  // the shown part's top row, counted from the image's top
@@ -227,7 +227,7 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
 
 plat::WNDPROC PreviewWindowProc() { return &PreviewProc; }
 
-void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, ImageView* view) {
+void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, DisplaySettings* view) {
     plat::HWND control = plat::GetDlgItem(dialog, id);
     PreviewState* s = StateOf(control);
     if (s == nullptr) return;

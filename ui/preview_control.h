@@ -15,9 +15,9 @@
 namespace tessera {
 
 struct RasterImage;
-struct ImageView;
+struct DisplaySettings;
 
-void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, ImageView* view);
+void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, DisplaySettings* view);
 void PreviewSetMode(plat::HWND control, int32_t mode);
 void PreviewPrepareRefresh(plat::HWND dialog, int id);
 // The result control takes over the source control's mode and shown part.

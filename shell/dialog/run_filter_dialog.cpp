@@ -80,7 +80,7 @@ int32_t RunFilterDialog(HostFilterRecord* record, FilterInstance* instance) {
     HostCallbackBlock hostBlock;
     QueryHostViewBlock(&hostBlock, record);
     context.sourcePreviewImage = static_cast<RasterImage*>(hostBlock.previewImage);
-    context.view = static_cast<ImageView*>(hostBlock.view);
+    context.view = static_cast<DisplaySettings*>(hostBlock.view);
     context.colorContext = static_cast<ColorContext*>(hostBlock.colorContext);
     context.hostMenu = BuildHostMenu(hostBlock);
     context.hostMenuCount = hostBlock.menuCount;

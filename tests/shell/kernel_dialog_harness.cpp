@@ -19,7 +19,7 @@ namespace {
 
 OwnDialogHarness* g_current = nullptr;
 RasterImage* g_previewImage = nullptr;
-ImageView g_hostView{};
+DisplaySettings g_hostView{};
 ColorContext g_hostContext{};
 
 int32_t Extension(int32_t selector, void* data) {

@@ -18,7 +18,7 @@ namespace {
 
 PictureDialogHarness* g_current = nullptr;
 RasterImage* g_previewImage = nullptr;
-ImageView g_hostView{};
+DisplaySettings g_hostView{};
 ColorContext g_hostContext{};
 
 int32_t Extension(int32_t selector, void* data) {

@@ -21,7 +21,7 @@ namespace {
 
 SliderDialogHarness* g_current = nullptr;
 RasterImage* g_previewImage = nullptr;
-ImageView g_hostView{};
+DisplaySettings g_hostView{};
 ColorContext g_hostContext{};
 
 int32_t Extension(int32_t selector, void* data) {

@@ -4,7 +4,6 @@
 
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
-#include "imaging/view/image_view.h"
 #include "platform/files/files.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"
@@ -190,7 +189,7 @@ void DrawMapPictureButton(const DRAWITEMSTRUCT* item, DialogContext* context) {
                      kTransferCopy) != 0) {
         const RECT target{item->rcItem.left + at.x, item->rcItem.top + at.y,
                           item->rcItem.left + at.x + at.w - 1, item->rcItem.top + at.y + at.h - 1};
-        DrawImageToWindow(context->view, item->hDC, fitted, &target, nullptr);
+        DrawImageWithSettings(context->view, item->hDC, fitted, &target);
     }
     if (state != nullptr) DestroyPaintState(state);
     DestroyRasterImage(fitted);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "imaging/raster_image.h"
-#include "imaging/view/image_view.h"
 #include "platform/files/files.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"
@@ -264,7 +263,7 @@ void DrawPictureButton(HWND dialog, const DRAWITEMSTRUCT* item) {
     FramePen(item->hDC, colour, x - 1, y - 1, x + picture->width + 1, y + picture->height + 1,
              false);
     const RECT target{x, y, x + picture->width - 1, y + picture->height - 1};
-    DrawImageToWindow(context->view, item->hDC, picture, &target, nullptr);
+    DrawImageWithSettings(context->view, item->hDC, picture, &target);
 }
 
 // The dialog's own controls, right of the previews.
