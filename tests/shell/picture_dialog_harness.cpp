@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "imaging/raster_image.h"
+#include "support/dialog_host.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/run_filter_dialog.h"
@@ -31,39 +32,6 @@ int32_t Extension(int32_t selector, void* data) {
     return 0;
 }
 
-int32_t ImageModeFor(int32_t channels) {
-    if (channels == 1) return 5;
-    return channels == 4 ? 3 : 1;
-}
-
-int16_t HostModeFor(int32_t channels) {
-    if (channels == 1) return kHostModeGrey;
-    return channels == 4 ? kHostModeFourChannel : kHostModeRgb;
-}
-
-RasterImage* MakePreview(const HostImage& image) {
-    RasterImage* raster =
-        CreateRasterImage(ImageModeFor(image.channels), image.width, image.height, 72, 72);
-    if (raster == nullptr) return nullptr;
-    const size_t rowBytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.channels);
-    for (int32_t y = 0; y < image.height; ++y) {
-        std::memcpy(PixelAddress(raster, 0, image.height - 1 - y), image.Row(y), rowBytes);
-    }
-    return raster;
-}
-
-std::vector<uint8_t> PackedTopDown(const RasterImage* image) {
-    std::vector<uint8_t> bytes;
-    if (image == nullptr) return bytes;
-    const size_t rowBytes =
-        static_cast<size_t>(image->width) * static_cast<size_t>(image->bitsPerPixel / 8);
-    for (int32_t y = image->height - 1; y >= 0; --y) {
-        const uint8_t* row = PixelAddress(image, 0, y);
-        bytes.insert(bytes.end(), row, row + rowBytes);
-    }
-    return bytes;
-}
-
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -88,7 +56,7 @@ PictureDialogHarness::PictureDialogHarness(int32_t filterId, plat::DLGPROC proce
     // The dialog's own registration made the template; the observer takes its place.
     const FilterDialogEntry* entry = FindFilterDialog(filterId);
     if (entry != nullptr) RegisterDialog(filterId, entry->templateId, ObservingProc, nullptr);
-    g_previewImage = MakePreview(image_);
+    g_previewImage = MakeHostPreview(image_);
     g_current = this;
 }
 
@@ -106,7 +74,7 @@ void PictureDialogHarness::PrepareRecord() {
     HostFilterRecord& record = host_.record();
     record.imageWidth = static_cast<int16_t>(image_.width);
     record.channelCount = static_cast<int16_t>(image_.channels);
-    record.hostImageMode = HostModeFor(image_.channels);
+    record.hostImageMode = HostModeForChannels(image_.channels);
     record.targetRect =
         HostRect{0, 0, static_cast<int16_t>(image_.height), static_cast<int16_t>(image_.width)};
     record.horizontalResolution = 72 << 16;
@@ -129,7 +97,7 @@ int16_t PictureDialogHarness::Open(const std::vector<plat::DriverEvent>& events)
 RunRecord PictureDialogHarness::RunWithoutDialog() {
     RunOptions run;
     run.runParameters = false;
-    run.hostMode = HostModeFor(image_.channels);
+    run.hostMode = HostModeForChannels(image_.channels);
     return host_.Run(image_, run);
 }
 
