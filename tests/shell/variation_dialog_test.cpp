@@ -14,32 +14,12 @@
 #include "tests/shell/picture_dialog_harness.h"
 #include "ui/dialog_services.h"
 #include "ui/preview_control.h"
+#include "support/dialog_host.h"
 
 namespace tessera::testing {
 namespace {
 
 using plat::DriverEvent;
-
-std::vector<uint8_t> TopDown(const RasterImage* image) {
-    std::vector<uint8_t> bytes;
-    if (image == nullptr) return bytes;
-    const size_t rowBytes =
-        static_cast<size_t>(image->width) * static_cast<size_t>(image->bitsPerPixel / 8);
-    for (int32_t y = image->height - 1; y >= 0; --y) {
-        const uint8_t* row = PixelAddress(image, 0, y);
-        bytes.insert(bytes.end(), row, row + rowBytes);
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> Packed(const HostImage& image) {
-    std::vector<uint8_t> bytes;
-    for (int32_t y = 0; y < image.height; ++y) {
-        bytes.insert(bytes.end(), image.Row(y),
-                     image.Row(y) + static_cast<size_t>(image.width) * static_cast<size_t>(image.channels));
-    }
-    return bytes;
-}
 
 struct Kind {
     int32_t filterId;
@@ -68,15 +48,15 @@ void ExpectClicksMatchRun(const Kind& kind, int32_t channels, const std::vector<
     events.push_back(plat::EventCommand(kPictureProbeCommand));
     events.push_back(plat::EventScreenshot(dialog.folder().Path("shot.bmp")));
     events.push_back(plat::EventOk());
-    dialog.OnProbe([&](plat::HWND window) { working = TopDown(PreviewGetImage(window, 194)); });
+    dialog.OnProbe([&](plat::HWND window) { working = PackedTopDown(PreviewGetImage(window, 194)); });
     ASSERT_EQ(dialog.Open(events), 0) << kind.filterId << " with " << channels;
     const VariationParams* block = dialog.BlockAs<VariationParams>();
     ASSERT_NE(block, nullptr);
     for (const auto& [index, value] : values) EXPECT_EQ(block->values[index], value) << index;
     const RunRecord run = dialog.RunWithoutDialog();
     ASSERT_TRUE(run.Succeeded());
-    EXPECT_EQ(working, Packed(run.output)) << kind.filterId << " with " << channels;
-    EXPECT_NE(working, Packed(dialog.image()));
+    EXPECT_EQ(working, run.output.PackedPixels()) << kind.filterId << " with " << channels;
+    EXPECT_NE(working, dialog.image().PackedPixels());
 }
 
 TEST(VariationDialog, ColourClicksGatherShiftsAndTheWorkingPreviewIsTheRun) {
