@@ -71,18 +71,7 @@ PictureDialogHarness::~PictureDialogHarness() {
 }
 
 void PictureDialogHarness::PrepareRecord() {
-    HostFilterRecord& record = host_.record();
-    record.imageWidth = static_cast<int16_t>(image_.width);
-    record.channelCount = static_cast<int16_t>(image_.channels);
-    record.hostImageMode = HostModeForChannels(image_.channels);
-    record.targetRect =
-        HostRect{0, 0, static_cast<int16_t>(image_.height), static_cast<int16_t>(image_.width)};
-    record.horizontalResolution = 72 << 16;
-    const uint8_t background[4] = {255, 255, 255, 255};
-    std::memcpy(record.backgroundColor, background, 4);
-    std::memset(record.foregroundColor, 0, 4);
-    record.extensionSignature = options_.withPreview ? TESSERA_EXTENSION_SIGNATURE : 0;
-    record.extensionProc = options_.withPreview ? Extension : nullptr;
+    PrepareDialogHostRecord(host_.record(), image_, options_.withPreview ? Extension : nullptr);
 }
 
 int16_t PictureDialogHarness::Open(const std::vector<plat::DriverEvent>& events) {

@@ -39,4 +39,18 @@ std::vector<uint8_t> PackedTopDown(const RasterImage* image) {
     return bytes;
 }
 
+void PrepareDialogHostRecord(HostFilterRecord& record, const HostImage& image,
+                             HostExtensionProc extension) {
+    record.imageWidth = static_cast<int16_t>(image.width);
+    record.channelCount = static_cast<int16_t>(image.channels);
+    record.hostImageMode = HostModeForChannels(image.channels);
+    record.targetRect =
+        HostRect{0, 0, static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+    record.horizontalResolution = 72 << 16;
+    std::memset(record.backgroundColor, 255, 4);
+    std::memset(record.foregroundColor, 0, 4);
+    record.extensionSignature = extension != nullptr ? TESSERA_EXTENSION_SIGNATURE : 0;
+    record.extensionProc = extension;
+}
+
 }  // namespace tessera::testing

@@ -18,5 +18,9 @@ int16_t HostModeForChannels(int32_t channels);
 // The same pixels as the host image, stored bottom-up as raster images are; null on failure.
 RasterImage* MakeHostPreview(const HostImage& image);
 std::vector<uint8_t> PackedTopDown(const RasterImage* image);
+// Fills a host record for a dialog over the whole image: white background, black foreground,
+// 72 dots per inch, and the extension procedure when one is given (null: no extension).
+void PrepareDialogHostRecord(HostFilterRecord& record, const HostImage& image,
+                             HostExtensionProc extension);
 
 }  // namespace tessera::testing
