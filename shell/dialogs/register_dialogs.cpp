@@ -2,6 +2,7 @@
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
 #include "shell/dialogs/curves/curves_dialog.h"
+#include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/slider_dialog.h"
@@ -33,6 +34,7 @@ void RegisterFilterDialogs() {
     RegisterColourVariationsDialog();
     RegisterToneVariationsDialog();
     RegisterCurvesDialog();
+    RegisterDisplacementDialog();
 }
 
 }  // namespace tessera
