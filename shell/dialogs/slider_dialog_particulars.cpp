@@ -9,6 +9,7 @@
 #include "imaging/raster_image.h"
 #include "platform/ui/dialog.h"
 #include "shell/dialogs/hue_ramp.h"
+#include "shell/params/derived_values.h"
 #include "effects/neighbourhood_mask.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_services.h"
@@ -62,7 +63,7 @@ constexpr int32_t kHeightSlider = 111;
 constexpr int32_t kLinkBox = 112;
 
 void LinkedWindowBeforeSetup(HWND, DialogContext*, SliderParams* params) {
-    if (params->option == 1) params->amountB = params->amountA;
+    LinkWindowSize(params);
 }
 
 bool LinkedWindowCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
@@ -95,8 +96,7 @@ constexpr int32_t kLastBitSlider = 112;
 constexpr int32_t kBitLinkBox = 113;
 
 void BitPlanesBeforeSetup(HWND, DialogContext* context, SliderParams* params) {
-    if (ChannelCount(context) == 1) params->option = 1;
-    if (params->option == 1) params->amountB = params->amountC = params->amountA;
+    LinkBitPlanes(params, ChannelCount(context));
 }
 
 bool BitPlanesCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
