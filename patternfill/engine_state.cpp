@@ -119,9 +119,15 @@ void SetOpacityAndMode(PatternRenderState* state, uint8_t opacity, int16_t mode)
 
 void SetOffsetsFromFractions(PatternRenderState* state, double fx, double fy) {
     // A fraction is reduced modulo 1 first, so that any stored value converts safely.
-    const auto reduce = [](double f) { return std::isfinite(f) ? std::fmod(f, 1.0) : 0.0; };
-    state->offsetX = TruncateToInt(state->canvasWidth * reduce(fx));
-    state->offsetY = TruncateToInt(state->canvasHeight * reduce(fy));
+    // A value within a millionth of a whole pixel is that pixel, so that an offset written back
+    // as offset / canvas size reads back as the same offset.
+    const auto convert = [](int32_t size, double f) {
+        const double v = size * (std::isfinite(f) ? std::fmod(f, 1.0) : 0.0);
+        const double nearest = std::round(v);
+        return std::fabs(v - nearest) < 1e-6 ? TruncateToInt(nearest) : TruncateToInt(v);
+    };
+    state->offsetX = convert(state->canvasWidth, fx);
+    state->offsetY = convert(state->canvasHeight, fy);
 }
 
 void LoadRenderSettings(PatternRenderState* state, const PatternParams& block) {
