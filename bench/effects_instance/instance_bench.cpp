@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects/effects_api.h"
+#include "effects/fast_rows.h"
 
 namespace tessera {
 namespace {
@@ -66,8 +67,9 @@ void RowRun(benchmark::State& state, int32_t type, int32_t amount) {
     SetRate(state);
 }
 
-void WholeRun(benchmark::State& state, int32_t type, int32_t mode) {
+void WholeRun(benchmark::State& state, int32_t type, int32_t mode, bool fast = true) {
     Buffers& b = Shared();
+    UseFastRows(fast);
     const auto radius = static_cast<int32_t>(state.range(0));
     EffectInstance* e = CreateEffectInstance(type, kColour, kColour, kChannels, kSide, kSide,
                                              radius, mode, 100, 0, 0, 0.0, 0, nullptr);
@@ -78,6 +80,7 @@ void WholeRun(benchmark::State& state, int32_t type, int32_t mode) {
         benchmark::ClobberMemory();
     }
     DestroyEffectInstance(e);
+    UseFastRows(true);
     SetRate(state);
 }
 
@@ -108,6 +111,9 @@ void BM_WindowMedian(benchmark::State& state) { WholeRun(state, 24, 0); }
 void BM_WindowMaximum(benchmark::State& state) { WholeRun(state, 6, 0); }
 void BM_WindowMinimum(benchmark::State& state) { WholeRun(state, 4, 1); }
 void BM_WindowMean(benchmark::State& state) { WholeRun(state, 22, 1); }
+// The plain rows that the vector rows stand beside, for the crossover radius.
+void BM_WindowMedianPlain(benchmark::State& state) { WholeRun(state, 24, 0, false); }
+void BM_WindowMaximumPlain(benchmark::State& state) { WholeRun(state, 6, 0, false); }
 
 void BM_ToneTableInvert(benchmark::State& state) {
     Buffers& b = Shared();
@@ -150,8 +156,12 @@ void BM_MemcpyBaseline(benchmark::State& state) {
 BENCHMARK(BM_Convolution3x3Default)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convolution3x3Binomial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MedianRow3x3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowMedian)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowMaximum)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMedian)->Arg(1)->Arg(2)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMedianPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMaximum)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(17)->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMaximumPlain)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMinimum)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMean)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToneTableInvert)->Unit(benchmark::kMillisecond);
