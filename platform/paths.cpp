@@ -33,46 +33,11 @@ int32_t WriteDirectory(char* buffer, int32_t capacity, std::string directory) {
     return 1;
 }
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string StateFolder() {
-    const std::string chosen = Environment("TESSERA_STATE_DIR");
-    if (!chosen.empty()) return chosen;
-    // Relative base directories in the environment are ignored, as the XDG rules say.
-    const std::string xdg = Environment("XDG_STATE_HOME");
-    if (!xdg.empty() && xdg[0] == '/') return xdg + "/tessera";
-    const std::string home = Environment("HOME");
-    if (!home.empty()) return home + "/.local/state/tessera";
-    return "";
-}
-
-bool MakeFolders(const std::string& folder) {
-    for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
-        const std::string part = folder.substr(0, at);
-        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (at == std::string::npos) break;
-    }
-    struct stat info {};
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
-
-int32_t GetStateDirectory(char* buffer, int32_t capacity) {
-    const std::string folder = StateFolder();
-    if (folder.empty()) {
-        if (buffer != nullptr && capacity > 0) buffer[0] = '\0';
-        return 0;
-    }
-    return WriteDirectory(buffer, capacity, folder);
-}
 
 int32_t MakeStateDirectory(char* buffer, int32_t capacity) {
     if (GetStateDirectory(buffer, capacity) == 0) return 0;
-    if (!MakeFolders(buffer)) {
+    if (MakeFolders(buffer) == 0) {
         buffer[0] = '\0';
         return 0;
     }
@@ -99,7 +64,8 @@ int32_t GetStateDirectory(char* buffer, int32_t capacity) {
     if (folder.empty()) {
         const std::string xdg = named("XDG_STATE_HOME");
         const std::string home = named("HOME");
-        if (!xdg.empty()) {
+        // A relative base folder is ignored, as the XDG rules say (and the host does).
+        if (!xdg.empty() && xdg[0] == '/') {
             folder = xdg + "/tessera";
         } else if (!home.empty()) {
             folder = home + "/.local/state/tessera";
