@@ -1,6 +1,7 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
+#include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/slider_dialog.h"
@@ -31,6 +32,7 @@ void RegisterFilterDialogs() {
     RegisterImageMapDialog();
     RegisterColourVariationsDialog();
     RegisterToneVariationsDialog();
+    RegisterCurvesDialog();
 }
 
 }  // namespace tessera
