@@ -35,11 +35,10 @@ constexpr int kGamma = 330;
 constexpr int kOnlyChannel = 321;
 constexpr int kPreset = 333;
 
-// The state folder of a test: presets and remembered choices go there.
+// The state folder of a test, shared by its harnesses: presets and remembered choices go
+// there.
 struct StateFolder {
     DataFolder folder;
-    StateFolder() { setenv("TESSERA_STATE_DIR", folder.path.c_str(), 1); }
-    ~StateFolder() { unsetenv("TESSERA_STATE_DIR"); }
 };
 
 plat::RECT GraphClient(plat::HWND dialog) {
@@ -79,11 +78,16 @@ std::vector<uint8_t> Identity() {
 
 class CurvesDialog : public ::testing::Test {
   protected:
+    PictureDialogOptions Options() const {
+        PictureDialogOptions options;
+        options.stateFolder = state_.folder.path;
+        return options;
+    }
     StateFolder state_;
 };
 
 TEST_F(CurvesDialog, DraggingTheMiddlePointBendsEveryChannelThroughIt) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     std::vector<uint8_t> preview;
     dialog.OnProbe([&](plat::HWND window) {
         const plat::RECT graph = DeflateGraphRect(GraphClient(window));
@@ -114,7 +118,7 @@ TEST_F(CurvesDialog, DraggingTheMiddlePointBendsEveryChannelThroughIt) {
 }
 
 TEST_F(CurvesDialog, AFreehandStrokeWritesTheLineBetweenItsMoves) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     int32_t low = -1;
     int32_t high = -1;
     int32_t first = -1;
@@ -157,7 +161,7 @@ TEST_F(CurvesDialog, AFreehandStrokeWritesTheLineBetweenItsMoves) {
 }
 
 TEST_F(CurvesDialog, TheLineToolsEndPointSlidesAlongTheTopEdge) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     int32_t index = -1;
     dialog.OnProbe([&](plat::HWND window) {
         const plat::RECT graph = DeflateGraphRect(GraphClient(window));
@@ -182,7 +186,8 @@ TEST_F(CurvesDialog, TheLineToolsEndPointSlidesAlongTheTopEdge) {
 
 TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
     {
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
+                                    Options());
         ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
                                plat::EventOk()}),
                   0);
@@ -196,7 +201,8 @@ TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
     }
     {
         // Green alone with "only this channel": only map 1 differs from the identity.
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
+                                    Options());
         ASSERT_EQ(dialog.Open({plat::EventSelect(kChannel, 1), plat::EventClick(kOnlyChannel),
                                plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "50"),
                                plat::EventOk()}),
@@ -211,7 +217,7 @@ TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
 }
 
 TEST_F(CurvesDialog, FourChannelGammaChoicesTouchTheirOwnTables) {
-    PictureDialogOptions four;
+    PictureDialogOptions four = Options();
     four.channels = 4;
     {
         PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, four);
@@ -241,7 +247,8 @@ TEST_F(CurvesDialog, FourChannelGammaChoicesTouchTheirOwnTables) {
 TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
     std::vector<uint8_t> saved;
     {
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
+                                    Options());
         ASSERT_EQ(
             dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "250"),
                          plat::EventClick(313), plat::EventSet(1100, "warm"),
@@ -265,7 +272,7 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
     EXPECT_EQ(std::memcmp(&record, bytes.data(), bytes.size()), 0);  // read back byte for byte
 
     // A fresh run starts from the identity but selects the remembered preset and loads it.
-    PictureDialogHarness fresh(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness fresh(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     std::string described;
     fresh.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
@@ -276,7 +283,7 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
 }
 
 TEST_F(CurvesDialog, RefusedNamesAndADeclinedReplacementLeaveEveryFileAsItWas) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
                            plat::EventCancel()}),
               1);
@@ -286,7 +293,7 @@ TEST_F(CurvesDialog, RefusedNamesAndADeclinedReplacementLeaveEveryFileAsItWas) {
                                       std::istreambuf_iterator<char>()};
     ASSERT_EQ(before.size(), kMapFileSize);
 
-    PictureDialogHarness again(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness again(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     ASSERT_EQ(
         again.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "400"),
                     plat::EventClick(313), plat::EventSet(1100, "../outside"), plat::EventOk(),
@@ -321,7 +328,7 @@ TEST_F(CurvesDialog, AnOlderMapFileOpensAsAPreset) {
     const std::string path = state_.folder.path + "/old.map";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({plat::EventFile(path), plat::EventClick(314), Probe(), plat::EventOk()}),
@@ -333,7 +340,7 @@ TEST_F(CurvesDialog, AnOlderMapFileOpensAsAPreset) {
 }
 
 TEST_F(CurvesDialog, DescribeListsEveryControlWithItsValue) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog);
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);

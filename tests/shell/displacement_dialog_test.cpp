@@ -26,8 +26,6 @@ constexpr int kGraph = 431;
 
 struct StateFolder {
     DataFolder folder;
-    StateFolder() { setenv("TESSERA_STATE_DIR", folder.path.c_str(), 1); }
-    ~StateFolder() { unsetenv("TESSERA_STATE_DIR"); }
 };
 
 plat::RECT GraphRect(plat::HWND dialog) {
@@ -46,13 +44,18 @@ bool Contains(const std::string& text, const char* part) {
 
 class DisplacementDialog : public ::testing::Test {
   protected:
+    PictureDialogOptions Options() const {
+        PictureDialogOptions options;
+        options.stateFolder = state_.folder.path;
+        return options;
+    }
     StateFolder state_;
 };
 
 TEST_F(DisplacementDialog, TheOrientationDecidesWhichWayAPointIsDragged) {
     for (int orientation : {0, 1}) {
         PictureDialogHarness dialog(kDisplacementFilterId, MapEditorDialogB,
-                                    RegisterDisplacementDialog);
+                                    RegisterDisplacementDialog, Options());
         int32_t level = -1;
         dialog.OnProbe([&](plat::HWND window) {
             const plat::RECT graph = GraphRect(window);
@@ -83,7 +86,7 @@ TEST_F(DisplacementDialog, TheOrientationDecidesWhichWayAPointIsDragged) {
 TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoesBackToRows) {
     {
         PictureDialogHarness dialog(kDisplacementFilterId, MapEditorDialogB,
-                                    RegisterDisplacementDialog);
+                                    RegisterDisplacementDialog, Options());
         ASSERT_EQ(
             dialog.Open({plat::EventClick(451), plat::EventSelect(432, 2), plat::EventClick(413),
                          plat::EventSet(1100, "columns"), plat::EventOk(), plat::EventOk()}),
@@ -97,7 +100,8 @@ TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoes
     EXPECT_EQ(record.magic, kMapMagicDisplacement);
 
     // A fresh run selects the last listed preset and takes its orientation.
-    PictureDialogHarness fresh(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog);
+    PictureDialogHarness fresh(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,
+                               Options());
     std::string described;
     fresh.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
@@ -106,10 +110,11 @@ TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoes
     EXPECT_EQ(fresh.BlockAs<MapParams>()->option, 1);
 
     std::remove(file.c_str());
-    PictureDialogHarness reset(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog);
+    PictureDialogHarness reset(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,
+                               Options());
     reset.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
-    ASSERT_EQ(reset.Open({plat::EventClick(451), plat::EventCommand(196), Probe(), plat::EventOk()}),
-              0);
+    ASSERT_EQ(
+        reset.Open({plat::EventClick(451), plat::EventCommand(196), Probe(), plat::EventOk()}), 0);
     EXPECT_TRUE(Contains(described, "450 BUTTON \"each row\" checked")) << described;
     EXPECT_TRUE(Contains(described, "442 TesseraSlider \"50\"")) << described;
     const MapParams* block = reset.BlockAs<MapParams>();
@@ -132,8 +137,8 @@ TEST_F(DisplacementDialog, OpeningAFileWithOrientationZeroChecksRows) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    PictureDialogHarness dialog(kDisplacementFilterId, MapEditorDialogB,
-                                RegisterDisplacementDialog);
+    PictureDialogHarness dialog(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,
+                                Options());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({plat::EventClick(451), plat::EventFile(path), plat::EventClick(414),

@@ -212,7 +212,8 @@ void ListSaveFolders(HWND saveDialog, const CurveEditor& editor) {
     SendDlgItemMessage(saveDialog, kIdSaveList, LB_RESETCONTENT, 0, 0);
     const char* pattern =
         LoadText(editor.kind == MapEditor::kCurves ? kTextMapPatternA : kTextMapPatternB);
-    for (const char* folder : {editor.folders.shipped, editor.folders.user}) {
+    const bool one = std::strcmp(editor.folders.user, editor.folders.shipped) == 0;
+    for (const char* folder : {editor.folders.shipped, one ? "" : editor.folders.user}) {
         if (folder[0] == '\0') continue;
         char search[kMaxFilePath];
         std::strcpy(search, folder);
