@@ -4,6 +4,7 @@
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
@@ -35,6 +36,7 @@ void RegisterFilterDialogs() {
     RegisterToneVariationsDialog();
     RegisterCurvesDialog();
     RegisterDisplacementDialog();
+    RegisterSelectiveHueDialog();
 }
 
 }  // namespace tessera
