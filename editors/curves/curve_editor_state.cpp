@@ -47,7 +47,7 @@ MapEditorState* NewState(const MapPresetList* list) {
 }
 
 // The base tables from the block's maps: the channel maps of the set in order.
-void BaseFromBlock(MapEditorState* state, const MapParams* from) {
+void BaseFromBlock(MapEditorState* state, const CurveMapParams* from) {
     if (from == nullptr) return;
     const int32_t count = state->channelCount <= 1 ? 1 : state->channelCount;
     for (int32_t t = 0; t < count && t < 4; ++t) FromBytes(state->baseTables[t], from->maps[t]);
@@ -56,7 +56,7 @@ void BaseFromBlock(MapEditorState* state, const MapParams* from) {
 }  // namespace
 
 MapEditorState* CreateMapEditorStateA(const MapPresetList* list, int16_t hostImageMode,
-                                      const MapParams* from) {
+                                      const CurveMapParams* from) {
     MapEditorState* state = NewState(list);
     if (state == nullptr) return nullptr;
     switch (hostImageMode) {
@@ -79,7 +79,7 @@ MapEditorState* CreateMapEditorStateA(const MapPresetList* list, int16_t hostIma
     return state;
 }
 
-MapEditorState* CreateMapEditorStateB(const MapPresetList* list, const MapParams* from) {
+MapEditorState* CreateMapEditorStateB(const MapPresetList* list, const CurveMapParams* from) {
     MapEditorState* state = NewState(list);
     if (state == nullptr) return nullptr;
     state->channelCount = 3;
@@ -139,7 +139,7 @@ int32_t GammaLevel(int16_t hostImageMode, int32_t v, int32_t i) {
     return std::clamp(static_cast<int32_t>(p), 0, 255);
 }
 
-void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, MapParams* block, int32_t v) {
+void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, CurveMapParams* block, int32_t v) {
     const int32_t choice = state->channelChoice;
     const bool fourSet = ChannelSetOf(choice) == 2;
     for (int32_t i = 0; i < 256; ++i) {
@@ -189,7 +189,7 @@ void CopyAfterEdit(MapEditorState* state) {
         CopyAllChannelEntries(state, 0, 255);
 }
 
-void StoreMapsA(MapEditorState* state, MapPresetList* list, MapParams* block) {
+void StoreMapsA(MapEditorState* state, MapPresetList* list, CurveMapParams* block) {
     if (state == nullptr || block == nullptr) return;
     for (auto& map : block->maps) Identity(map);
     MapFile scratch{};
@@ -252,7 +252,7 @@ void StoreMapsA(MapEditorState* state, MapPresetList* list, MapParams* block) {
     }
 }
 
-void StoreMapsB(MapEditorState* state, MapPresetList* list, MapParams* block) {
+void StoreMapsB(MapEditorState* state, MapPresetList* list, CurveMapParams* block) {
     if (state == nullptr || block == nullptr) return;
     for (auto& map : block->maps) Identity(map);
     MapFile scratch{};

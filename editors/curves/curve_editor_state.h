@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "editors/curves/curve_graph.h"
-#include "editors/curves/map_params.h"
+#include "filters/blocks.h"
 #include "editors/curves/map_presets.h"
 
 namespace tessera {
@@ -16,9 +16,9 @@ namespace tessera {
 // The curves start from the block's maps when from is given, else as the identity.
 // Null when memory fails.
 MapEditorState* CreateMapEditorStateA(const MapPresetList* list, int16_t hostImageMode,
-                                      const MapParams* from);
+                                      const CurveMapParams* from);
 // The displacement editor's state: three channels, choice 3, orientation 1.
-MapEditorState* CreateMapEditorStateB(const MapPresetList* list, const MapParams* from);
+MapEditorState* CreateMapEditorStateB(const MapPresetList* list, const CurveMapParams* from);
 
 // Copies preset index into the working slot and its tables into the state (base and
 // curve tables); the mode value comes from its value 0, brought into range. An index
@@ -34,7 +34,7 @@ void ChannelChoiceFlags(int32_t choice, int16_t* channelSet, int16_t* allChannel
 // The gamma tool at slider value v (10..1000): the chosen channels' curves become the power
 // curve with gamma v / 100 (reflected for the four-channel set), the others the identity;
 // base tables, curve tables and the block's maps all take them.
-void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, MapParams* block, int32_t v);
+void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, CurveMapParams* block, int32_t v);
 // The gamma curve's level of index i (0..255) at slider value v for the host mode.
 int32_t GammaLevel(int16_t hostImageMode, int32_t v, int32_t i);
 
@@ -42,7 +42,7 @@ int32_t GammaLevel(int16_t hostImageMode, int32_t v, int32_t i);
 void CopyAfterEdit(MapEditorState* state);
 
 // The curves into the working slot and the block's four maps (OK and every preview).
-void StoreMapsA(MapEditorState* state, MapPresetList* list, MapParams* block);
-void StoreMapsB(MapEditorState* state, MapPresetList* list, MapParams* block);
+void StoreMapsA(MapEditorState* state, MapPresetList* list, CurveMapParams* block);
+void StoreMapsB(MapEditorState* state, MapPresetList* list, CurveMapParams* block);
 
 }  // namespace tessera

@@ -14,7 +14,7 @@
 
 #include "editors/curves/curve_graph.h"
 #include "editors/curves/map_file.h"
-#include "editors/curves/map_params.h"
+#include "filters/blocks.h"
 #include "platform/files/files.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
@@ -66,7 +66,7 @@ DriverEvent Probe() {
     return plat::EventCommand(kPictureProbeCommand);
 }
 
-std::vector<uint8_t> Map(const MapParams* block, int k) {
+std::vector<uint8_t> Map(const CurveMapParams* block, int k) {
     return {block->maps[k], block->maps[k] + 256};
 }
 
@@ -98,7 +98,7 @@ TEST_F(CurvesDialog, DraggingTheMiddlePointBendsEveryChannelThroughIt) {
         plat::DriverApply(plat::EventDrag(kGraph, at.x, at.y, at.x, target), window);
     });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventClick(195), plat::EventOk()}), 0);
-    const MapParams* block = dialog.BlockAs<MapParams>();
+    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
     ASSERT_NE(block, nullptr);
     const std::vector<uint8_t> red = Map(block, 0);
     EXPECT_EQ(red[0], 0);
@@ -151,7 +151,7 @@ TEST_F(CurvesDialog, AFreehandStrokeWritesTheLineBetweenItsMoves) {
     ASSERT_LE(low, 52);
     ASSERT_GE(high, 150);
     ASSERT_LE(high, 152);
-    const MapParams* block = dialog.BlockAs<MapParams>();
+    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
     std::vector<uint8_t> expected = Identity();
     for (int i = first; i <= last; ++i) {
         expected[static_cast<size_t>(i)] =
@@ -174,7 +174,7 @@ TEST_F(CurvesDialog, TheLineToolsEndPointSlidesAlongTheTopEdge) {
     ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 2), Probe(), plat::EventOk()}), 0);
     ASSERT_GT(index, 190);
     ASSERT_LT(index, 210);
-    const MapParams* block = dialog.BlockAs<MapParams>();
+    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
     for (int k = 0; k < 3; ++k) {
         const std::vector<uint8_t> map = Map(block, k);
         EXPECT_EQ(map[0], 0);
@@ -191,7 +191,7 @@ TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
         ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
                                plat::EventOk()}),
                   0);
-        const MapParams* block = dialog.BlockAs<MapParams>();
+        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
         for (int k = 0; k < 3; ++k) {
             const std::vector<uint8_t> map = Map(block, k);
             EXPECT_EQ(map[64], 127) << k;  // 255 x (64 / 255) ^ 0.5 = 127.7
@@ -207,7 +207,7 @@ TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
                                plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "50"),
                                plat::EventOk()}),
                   0);
-        const MapParams* block = dialog.BlockAs<MapParams>();
+        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
         EXPECT_EQ(block->option, 1);
         EXPECT_EQ(Map(block, 0), Identity());
         EXPECT_EQ(Map(block, 2), Identity());
@@ -226,7 +226,7 @@ TEST_F(CurvesDialog, FourChannelGammaChoicesTouchTheirOwnTables) {
                                plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
                                plat::EventOk()}),
                   0);
-        const MapParams* block = dialog.BlockAs<MapParams>();
+        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
         for (int k = 0; k < 3; ++k) EXPECT_EQ(Map(block, k), Identity()) << k;
         EXPECT_NE(Map(block, 3), Identity());
     }
@@ -236,7 +236,7 @@ TEST_F(CurvesDialog, FourChannelGammaChoicesTouchTheirOwnTables) {
         ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
                                plat::EventOk()}),
                   0);
-        const MapParams* block = dialog.BlockAs<MapParams>();
+        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
         for (int k = 0; k < 3; ++k) EXPECT_NE(Map(block, k), Identity()) << k;
         EXPECT_EQ(Map(block, 3), Identity());
         // Inverted channels: the power curve reflected about the identity.
@@ -254,9 +254,9 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
                          plat::EventClick(313), plat::EventSet(1100, "warm"),
                          plat::EventSet(1102, "Warm light"), plat::EventOk(), plat::EventOk()}),
             0);
-        saved.assign(dialog.BlockAs<MapParams>()->maps[0],
-                     dialog.BlockAs<MapParams>()->maps[0] + 1024);
-        ASSERT_NE(Map(dialog.BlockAs<MapParams>(), 0), Identity());
+        saved.assign(dialog.BlockAs<CurveMapParams>()->maps[0],
+                     dialog.BlockAs<CurveMapParams>()->maps[0] + 1024);
+        ASSERT_NE(Map(dialog.BlockAs<CurveMapParams>(), 0), Identity());
     }
     const std::string file = state_.folder.path + "/curves/warm.map";
     std::ifstream in(file, std::ios::binary);
@@ -278,7 +278,7 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
     ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
     EXPECT_NE(described.find("333 COMBOBOX \"Warm light\" selection=0"), std::string::npos)
         << described;
-    const MapParams* block = fresh.BlockAs<MapParams>();
+    const CurveMapParams* block = fresh.BlockAs<CurveMapParams>();
     EXPECT_EQ(std::memcmp(block->maps[0], saved.data(), 1024), 0);
 }
 
@@ -335,7 +335,7 @@ TEST_F(CurvesDialog, AnOlderMapFileOpensAsAPreset) {
               0);
     EXPECT_NE(described.find("\"Inverted\""), std::string::npos) << described;
     EXPECT_NE(described.find("330 TesseraSlider \"150\""), std::string::npos) << described;
-    const MapParams* block = dialog.BlockAs<MapParams>();
+    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
     for (int k = 0; k < 3; ++k) EXPECT_EQ(block->maps[k][10], 245) << k;
 }
 

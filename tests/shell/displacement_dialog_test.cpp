@@ -12,7 +12,7 @@
 
 #include "editors/curves/curve_graph.h"
 #include "editors/curves/map_file.h"
-#include "editors/curves/map_params.h"
+#include "filters/blocks.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
@@ -69,7 +69,7 @@ TEST_F(DisplacementDialog, TheOrientationDecidesWhichWayAPointIsDragged) {
         ASSERT_EQ(dialog.Open({plat::EventClick(450 + orientation), Probe(), plat::EventClick(195),
                                plat::EventOk()}),
                   0);
-        const MapParams* block = dialog.BlockAs<MapParams>();
+        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
         EXPECT_EQ(block->option, orientation);
         ASSERT_GT(level, 190);
         for (int k = 0; k < 3; ++k) {
@@ -91,7 +91,7 @@ TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoes
             dialog.Open({plat::EventClick(451), plat::EventSelect(432, 2), plat::EventClick(413),
                          plat::EventSet(1100, "columns"), plat::EventOk(), plat::EventOk()}),
             0);
-        EXPECT_EQ(dialog.BlockAs<MapParams>()->option, 1);
+        EXPECT_EQ(dialog.BlockAs<CurveMapParams>()->option, 1);
     }
     MapFile record;
     const std::string file = state_.folder.path + "/displacement/columns.map";
@@ -107,7 +107,7 @@ TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoes
     ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
     EXPECT_TRUE(Contains(described, "433 COMBOBOX \"columns.map\" selection=0")) << described;
     EXPECT_TRUE(Contains(described, "451 BUTTON \"each column\" checked")) << described;
-    EXPECT_EQ(fresh.BlockAs<MapParams>()->option, 1);
+    EXPECT_EQ(fresh.BlockAs<CurveMapParams>()->option, 1);
 
     std::remove(file.c_str());
     PictureDialogHarness reset(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,
@@ -117,7 +117,7 @@ TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoes
         reset.Open({plat::EventClick(451), plat::EventCommand(196), Probe(), plat::EventOk()}), 0);
     EXPECT_TRUE(Contains(described, "450 BUTTON \"each row\" checked")) << described;
     EXPECT_TRUE(Contains(described, "442 TesseraSlider \"50\"")) << described;
-    const MapParams* block = reset.BlockAs<MapParams>();
+    const CurveMapParams* block = reset.BlockAs<CurveMapParams>();
     EXPECT_EQ(block->option, 0);
     EXPECT_EQ(block->amount, 50);
 }
@@ -146,7 +146,7 @@ TEST_F(DisplacementDialog, OpeningAFileWithOrientationZeroChecksRows) {
               0);
     EXPECT_TRUE(Contains(described, "450 BUTTON \"each row\" checked")) << described;
     EXPECT_TRUE(Contains(described, "433 COMBOBOX \"Rows\"")) << described;
-    const MapParams* block = dialog.BlockAs<MapParams>();
+    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
     EXPECT_EQ(block->option, 0);
     EXPECT_EQ(block->maps[0][200], 100);
     EXPECT_EQ(block->maps[3][200], 200);

@@ -8,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/bound_fields.h"
 #include "shell/dialogs/curves/curve_editor.h"
 #include "shell/params/blocks.h"
 #include "shell/preview/render_preview.h"
@@ -31,10 +32,10 @@ constexpr int kIdChannel = 335;
 constexpr int kIdSavePreset = 313;
 constexpr int kIdOpenMap = 314;
 
-MapParams* BlockOf(const DialogContext* context) {
+CurveMapParams* BlockOf(const DialogContext* context) {
     if (context == nullptr || context->params == nullptr) return nullptr;
     return context->params->commandKind == kKindCurveMap
-               ? reinterpret_cast<MapParams*>(context->params)
+               ? reinterpret_cast<CurveMapParams*>(context->params)
                : nullptr;
 }
 
@@ -171,7 +172,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
 }
 
 void Reset(HWND dialog, DialogContext* context, CurveEditor* editor) {
-    MapParams* block = BlockOf(context);
+    CurveMapParams* block = BlockOf(context);
     CheckDlgButton(dialog, kIdOnlyChannel, BST_UNCHECKED);
     block->option = 0;
     ErasePointMarkersOf(dialog, editor);
@@ -224,7 +225,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
         if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
         return TRUE;
     }
-    MapParams* block = BlockOf(context);
+    CurveMapParams* block = BlockOf(context);
     MapEditorState* state = editor->state;
     switch (id) {
         case kIdOk: {
@@ -262,7 +263,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             }
             return TRUE;
         case kIdOnlyChannel:
-            block->option = IsDlgButtonChecked(dialog, kIdOnlyChannel) == BST_CHECKED ? 1 : 0;
+            ReadBoundField(dialog, kCurvesFilterId, kIdOnlyChannel, block);
             PostScheduleRefresh(dialog);
             return TRUE;
         case kIdGamma: {

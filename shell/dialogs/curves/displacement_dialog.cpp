@@ -9,6 +9,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/bound_fields.h"
 #include "shell/dialogs/curves/curve_editor.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
@@ -35,23 +36,19 @@ constexpr int kIdColumns = 451;  // orientation 1: each column shifts up or down
 constexpr int kIdWrap = 460;     // modes 460..462
 constexpr int kIdForeground = 462;
 
-MapParams* BlockOf(const DialogContext* context) {
+CurveMapParams* BlockOf(const DialogContext* context) {
     if (context == nullptr || context->params == nullptr) return nullptr;
     return context->params->commandKind == kKindCurveMap
-               ? reinterpret_cast<MapParams*>(context->params)
+               ? reinterpret_cast<CurveMapParams*>(context->params)
                : nullptr;
 }
 
-void SetupMapControlsB(HWND dialog, MapParams* block) {
-    block->amount = std::clamp(block->amount, 0, 100);
-    block->mode = std::clamp(block->mode, 0, 2);
+void SetupMapControlsB(HWND dialog, CurveMapParams* block) {
     block->option = block->option != 0 ? 1 : 0;
-    SetSliderControl(dialog, kIdAmount, 0, 100, 1, block->amount);
-    CheckRadioButton(dialog, kIdRows, kIdColumns, kIdRows + block->option);
-    CheckRadioButton(dialog, kIdWrap, kIdForeground, kIdWrap + block->mode);
+    ShowBoundFields(dialog, kDisplacementFilterId, block);
 }
 
-bool BuildEditorState(HWND dialog, CurveEditor* editor, const MapParams* from) {
+bool BuildEditorState(HWND dialog, CurveEditor* editor, const CurveMapParams* from) {
     editor->state = CreateMapEditorStateB(editor->list, from);
     if (editor->state == nullptr) return false;
     editor->state->dialog = dialog;
@@ -61,7 +58,8 @@ bool BuildEditorState(HWND dialog, CurveEditor* editor, const MapParams* from) {
 }
 
 // Lists the presets and selects the entry of the last listed one's text, loading it.
-bool StartEditor(HWND dialog, CurveEditor* editor, DialogContext* context, const MapParams* from) {
+bool StartEditor(HWND dialog, CurveEditor* editor, DialogContext* context,
+                 const CurveMapParams* from) {
     FreeEditorPresets(editor);
     if (!ListEditorPresets(editor, context->dataPath) || !BuildEditorState(dialog, editor, from)) {
         return false;
@@ -76,7 +74,7 @@ bool StartEditor(HWND dialog, CurveEditor* editor, DialogContext* context, const
     return true;
 }
 
-void TakeOrientation(HWND dialog, CurveEditor* editor, MapParams* block) {
+void TakeOrientation(HWND dialog, CurveEditor* editor, CurveMapParams* block) {
     block->option = editor->state->modeValue;
     CheckRadioButton(dialog, kIdRows, kIdColumns, kIdRows + block->option);
 }
@@ -106,7 +104,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     AddCurveTexts();
     BeginFilterDialog(dialog, lParam, true, false);
     DialogContext* context = GetDialogContext(dialog);
-    MapParams* block = BlockOf(context);
+    CurveMapParams* block = BlockOf(context);
     if (block == nullptr) return TRUE;
     auto* editor = AllocRecord<CurveEditor>();
     if (editor == nullptr) {
@@ -139,7 +137,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
 }
 
 void Reset(HWND dialog, DialogContext* context, CurveEditor* editor) {
-    MapParams* block = BlockOf(context);
+    CurveMapParams* block = BlockOf(context);
     ErasePointMarkersOf(dialog, editor);
     SetCurveMapDefaults(context->hostRecord);
     if (!StartEditor(dialog, editor, context, nullptr)) {
@@ -181,7 +179,7 @@ void Save(HWND dialog, DialogContext* context, CurveEditor* editor) {
 INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     DialogContext* context = GetDialogContext(dialog);
     CurveEditor* editor = EditorOf(dialog);
-    MapParams* block = BlockOf(context);
+    CurveMapParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     if (editor == nullptr || editor->state == nullptr || block == nullptr) {
@@ -191,6 +189,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     MapEditorState* state = editor->state;
     switch (id) {
         case kIdOk:
+            ReadBoundFields(dialog, kDisplacementFilterId, block);
             StoreMapsB(state, editor->list, block);
             EndDialog(dialog, 1);
             return TRUE;
@@ -233,7 +232,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             PostScheduleRefresh(dialog);
             return TRUE;
         case kIdAmount:
-            block->amount = GetSliderValue(dialog, kIdAmount);
+            ReadBoundField(dialog, kDisplacementFilterId, kIdAmount, block);
             PostScheduleRefresh(dialog);
             return TRUE;
         case kIdRows:
@@ -253,8 +252,8 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
         case kIdWrap:
         case kIdWrap + 1:
         case kIdForeground:
-            block->mode = id - kIdWrap;
             CheckRadioButton(dialog, kIdWrap, kIdForeground, id);
+            ReadBoundField(dialog, kDisplacementFilterId, id, block);
             PostScheduleRefresh(dialog);
             return TRUE;
         default:

@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/bound_fields.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
 #include "shell/preview/render_preview.h"
@@ -87,11 +88,9 @@ void ShowSwatches(HWND dialog, const SelectiveHueSaturationParams& b) {
     SetSwatchColor(dialog, kIdShifted, &shifted);
 }
 
+// The sliders are the fields' controls in the filter table.
 void LoadSliders(HWND dialog, const SelectiveHueSaturationParams& b) {
-    SetSliderControl(dialog, kIdHue, -180, 180, 1, b.hueShift);
-    SetSliderControl(dialog, kIdSaturation, -100, 100, 1, b.saturationShift);
-    SetSliderControl(dialog, kIdLightness, -100, 100, 1, b.lightnessShift);
-    SetSliderControl(dialog, kIdRange, 1, 100, 1, b.colorRange);
+    ShowBoundFields(dialog, kSelectiveHueFilterId, &b);
 }
 
 // The mask's pixels: the weight of each thumbnail pixel, 0..255, in every byte of the
@@ -201,10 +200,8 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     return TRUE;
 }
 
-void ReadShifts(HWND dialog, SelectiveHueSaturationParams* block) {
-    block->hueShift = GetSliderValue(dialog, kIdHue);
-    block->saturationShift = GetSliderValue(dialog, kIdSaturation);
-    block->lightnessShift = GetSliderValue(dialog, kIdLightness);
+void ReadSliders(HWND dialog, SelectiveHueSaturationParams* block) {
+    ReadBoundFields(dialog, kSelectiveHueFilterId, block);
 }
 
 INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
@@ -218,8 +215,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     }
     switch (id) {
         case kIdOk:
-            ReadShifts(dialog, block);
-            block->colorRange = GetSliderValue(dialog, kIdRange);
+            ReadSliders(dialog, block);
             EndDialog(dialog, 1);
             return TRUE;
         case kIdCancel:
@@ -262,12 +258,12 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
         case kIdHue:
         case kIdSaturation:
         case kIdLightness:
-            ReadShifts(dialog, block);
+            ReadSliders(dialog, block);
             ShowSwatches(dialog, *block);
             PostScheduleRefresh(dialog);
             return TRUE;
         case kIdRange:
-            block->colorRange = GetSliderValue(dialog, kIdRange);
+            ReadSliders(dialog, block);
             RedrawMask(dialog, context);
             PostScheduleRefresh(dialog);
             return TRUE;
