@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -351,6 +353,58 @@ TEST_F(CurvesDialog, DescribeListsEveryControlWithItsValue) {
           "333 COMBOBOX \"\" selection=-1", "313 BUTTON \"Save...\"", "314 BUTTON \"Open...\""}) {
         EXPECT_NE(described.find(expected), std::string::npos) << expected << "\n" << described;
     }
+}
+
+TEST_F(CurvesDialog, AFullListRefusesAnotherFileAndAFailedWriteKeepsTheDialogOpen) {
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    // One hundred shipped presets fill the list.
+    std::vector<uint8_t> bytes(kMapFileSize, 0);
+    bytes[0] = 0x43;
+    bytes[1] = 0x4D;
+    bytes[3] = 0x02;
+    const std::string shipped = dialog.folder().path + "/curves/";
+    ASSERT_EQ(std::system(("mkdir -p '" + shipped + "'").c_str()), 0);
+    for (int i = 0; i <= 100; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "p%03d.map", i);
+        std::ofstream(shipped + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    // The user's preset folder cannot be made: a file stands where it should be.
+    std::ofstream(state_.folder.path + "/curves").put('x');
+    std::string described;
+    dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
+    ASSERT_EQ(
+        dialog.Open({plat::EventFile(shipped + "p100.map"), plat::EventClick(314),
+                     plat::EventClick(313), plat::EventSet(1100, "mine"), plat::EventOk(),
+                     plat::EventAnswer(plat::IDOK), plat::EventCancel(), Probe(), plat::EventOk()}),
+        0);
+    const auto boxes = plat::DriverRecordsOf(plat::RecordKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("full"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find("could not be written"), std::string::npos) << boxes[1].text;
+    EXPECT_NE(described.find("333 COMBOBOX \"\" selection=0"), std::string::npos)
+        << described;
+}
+
+TEST_F(CurvesDialog, AGreyImageHasOneCurveAndNoChannelChoice) {
+    PictureDialogOptions grey = Options();
+    grey.channels = 1;
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, grey);
+    std::string described;
+    dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
+    ASSERT_EQ(dialog.Open({Probe(), plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
+                           plat::EventClick(195), plat::EventOk()}),
+              0);
+    EXPECT_NE(described.find("335 COMBOBOX \"Grey\" selection=0 disabled"), std::string::npos)
+        << described;
+    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+    EXPECT_EQ(block->maps[0][64], 127);
+    EXPECT_EQ(Map(block, 1), Identity());
+    const RunRecord run = dialog.RunWithoutDialog();
+    ASSERT_TRUE(run.Succeeded());
+    EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
 }
 
 }  // namespace
