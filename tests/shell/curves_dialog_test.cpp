@@ -285,10 +285,14 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
 }
 
 TEST_F(CurvesDialog, RefusedNamesAndADeclinedReplacementLeaveEveryFileAsItWas) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
-    ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
-                           plat::EventCancel()}),
-              1);
+    {
+        // One harness at a time: each holds the host's preview image.
+        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
+                                    Options());
+        ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
+                               plat::EventCancel()}),
+                  1);
+    }
     const std::string kept = state_.folder.path + "/curves/keep.map";
     std::ifstream first(kept, std::ios::binary);
     const std::vector<uint8_t> before{std::istreambuf_iterator<char>(first),
