@@ -1,15 +1,15 @@
 // Plain one-pixel lines: level, upright, diagonal and sloped segments, polylines, and the
 // span painters.
-#include "imaging/draw/lines.h"
+#include "draw/lines.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "imaging/draw/pixels.h"
-#include "imaging/draw/segment_paint.h"
-#include "imaging/draw/slices.h"
-#include "imaging/draw/smooth_lines.h"
-#include "imaging/draw/solid_paint.h"
+#include "draw/pixels.h"
+#include "draw/segment_paint.h"
+#include "draw/slices.h"
+#include "draw/smooth_lines.h"
+#include "draw/solid_paint.h"
 #include "imaging/mapping.h"
 
 namespace tessera {

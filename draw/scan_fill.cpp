@@ -1,13 +1,13 @@
 // Edge tracing into a crossing table and the span fill by winding or parity.
-#include "imaging/draw/scan_fill.h"
+#include "draw/scan_fill.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/draw/segment_paint.h"
-#include "imaging/draw/slices.h"
-#include "imaging/draw/smooth_lines.h"
-#include "imaging/draw/solid_paint.h"
+#include "draw/segment_paint.h"
+#include "draw/slices.h"
+#include "draw/smooth_lines.h"
+#include "draw/solid_paint.h"
 #include "platform/memory.h"
 
 namespace tessera {

@@ -1,13 +1,13 @@
 // Paint fills over temporary images composited with the transfer engine.
-#include "imaging/draw/paint_fill.h"
+#include "draw/paint_fill.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "imaging/convert/convert_image.h"
-#include "imaging/draw/lines.h"
-#include "imaging/draw/masks.h"
-#include "imaging/draw/scan_fill.h"
+#include "draw/lines.h"
+#include "draw/masks.h"
+#include "draw/scan_fill.h"
 #include "platform/memory.h"
 #include "transfer/imaging_bridge.h"
 #include "transfer/region_walk.h"

@@ -1,12 +1,12 @@
 // Runs of one colour painted through the pixel operation of the image's kind. The colour is
 // laid out once as a source row of the image's own kind (so the operation's whole-run fast
 // path applies to opaque paint), and the operation is called per region run and per chunk.
-#include "imaging/draw/solid_paint.h"
+#include "draw/solid_paint.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/draw/pixels.h"
+#include "draw/pixels.h"
 #include "transfer/pixel_kinds.h"
 #include "transfer/region_walk.h"
 

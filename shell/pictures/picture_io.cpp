@@ -1,4 +1,4 @@
-#include "shell/dialog/picture_io.h"
+#include "shell/pictures/picture_io.h"
 
 #include <cstring>
 

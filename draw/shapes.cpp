@@ -1,18 +1,18 @@
 // Rectangles and polygons over the segment stepper, the span painters and the scan fill.
-#include "imaging/draw/shapes.h"
+#include "draw/shapes.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/draw/coverage.h"
-#include "imaging/draw/lines.h"
-#include "imaging/draw/masks.h"
-#include "imaging/draw/paint_fill.h"
-#include "imaging/draw/pixels.h"
-#include "imaging/draw/scan_fill.h"
-#include "imaging/draw/segment_paint.h"
-#include "imaging/draw/smooth_lines.h"
-#include "imaging/draw/solid_paint.h"
+#include "draw/coverage.h"
+#include "draw/lines.h"
+#include "draw/masks.h"
+#include "draw/paint_fill.h"
+#include "draw/pixels.h"
+#include "draw/scan_fill.h"
+#include "draw/segment_paint.h"
+#include "draw/smooth_lines.h"
+#include "draw/solid_paint.h"
 #include "imaging/mapping.h"
 #include "platform/memory.h"
 #include "transfer/imaging_bridge.h"

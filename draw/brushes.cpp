@@ -1,14 +1,14 @@
 // Brush dabs and stamping.
-#include "imaging/draw/brushes.h"
+#include "draw/brushes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "imaging/draw/coverage.h"
-#include "imaging/draw/lines.h"
-#include "imaging/draw/masks.h"
-#include "imaging/draw/shapes.h"
+#include "draw/coverage.h"
+#include "draw/lines.h"
+#include "draw/masks.h"
+#include "draw/shapes.h"
 #include "imaging/mapping.h"
 
 namespace tessera {

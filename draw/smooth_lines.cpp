@@ -3,15 +3,15 @@
 // painted with the profile's coverage at their distances. The stepping has a closed form (the
 // minor offset after i steps is floor((2 minor i + major) / (2 major))), so only the visible
 // steps are taken, however far the ends lie.
-#include "imaging/draw/smooth_lines.h"
+#include "draw/smooth_lines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "imaging/draw/lines.h"
-#include "imaging/draw/segment_paint.h"
-#include "imaging/draw/slices.h"
+#include "draw/lines.h"
+#include "draw/segment_paint.h"
+#include "draw/slices.h"
 #include "platform/memory.h"
 
 namespace tessera {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "imaging/byte_plane.h"
-#include "imaging/draw/gradients.h"
+#include "draw/gradients.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 #include "imaging/rect.h"

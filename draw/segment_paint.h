@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "imaging/draw/solid_paint.h"
+#include "draw/solid_paint.h"
 
 namespace tessera {
 

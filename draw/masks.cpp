@@ -1,10 +1,10 @@
 // Channels, masks, planes and stencils.
-#include "imaging/draw/masks.h"
+#include "draw/masks.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/draw/solid_paint.h"
+#include "draw/solid_paint.h"
 #include "transfer/support.h"
 #include "transfer/transfer_rect.h"
 

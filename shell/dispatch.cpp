@@ -58,15 +58,4 @@ int32_t FinishFilter(HostFilterRecord* record, intptr_t* instanceWord) {
     return result;
 }
 
-int32_t CallProgress(HostFilterRecord* record, int32_t done, int32_t total) {
-    if (record == nullptr || record->progressReport == nullptr) return 1;
-    record->progressReport(done, total);
-    return 0;
-}
-
-bool HostAborted(HostFilterRecord* record) {
-    if (record == nullptr || record->abortCheck == nullptr) return false;
-    return (record->abortCheck() & 0xFF) != 0;
-}
-
 }  // namespace tessera

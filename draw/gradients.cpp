@@ -1,5 +1,5 @@
 // Index maps of the four gradients and the level colour table.
-#include "imaging/draw/gradients.h"
+#include "draw/gradients.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Coverage stamping: the clipped placement, then one covered run per row or region run.
-#include "imaging/draw/coverage.h"
+#include "draw/coverage.h"
 
 #include <algorithm>
 
-#include "imaging/draw/solid_paint.h"
+#include "draw/solid_paint.h"
 
 namespace tessera {
 

@@ -1,7 +1,7 @@
 // Single pixels: colour kinds per mode, reading, painting, and the table forms of a colour.
-#include "imaging/draw/pixels.h"
+#include "draw/pixels.h"
 
-#include "imaging/draw/solid_paint.h"
+#include "draw/solid_paint.h"
 #include "imaging/mapping.h"
 #include "transfer/imaging_bridge.h"
 

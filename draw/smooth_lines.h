@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "imaging/color_value.h"
-#include "imaging/draw/solid_paint.h"
+#include "draw/solid_paint.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 #include "imaging/rect.h"

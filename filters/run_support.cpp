@@ -1,4 +1,4 @@
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 
 #include <algorithm>
 
@@ -6,10 +6,14 @@ namespace tessera {
 
 bool IsSupportedPixelLayout(const HostFilterRecord* record) {
     switch (record->channelCount) {
-        case 1: return record->hostImageMode == kHostModeGrey;
-        case 3: return record->hostImageMode == kHostModeRgb;
-        case 4: return record->hostImageMode == kHostModeFourChannel;
-        default: return false;
+        case 1:
+            return record->hostImageMode == kHostModeGrey;
+        case 3:
+            return record->hostImageMode == kHostModeRgb;
+        case 4:
+            return record->hostImageMode == kHostModeFourChannel;
+        default:
+            return false;
     }
 }
 
