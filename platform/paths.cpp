@@ -35,6 +35,15 @@ int32_t WriteDirectory(char* buffer, int32_t capacity, std::string directory) {
 
 }  // namespace
 
+int32_t MakeStateDirectory(char* buffer, int32_t capacity) {
+    if (GetStateDirectory(buffer, capacity) == 0) return 0;
+    if (MakeFolders(buffer) == 0) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
 int32_t GetProgramDirectory(char* buffer, int32_t capacity) {
     const char* data = std::getenv("TESSERA_DATA_DIR");
     return WriteDirectory(buffer, capacity, data != nullptr && *data != '\0' ? data : OwnFolder());
@@ -55,7 +64,8 @@ int32_t GetStateDirectory(char* buffer, int32_t capacity) {
     if (folder.empty()) {
         const std::string xdg = named("XDG_STATE_HOME");
         const std::string home = named("HOME");
-        if (!xdg.empty()) {
+        // A relative base folder is ignored, as the XDG rules say (and the host does).
+        if (!xdg.empty() && xdg[0] == '/') {
             folder = xdg + "/tessera";
         } else if (!home.empty()) {
             folder = home + "/.local/state/tessera";
