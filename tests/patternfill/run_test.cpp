@@ -228,16 +228,16 @@ TEST(PatternFillRun, EveryBlendModeAndOpacityRunsOnEveryHostMode) {
     }
 }
 
-TEST(PatternFillRun, PolygonKindsRefuseAtStartAndWriteNothing) {
+TEST(PatternFillRun, PolygonKindsRunAndChangeTheImage) {
     const HostImage image = MakeHostImage(64, 56, 3, 4);
     for (int32_t kind : kPolygonKinds) {
         ScriptedHost host(262);
         const PatternParams block =
             PatternBlockFor(64, 56, [&](PatternParams& b) { b.symmetryKind = kind; });
         const RunRecord run = RunPattern(host, image, block, PatternRun(kHostModeRgb));
-        EXPECT_EQ(run.startResult, -30100) << kind;
-        EXPECT_TRUE(run.continueResults.empty()) << kind;
-        EXPECT_TRUE(run.output.PackedPixels() == image.PackedPixels()) << kind;
+        EXPECT_EQ(run.startResult, 0) << kind;
+        EXPECT_TRUE(run.Succeeded()) << kind;
+        EXPECT_FALSE(run.output.PackedPixels() == image.PackedPixels()) << kind;
     }
 }
 
