@@ -164,7 +164,7 @@ class KiteCellEffect : public OneSizeEffect {
     int32_t KiteQ() const;
 };
 
-// Kind 17: the right triangle with angles 30 and 60 degrees, long leg s.
+// Kind 17: the right triangle with angles 30 and 60 degrees, short leg s across.
 class HalfEquilateralTriangleEffect : public OneSizeEffect {
   public:
     void SetPatchRect(const PatchRect& r) override;

@@ -35,8 +35,9 @@ constexpr double kKiteCentreOffset = 1.0;
 constexpr double kKiteSlantReach = 2.0 / kSqrt3;
 constexpr int32_t kKitePadding = 6;
 
-// Right triangle with angles 30 and 60 degrees, long leg s: the short leg is s / sqrt 3.
-constexpr double kHalfTriangleHeightPerSize = 1.0 / kSqrt3;
+// Right triangle with angles 30 and 60 degrees, short leg s across and long leg sqrt 3 s up
+// (its hypotenuse climbs sqrt 3 rows per column, the slope the kind's tile is cut along).
+constexpr double kHalfTriangleHeightPerSize = kSqrt3;
 constexpr double kHalfTriangleTrim = 0.5;
 
 // Equilateral triangle of side s: height sqrt 3 / 2 s.
