@@ -149,6 +149,14 @@ TEST(FastRows, WindowMinimumAndMaximum) {
     });
 }
 
+TEST(FastRows, WindowMean) {
+    WholeCampaign(22, 22, 40, [](int32_t* p1, int32_t* p2, int32_t* p3) {
+        *p1 = 1 + Draw(6);  // 5 and 6 take the plain path
+        *p2 = Draw(3);      // sharpen, mean, relief
+        *p3 = Draw(2) == 0 ? 100 : Draw(301) - 100;
+    });
+}
+
 // A row effect over a block whose source has its margins, with random edge flags.
 void RowCampaign(uint32_t seed, int32_t type, int32_t count,
                  void (*settings)(int32_t* p2, int32_t* p3, int32_t* direction)) {
