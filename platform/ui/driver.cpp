@@ -126,6 +126,8 @@ void SetValue(const DriverEvent& e, HWND dialog) {
         const DWORD kind = static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE)) & BS_TYPEMASK;
         WPARAM wanted = 0;
         if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW || kind == BS_GROUPBOX) {
+            // A button the library made a control of its own (a colour swatch) may take one.
+            if (SendMessage(control, WM_DRIVER_SETVALUE, 0, reinterpret_cast<LPARAM>(e.text.c_str())) != 0) return;
             Fail(e, "button " + std::to_string(e.id) + " takes no value; click it");
             return;
         }

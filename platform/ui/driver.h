@@ -14,7 +14,8 @@
 //                                  edit field, 0/1 for a check box or radio button, the
 //                                  entry text (or #INDEX) of a list or combo box, the tab
 //                                  index of a tab control, or any text for the library's
-//                                  own controls (sent as WM_DRIVER_SETVALUE)
+//                                  own controls and push buttons it made its own, such
+//                                  as colour swatches (sent as WM_DRIVER_SETVALUE)
 //   select ID INDEX                choose entry INDEX (from 0) of a list, combo box or tab
 //   click ID                       press and release the mouse over control ID
 //   dblclick ID [X Y]              a double click (at the centre, or at X Y)

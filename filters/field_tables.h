@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/catalogue/fields.h"
+#include "filters/filter_table.h"
 
 namespace tessera {
 
-// A filter id and the fields of its block, in block order.
+// A filter id and the fields of its block, in dialog order.
 struct FilterFieldTable {
     int32_t filterId;
     std::span<const BlockField> fields;

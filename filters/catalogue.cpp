@@ -1,9 +1,10 @@
-#include "shell/catalogue/catalogue.h"
-
+// The rows of the filter table: every filter id with its name, dialog template (also its
+// help topic), command kind, stepping and engine, and the sizes of the blocks of each kind.
 #include <algorithm>
-#include <array>
 
-#include "shell/params/blocks.h"
+#include "filters/blocks.h"
+#include "filters/editor_blocks.h"
+#include "filters/filter_table.h"
 
 namespace tessera {
 namespace {
@@ -110,7 +111,9 @@ constexpr FilterEntryInfo kCatalogue[] = {
 
 }  // namespace
 
-std::span<const FilterEntryInfo> FilterCatalogue() { return kCatalogue; }
+std::span<const FilterEntryInfo> FilterCatalogue() {
+    return kCatalogue;
+}
 
 const FilterEntryInfo* FindFilter(int32_t filterId) {
     for (const FilterEntryInfo& f : kCatalogue) {
@@ -119,32 +122,55 @@ const FilterEntryInfo* FindFilter(int32_t filterId) {
     return nullptr;
 }
 
+int32_t TemplateIdOfFilter(int32_t filterId) {
+    const FilterEntryInfo* f = FindFilter(filterId);
+    return f != nullptr ? f->templateId : 0;
+}
+
 bool HasEntryPoint(int32_t filterId) {
-    return FindFilter(filterId) != nullptr && filterId != 263 && filterId != 264 &&
-           filterId != 268;
+    return FindFilter(filterId) != nullptr && filterId != 263 && filterId != 264 && filterId != 268;
 }
 
 int32_t BlockSizeOfKind(int32_t commandKind) {
     switch (commandKind) {
-        case kKindSlider: return static_cast<int32_t>(sizeof(SliderParams));
-        case kKindVariation: return static_cast<int32_t>(sizeof(VariationParams));
-        case kKindStepList: return static_cast<int32_t>(sizeof(StepListParams));
-        case kKindScatter: return kScatterParamsSize;
-        case kKindPattern: return kPatternParamsSize;
-        case kKindLevels: return kLevelsParamsSize;
-        case kKindPicture: return static_cast<int32_t>(sizeof(PictureParams));
-        case kKindSelectiveHue: return kSelectiveHueParamsSize;
-        case kKindMeshWarp: return kMeshWarpParamsSize;
-        case kKindLighting: return kLightSetSize;
-        case kKindLensFlare: return kLensFlareParamsSize;
-        case kKindKernel: return static_cast<int32_t>(sizeof(KernelParams));
-        case kKindRotate: return kRotateParamsSize;
-        case kKindCornerDistort: return kCornerDistortParamsSize;
-        case kKindFrequency: return static_cast<int32_t>(sizeof(FrequencyParams));
-        case kKindCurveMap: return kMapParamsSize;
-        case kKindStepListBlock: return static_cast<int32_t>(sizeof(StepListBlockHead));
-        case kKindLegacy: return static_cast<int32_t>(sizeof(LegacyFilterParams));
-        default: return 0;
+        case kKindSlider:
+            return static_cast<int32_t>(sizeof(SliderParams));
+        case kKindVariation:
+            return static_cast<int32_t>(sizeof(VariationParams));
+        case kKindStepList:
+            return static_cast<int32_t>(sizeof(StepListParams));
+        case kKindScatter:
+            return static_cast<int32_t>(sizeof(ScatterParams));
+        case kKindPattern:
+            return kPatternParamsSize;
+        case kKindLevels:
+            return static_cast<int32_t>(sizeof(LevelsParams));
+        case kKindPicture:
+            return static_cast<int32_t>(sizeof(PictureParams));
+        case kKindSelectiveHue:
+            return static_cast<int32_t>(sizeof(SelectiveHueSaturationParams));
+        case kKindMeshWarp:
+            return static_cast<int32_t>(sizeof(MeshWarpParams));
+        case kKindLighting:
+            return static_cast<int32_t>(sizeof(LightSet));
+        case kKindLensFlare:
+            return static_cast<int32_t>(sizeof(LensFlareParams));
+        case kKindKernel:
+            return static_cast<int32_t>(sizeof(KernelParams));
+        case kKindRotate:
+            return static_cast<int32_t>(sizeof(RotateParams));
+        case kKindCornerDistort:
+            return static_cast<int32_t>(sizeof(CornerDistortParams));
+        case kKindFrequency:
+            return static_cast<int32_t>(sizeof(FrequencyParams));
+        case kKindCurveMap:
+            return static_cast<int32_t>(sizeof(CurveMapParams));
+        case kKindStepListBlock:
+            return static_cast<int32_t>(sizeof(StepListBlockHead));
+        case kKindLegacy:
+            return static_cast<int32_t>(sizeof(LegacyFilterParams));
+        default:
+            return 0;
     }
 }
 
@@ -159,8 +185,8 @@ bool IsAcceptableBlock(int32_t filterId, int32_t commandKind, uint32_t size) {
     // A legacy block is run through the slider routines; it is only accepted for the filters
     // whose legacy fields are known.
     if (commandKind == kKindLegacy) {
-        const bool legacyKnown = f->commandKind == kKindSlider || filterId == 235 ||
-                                 filterId == 237;
+        const bool legacyKnown =
+            f->commandKind == kKindSlider || filterId == 235 || filterId == 237;
         return legacyKnown && size == sizeof(LegacyFilterParams);
     }
     return commandKind == f->commandKind &&
