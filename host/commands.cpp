@@ -65,7 +65,8 @@ ScriptProblem PrepareDialog(const FilterLibrary& library, const Command& command
             return ScriptProblem::kMalformed;
         }
     }
-    std::vector<char> message(4096, '\0');
+    // Room for the library's whole report: it lists the first bad lines and counts the rest.
+    std::vector<char> message(64 * 1024, '\0');
     if (library.setDialogScript(text.c_str(), message.data(),
                                 static_cast<int32_t>(message.size())) == 0) {
         std::string lines = message.data();
