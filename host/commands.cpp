@@ -214,7 +214,7 @@ int RunCommand(const Command& command) {
 
     StartProgress(request.filter.name);
     RunOutcome outcome = RunFilter(library, request, source);
-    EndProgress();
+    EndProgress(outcome.status == RunStatus::kDone);
     TesseraDialogReport report{};
     library.getDialogReport(&report);
     const std::vector<int32_t> hostCommands = extension.chosen;

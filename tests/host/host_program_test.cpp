@@ -191,6 +191,9 @@ TEST_F(HostProgram, MalformedCommandLinesGetUsageAndExitTwo) {
         {"run", "236", input, output, "--colour=red"},
         {"run", "236", input, output, "--set", "noequals"},
         {"run", "236", input, output, "--set", "=5"},
+        {"run", "236", input, files("out.png")},
+        {"run", "236", input, files("out.BMP.jpeg")},
+        {"run", "236", input, output, "--screenshot", files("dialog.png")},
     };
     for (const auto& args : cases) {
         std::string joined;
@@ -199,11 +202,28 @@ TEST_F(HostProgram, MalformedCommandLinesGetUsageAndExitTwo) {
         const ProgramResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.starts_with("tessera: ")) << r.err;
+        // One line that says what is wrong, and for a malformed command line one that
+        // points at the help, not the whole help.
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_FALSE(Contains(r.err, "usage:")) << r.err;
         ExpectOnlyInput();
     }
     const ProgramResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(Contains(help.out, "usage: tessera list"));
+    const ProgramResult png = Run({"run", "236", input, files("out.png")});
+    EXPECT_TRUE(Contains(png.err, "out.png is not a .bmp name")) << png.err;
+    EXPECT_TRUE(Contains(Run({"paint"}).err, "tessera --help"));
+    for (const char* flag : {"--version", "version"}) {
+        const ProgramResult version = Run({flag});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_TRUE(version.out.starts_with("tessera ")) << version.out;
+        EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+    }
+    // Any letter case of the extension, and no extension at all, are bitmaps.
+    for (const char* name : {"upper.BMP", "mixed.Bmp", "plain"}) {
+        EXPECT_EQ(Run({"run", "236", input, files(name)}).exitCode, 0) << name;
+    }
 }
 
 TEST_F(HostProgram, MissingLibraryIsAClearError) {
