@@ -685,5 +685,46 @@ TEST_F(HostProgram, WithoutTheExtensionADialogThatNeedsAPreviewCancels) {
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 
+TEST_F(HostProgram, AScriptEventOnAMissingControlFailsTheRunAndWritesNothing) {
+    const std::string script = files("script.txt");
+    WriteBytes(script, {'s', 'e', 't', ' ', '1', '0', '7', ' ', '4', '\n',
+                        's', 'e', 't', ' ', '9', '9', '9', ' ', '3', '\n', 'o', 'k', '\n'});
+    const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err, "line 2: there is no control 999")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "no output written")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(keptBlock(259))) << "settings kept from a bad script";
+}
+
+TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
+    const std::string script = files("script.txt");
+    const std::string text = "set 107 3000\nok\n";
+    WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
+    const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
+                                "set to 50"))
+        << r.err;
+    EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
+}
+
+TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"234", "no variation was chosen"}, {"238", "no variation was chosen"},
+        {"267", "no picture was chosen"},   {"270", "no picture was chosen"}};
+    for (const auto& [id, says] : cases) {
+        const ProgramResult r = Run({"run", id, input, output});
+        EXPECT_EQ(r.exitCode, 1) << id;
+        EXPECT_TRUE(Contains(r.err, says)) << id << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << id;
+    }
+    // A user who cancels is told so.
+    const std::string script = files("cancel.txt");
+    WriteBytes(script, {'c', 'a', 'n', 'c', 'e', 'l', '\n'});
+    const ProgramResult cancelled = Run({"run", "234", input, output, "--dialog", script});
+    EXPECT_TRUE(Contains(cancelled.err, "the dialog was cancelled")) << cancelled.err;
+}
+
 }  // namespace
 }  // namespace tessera::hosttest
