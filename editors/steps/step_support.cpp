@@ -8,6 +8,7 @@
 #include "filters/run_support.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -85,7 +86,7 @@ bool MakeStepPair(RasterImage* destination, RasterImage* source, StepPair* pair)
 }
 
 bool StepAbortRequested(const StepProgress& p) {
-    return p.abort != nullptr && (p.abort() & 0xFF) != 0;
+    return AbortRequested(p.abort);
 }
 
 void ReportStepProgress(const StepProgress& p, int32_t done, int32_t total) {
