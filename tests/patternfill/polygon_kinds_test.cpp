@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "patternfill/engine_state.h"
 #include "patternfill/kinds/families.h"
 #include "patternfill/kinds/wallpaper_geometry.h"
 #include "polygon_kind_support.h"
@@ -380,6 +381,44 @@ TEST(PolygonKinds, ParallelogramSeamsJoinAcrossTheTileEdge) {
             EXPECT_GT(jump, 30);
         } else {
             EXPECT_LE(jump, 4);
+        }
+    }
+}
+
+// The progress total of a tile build: the rows the kind walks, less one, plus the target height
+// (progress mode 1) or plus one (mode 2).
+TEST(PolygonKinds, ProgressTotals) {
+    for (int32_t kind : kPolygonKinds) {
+        for (int32_t mode : {1, 2}) {
+            KindSetup setup;
+            setup.kind = kind;
+            setup.progressMode = mode;
+            setup.bottom = kind == 17 ? 140 : 110;
+            const KindRun run = RunKind(setup, SmoothPicture);
+            const SymmetryEffect& e = *run.effect;
+            int32_t walked = 0;
+            switch (kind) {
+                case 1:
+                    walked = e.tileHeight;
+                    break;
+                case 2:
+                case 9:
+                case 10:
+                    walked = e.cellHeight;
+                    break;
+                case 11:  // walks s rows but counts 2s
+                    walked = 2 * e.cellHeight;
+                    break;
+                case 13:
+                case 16:
+                    walked = e.tileHeight;
+                    break;
+                default:  // the strip is half the tile high
+                    walked = e.tileHeight / 2;
+                    break;
+            }
+            const int32_t extra = mode == 1 ? setup.canvasHeight : 1;
+            EXPECT_EQ(Engine().progressTotal, walked - 1 + extra) << kind << " mode " << mode;
         }
     }
 }
