@@ -423,5 +423,39 @@ TEST(PolygonKinds, ProgressTotals) {
     }
 }
 
+// Faded seams make the tile smoother: on a ramp that the patch edges cut, the summed jumps
+// between neighbouring tile pixels shrink once the seams are cross-faded.
+TEST(PolygonKinds, FadedTilesAreSmoother) {
+    const auto ramp = [](int32_t x, int32_t y, int32_t) {
+        return static_cast<uint8_t>((x + 2 * y) / 3);
+    };
+    for (int32_t kind : {1, 2, 9, 11, 13, 15, 16}) {
+        int64_t energy[2] = {0, 0};
+        for (int32_t i = 0; i < 2; ++i) {
+            KindSetup setup;
+            setup.kind = kind;
+            setup.mode = 1;
+            setup.left = 30;
+            setup.right = 110;
+            setup.top = 20;
+            setup.bottom = 100;
+            setup.blendPercent = i == 0 ? 0 : 80;
+            const KindRun run = RunKind(setup, ramp);
+            for (int32_t y = 0; y < run.Height(); ++y) {
+                for (int32_t x = 0; x < run.Width(); ++x) {
+                    const int32_t v = run.T(x, y);
+                    const int32_t right = run.T((x + 1) % run.Width(), y);
+                    const int32_t up = run.T(x, (y + 1) % run.Height());
+                    const int32_t jr = std::abs(v - right);
+                    const int32_t ju = std::abs(v - up);
+                    // Count only jumps larger than the ramp's own steps.
+                    energy[i] += (jr > 4 ? jr : 0) + (ju > 4 ? ju : 0);
+                }
+            }
+        }
+        EXPECT_LT(energy[1] * 2, energy[0]) << "kind " << kind;
+    }
+}
+
 }  // namespace
 }  // namespace tessera
