@@ -157,6 +157,31 @@ TEST(FastRows, WindowMean) {
     });
 }
 
+TEST(FastRows, GaussianBlur) {
+    SeedRandom(259);
+    for (const Shape& s : CampaignShapes(40)) {
+        TestImage in(s.width, s.height, s.channels, s.pad);
+        Fill(in);
+        const int32_t radii[] = {1, 2, 4, 7, 20, 50};
+        const int32_t radius = radii[Draw(6)];
+        auto run = [&] {
+            TestImage out(s.width, s.height, s.channels, 3);
+            out.Fill(0x33);
+            const int32_t last = s.height - 1;
+            const int32_t r =
+                s.bottomUp
+                    ? GaussianBlurRows(in.Row(last), s.width, s.height, s.height, out.Row(last),
+                                       -in.stride, -out.stride, s.channels, radius, nullptr,
+                                       nullptr)
+                    : GaussianBlurRows(in.Row(0), s.width, s.height, s.height, out.Row(0),
+                                       in.stride, out.stride, s.channels, radius, nullptr, nullptr);
+            EXPECT_EQ(r, 0);
+            return out;
+        };
+        ExpectFastEqualsPlain(run, "Gaussian " + Describe(s) + " radius " + std::to_string(radius));
+    }
+}
+
 // A row effect over a block whose source has its margins, with random edge flags.
 void RowCampaign(uint32_t seed, int32_t type, int32_t count,
                  void (*settings)(int32_t* p2, int32_t* p3, int32_t* direction)) {
