@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "effects/kernels/gaussian_blur.h"
 #include "effects/kernels/gaussian_fast_rows.h"
 #include "effects/kernels/kernel_rows.h"
