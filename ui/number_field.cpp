@@ -1,9 +1,12 @@
 // The library's number field ("TesseraNumber"): a value with a range and a step, shown with
-// the decimals its format asks for.
+// the decimals its format asks for. The arrow keys step the value; typed digits are edited
+// in place and taken on Enter or when the field loses the focus. The window text always
+// holds the value shown, so a description of the dialog reads it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gfx/gdi.h"
 #include "platform/ui/window.h"
@@ -22,6 +25,8 @@ struct NumberState {
     double value = 0.0;
     double step = 1.0;
     int32_t decimals = 0;
+    bool editing = false;  // typed characters not yet taken
+    char typed[40] = {};
 };
 
 NumberState* StateOf(plat::HWND control) {
@@ -30,18 +35,35 @@ NumberState* StateOf(plat::HWND control) {
     return s != nullptr && s->magic == kNumberMagic ? s : nullptr;
 }
 
-int32_t DecimalsOf(int32_t format) { return std::clamp(format - 16, 0, 6); }
+int32_t DecimalsOf(int32_t format) {
+    return std::clamp(format - 16, 0, 6);
+}
 
 double Bounded(const NumberState& s, double v) {
     if (!std::isfinite(v)) v = s.minimum;
     return std::clamp(v, s.minimum, s.maximum);
 }
 
+void FormatValue(const NumberState& s, char* text, size_t size) {
+    std::snprintf(text, size, "%.*f", s.decimals, s.value);
+}
+
+// Shows the value (and drops any typing not taken).
+void ShowValue(plat::HWND control, NumberState& s) {
+    s.editing = false;
+    s.typed[0] = '\0';
+    char text[64];
+    FormatValue(s, text, sizeof text);
+    plat::SetWindowText(control, text);
+    plat::InvalidateRect(control, nullptr, plat::FALSE);
+}
+
 void UserSet(plat::HWND control, NumberState& s, double value) {
     const double v = Bounded(s, value);
-    if (v == s.value) return;
+    const bool changed = v != s.value;
     s.value = v;
-    plat::InvalidateRect(control, nullptr, plat::FALSE);
+    ShowValue(control, s);
+    if (!changed) return;
     plat::SendMessage(plat::GetParent(control), plat::WM_COMMAND,
                       plat::MAKEWPARAM(plat::GetDlgCtrlID(control), kNumberFieldChanged),
                       reinterpret_cast<plat::LPARAM>(control));
@@ -54,12 +76,45 @@ void Paint(plat::HWND control, const NumberState& s) {
     plat::GetClientRect(control, &r);
     plat::FillRect(dc, &r, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::WHITE_BRUSH)));
     plat::FrameRect(dc, &r, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::GRAY_BRUSH)));
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*f", s.decimals, s.value);
+    char text[64];
+    if (s.editing) {
+        std::snprintf(text, sizeof text, "%s", s.typed);
+    } else {
+        FormatValue(s, text, sizeof text);
+    }
     plat::RECT inner{r.left + 2, r.top, r.right - 3, r.bottom};
     plat::SetBkMode(dc, plat::TRANSPARENT);
     plat::DrawText(dc, text, -1, &inner, plat::DT_RIGHT | plat::DT_VCENTER | plat::DT_SINGLELINE);
     plat::EndPaint(control, &ps);
+}
+
+// The typed text as the new value; text that is no number puts the old value back.
+void TakeTyping(plat::HWND control, NumberState& s) {
+    char* end = nullptr;
+    const double v = std::strtod(s.typed, &end);
+    if (end == s.typed) {
+        ShowValue(control, s);
+        return;
+    }
+    UserSet(control, s, v);
+}
+
+void Type(plat::HWND control, NumberState& s, char c) {
+    if (!s.editing) {
+        s.editing = true;
+        s.typed[0] = '\0';
+    }
+    size_t length = std::strlen(s.typed);
+    if (c == '\b') {
+        if (length > 0) s.typed[length - 1] = '\0';
+    } else if (((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') &&
+               length + 1 < sizeof s.typed) {
+        s.typed[length] = c;
+        s.typed[length + 1] = '\0';
+    } else {
+        return;
+    }
+    plat::InvalidateRect(control, nullptr, plat::FALSE);
 }
 
 plat::LRESULT NumberProc(plat::HWND control, plat::UINT message, plat::WPARAM wParam,
@@ -84,12 +139,27 @@ plat::LRESULT NumberProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
             }
             break;
         case plat::WM_GETDLGCODE:
-            return plat::DLGC_WANTARROWS;
+            if (s != nullptr && s->editing &&
+                (wParam == plat::VK_RETURN || wParam == plat::VK_ESCAPE)) {
+                return plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS | plat::DLGC_WANTALLKEYS;
+            }
+            return plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS;
         case plat::WM_KEYDOWN:
             if (s != nullptr) {
                 if (wParam == plat::VK_UP) UserSet(control, *s, s->value + s->step);
                 if (wParam == plat::VK_DOWN) UserSet(control, *s, s->value - s->step);
+                if (wParam == plat::VK_RETURN && s->editing) TakeTyping(control, *s);
+                if (wParam == plat::VK_ESCAPE && s->editing) ShowValue(control, *s);
             }
+            return 0;
+        case plat::WM_CHAR:
+            if (s != nullptr) Type(control, *s, static_cast<char>(wParam));
+            return 0;
+        case plat::WM_KILLFOCUS:
+            if (s != nullptr && s->editing) TakeTyping(control, *s);
+            break;
+        case plat::WM_LBUTTONDOWN:
+            plat::SetFocus(control);
             return 0;
         case plat::WM_DRIVER_SETVALUE: {
             const char* text = reinterpret_cast<const char*>(lParam);
@@ -108,12 +178,17 @@ plat::LRESULT NumberProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
 
 }  // namespace
 
-plat::WNDPROC NumberFieldWindowProc() { return &NumberProc; }
+plat::WNDPROC NumberFieldWindowProc() {
+    return &NumberProc;
+}
 
 void InitNumberField(plat::HWND dialog, int id, int32_t format, int32_t, int32_t, int32_t,
                      int32_t) {
-    NumberState* s = StateOf(plat::GetDlgItem(dialog, id));
-    if (s != nullptr) s->decimals = DecimalsOf(format);
+    plat::HWND control = plat::GetDlgItem(dialog, id);
+    NumberState* s = StateOf(control);
+    if (s == nullptr) return;
+    s->decimals = DecimalsOf(format);
+    ShowValue(control, *s);
 }
 
 void SetNumberFieldRange(plat::HWND dialog, int id, double minimum, double maximum, double value,
@@ -128,7 +203,7 @@ void SetNumberFieldRange(plat::HWND dialog, int id, double minimum, double maxim
     s->step = std::isfinite(step) && step > 0 ? step : 1.0;
     s->decimals = DecimalsOf(format);
     s->value = Bounded(*s, value);
-    plat::InvalidateRect(control, nullptr, plat::FALSE);
+    ShowValue(control, *s);
 }
 
 void SetNumberFieldValue(plat::HWND dialog, int id, double value, int32_t) {
@@ -136,7 +211,7 @@ void SetNumberFieldValue(plat::HWND dialog, int id, double value, int32_t) {
     NumberState* s = StateOf(control);
     if (s == nullptr) return;
     s->value = Bounded(*s, value);
-    plat::InvalidateRect(control, nullptr, plat::FALSE);
+    ShowValue(control, *s);
 }
 
 double GetNumberFieldValue(plat::HWND dialog, int id, int32_t) {

@@ -6,6 +6,7 @@
 
 #include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -21,7 +22,9 @@ uint16_t ReadU16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-ptrdiff_t ShapeRowBytes(int32_t width) { return (static_cast<ptrdiff_t>(width) + 3) / 4 * 4; }
+ptrdiff_t ShapeRowBytes(int32_t width) {
+    return (static_cast<ptrdiff_t>(width) + 3) / 4 * 4;
+}
 
 uint8_t* AllocShapePixels(int32_t width, int32_t height) {
     const int64_t bytes = static_cast<int64_t>(ShapeRowBytes(width)) * height + kShapeSpareBytes;
@@ -82,9 +85,8 @@ int32_t LoadShapeFromMemory(const uint8_t* data, size_t size, uint8_t** pixels, 
     if (loaded != kBitmapOk || image == nullptr) return Fail(pixels, width, height);
     const int32_t w = image->width;
     const int32_t h = image->height;
-    uint8_t* block = (image->mode == kModeGray && image->bitsPerPixel == 8)
-                         ? AllocShapePixels(w, h)
-                         : nullptr;
+    uint8_t* block =
+        (image->mode == kModeGray && image->bitsPerPixel == 8) ? AllocShapePixels(w, h) : nullptr;
     if (block == nullptr) {
         DestroyRasterImage(image);
         return Fail(pixels, width, height);
@@ -105,23 +107,21 @@ int32_t LoadShapeFromMemory(const uint8_t* data, size_t size, uint8_t** pixels, 
 int32_t LoadShapeBitmap(const char* path, uint8_t** pixels, int32_t* width, int32_t* height) {
     if (pixels == nullptr || width == nullptr || height == nullptr) return kLoadFailed;
     if (path == nullptr || path[0] == 0) return Fail(pixels, width, height);
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return Fail(pixels, width, height);
+    // The platform's open refuses anything but a regular file without waiting on it.
+    const plat::FileHandle file = plat::OpenFile(path, plat::kOpenRead);
+    if (file == plat::kFileError) return Fail(pixels, width, height);
     int32_t result = kLoadFailed;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        if (end > 0 && end <= kMaxShapeFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-            const auto size = static_cast<size_t>(end);
-            auto* data = static_cast<uint8_t*>(MemAlloc(static_cast<int64_t>(size)));
-            if (data != nullptr) {
-                if (std::fread(data, 1, size, file) == size) {
-                    result = LoadShapeFromMemory(data, size, pixels, width, height);
-                }
-                MemFree(data);
+    const int32_t end = plat::_llseek(file, 0, 2);
+    if (end > 0 && end <= kMaxShapeFileBytes && plat::_llseek(file, 0, 0) == 0) {
+        auto* data = static_cast<uint8_t*>(MemAlloc(end));
+        if (data != nullptr) {
+            if (plat::_lread(file, data, static_cast<uint32_t>(end)) == end) {
+                result = LoadShapeFromMemory(data, static_cast<size_t>(end), pixels, width, height);
             }
+            MemFree(data);
         }
     }
-    std::fclose(file);
+    plat::_lclose(file);
     if (result != 0) return Fail(pixels, width, height);
     return result;
 }
