@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "effects/effect_instance.h"
-#include "effects/fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "effects/window_fast_rows.h"
 #include "platform/memory.h"
 #include "filters/host_calls.h"
