@@ -101,12 +101,14 @@ extern "C" TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* repor
         }
     }
     report->eventsLeft = plat::DriverPendingEvents();
+    report->scriptFailed = plat::DriverScriptFailed() ? 1 : 0;
 }
 
 extern "C" TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t size) {
     std::string all;
     for (const plat::DriverRecord& r : plat::DriverRecords()) {
         if (r.kind == plat::RecordKind::Error) all += "error: ";
+        if (r.kind == plat::RecordKind::Note) all += "note: ";
         if (r.kind == plat::RecordKind::Description) all += "describe: ";
         // A record of several lines continues on lines indented by two blanks.
         std::string line = r.line;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "editors/editors_api.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 

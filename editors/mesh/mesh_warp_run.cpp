@@ -12,7 +12,7 @@
 #include "editors/rotate/host_block.h"
 #include "effects/kernels/mesh_warp.h"
 #include "platform/memory.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

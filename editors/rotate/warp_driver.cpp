@@ -12,7 +12,7 @@
 #include "editors/rotate/host_block.h"
 #include "editors/rotate/rotation_math.h"
 #include "effects/kernels/quad_warp.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

@@ -66,6 +66,9 @@ typedef struct TesseraDialogReport {
     int32_t eventsLeft;        /* events of the script that no dialog took */
     int32_t lastEndCode;       /* end code of the dialog that closed last (the outermost one
                                   closes last), 0 when none did */
+    int32_t scriptFailed;      /* 1 when an event named a control the dialog does not have:
+                                  the rest of the script was dropped and the dialogs ended as
+                                  cancelled */
 } TesseraDialogReport;
 
 TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report);

@@ -186,7 +186,8 @@ enum class RecordKind {
     Beep,
     Screenshot,
     Description,
-    Error
+    Error,
+    Note  // carried out, but not quite as written (a value held within a slider's range)
 };
 
 struct DriverRecord {
@@ -208,6 +209,13 @@ int DriverPendingEvents();
 void DriverApply(const DriverEvent& event, HWND dialog);
 // The innermost modal dialog running, or null.
 HWND DriverCurrentDialog();
+// "line N: " of the event being carried out (empty outside one or for events made in code),
+// for controls that note how they took a value.
+std::string DriverEventWhere();
+// True once an event named a control the dialog does not have: the rest of the script is
+// dropped and every dialog ends as cancelled, so that nothing is made of a script that does
+// not fit the dialog. DriverReset clears it.
+bool DriverScriptFailed();
 
 // What a dialog shows, one control a line in creation order (tab pages included):
 //   ID CLASS "TEXT" and the states that apply: checked, indeterminate, disabled, hidden,

@@ -149,5 +149,67 @@ TEST(FastRows, WindowMinimumAndMaximum) {
     });
 }
 
+TEST(FastRows, WindowMean) {
+    WholeCampaign(22, 22, 40, [](int32_t* p1, int32_t* p2, int32_t* p3) {
+        *p1 = 1 + Draw(6);  // 5 and 6 take the plain path
+        *p2 = Draw(3);      // sharpen, mean, relief
+        *p3 = Draw(2) == 0 ? 100 : Draw(301) - 100;
+    });
+}
+
+// A row effect over a block whose source has its margins, with random edge flags.
+void RowCampaign(uint32_t seed, int32_t type, int32_t count,
+                 void (*settings)(int32_t* p2, int32_t* p3, int32_t* direction)) {
+    SeedRandom(seed);
+    for (const Shape& s : CampaignShapes(count)) {
+        TestImage in(s.width + 2, s.height + 2, s.channels, s.pad);
+        Fill(in);
+        int32_t p2 = 0, p3 = 0, direction = 0;
+        settings(&p2, &p3, &direction);
+        EffectInstance* e =
+            CreateEffectInstance(type, kColour, kColour, s.channels, s.width, s.height, 1, p2, p3,
+                                 100, 0, 0.0, static_cast<int16_t>(direction), nullptr);
+        ASSERT_NE(e, nullptr);
+        const auto flags = static_cast<uint8_t>(Draw(16));
+        const int32_t last = s.height - 1;
+        auto run = [&] {
+            TestImage out(s.width, s.height, s.channels, 3);
+            out.Fill(0x33);
+            const int32_t r =
+                s.bottomUp ? RunEffectInstance(in.Row(in.height - 1), out.Row(last), -in.stride,
+                                               -out.stride, 0, 0, s.width, s.height, flags, e,
+                                               nullptr, nullptr)
+                           : RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0,
+                                               s.width, s.height, flags, e, nullptr, nullptr);
+            EXPECT_EQ(r, 0);
+            return out;
+        };
+        ExpectFastEqualsPlain(run, "type " + std::to_string(type) + " " + Describe(s) + " flags " +
+                                       std::to_string(flags) + " p " + std::to_string(p2) + " " +
+                                       std::to_string(p3) + " dir " + std::to_string(direction));
+        DestroyEffectInstance(e);
+    }
+}
+
+TEST(FastRows, ThreeByThreeConvolutions) {
+    // The four-neighbour Laplacian and the binomial blur, mostly at the amount 100 that the
+    // vector rows take; other amounts keep the plain rows.
+    for (const int32_t type : {5, 8}) {
+        RowCampaign(static_cast<uint32_t>(type), type, 30, [](int32_t* p2, int32_t* p3, int32_t*) {
+            *p2 = Draw(2);
+            *p3 = Draw(4) == 0 ? Draw(400) - 100 : 100;
+        });
+    }
+}
+
+TEST(FastRows, Relief) {
+    RowCampaign(20, 20, 60, [](int32_t* p2, int32_t* p3, int32_t* direction) {
+        *p2 = Draw(4);  // no base, mid grey, black, the foreground colour
+        const int32_t amounts[] = {0, 1, 50, 127, 128, 255, -128, 300, 1000};
+        *p3 = amounts[Draw(9)];
+        *direction = Draw(9);  // 8 draws no relief pair
+    });
+}
+
 }  // namespace
 }  // namespace tessera

@@ -361,5 +361,28 @@ TEST(PolygonKinds, SeamsSoftenOnlyTheBorder) {
     }
 }
 
+// On a ramp the parallelogram's tile joins itself across its edges once the seams are faded:
+// the jump of about the patch size shrinks to a few levels.
+TEST(PolygonKinds, ParallelogramSeamsJoinAcrossTheTileEdge) {
+    const auto ramp = [](int32_t x, int32_t y, int32_t) { return static_cast<uint8_t>(x + y / 2); };
+    for (int32_t percent : {0, 60}) {
+        KindSetup setup;
+        setup.kind = 1;
+        setup.mode = 1;
+        setup.blendPercent = percent;
+        const KindRun run = RunKind(setup, ramp);
+        int32_t jump = 0;
+        for (int32_t y = 0; y < run.Height(); ++y)
+            jump = std::max(jump, std::abs(run.T(run.Width() - 1, y) - run.T(0, y)));
+        for (int32_t x = 0; x < run.Width(); ++x)
+            jump = std::max(jump, std::abs(run.T(x, run.Height() - 1) - run.T(x, 0)));
+        if (percent == 0) {
+            EXPECT_GT(jump, 30);
+        } else {
+            EXPECT_LE(jump, 4);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessera
