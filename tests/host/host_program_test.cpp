@@ -310,7 +310,8 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
                 EXPECT_TRUE(std::filesystem::exists(keptBlock(f.id)));
                 std::filesystem::remove(output);
                 if (!Contains(worked, f.name)) worked += std::string(" ") + f.name;
-            } else if (Contains(r.err, "the dialog was cancelled")) {
+            } else if (Contains(r.err, "the dialog was cancelled") ||
+                       Contains(r.err, " was chosen, so the dialog ended as cancelled")) {
                 // A dialog that needs the user's choice ends as cancelled without a script;
                 // it keeps what it showed for the next run.
                 EXPECT_EQ(r.exitCode, 1) << r.err;
