@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,39 @@ int32_t GetProgramDirectory(char* buffer, int32_t capacity) {
 
 int32_t GetHelpDirectory(char* buffer, int32_t capacity) {
     return GetProgramDirectory(buffer, capacity);
+}
+
+int32_t GetStateDirectory(char* buffer, int32_t capacity) {
+    if (buffer == nullptr || capacity <= 0) return 0;
+    buffer[0] = '\0';
+    std::string folder;
+    const char* chosen = std::getenv("TESSERA_STATE_DIR");
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (chosen != nullptr && *chosen != '\0') {
+        folder = chosen;
+    } else if (xdg != nullptr && *xdg == '/') {
+        folder = std::string(xdg) + "/tessera";
+    } else if (home != nullptr && *home != '\0') {
+        folder = std::string(home) + "/.local/state/tessera";
+    } else {
+        return 0;
+    }
+    return WriteDirectory(buffer, capacity, folder);
+}
+
+int32_t MakeStateDirectory() {
+    char folder[kPathCapacity];
+    if (GetStateDirectory(folder, kPathCapacity) == 0) return 0;
+    // Every folder on the way, from the first below the root.
+    for (char* p = folder + 1; *p != '\0'; ++p) {
+        if (*p != '/') continue;
+        *p = '\0';
+        mkdir(folder, 0700);
+        *p = '/';
+    }
+    struct stat info {};
+    return stat(folder, &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
 }
 
 int32_t AppendPath(char* buffer, int32_t capacity, const char* text) {

@@ -21,7 +21,9 @@ uint16_t ReadU16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-ptrdiff_t ShapeRowBytes(int32_t width) { return (static_cast<ptrdiff_t>(width) + 3) / 4 * 4; }
+ptrdiff_t ShapeRowBytes(int32_t width) {
+    return (static_cast<ptrdiff_t>(width) + 3) / 4 * 4;
+}
 
 uint8_t* AllocShapePixels(int32_t width, int32_t height) {
     const int64_t bytes = static_cast<int64_t>(ShapeRowBytes(width)) * height + kShapeSpareBytes;
@@ -82,9 +84,8 @@ int32_t LoadShapeFromMemory(const uint8_t* data, size_t size, uint8_t** pixels, 
     if (loaded != kBitmapOk || image == nullptr) return Fail(pixels, width, height);
     const int32_t w = image->width;
     const int32_t h = image->height;
-    uint8_t* block = (image->mode == kModeGray && image->bitsPerPixel == 8)
-                         ? AllocShapePixels(w, h)
-                         : nullptr;
+    uint8_t* block =
+        (image->mode == kModeGray && image->bitsPerPixel == 8) ? AllocShapePixels(w, h) : nullptr;
     if (block == nullptr) {
         DestroyRasterImage(image);
         return Fail(pixels, width, height);

@@ -1,10 +1,10 @@
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "platform/paths.h"
 
 namespace tessera {
 namespace {
@@ -32,6 +32,41 @@ TEST(Paths, TooLongDirectoriesAndAppendsAreRefused) {
     EXPECT_STREQ(small, "/a/bcdefgh");
     EXPECT_EQ(AppendPath(small, sizeof small, "xy"), 0);
     EXPECT_STREQ(small, "/a/bcdefgh") << "a refused append changes nothing";
+}
+
+TEST(Paths, StateFolderFollowsTheSettingsInTheirOrderAndIsMadeOnDemand) {
+    const char* keep[] = {"TESSERA_STATE_DIR", "XDG_STATE_HOME", "HOME"};
+    std::string saved[3];
+    bool had[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (const char* v = std::getenv(keep[i])) {
+            saved[i] = v;
+            had[i] = true;
+        }
+    }
+    char buffer[kPathCapacity];
+    const std::string base = ::testing::TempDir() + "tessera-state-test";
+    setenv("TESSERA_STATE_DIR", (base + "/a/b").c_str(), 1);
+    setenv("XDG_STATE_HOME", "/xdg", 1);
+    setenv("HOME", "/home/u", 1);
+    ASSERT_EQ(GetStateDirectory(buffer, kPathCapacity), 1);
+    EXPECT_EQ(std::string(buffer), base + "/a/b/");
+    EXPECT_EQ(MakeStateDirectory(), 1);
+    EXPECT_EQ(MakeStateDirectory(), 1) << "an existing folder is fine";
+    unsetenv("TESSERA_STATE_DIR");
+    ASSERT_EQ(GetStateDirectory(buffer, kPathCapacity), 1);
+    EXPECT_STREQ(buffer, "/xdg/tessera/");
+    setenv("XDG_STATE_HOME", "relative", 1);  // not an absolute path: ignored
+    ASSERT_EQ(GetStateDirectory(buffer, kPathCapacity), 1);
+    EXPECT_STREQ(buffer, "/home/u/.local/state/tessera/");
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(GetStateDirectory(buffer, kPathCapacity), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(MakeStateDirectory(), 0);
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) setenv(keep[i], saved[i].c_str(), 1);
+    }
 }
 
 }  // namespace
