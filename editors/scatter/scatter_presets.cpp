@@ -253,7 +253,7 @@ int32_t LoadScatterPreset(ScatterParams* params) {
 
     char shape[kPathValueSize];
     if (ReadScatterValue(name, kTextShapeKey, "", shape, sizeof shape) > 0) {
-        char path[sizeof params->shapePath];
+        char path[sizeof params->shapePath] = {};  // the whole field is written: no stale bytes
         bool fits = true;
         if (HasDirectory(shape)) {
             fits = CopyBounded(path, sizeof path, shape);

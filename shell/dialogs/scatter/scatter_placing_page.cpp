@@ -16,8 +16,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
-#include "ui/dialog_ids.h"
 #include "ui/dialog_frame.h"
+#include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 #include "ui/entry_controls.h"
 
@@ -73,9 +73,21 @@ void ShowShapeName(HWND page, const ScatterParams& block) {
     SetDlgItemText(page, kIdShapeName, text);
 }
 
+// The buttons show the chosen shape by their check state too, and name their files, so that
+// a description of the dialog tells them apart.
 void RedrawShapeButtons(HWND page) {
-    for (int id = kFirstShape; id <= kCustomShape; ++id)
+    const ScatterParams* block = ScatterBlockOf(page);
+    for (int id = kFirstShape; id <= kCustomShape; ++id) {
+        const WPARAM check =
+            block != nullptr && block->shapeButton == id ? BST_CHECKED : BST_UNCHECKED;
+        SendDlgItemMessage(page, id, BM_SETCHECK, check, 0);
         InvalidateRect(GetDlgItem(page, id), nullptr, FALSE);
+    }
+}
+
+void NameShapeButton(HWND page, int id, const char* path) {
+    const char* name = std::strrchr(path, '/');
+    SetDlgItemText(page, id, name != nullptr ? name + 1 : path);
 }
 
 RECT ButtonRect(HWND page) {
@@ -255,6 +267,7 @@ void ShowShapeButtons(HWND page, ScatterParams* params) {
     for (int n = 0; n < kBuiltInShapeCount; ++n) {
         const int id = kFirstShape + n;
         if (BuiltInShapePath(id, path, sizeof path) == 0) continue;
+        NameShapeButton(page, id, path);
         if (std::strcmp(path, params->shapePath) == 0) params->shapeButton = id;
         if (state->thumbnails[n] == nullptr)
             state->thumbnails[n] = MakeShapeThumbnail(&r, path, state->palette);
@@ -264,11 +277,14 @@ void ShowShapeButtons(HWND page, ScatterParams* params) {
         if (state->thumbnails[6] != nullptr) DeleteObject(state->thumbnails[6]);
         state->thumbnails[6] = MakeShapeThumbnail(&r, params->shapePath, state->palette);
         if (state->thumbnails[6] != nullptr) {
+            NameShapeButton(page, kCustomShape, params->shapePath);
             params->shapeButton = kCustomShape;
             std::memcpy(params->customShapePath, params->shapePath, sizeof params->shapePath);
         } else {
             params->shapeButton = kFirstShape;
-            BuiltInShapePath(kFirstShape, params->shapePath, sizeof params->shapePath);
+            char first[sizeof params->shapePath] = {};
+            BuiltInShapePath(kFirstShape, first, sizeof first);
+            std::memcpy(params->shapePath, first, sizeof first);
         }
     }
     ShowShapeName(page, *params);
@@ -278,7 +294,7 @@ int32_t ChooseShapeFile(HWND page, ScatterParams* params) {
     ScatterDialogState* state = ScatterStateOf(page);
     if (params == nullptr || state == nullptr) return 0;
     char file[kShapePathBytes] = {};
-    char folder[kShapePathBytes] = {};
+    char folder[kShapePathBytes] = {};  // zeroed: the chosen path is copied whole into the block
     params->shapePath[sizeof params->shapePath - 1] = '\0';
     const char* slash = std::strrchr(params->shapePath, '/');
     if (slash != nullptr) {
@@ -310,6 +326,7 @@ int32_t ChooseShapeFile(HWND page, ScatterParams* params) {
     }
     if (state->thumbnails[6] != nullptr) DeleteObject(state->thumbnails[6]);
     state->thumbnails[6] = thumbnail;
+    NameShapeButton(page, kCustomShape, file);
     std::memcpy(params->shapePath, file, sizeof params->shapePath);
     std::memcpy(params->customShapePath, file, sizeof params->customShapePath);
     params->shapeButton = kCustomShape;

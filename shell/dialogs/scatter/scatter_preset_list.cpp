@@ -188,7 +188,8 @@ void DeletePreset(HWND dialog, ScatterParams* params) {
     if (params == nullptr || params->userPreset == 0) return;
     params->presetName[sizeof params->presetName - 1] = '\0';
     char question[256];
-    std::snprintf(question, sizeof question, "%s \"%s\"?", LoadText(kTextDeleteQuestion), params->presetName);
+    std::snprintf(question, sizeof question, "%s \"%s\"?", LoadText(kTextDeleteQuestion),
+                  params->presetName);
     char caption[64];
     std::snprintf(caption, sizeof caption, "%s", LoadText(kTextDeleteCaption));
     if (MessageBox(dialog, question, caption, MB_OKCANCEL | MB_TASKMODAL | MB_ICONQUESTION) != IDOK)
