@@ -363,6 +363,7 @@ int32_t SetScatterDefaultsFromProfile(ScatterParams* params) {
     if (last.empty()) return 0;
     // A recorded name that no preset can have stands for the default preset.
     const char* name = IsValidPresetName(last.c_str()) ? last.c_str() : kTextDefaultPreset;
+    std::memset(params->presetName, 0, sizeof params->presetName);
     std::snprintf(params->presetName, sizeof params->presetName, "%s", name);
     LoadScatterPreset(params);
     return 1;

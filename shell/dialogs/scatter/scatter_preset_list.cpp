@@ -95,6 +95,7 @@ void SelectPreset(HWND dialog, ScatterParams* params) {
     WriteLastUsedPreset(name.c_str());
     // The chosen preset is loaded by its name, whether or not the profile could record it.
     FillScatterDefaults(params);
+    std::memset(params->presetName, 0, sizeof params->presetName);
     std::snprintf(params->presetName, sizeof params->presetName, "%s", name.c_str());
     LoadScatterPreset(params);
 }
@@ -165,6 +166,7 @@ void SavePresetAs(HWND dialog, ScatterParams* params) {
         return;
     }
     const ScatterParams before = *params;
+    std::memset(params->presetName, 0, sizeof params->presetName);
     std::snprintf(params->presetName, sizeof params->presetName, "%s", request.name);
     params->userPreset = 1;
     const LRESULT index = SendDlgItemMessage(dialog, kIdPresetList, CB_ADDSTRING, 0,
