@@ -43,13 +43,30 @@ int32_t RunEffectInstance(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
 // chooses its rectangles by the same test.
 bool IsWholeImageEffect(int32_t type, int32_t p1);
 
-// The 3 x 3 filters (5 rows for kind 15) without an effect object. src holds one margin row
-// and column on every side of the output (two for kind 15).
-int32_t NeighbourhoodFilter(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
-                            ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
-                            int32_t kind, int32_t mode, int32_t amountA, int32_t amountB,
-                            int32_t amountC, int32_t option, int32_t flagA, int32_t unused1,
-                            int32_t unused2);
+// The block of the neighbourhood filter. src holds one margin row and column on every side of
+// the output (two for the diffusion, kind 15); channels is the pixel mode: 1, 3 or 4.
+struct NeighbourhoodBlock {
+    const uint8_t* src = nullptr;   // the first margin pixel of the first margin row
+    ptrdiff_t srcStride = 0;
+    uint8_t* dst = nullptr;
+    ptrdiff_t dstStride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t channels = 0;
+};
+
+// The slider values of the neighbourhood filter.
+struct NeighbourhoodSettings {
+    int32_t kind = 0;           // 1 to 16: the filter id less 199
+    int32_t distribution = 0;   // noise: 0 Gaussian, 1 impulse, 2 uniform, other none
+    int32_t amount = 0;         // strength, threshold or noise amount, by kind
+    int32_t density = 0;        // noise: percentage of the drawn values that are kept
+    int32_t option = 0;         // noise: 0 one draw per pixel; diffusion: non-zero random offsets
+};
+
+// The 3 x 3 filters (5 rows for kind 15) without an effect object. 0, -1 on bad arguments or
+// no memory, kKernelAborted for an unknown kind.
+int32_t NeighbourhoodFilter(const NeighbourhoodBlock& block, const NeighbourhoodSettings& settings);
 
 int32_t ApplyToneTable(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
                        ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,

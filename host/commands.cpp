@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "library_bitmaps.h"
 #include "block_fields.h"
 #include "catalogue_view.h"
 #include "file_io.h"
 #include "host_extension.h"
+#include "library_bitmaps.h"
 #include "library_loader.h"
 #include "progress.h"
 #include "protocol_driver.h"
@@ -173,10 +173,20 @@ int RunCommand(const Command& command) {
         Complain(error);
         return kExitUsage;
     }
+    // An output that cannot be written is found before the filter spends its time.
+    if (!CheckWritable(command.output, &error)) {
+        Complain(error);
+        return kExitFailure;
+    }
     switch (PrepareDialog(library, command, &error)) {
-        case ScriptProblem::kNone: break;
-        case ScriptProblem::kUnreadable: Complain(error); return kExitFailure;
-        case ScriptProblem::kMalformed: Complain(error); return kExitUsage;
+        case ScriptProblem::kNone:
+            break;
+        case ScriptProblem::kUnreadable:
+            Complain(error);
+            return kExitFailure;
+        case ScriptProblem::kMalformed:
+            Complain(error);
+            return kExitUsage;
     }
 
     HostImage source;
@@ -244,9 +254,11 @@ int RunCommand(const Command& command) {
         Complain("no output written");
         return kExitFailure;
     }
-    if (!WriteBitmapImage(BitmapCallsOf(library), command.output, outcome.result, &error)) {
-        Complain(error);
-        return kExitFailure;
+    bool stopped = false;
+    if (!WriteBitmapImage(BitmapCallsOf(library), command.output, outcome.result, &error,
+                          &stopped)) {
+        Complain(stopped ? error + "; " + command.output + " is left as it was" : error);
+        return stopped ? kExitStopped : kExitFailure;
     }
     if (!outcome.block.empty() && !SaveKeptBlock(request.filter.id, outcome.block, &error))
         Complain("the output is written, but the settings could not be kept: " + error);

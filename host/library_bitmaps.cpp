@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "file_io.h"
 #include "library_loader.h"
 
 namespace tessera::host {
@@ -9,11 +10,16 @@ namespace {
 
 std::string Explain(int32_t code) {
     switch (code) {
-        case 2: return "not a readable bitmap file (bad header or compressed data)";
-        case 3: return "the file is short or its pixel data cannot be read";
-        case 4: return "the file cannot be opened";
-        case 5: return "out of memory";
-        default: return "the bitmap could not be read (code " + std::to_string(code) + ")";
+        case 2:
+            return "not a readable bitmap file (bad header or compressed data)";
+        case 3:
+            return "the file is short or its pixel data cannot be read";
+        case 4:
+            return "the file cannot be opened";
+        case 5:
+            return "out of memory";
+        default:
+            return "the bitmap could not be read (code " + std::to_string(code) + ")";
     }
 }
 
@@ -32,7 +38,7 @@ bool AllGrey(const uint8_t* pixels, int32_t rowBytes, int32_t width, int32_t hei
 BitmapCalls BitmapCallsOf(const FilterLibrary& library) {
     BitmapCalls calls;
     calls.load = library.loadBitmap;
-    calls.save = library.saveBitmap;
+    calls.encode = library.encodeBitmap;
     calls.create = library.createImage;
     calls.destroy = library.destroyImage;
     calls.pixels = library.imagePixels;
@@ -82,7 +88,8 @@ bool ReadBitmapImage(const BitmapCalls& calls, const std::string& path, HostImag
 }
 
 bool WriteBitmapImage(const BitmapCalls& calls, const std::string& path, const HostImage& image,
-                      std::string* error) {
+                      std::string* error, bool* stopped) {
+    if (stopped != nullptr) *stopped = false;
     const int32_t mode = image.channels == 1 ? kTesseraImageGrey : kTesseraImageRgb;
     TesseraImage* out = calls.create(mode, image.width, image.height);
     if (out == nullptr) {
@@ -96,10 +103,25 @@ bool WriteBitmapImage(const BitmapCalls& calls, const std::string& path, const H
                     image.pixels.data() + y * image.stride,
                     static_cast<size_t>(image.width) * image.channels);
     }
-    const int32_t code = calls.save(out, path.c_str());
+    // The library encodes, the host writes: the host's writer keeps the old file until the
+    // new one is complete, and knows why a write failed and whether the user stopped it.
+    const auto sink = [](void* context, const void* bytes, int32_t count) -> int32_t {
+        return static_cast<ReplacingWrite*>(context)->Write(bytes, static_cast<size_t>(count)) ? 1
+                                                                                               : 0;
+    };
+    std::string reason;
+    const bool written = WriteFileReplacing(
+        path,
+        [&](ReplacingWrite* file) {
+            if (calls.encode(out, sink, file) == 0) return true;
+            if (file->error().empty()) reason = "the image cannot be encoded as a bitmap";
+            return false;
+        },
+        error, stopped);
     calls.destroy(out);
-    if (code != 0) {
-        *error = path + ": the file cannot be written; any old file is left as it was";
+    if (!written) {
+        if (!reason.empty()) *error = path + ": " + reason;
+        if (stopped == nullptr || !*stopped) *error += "; any old file is left as it was";
         return false;
     }
     return true;

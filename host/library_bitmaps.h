@@ -13,7 +13,7 @@ namespace tessera::host {
 // The library calls the conversion needs; a loaded library fills them, tests may too.
 struct BitmapCalls {
     int32_t (*load)(const char*, int32_t, TesseraImage**, int32_t*) = nullptr;
-    int32_t (*save)(const TesseraImage*, const char*) = nullptr;
+    int32_t (*encode)(const TesseraImage*, TesseraByteSink, void*) = nullptr;
     TesseraImage* (*create)(int32_t, int32_t, int32_t) = nullptr;
     void (*destroy)(TesseraImage*) = nullptr;
     uint8_t* (*pixels)(const TesseraImage*) = nullptr;
@@ -28,7 +28,9 @@ BitmapCalls BitmapCallsOf(const FilterLibrary& library);
 
 bool ReadBitmapImage(const BitmapCalls& calls, const std::string& path, HostImage* image,
                      std::string* error);
+// Writes the image as a bitmap file through WriteFileReplacing: false with the reason in
+// *error, and *stopped set when a Ctrl-C stopped the write (the old file is kept).
 bool WriteBitmapImage(const BitmapCalls& calls, const std::string& path, const HostImage& image,
-                      std::string* error);
+                      std::string* error, bool* stopped = nullptr);
 
 }  // namespace tessera::host

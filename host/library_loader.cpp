@@ -75,7 +75,7 @@ bool LoadFilterLibrary(FilterLibrary* library, std::string* error) {
             !Fetch(module, "TesseraImageWidth", &loaded.imageWidth, error) ||
             !Fetch(module, "TesseraImageHeight", &loaded.imageHeight, error) ||
             !Fetch(module, "TesseraLoadBitmap", &loaded.loadBitmap, error) ||
-            !Fetch(module, "TesseraSaveBitmap", &loaded.saveBitmap, error) ||
+            !Fetch(module, "TesseraEncodeBitmap", &loaded.encodeBitmap, error) ||
             !Fetch(module, "TesseraCreateDisplay", &loaded.createDisplay, error) ||
             !Fetch(module, "TesseraDisplayView", &loaded.displayView, error) ||
             !Fetch(module, "TesseraDisplayColorContext", &loaded.displayColorContext, error) ||

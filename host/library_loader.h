@@ -27,7 +27,7 @@ struct FilterLibrary {
     int32_t (*imageHeight)(const TesseraImage*) = nullptr;
     // Bitmap files, read and written by the library.
     int32_t (*loadBitmap)(const char*, int32_t, TesseraImage**, int32_t*) = nullptr;
-    int32_t (*saveBitmap)(const TesseraImage*, const char*) = nullptr;
+    int32_t (*encodeBitmap)(const TesseraImage*, TesseraByteSink, void*) = nullptr;
     TesseraDisplay* (*createDisplay)(const TesseraDisplayInfo*) = nullptr;
     void* (*displayView)(TesseraDisplay*) = nullptr;
     void* (*displayColorContext)(TesseraDisplay*) = nullptr;

@@ -15,6 +15,7 @@
 
 #include "imaging/convert/convert_image.h"
 #include "imaging/paint_state.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/window.h"
@@ -334,24 +335,6 @@ int32_t LoadFromSource(const ByteSource& source, RasterImage** image, int32_t ho
     return ConvertForHost(image, hostImageMode);
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t put = write(fd, bytes, count);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        count -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
-// Permission bits a newly created file gets (0666 less the process's mask).
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
 }  // namespace
 
 int32_t ImageModeForHostMode(int32_t hostImageMode) {
@@ -370,7 +353,8 @@ int32_t LoadBitmapFile(const char* path, RasterImage** image, int32_t hostImageM
     *image = nullptr;
     if (path == nullptr) return kBitmapOpenFailed;
     ByteSource source;
-    source.fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so a FIFO cannot hold the open; only a regular file is read.
+    source.fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source.fd < 0) return kBitmapOpenFailed;
     // The wait cursor shows while the file is read; the previous one comes back on every
     // way out.
@@ -397,10 +381,8 @@ int32_t LoadBitmapFromMemory(const uint8_t* data, size_t size, RasterImage** ima
     return LoadFromSource(source, image, hostImageMode);
 }
 
-int32_t SaveBitmapFile(void* /*owner*/, const RasterImage* image, const char* path) {
-    if (image == nullptr || path == nullptr || path[0] == '\0' || image->pixels == nullptr) {
-        return kBitmapReadError;
-    }
+int32_t EncodeBitmap(const RasterImage* image, BitmapSink sink, void* context) {
+    if (image == nullptr || sink == nullptr || image->pixels == nullptr) return kBitmapReadError;
     int32_t bitCount = 0;
     switch (image->mode) {
         case kModeRgb:
@@ -444,19 +426,41 @@ int32_t SaveBitmapFile(void* /*owner*/, const RasterImage* image, const char* pa
         const auto grey = static_cast<uint8_t>(i);
         palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = grey;
     }
-
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return kBitmapReadError;
-    bool ok = fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, head, bitsOffset) &&
-              WriteAll(fd, image->pixels, static_cast<size_t>(image->imageBytes)) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(temporary.c_str(), path) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
-        return kBitmapReadError;
+    if (!sink(context, head, bitsOffset)) return kBitmapReadError;
+    // The pixels go in pieces of whole rows, so a sink can stop a long write early.
+    const int64_t rowsPerPiece = std::max<int64_t>(1, kReadChunkBytes / image->rowBytes);
+    for (int64_t row = 0; row < image->height; row += rowsPerPiece) {
+        const int64_t rows = std::min<int64_t>(rowsPerPiece, image->height - row);
+        if (!sink(context, image->pixels + row * image->rowBytes,
+                  static_cast<size_t>(rows * image->rowBytes))) {
+            return kBitmapReadError;
+        }
     }
     return kBitmapOk;
+}
+
+int32_t SaveBitmapFile(void* /*owner*/, const RasterImage* image, const char* path) {
+    if (path == nullptr || path[0] == '\0') return kBitmapReadError;
+    const plat::FileHandle file = plat::OpenFile(path, plat::kOpenWrite | plat::kOpenCreate);
+    if (file == plat::kFileError) return kBitmapReadError;
+    const auto put = [](void* context, const uint8_t* bytes, size_t count) {
+        const auto handle = *static_cast<const plat::FileHandle*>(context);
+        while (count > 0) {
+            const auto piece = static_cast<uint32_t>(std::min<size_t>(count, 1u << 30));
+            if (plat::_lwrite(handle, bytes, piece) != static_cast<int32_t>(piece)) return false;
+            bytes += piece;
+            count -= piece;
+        }
+        return true;
+    };
+    plat::FileHandle handle = file;
+    const int32_t encoded = EncodeBitmap(image, put, &handle);
+    // A failed piece spoils the created file, so closing throws it away.
+    if (encoded != kBitmapOk) {
+        plat::AbandonFile(file);
+        return encoded;
+    }
+    return plat::_lclose(file) == 0 ? kBitmapOk : kBitmapReadError;
 }
 
 }  // namespace tessera

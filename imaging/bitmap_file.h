@@ -41,6 +41,15 @@ int32_t LoadBitmapFile(const char* path, RasterImage** image, int32_t hostImageM
 int32_t LoadBitmapFromMemory(const uint8_t* data, size_t size, RasterImage** image,
                              int32_t hostImageMode);
 
+// Receives the bytes of an encoded file in order; false stops the encoding.
+using BitmapSink = bool (*)(void* context, const uint8_t* bytes, size_t count);
+
+// Encodes a mode-1 (24-bit), mode-3 (32-bit) or mode-5 (8-bit grey with a grey palette)
+// image as a bitmap file and hands its bytes to sink, the header first and then the rows
+// in pieces of about a megabyte. 0 on success, 3 when the image cannot be encoded (null,
+// another mode, a size the format cannot hold) or the sink stopped.
+int32_t EncodeBitmap(const RasterImage* image, BitmapSink sink, void* context);
+
 // Writes a mode-1 (24-bit), mode-3 (32-bit) or mode-5 (8-bit grey with a grey palette)
 // image. The file is written under a temporary name in the same folder and renamed over
 // path only when every byte was written, so a failure leaves an old file as it was.

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,6 +35,15 @@ int32_t WriteDirectory(char* buffer, int32_t capacity, std::string directory) {
 
 }  // namespace
 
+int32_t MakeStateDirectory(char* buffer, int32_t capacity) {
+    if (GetStateDirectory(buffer, capacity) == 0) return 0;
+    if (MakeFolders(buffer) == 0) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
 int32_t GetProgramDirectory(char* buffer, int32_t capacity) {
     const char* data = std::getenv("TESSERA_DATA_DIR");
     return WriteDirectory(buffer, capacity, data != nullptr && *data != '\0' ? data : OwnFolder());
@@ -46,34 +56,42 @@ int32_t GetHelpDirectory(char* buffer, int32_t capacity) {
 int32_t GetStateDirectory(char* buffer, int32_t capacity) {
     if (buffer == nullptr || capacity <= 0) return 0;
     buffer[0] = '\0';
-    std::string folder;
-    const char* chosen = std::getenv("TESSERA_STATE_DIR");
-    const char* xdg = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (chosen != nullptr && *chosen != '\0') {
-        folder = chosen;
-    } else if (xdg != nullptr && *xdg == '/') {
-        folder = std::string(xdg) + "/tessera";
-    } else if (home != nullptr && *home != '\0') {
-        folder = std::string(home) + "/.local/state/tessera";
-    } else {
-        return 0;
+    auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0' ? std::string(value) : std::string();
+    };
+    std::string folder = named("TESSERA_STATE_DIR");
+    if (folder.empty()) {
+        const std::string xdg = named("XDG_STATE_HOME");
+        const std::string home = named("HOME");
+        // A relative base folder is ignored, as the XDG rules say (and the host does).
+        if (!xdg.empty() && xdg[0] == '/') {
+            folder = xdg + "/tessera";
+        } else if (!home.empty()) {
+            folder = home + "/.local/state/tessera";
+        }
     }
+    if (folder.empty()) return 0;
     return WriteDirectory(buffer, capacity, folder);
 }
 
-int32_t MakeStateDirectory() {
-    char folder[kPathCapacity];
-    if (GetStateDirectory(folder, kPathCapacity) == 0) return 0;
-    // Every folder on the way, from the first below the root.
-    for (char* p = folder + 1; *p != '\0'; ++p) {
-        if (*p != '/') continue;
-        *p = '\0';
-        mkdir(folder, 0700);
-        *p = '/';
+int32_t MakeFolders(const char* path) {
+    if (path == nullptr || path[0] == '\0') return 0;
+    std::string text = path;
+    const size_t last = text.rfind('/');
+    if (last == std::string::npos) return 1;
+    text.resize(last);
+    for (size_t at = 1; at <= text.size(); ++at) {
+        if (at != text.size() && text[at] != '/') continue;
+        const std::string part = text.substr(0, at);
+        struct stat info {};
+        if (stat(part.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return 0;
+            continue;
+        }
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return 0;
     }
-    struct stat info {};
-    return stat(folder, &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
+    return 1;
 }
 
 int32_t AppendPath(char* buffer, int32_t capacity, const char* text) {

@@ -1,6 +1,7 @@
 // Folders of the library: the program directory (where its data files are installed, or the
-// folder named by TESSERA_DATA_DIR), the help directory, and the per-user state folder in
-// which everything the library writes for a user is kept. Paths use '/' and end with it.
+// folder named by TESSERA_DATA_DIR), only ever read; the help directory; and the per-user
+// state folder, where everything the library writes for a user goes (TESSERA_STATE_DIR, else
+// $XDG_STATE_HOME/tessera, else $HOME/.local/state/tessera). Paths use '/' and end with it.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +15,19 @@ constexpr int32_t kPathCapacity = 260;
 // (the buffer then holds an empty text).
 int32_t GetProgramDirectory(char* buffer, int32_t capacity);
 int32_t GetHelpDirectory(char* buffer, int32_t capacity);
-// The per-user state folder: TESSERA_STATE_DIR, else $XDG_STATE_HOME/tessera, else
-// $HOME/.local/state/tessera; 0 (and an empty text) when none is known or it does not fit.
+
+// The per-user state folder, where everything the library writes for a user goes (kept
+// settings, presets): TESSERA_STATE_DIR, else $XDG_STATE_HOME/tessera, else
+// $HOME/.local/state/tessera; written with a trailing '/'. 0 (and an empty text) when none
+// can be named or it does not fit. The folder need not exist yet.
 int32_t GetStateDirectory(char* buffer, int32_t capacity);
-// Creates the state folder and the folders above it as needed; 1 when it exists then.
-int32_t MakeStateDirectory();
+// The state folder as GetStateDirectory names it, made with its parents when missing; 0 when
+// it cannot be named or made.
+int32_t MakeStateDirectory(char* buffer, int32_t capacity);
+
+// Creates the folder of path and every missing folder above it ('/'-separated; a path that
+// ends with '/' names a folder). 1 when the folders exist afterwards, else 0.
+int32_t MakeFolders(const char* path);
 
 // Appends text to the path in buffer; 0 and the buffer unchanged when the result would not
 // fit. Callers that build paths from directories and texts use it for every part.

@@ -143,7 +143,10 @@ uint32_t ReadScatterValue(const char* section, const char* key, const char* defa
 
 int32_t WriteScatterValue(const char* section, const char* key, const char* value) {
     char path[kPathCapacity];
-    if (ScatterProfilePath(path, kPathCapacity) == 0 || MakeStateDirectory() == 0) return 0;
+    char folder[kPathCapacity];
+    if (ScatterProfilePath(path, kPathCapacity) == 0 ||
+        MakeStateDirectory(folder, kPathCapacity) == 0)
+        return 0;
     return plat::WritePrivateProfileString(section, key, value, path);
 }
 

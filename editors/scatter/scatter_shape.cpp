@@ -6,6 +6,7 @@
 
 #include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -106,23 +107,21 @@ int32_t LoadShapeFromMemory(const uint8_t* data, size_t size, uint8_t** pixels, 
 int32_t LoadShapeBitmap(const char* path, uint8_t** pixels, int32_t* width, int32_t* height) {
     if (pixels == nullptr || width == nullptr || height == nullptr) return kLoadFailed;
     if (path == nullptr || path[0] == 0) return Fail(pixels, width, height);
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return Fail(pixels, width, height);
+    // The platform's open refuses anything but a regular file without waiting on it.
+    const plat::FileHandle file = plat::OpenFile(path, plat::kOpenRead);
+    if (file == plat::kFileError) return Fail(pixels, width, height);
     int32_t result = kLoadFailed;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        if (end > 0 && end <= kMaxShapeFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-            const auto size = static_cast<size_t>(end);
-            auto* data = static_cast<uint8_t*>(MemAlloc(static_cast<int64_t>(size)));
-            if (data != nullptr) {
-                if (std::fread(data, 1, size, file) == size) {
-                    result = LoadShapeFromMemory(data, size, pixels, width, height);
-                }
-                MemFree(data);
+    const int32_t end = plat::_llseek(file, 0, 2);
+    if (end > 0 && end <= kMaxShapeFileBytes && plat::_llseek(file, 0, 0) == 0) {
+        auto* data = static_cast<uint8_t*>(MemAlloc(end));
+        if (data != nullptr) {
+            if (plat::_lread(file, data, static_cast<uint32_t>(end)) == end) {
+                result = LoadShapeFromMemory(data, static_cast<size_t>(end), pixels, width, height);
             }
+            MemFree(data);
         }
     }
-    std::fclose(file);
+    plat::_lclose(file);
     if (result != 0) return Fail(pixels, width, height);
     return result;
 }

@@ -40,6 +40,9 @@ int32_t ApplySequenceStepA(RasterImage* destination, RasterImage* source,
                            HostProgressProc progress, HostAbortProc abort) {
     StepPair pair{};
     if (!MakeStepPair(destination, source, &pair)) return kStepFailed;
+    // A stored step's amounts come from a kept block: bounded to the dialog's sliders first.
+    amountA = BoundedStepAmount(amountA);
+    amountB = BoundedStepAmount(amountB);
     const StepProgress p{progress, abort, progressBase, progressScale};
     const int32_t height = pair.destination.height;
     const int32_t width = pair.destination.width;

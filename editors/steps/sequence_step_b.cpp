@@ -12,6 +12,9 @@ int32_t ApplySequenceStepB(RasterImage* destination, RasterImage* source,
     StepPair pair{};
     if (!MakeStepPair(destination, source, &pair)) return kStepFailed;
     if (stepFilterId < 200 || stepFilterId > 209) return kStepDone;
+    // A stored step's amounts come from a kept block: bounded to the dialog's sliders first.
+    amountA = BoundedStepAmount(amountA);
+    amountB = BoundedStepAmount(amountB);
     switch (stepFilterId) {
         case 200:
         case 209: amountB = 0; break;

@@ -1,5 +1,6 @@
 // One step of the blur step sequence (filter 218): three 3 x 3 blurs through an effect
 // object, the Gaussian blur and the directional smear.
+#include <algorithm>
 #include <cstring>
 
 #include "editors/editors_api.h"
@@ -32,6 +33,10 @@ int32_t ApplyStepById(RasterImage* destination, RasterImage* source, HostFilterR
                       HostAbortProc abort) {
     StepPair pair{};
     if (!MakeStepPair(destination, source, &pair)) return kStepFailed;
+    // A stored step's amount comes from a kept block: bounded to the dialog's slider first;
+    // amount B is the direction of the smear, 0 to 7.
+    amountA = BoundedStepAmount(amountA);
+    amountB = std::clamp(amountB, 0, 7);
     const StepProgress p{progress, abort, progressBase, progressScale};
     const StepView& s = pair.source;
     const StepView& d = pair.destination;

@@ -180,9 +180,10 @@ int32_t RunNeighbourhoodRows(const StepPair& pair, int32_t kind, int32_t mode, i
                 std::memcpy(out + k * bpp, row + x * bpp, static_cast<size_t>(bpp));
             }
         }
+        const NeighbourhoodBlock block{band, bandStride, d.top + i * d.stride, d.stride, count,
+                                       1, bpp};
         const int32_t rc =
-            NeighbourhoodFilter(band, count, 1, d.top + i * d.stride, bandStride, d.stride, bpp,
-                                kind, mode, amountA, amountB, 0, option, 0, 0, 0);
+            NeighbourhoodFilter(block, {kind, mode, amountA, amountB, option});
         if (rc != 0) {
             result = kStepFailed;
             break;

@@ -22,10 +22,10 @@ typedef struct TesseraImage TesseraImage;
 
 /* Image modes a host may ask for. */
 enum {
-    kTesseraImageRgb = 1,   /* 24 bits: blue, green, red */
-    kTesseraImageQuad = 3,  /* 32 bits: the host's four channels */
-    kTesseraImageGrey = 5,  /* 8 bits */
-    kTesseraImageBit = 6    /* 1 bit, most significant bit first, a set bit is white */
+    kTesseraImageRgb = 1,  /* 24 bits: blue, green, red */
+    kTesseraImageQuad = 3, /* 32 bits: the host's four channels */
+    kTesseraImageGrey = 5, /* 8 bits */
+    kTesseraImageBit = 6   /* 1 bit, most significant bit first, a set bit is white */
 };
 
 /* Bytes of one stored row of an image of the mode and width; -1 for another mode, a width
@@ -58,14 +58,14 @@ TESSERA_EXPORT int32_t TesseraImageMode(const TesseraImage* image);
  * colour context when they start. TesseraDisplayView and TesseraDisplayColorContext give
  * the values for the view and colour context slots of the host extension block. */
 typedef struct TesseraDisplayInfo {
-    int32_t contextValue;     /* the colour context's value word */
-    int32_t setupValue;       /* the colour setup's value word */
-    int32_t gamma100;         /* display gamma x 100 */
-    int32_t renderingIntent;  /* 0 perceptual, 1 relative, 2 saturation, 3 absolute */
-    int32_t colorMapping;     /* the view's colour mapping method */
-    int32_t option1;          /* the view's display option words */
+    int32_t contextValue;    /* the colour context's value word */
+    int32_t setupValue;      /* the colour setup's value word */
+    int32_t gamma100;        /* display gamma x 100 */
+    int32_t renderingIntent; /* 0 perceptual, 1 relative, 2 saturation, 3 absolute */
+    int32_t colorMapping;    /* the view's colour mapping method */
+    int32_t option1;         /* the view's display option words */
     int32_t option2;
-    uint32_t background;      /* shown around the picture, 0x00BBGGRR */
+    uint32_t background; /* shown around the picture, 0x00BBGGRR */
 } TesseraDisplayInfo;
 
 typedef struct TesseraDisplay TesseraDisplay;
@@ -89,6 +89,14 @@ TESSERA_EXPORT int32_t TesseraLoadBitmap(const char* path, int32_t hostImageMode
 /* Writes an image of mode 1, 3 or 5 as a 24-, 32- or 8-bit grey file, through a temporary
  * file renamed only on success, so a failed write leaves an old file in place. */
 TESSERA_EXPORT int32_t TesseraSaveBitmap(const TesseraImage* image, const char* path);
+
+/* Receives the bytes of an encoded file in order; returns 1 to go on, 0 to stop. */
+typedef int32_t (*TesseraByteSink)(void* context, const void* bytes, int32_t count);
+/* Encodes an image as TesseraSaveBitmap would write it and hands the bytes to sink in
+ * pieces (the header, then about a megabyte of rows at a time), so a host can write the
+ * file itself. 0 on success, 3 when the image cannot be encoded or the sink stopped. */
+TESSERA_EXPORT int32_t TesseraEncodeBitmap(const TesseraImage* image, TesseraByteSink sink,
+                                           void* context);
 
 #ifdef __cplusplus
 }

@@ -25,7 +25,11 @@ struct OpenFileSlot {
     std::string tempPath;
 };
 
-OpenFileSlot g_slots[kMaxOpenFiles];
+// Built on first use: the library reads files while its own statics are being made.
+OpenFileSlot* Slots() {
+    static OpenFileSlot slots[kMaxOpenFiles];
+    return slots;
+}
 uint32_t g_tempCounter = 0;
 
 bool PathUsable(const char* path) {
@@ -34,18 +38,43 @@ bool PathUsable(const char* path) {
 }
 
 OpenFileSlot* SlotOf(FileHandle file) {
-    if (file < 0 || file >= kMaxOpenFiles || !g_slots[file].used) return nullptr;
-    return &g_slots[file];
+    if (file < 0 || file >= kMaxOpenFiles || !Slots()[file].used) return nullptr;
+    return &Slots()[file];
 }
 
-// Opens a new file beside path under a name no other file has.
-int OpenTemporary(const std::string& path, std::string* tempPath) {
+// The file a write to path replaces: path itself, or the end of the chain of symbolic
+// links it starts, so that a link keeps pointing at the new content.
+std::string WriteTarget(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        char link[kMaxFilePath];
+        const ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
+        if (length <= 0) break;
+        link[length] = '\0';
+        const size_t slash = target.rfind('/');
+        target = link[0] == '/' || slash == std::string::npos ? std::string(link)
+                                                              : target.substr(0, slash + 1) + link;
+    }
+    return target;
+}
+
+// Opens a new hidden file beside target (".NAME.tmp-PID-N") under a name no other file
+// has, with the permission bits of the file it replaces, or those of a new file.
+int OpenTemporary(const std::string& target, std::string* tempPath) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    struct stat old {};
+    const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(getpid()),
                       ++g_tempCounter);
-        *tempPath = path + suffix;
-        const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        *tempPath = folder + "." + name + suffix;
+        const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 && replacing) fchmod(fd, old.st_mode & 07777);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -70,27 +99,32 @@ FileHandle OpenFile(const char* path, uint32_t mode) {
     if (!PathUsable(path)) return kFileError;
     if ((mode & kOpenExist) != 0) return FileExists(path) ? 0 : kFileError;
     int32_t index = 0;
-    while (index < kMaxOpenFiles && g_slots[index].used) ++index;
+    while (index < kMaxOpenFiles && Slots()[index].used) ++index;
     if (index == kMaxOpenFiles) return kFileError;
-    OpenFileSlot& slot = g_slots[index];
+    OpenFileSlot& slot = Slots()[index];
     slot = OpenFileSlot{};
     if ((mode & kOpenCreate) != 0) {
-        slot.fd = OpenTemporary(path, &slot.tempPath);
+        const std::string target = WriteTarget(path);
+        slot.fd = OpenTemporary(target, &slot.tempPath);
         slot.created = true;
+        slot.path = target;
     } else {
         const int flags = (mode & 3) == kOpenWrite       ? O_WRONLY
                           : (mode & 3) == kOpenReadWrite ? O_RDWR
                                                          : O_RDONLY;
-        slot.fd = open(path, flags | O_CLOEXEC);
-        struct stat info{};
-        if (slot.fd >= 0 && (fstat(slot.fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        // Opened without waiting, so a FIFO or a device cannot hold the open; anything but a
+        // regular file is refused, and a regular one reads and writes as usual.
+        slot.fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat info {};
+        if (slot.fd >= 0 && (fstat(slot.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+                             fcntl(slot.fd, F_SETFL, fcntl(slot.fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
             close(slot.fd);
             slot.fd = -1;
         }
     }
     if (slot.fd < 0) return kFileError;
     slot.used = true;
-    slot.path = path;
+    if (!slot.created) slot.path = path;
     return index;
 }
 
@@ -144,9 +178,16 @@ int32_t _lclose(FileHandle file) {
     return ok ? 0 : -1;
 }
 
+void AbandonFile(FileHandle file) {
+    OpenFileSlot* slot = SlotOf(file);
+    if (slot == nullptr) return;
+    slot->failed = true;
+    _lclose(file);
+}
+
 bool FileExists(const char* path) {
     if (!PathUsable(path)) return false;
-    struct stat info{};
+    struct stat info {};
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -155,8 +196,8 @@ bool ReadWholeFile(const char* path, int64_t maxBytes, std::vector<uint8_t>* byt
     bytes->clear();
     const FileHandle file = OpenFile(path, kOpenRead);
     if (file == kFileError) return false;
-    struct stat info{};
-    bool ok = fstat(g_slots[file].fd, &info) == 0 && info.st_size >= 0 &&
+    struct stat info {};
+    bool ok = fstat(Slots()[file].fd, &info) == 0 && info.st_size >= 0 &&
               info.st_size <= maxBytes && info.st_size <= 0x7FFFFFFF;
     if (ok) {
         bytes->resize(static_cast<size_t>(info.st_size));
@@ -173,9 +214,9 @@ bool WriteWholeFile(const char* path, const void* data, size_t size) {
     if (size > 0x7FFFFFFF) return false;
     const FileHandle file = OpenFile(path, kOpenWrite | kOpenCreate);
     if (file == kFileError) return false;
-    const bool written = _lwrite(file, data, static_cast<uint32_t>(size)) ==
-                         static_cast<int32_t>(size);
-    if (!written) g_slots[file].failed = true;
+    const bool written =
+        _lwrite(file, data, static_cast<uint32_t>(size)) == static_cast<int32_t>(size);
+    if (!written) Slots()[file].failed = true;
     return _lclose(file) == 0 && written;
 }
 

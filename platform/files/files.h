@@ -35,9 +35,8 @@ inline constexpr int64_t kMaxProfileFileBytes = 1 << 20;
 // name ends with a zero and the list with a second one; when the list does not fit it is
 // cut at size - 2 characters, ends with two zeros, and size - 2 is returned.
 // A null buffer or a size of 0 gives 0.
-uint32_t GetPrivateProfileString(const char* section, const char* key,
-                                 const char* defaultValue, char* buffer, uint32_t size,
-                                 const char* file);
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                 char* buffer, uint32_t size, const char* file);
 
 // The value of key read as a decimal integer with an optional sign (the leading digits
 // count; a value without any gives 0); a missing file, section or key gives the default.
@@ -53,16 +52,16 @@ int32_t WritePrivateProfileString(const char* section, const char* key, const ch
 
 // The same under the names with the character-set suffix.
 inline uint32_t GetPrivateProfileStringA(const char* section, const char* key,
-                                         const char* defaultValue, char* buffer,
-                                         uint32_t size, const char* file) {
+                                         const char* defaultValue, char* buffer, uint32_t size,
+                                         const char* file) {
     return GetPrivateProfileString(section, key, defaultValue, buffer, size, file);
 }
-inline int32_t GetPrivateProfileIntA(const char* section, const char* key,
-                                     int32_t defaultValue, const char* file) {
+inline int32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
+                                     const char* file) {
     return GetPrivateProfileInt(section, key, defaultValue, file);
 }
-inline int32_t WritePrivateProfileStringA(const char* section, const char* key,
-                                          const char* value, const char* file) {
+inline int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                          const char* file) {
     return WritePrivateProfileString(section, key, value, file);
 }
 
@@ -90,6 +89,8 @@ int32_t _lwrite(FileHandle file, const void* buffer, uint32_t count);
 int32_t _llseek(FileHandle file, int32_t offset, int32_t origin);
 // 0 when closed (and a created file renamed into place), -1 otherwise.
 int32_t _lclose(FileHandle file);
+// Closes a file; a created one is thrown away and the path keeps what it had.
+void AbandonFile(FileHandle file);
 
 // True when path names an existing regular file.
 bool FileExists(const char* path);

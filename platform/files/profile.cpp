@@ -1,6 +1,10 @@
 // Private profile files: "[section]" heads and "key=value" lines, read whole, changed in
-// memory and written back whole through a temporary file.
+// memory and written back whole through a temporary file, under a lock that keeps two
+// writers from losing each other's change.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -27,6 +31,33 @@ struct ProfileText {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// An exclusive lock on the profile's folder, held from the read to the rename of a change.
+// The profile itself cannot carry the lock, since the rename replaces it with a new file,
+// and a lock file beside it would stay behind.
+struct ProfileLock {
+    int descriptor = -1;
+
+    explicit ProfileLock(const char* file) {
+        const std::string path = file;
+        const size_t slash = path.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0) return;
+        while (flock(descriptor, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            close(descriptor);
+            descriptor = -1;
+            return;
+        }
+    }
+    ~ProfileLock() {
+        if (descriptor >= 0) close(descriptor);  // closing releases the lock
+    }
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+};
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -230,6 +261,10 @@ int32_t WritePrivateProfileString(const char* section, const char* key, const ch
         const size_t length = strnlen(value, kMaxProfileValue + 1);
         if (length > kMaxProfileValue || std::strpbrk(value, "\r\n") != nullptr) return 0;
     }
+    if (strnlen(file, kMaxFilePath) >= kMaxFilePath || file[0] == '\0') return 0;
+    // Without its folder there is nothing to lock and nowhere to write.
+    const ProfileLock lock(file);
+    if (lock.descriptor < 0) return 0;
     ProfileText profile;
     if (!LoadProfile(file, &profile)) return 0;
     const std::string sectionName(Trim(section));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/gfx/surface.h"
 
 namespace tessera::plat {
@@ -47,7 +48,8 @@ bool SaveSurfaceBitmap(const Surface& surface, const std::string& path) {
     Put32(&file, 0);
     Put32(&file, 0);
     for (int32_t y = surface.height - 1; y >= 0; --y) {
-        const uint32_t* row = &surface.pixels[static_cast<size_t>(y) * static_cast<size_t>(surface.width)];
+        const uint32_t* row =
+            &surface.pixels[static_cast<size_t>(y) * static_cast<size_t>(surface.width)];
         for (int32_t x = 0; x < surface.width; ++x) {
             file.push_back(static_cast<uint8_t>(row[x]));
             file.push_back(static_cast<uint8_t>(row[x] >> 8));
@@ -57,16 +59,7 @@ bool SaveSurfaceBitmap(const Surface& surface, const std::string& path) {
             file.push_back(0);
         }
     }
-    const std::string temporary = path + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteWholeFile(path.c_str(), file.data(), file.size());
 }
 
 }  // namespace tessera::plat

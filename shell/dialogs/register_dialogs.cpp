@@ -12,7 +12,7 @@
 namespace tessera {
 
 void RegisterSliderDialogs(bool withClosingDialogs) {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         if (!withClosingDialogs && sheet.withoutPreview == NoPreviewBehaviour::kClose) continue;
         RegisterDialog(sheet.filterId, sheet.templateId, SliderDialogProcedure(sheet.filterId),
                        MakeSliderDialogTemplate(sheet));
@@ -21,7 +21,7 @@ void RegisterSliderDialogs(bool withClosingDialogs) {
 
 // A filter whose dialog was entered before (by another module, or a test) keeps it.
 void RegisterFilterDialogs() {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         if (FindFilterDialog(sheet.filterId) != nullptr) continue;
         RegisterDialog(sheet.filterId, sheet.templateId, SliderDialogProcedure(sheet.filterId),
                        MakeSliderDialogTemplate(sheet));

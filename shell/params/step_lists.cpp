@@ -1,5 +1,6 @@
 #include "shell/params/step_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -109,8 +110,8 @@ int32_t StoredStepCount(const StepListBlockHead* block, uint32_t size, int32_t f
     if (block == nullptr || size < sizeof(StepListBlockHead) || block->stepCount <= 0) return 0;
     const uint32_t fits = (size - static_cast<uint32_t>(sizeof(StepListBlockHead))) /
                           static_cast<uint32_t>(StoredStepSize(filterId));
-    return block->stepCount < static_cast<int32_t>(fits) ? block->stepCount
-                                                         : static_cast<int32_t>(fits);
+    const int32_t stored = std::min(block->stepCount, kMaxStoredSteps);
+    return stored < static_cast<int32_t>(fits) ? stored : static_cast<int32_t>(fits);
 }
 
 int32_t RestoreStepLists(HostFilterRecord* record, FilterInstance* instance, int32_t filterId) {

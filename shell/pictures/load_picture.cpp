@@ -32,8 +32,8 @@ const char* KeyOf(int32_t filterId) {
 
 // The loaded picture converted into a new 24-bit image of its size and resolution.
 RasterImage* ToTrueColour(const RasterImage* picture) {
-    RasterImage* image = CreateRasterImage(1, picture->width, picture->height,
-                                           picture->xResolution, picture->yResolution);
+    RasterImage* image = CreateRasterImage(1, picture->width, picture->height, picture->xResolution,
+                                           picture->yResolution);
     if (image == nullptr) return nullptr;
     PaintState* state = CreatePaintState();
     const int32_t converted =
@@ -86,31 +86,59 @@ RasterImage* LoadFilterPicture(const char* path, HostFilterRecord* hostRecord,
 }
 
 int32_t PictureProfilePath(char* buffer, int32_t capacity) {
-    if (GetProgramDirectory(buffer, capacity) == 0) return 0;
+    if (GetStateDirectory(buffer, capacity) == 0) return 0;
     return AppendPath(buffer, capacity, kTextPictureProfile);
 }
+
+namespace {
+
+// A value no profile line can hold: the key is missing.
+constexpr char kMissingKey[] = "\n";
+
+enum class Remembered { kNone, kPath, kNoEntry };
+
+// The remembered path of the filter in one profile file.
+Remembered ReadRememberedPictureFrom(const char* profile, int32_t filterId, char* buffer,
+                                     int32_t capacity) {
+    // Read with room to spare: a remembered path cut to fit is not the file that was chosen.
+    char value[2 * kPathCapacity];
+    const uint32_t length = plat::GetPrivateProfileString(
+        kTextPictureSection, KeyOf(filterId), kMissingKey, value, sizeof value, profile);
+    if (std::strcmp(value, kMissingKey) == 0) return Remembered::kNoEntry;
+    if (length == 0 || length >= static_cast<uint32_t>(capacity) || length + 1 >= sizeof value) {
+        return Remembered::kNone;
+    }
+    std::memcpy(buffer, value, length + 1);
+    return Remembered::kPath;
+}
+
+}  // namespace
 
 int32_t ReadRememberedPicture(int32_t filterId, char* buffer, int32_t capacity) {
     if (buffer == nullptr || capacity <= 0) return 0;
     buffer[0] = '\0';
     char profile[kPathCapacity];
-    if (PictureProfilePath(profile, kPathCapacity) == 0) return 0;
-    // Read with room to spare: a remembered path cut to fit is not the file that was chosen.
-    char value[2 * kPathCapacity];
-    const uint32_t length = plat::GetPrivateProfileString(
-        kTextPictureSection, KeyOf(filterId), "", value, sizeof value, profile);
-    if (length == 0 || length >= static_cast<uint32_t>(capacity) ||
-        length + 1 >= sizeof value) {
+    // The user's own entry (an empty one too), else one the installation ships.
+    if (PictureProfilePath(profile, kPathCapacity) != 0) {
+        const Remembered own = ReadRememberedPictureFrom(profile, filterId, buffer, capacity);
+        if (own != Remembered::kNoEntry) return own == Remembered::kPath ? 1 : 0;
+    }
+    if (GetProgramDirectory(profile, kPathCapacity) == 0 ||
+        AppendPath(profile, kPathCapacity, kTextPictureProfile) == 0) {
         return 0;
     }
-    std::memcpy(buffer, value, length + 1);
-    return 1;
+    const Remembered shipped = ReadRememberedPictureFrom(profile, filterId, buffer, capacity);
+    if (shipped != Remembered::kPath) buffer[0] = '\0';
+    return shipped == Remembered::kPath ? 1 : 0;
 }
 
 int32_t WriteRememberedPicture(int32_t filterId, const char* path) {
     if (!IsBoundedText(path, plat::kMaxFilePath)) return 0;
     char profile[kPathCapacity];
-    if (PictureProfilePath(profile, kPathCapacity) == 0) return 0;
+    if (MakeStateDirectory(profile, kPathCapacity) == 0 ||
+        AppendPath(profile, kPathCapacity, kTextPictureProfile) == 0) {
+        return 0;
+    }
     return plat::WritePrivateProfileString(kTextPictureSection, KeyOf(filterId), path, profile);
 }
 

@@ -18,12 +18,14 @@ struct RasterImage;
 RasterImage* LoadFilterPicture(const char* path, HostFilterRecord* hostRecord,
                                PictureRequest* request);
 
-// The pictures profile file (program directory + its name); 0 when it does not fit.
+// The user's pictures profile file (state folder + its name); 0 when it does not fit.
 int32_t PictureProfilePath(char* buffer, int32_t capacity);
 // The remembered picture path of filter 267 or 270 into buffer (260 characters); 1 when
-// there is a non-empty one.
+// there is a non-empty one. The user's profile holds the filter's entry; without one, the
+// profile shipped in the program directory is read.
 int32_t ReadRememberedPicture(int32_t filterId, char* buffer, int32_t capacity);
-// Remembers path (empty allowed) for filter 267 or 270; nonzero on success.
+// Remembers path (empty allowed) for filter 267 or 270 in the user's profile, making the
+// state folder when missing; nonzero on success.
 int32_t WriteRememberedPicture(int32_t filterId, const char* path);
 
 }  // namespace tessera

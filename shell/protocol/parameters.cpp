@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/params/defaults.h"
+#include "shell/params/derived_values.h"
 #include "shell/params/params_access.h"
 #include "shell/params/validate.h"
 #include "shell/protocol/protocol.h"
@@ -28,8 +29,11 @@ int32_t HandleParametersSelector(HostFilterRecord* record, intptr_t* instanceWor
     } else {
         ClampBlockValues(record);
     }
+    DeriveBeforeDialog(record);
     PrepareInstance(record, instance, filterId);
     const int32_t result = RunFilterDialog(record, instance);
+    // The start step tells from this copy whether the host changed a value after the dialog.
+    if (result == kResultOk) KeepDialogBlock(record, instance);
     if (result != kResultOk) {
         // No finish step follows a failed parameters step.
         ReleaseInstance(instance);

@@ -4,6 +4,7 @@
 #include "platform/random.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/params/defaults.h"
+#include "shell/params/derived_values.h"
 #include "shell/params/params_access.h"
 #include "shell/params/validate.h"
 #include "shell/protocol/protocol.h"
@@ -56,6 +57,9 @@ int32_t StartFilter(HostFilterRecord* record, intptr_t* instanceWord, int32_t en
     } else {
         ClampBlockValues(record);
     }
+    // Values the host set after the dialog (or without one) get what the dialog would have
+    // derived from them.
+    DeriveBlockValues(record, RectWidth(record->targetRect), RectHeight(record->targetRect));
     block = LockParams(record);
 
     if (*instanceWord == 0) {
@@ -63,6 +67,8 @@ int32_t StartFilter(HostFilterRecord* record, intptr_t* instanceWord, int32_t en
         if (instance == nullptr) return kResultMemoryFull;
         *instanceWord = reinterpret_cast<intptr_t>(instance);
         PrepareInstance(record, instance, block->filterId);
+    } else if (BlockChangedSinceDialog(record, InstanceOf(instanceWord))) {
+        DeriveInstanceValues(record, InstanceOf(instanceWord), block->filterId);
     }
     // Random effects start from the same seed in every run, so a run can be repeated.
     SeedRandom(kRunSeed);

@@ -41,6 +41,9 @@ struct FilterInstance {
     PackedPicture* packedPicture;
     RasterImage* patternImage;
     void* patternObjects[3];
+    // The block as the parameters step left it, to tell whether the host changed it since.
+    uint8_t* dialogBlock;
+    uint32_t dialogBlockSize;
 };
 
 constexpr int32_t kHistogramTableCount = 5;

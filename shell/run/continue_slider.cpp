@@ -82,9 +82,9 @@ int32_t RunNeighbourhoodStep(HostFilterRecord* record, FilterInstance* instance,
         input = band->rows;
         inputStride = band->rowBytes;
     }
-    const int32_t r = NeighbourhoodFilter(input, n, 1, d.dst, inputStride, d.dstStride,
-                                          d.pixelMode, id - 199, v.mode, v.amountA, v.amountB,
-                                          v.amountC, v.option, v.flagA, 0, 0);
+    const NeighbourhoodBlock block{input, inputStride, d.dst, d.dstStride, n, 1, d.pixelMode};
+    const int32_t r =
+        NeighbourhoodFilter(block, {id - 199, v.mode, v.amountA, v.amountB, v.option});
     FreeBandBuffer(band);
     return AsStepResult(r);
 }

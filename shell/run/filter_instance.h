@@ -12,6 +12,15 @@ namespace tessera {
 // levels filters cannot be allocated, else 1.
 int32_t PrepareInstance(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
 
+// Derives again what the instance holds from the block's values: the window mask of 225,
+// the picture of 267 and 270 with the texture's placement, the rotation of 275.
+void DeriveInstanceValues(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
+
+// Keeps a copy of the block as the dialog left it; false when no copy could be made.
+bool KeepDialogBlock(const HostFilterRecord* record, FilterInstance* instance);
+// True when the block differs from the one the dialog left, or no copy was kept.
+bool BlockChangedSinceDialog(const HostFilterRecord* record, const FilterInstance* instance);
+
 // Releases what the instance holds and the instance itself; null is accepted.
 void ReleaseInstance(FilterInstance* instance);
 

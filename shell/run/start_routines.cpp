@@ -78,7 +78,7 @@ int32_t StartSliderValues(HostFilterRecord* record, FilterInstance* instance,
     } else if (id >= 200 && id <= 225) {
         // A missing engine is not an error here: the neighbourhood filter takes its place.
         instance->effect = MakeEngine(record, id - 199, v.radius, v.mode, v.amountA, v.amountB,
-                                      v.amountC, static_cast<double>(v.option + v.flagA),
+                                      v.amountC, static_cast<double>(v.option) + v.flagA,
                                       static_cast<int16_t>(v.direction), mask);
     }
     SetChannelRanges(record);

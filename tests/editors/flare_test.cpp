@@ -103,7 +103,10 @@ TEST(FlareRun, FreshBlockCentresTheFlareInEveryMode) {
         ScriptedHost host(kFlare);
         const auto* p = MakeBlock<LensFlareParams>(host, channels);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->centerUnset, 1);
+        // The dialog of a fresh block puts the centre in the middle of the image.
+        EXPECT_EQ(p->centerUnset, 0);
+        EXPECT_EQ(p->centerFracX, 0.5);
+        EXPECT_EQ(p->centerFracY, 0.5);
         EXPECT_EQ(p->brightness, 100);
         const HostImage in = MakeFlatImage(64, 48, channels, 60);
         const RunRecord run = host.Run(in, OptionsFor(channels));

@@ -55,9 +55,10 @@ TestImage RunNeighbourhood(const TestImage& img, int32_t kind, int32_t a, int32_
     const TestImage padded = Padded(img, 1);
     TestImage out(right - left, bottom - top, img.channels, 3);
     for (int32_t y = top; y < bottom; ++y) {
-        EXPECT_EQ(NeighbourhoodFilter(padded.Row(y) + left * img.channels, right - left, 1,
-                                      out.Row(y - top), padded.stride, out.stride, img.channels,
-                                      kind, 0, a, 0, 0, option, 0, 0, 0), 0);
+        EXPECT_EQ(NeighbourhoodFilter({padded.Row(y) + left * img.channels, padded.stride,
+                                       out.Row(y - top), out.stride, right - left, 1, img.channels},
+                                      {kind, 0, a, 0, option}),
+                  0);
     }
     return out;
 }

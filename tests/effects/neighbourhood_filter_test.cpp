@@ -1,11 +1,12 @@
 // The neighbourhood filter: exact values of its kinds on fixed windows, the noise and
 // diffusion kinds, and its failures.
+#include "effects/neighbourhood_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "effects/effects_api.h"
-#include "effects/neighbourhood_filter.h"
 #include "instance_support.h"
 #include "platform/memory.h"
 #include "platform/random.h"
@@ -21,18 +22,20 @@ int32_t One(int32_t kind, std::vector<uint8_t> window, int32_t a, int32_t option
             int32_t channels = 1) {
     std::vector<uint8_t> src(static_cast<size_t>(9 * channels));
     for (int i = 0; i < 9; ++i)
-        for (int c = 0; c < channels; ++c) src[static_cast<size_t>(i * channels + c)] = window[static_cast<size_t>(i)];
+        for (int c = 0; c < channels; ++c)
+            src[static_cast<size_t>(i * channels + c)] = window[static_cast<size_t>(i)];
     std::vector<uint8_t> dst(static_cast<size_t>(channels), 0x5A);
-    EXPECT_EQ(NeighbourhoodFilter(src.data(), 1, 1, dst.data(), 3 * channels, channels, channels,
-                                  kind, 0, a, 0, 0, option, 0, 0, 0), 0);
+    EXPECT_EQ(NeighbourhoodFilter({src.data(), 3 * channels, dst.data(), channels, 1, 1, channels},
+                                  {kind, 0, a, 0, option}),
+              0);
     return dst[0];
 }
 
 TEST(NeighbourhoodFilter, ExactValuesOfTheKinds) {
     const std::vector<uint8_t> w = {10, 20, 30, 40, 50, 60, 70, 80, 90};
     // S9 = 450, v = 50, S8 = 400, N4 = 200.
-    EXPECT_EQ(One(2, w, 100), 50);                           // mean 50
-    EXPECT_EQ(One(2, {0, 0, 0, 0, 90, 0, 0, 0, 0}, 100), 170);   // 90 + (90 - 10)
+    EXPECT_EQ(One(2, w, 100), 50);                              // mean 50
+    EXPECT_EQ(One(2, {0, 0, 0, 0, 90, 0, 0, 0, 0}, 100), 170);  // 90 + (90 - 10)
     EXPECT_EQ(One(3, {0, 0, 0, 0, 90, 0, 0, 0, 0}, 10), 90 + 720 * 5 / 100);
     EXPECT_EQ(One(4, w, 100), 10);
     EXPECT_EQ(One(4, w, 50), 30);
@@ -43,7 +46,7 @@ TEST(NeighbourhoodFilter, ExactValuesOfTheKinds) {
     EXPECT_EQ(One(9, {10, 10, 10, 10, 60, 10, 10, 10, 10}, 100), (80 + 120) / 10);
     EXPECT_EQ(One(13, {0, 0, 0, 0, 90, 0, 0, 0, 0}, 5), 10);
     EXPECT_EQ(One(13, {0, 0, 0, 0, 90, 0, 0, 0, 0}, 255), 90);
-    EXPECT_EQ(One(16, {10, 10, 10, 10, 10, 10, 10, 10, 10}, 10), 2);   // T = 90 on grey: 10 - 8
+    EXPECT_EQ(One(16, {10, 10, 10, 10, 10, 10, 10, 10, 10}, 10), 2);  // T = 90 on grey: 10 - 8
 }
 
 TEST(NeighbourhoodFilter, DirectionalMeans) {
@@ -56,6 +59,12 @@ TEST(NeighbourhoodFilter, DirectionalMeans) {
     EXPECT_EQ(One(12, {0, 60, 0, 0, 60, 0, 0, 60, 0}, 100), 60);
     // Flat: unchanged.
     EXPECT_EQ(One(1, {77, 77, 77, 77, 77, 77, 77, 77, 77}, 100), 77);
+    // Kind 1 weighs three candidates: the third (the other diagonal) counts, the fourth
+    // (horizontal) does not.
+    EXPECT_EQ(One(1, {60, 60, 0, 60, 60, 60, 0, 60, 60}, 100), 100);
+    EXPECT_EQ(One(1, {60, 60, 60, 0, 60, 0, 60, 60, 60}, 100), 60);
+    // Kind 12 weighs all four: only the horizontal mean is near.
+    EXPECT_EQ(One(12, {0, 0, 0, 60, 60, 60, 0, 0, 0}, 100), 60);
 }
 
 TEST(NeighbourhoodFilter, LocalContrast) {
@@ -86,8 +95,9 @@ TEST(NeighbourhoodFilter, NoiseWithDensityZeroAddsNothing) {
     TestImage out(20, 1, 3);
     for (int32_t dist : {0, 1, 2}) {
         SeedRandom(7);
-        ASSERT_EQ(NeighbourhoodFilter(img.Row(0), 18, 1, out.Row(0), img.stride, out.stride, 3,
-                                      11, dist, 80, 0, 0, 0, 0, 0, 0), 0);
+        ASSERT_EQ(NeighbourhoodFilter({img.Row(0), img.stride, out.Row(0), out.stride, 18, 1, 3},
+                                      {11, dist, 80, 0, 0}),
+                  0);
         for (int32_t x = 0; x < 18; ++x)
             for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(out.At(x, 0, c), img.At(x + 1, 1, c));
     }
@@ -98,8 +108,9 @@ TEST(NeighbourhoodFilter, NoiseSharedOverChannelsWithOptionZero) {
     img.Fill(128);
     TestImage out(38, 1, 3);
     SeedRandom(11);
-    ASSERT_EQ(NeighbourhoodFilter(img.Row(0), 38, 1, out.Row(0), img.stride, out.stride, 3, 11,
-                                  0, 40, 100, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(NeighbourhoodFilter({img.Row(0), img.stride, out.Row(0), out.stride, 38, 1, 3},
+                                  {11, 0, 40, 100, 0}),
+              0);
     int changed = 0;
     for (int32_t x = 0; x < 38; ++x) {
         EXPECT_EQ(out.At(x, 0, 0), out.At(x, 0, 1));
@@ -110,8 +121,8 @@ TEST(NeighbourhoodFilter, NoiseSharedOverChannelsWithOptionZero) {
     // The same seed gives the same noise.
     TestImage again(38, 1, 3);
     SeedRandom(11);
-    NeighbourhoodFilter(img.Row(0), 38, 1, again.Row(0), img.stride, again.stride, 3, 11, 0, 40,
-                        100, 0, 0, 0, 0, 0);
+    NeighbourhoodFilter({img.Row(0), img.stride, again.Row(0), again.stride, 38, 1, 3},
+                        {11, 0, 40, 100, 0});
     EXPECT_TRUE(out.SamePixels(again));
 }
 
@@ -134,8 +145,9 @@ TEST(NeighbourhoodFilter, DiffusionReadsOnlyItsFiveRowWindow) {
         TestImage out(10, 1, 4);
         out.Fill(0);
         SeedRandom(3);
-        ASSERT_EQ(NeighbourhoodFilter(img.Row(0), 10, 1, out.Row(0), img.stride, out.stride, 4,
-                                      15, 0, 100, 0, 0, option, 0, 0, 0), 0);
+        ASSERT_EQ(NeighbourhoodFilter({img.Row(0), img.stride, out.Row(0), out.stride, 10, 1, 4},
+                                      {15, 0, 100, 0, option}),
+                  0);
         for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(out.At(x, 0, 3), 90) << option << " " << x;
         EXPECT_TRUE(out.GuardsIntact());
     }
@@ -144,27 +156,25 @@ TEST(NeighbourhoodFilter, DiffusionReadsOnlyItsFiveRowWindow) {
     img.Fill(0);
     img.At(2, 2, 0) = 130;
     uint8_t out = 0;
-    ASSERT_EQ(NeighbourhoodFilter(img.Row(0), 1, 1, &out, img.stride, 1, 1, 15, 0, 100, 0, 0, 0,
-                                  0, 0, 0), 0);
+    ASSERT_EQ(NeighbourhoodFilter({img.Row(0), img.stride, &out, 1, 1, 1, 1}, {15, 0, 100, 0, 0}),
+              0);
     EXPECT_EQ(out, 10);
 }
 
 TEST(NeighbourhoodFilter, UnknownKindAndMemoryFailure) {
     uint8_t src[27] = {}, dst[3] = {7, 7, 7};
-    EXPECT_EQ(NeighbourhoodFilter(src, 1, 1, dst, 9, 3, 3, 20, 0, 0, 0, 0, 0, 0, 0, 0),
-              kKernelAborted);
-    EXPECT_EQ(NeighbourhoodFilter(src, 1, 1, dst, 9, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-              kKernelAborted);
+    EXPECT_EQ(NeighbourhoodFilter({src, 9, dst, 3, 1, 1, 3}, {20, 0, 0, 0, 0}), kKernelAborted);
+    EXPECT_EQ(NeighbourhoodFilter({src, 9, dst, 3, 1, 1, 3}, {0, 0, 0, 0, 0}), kKernelAborted);
     EXPECT_EQ(dst[0], 7);
     const int64_t live = memtest::LiveBlocks();
     for (int64_t n = 1; n <= 3; ++n) {
         memtest::FailAllocationAfter(n);
-        EXPECT_EQ(NeighbourhoodFilter(src, 1, 1, dst, 9, 3, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+        EXPECT_EQ(NeighbourhoodFilter({src, 9, dst, 3, 1, 1, 3}, {2, 0, 0, 0, 0}), -1);
         memtest::FailAllocationAfter(0);
         EXPECT_EQ(memtest::LiveBlocks(), live);
     }
     EXPECT_EQ(dst[0], 7);
-    EXPECT_EQ(NeighbourhoodFilter(src, 1, 1, dst, 9, 3, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(NeighbourhoodFilter({src, 9, dst, 3, 1, 1, 2}, {2, 0, 0, 0, 0}), -1);
 }
 
 TEST(NeighbourhoodFilter, SeveralRowsAndWideStrides) {
@@ -172,12 +182,13 @@ TEST(NeighbourhoodFilter, SeveralRowsAndWideStrides) {
     img.FillRandom(17);
     const TestImage padded = Padded(img, 1);
     TestImage all(9, 6, 3, 5);
-    ASSERT_EQ(NeighbourhoodFilter(padded.Row(0), 9, 6, all.Row(0), padded.stride, all.stride, 3,
-                                  8, 0, 100, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(NeighbourhoodFilter({padded.Row(0), padded.stride, all.Row(0), all.stride, 9, 6, 3},
+                                  {8, 0, 100, 0, 0}),
+              0);
     for (int32_t y = 0; y < 6; ++y) {
         TestImage one(9, 1, 3);
-        NeighbourhoodFilter(padded.Row(y), 9, 1, one.Row(0), padded.stride, one.stride, 3, 8, 0,
-                            100, 0, 0, 0, 0, 0, 0);
+        NeighbourhoodFilter({padded.Row(y), padded.stride, one.Row(0), one.stride, 9, 1, 3},
+                            {8, 0, 100, 0, 0});
         EXPECT_EQ(std::memcmp(one.Row(0), all.Row(y), 27), 0);
     }
     EXPECT_TRUE(all.GuardsIntact());

@@ -10,7 +10,7 @@ namespace tessera::hosttest {
 inline host::BitmapCalls LinkedBitmapCalls() {
     host::BitmapCalls calls;
     calls.load = TesseraLoadBitmap;
-    calls.save = TesseraSaveBitmap;
+    calls.encode = TesseraEncodeBitmap;
     calls.create = TesseraCreateImage;
     calls.destroy = TesseraDestroyImage;
     calls.pixels = TesseraImagePixels;

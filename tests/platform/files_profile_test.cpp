@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/files/files.h"
 
@@ -180,6 +182,42 @@ TEST_F(ProfileFile, BadNamesAndValuesAreRefusedAndChangeNothing) {
     const std::string name(kMaxProfileName, 'n');
     EXPECT_NE(WritePrivateProfileString("S", name.c_str(), "v", f), 0);
     EXPECT_EQ(Get("S", name.c_str(), "d"), "v");
+}
+
+// Several processes changing one profile at once: every change is kept (each read, change
+// and write happens under the lock).
+TEST_F(ProfileFile, WritersAtOnceLoseNoChange) {
+    constexpr int kWriters = 4;
+    constexpr int kKeysEach = 40;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            for (int k = 0; k < kKeysEach; ++k) {
+                const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+                if (WritePrivateProfileString("S", key.c_str(), "1", path_.c_str()) == 0) {
+                    ++failures;
+                }
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int missing = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int k = 0; k < kKeysEach; ++k) {
+            const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+            if (GetPrivateProfileInt("S", key.c_str(), 0, path_.c_str()) != 1) ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0);
 }
 
 TEST_F(ProfileFile, AFailedWriteLeavesNoFileBehind) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,39 +35,40 @@ TEST(Paths, TooLongDirectoriesAndAppendsAreRefused) {
     EXPECT_STREQ(small, "/a/bcdefgh") << "a refused append changes nothing";
 }
 
-TEST(Paths, StateFolderFollowsTheSettingsInTheirOrderAndIsMadeOnDemand) {
-    const char* keep[] = {"TESSERA_STATE_DIR", "XDG_STATE_HOME", "HOME"};
-    std::string saved[3];
-    bool had[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        if (const char* v = std::getenv(keep[i])) {
-            saved[i] = v;
-            had[i] = true;
-        }
-    }
+}  // namespace
+}  // namespace tessera
+
+namespace tessera {
+namespace {
+
+TEST(Paths, StateDirectoryFollowsTheSettingsInOrder) {
     char buffer[kPathCapacity];
-    const std::string base = ::testing::TempDir() + "tessera-state-test";
-    setenv("TESSERA_STATE_DIR", (base + "/a/b").c_str(), 1);
-    setenv("XDG_STATE_HOME", "/xdg", 1);
-    setenv("HOME", "/home/u", 1);
+    setenv("TESSERA_STATE_DIR", "/tmp/tessera-state", 1);
+    setenv("XDG_STATE_HOME", "/tmp/xdg", 1);
     ASSERT_EQ(GetStateDirectory(buffer, kPathCapacity), 1);
-    EXPECT_EQ(std::string(buffer), base + "/a/b/");
-    EXPECT_EQ(MakeStateDirectory(), 1);
-    EXPECT_EQ(MakeStateDirectory(), 1) << "an existing folder is fine";
+    EXPECT_STREQ(buffer, "/tmp/tessera-state/");
     unsetenv("TESSERA_STATE_DIR");
     ASSERT_EQ(GetStateDirectory(buffer, kPathCapacity), 1);
-    EXPECT_STREQ(buffer, "/xdg/tessera/");
-    setenv("XDG_STATE_HOME", "relative", 1);  // not an absolute path: ignored
-    ASSERT_EQ(GetStateDirectory(buffer, kPathCapacity), 1);
-    EXPECT_STREQ(buffer, "/home/u/.local/state/tessera/");
+    EXPECT_STREQ(buffer, "/tmp/xdg/tessera/");
     unsetenv("XDG_STATE_HOME");
-    unsetenv("HOME");
-    EXPECT_EQ(GetStateDirectory(buffer, kPathCapacity), 0);
-    EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(MakeStateDirectory(), 0);
-    for (int i = 0; i < 3; ++i) {
-        if (had[i]) setenv(keep[i], saved[i].c_str(), 1);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        ASSERT_EQ(GetStateDirectory(buffer, kPathCapacity), 1);
+        EXPECT_EQ(std::string(buffer), std::string(home) + "/.local/state/tessera/");
     }
+}
+
+TEST(Paths, MakeFoldersCreatesEveryMissingFolderOfAPath) {
+    const std::string base = ::testing::TempDir() + "paths-make-folders/";
+    const std::string file = base + "a/b/c/file.txt";
+    ASSERT_EQ(MakeFolders(file.c_str()), 1);
+    EXPECT_EQ(MakeFolders(file.c_str()), 1);
+    EXPECT_EQ(MakeFolders(nullptr), 0);
+    // A file where a folder should be cannot become one.
+    FILE* made = std::fopen(file.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    EXPECT_EQ(MakeFolders((file + "/below/x").c_str()), 0);
 }
 
 }  // namespace

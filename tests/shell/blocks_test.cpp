@@ -86,8 +86,8 @@ TEST(Defaults, SliderSpecialsAndCorners) {
     const auto* picture = static_cast<const PictureParams*>(record.paramHandle->data);
     EXPECT_EQ(picture->blendPercent, 100);
     EXPECT_EQ(picture->strengthPercent, 100);
-    EXPECT_EQ(picture->value292, 50);
-    EXPECT_EQ(picture->value296, 50);
+    EXPECT_EQ(picture->horizontalPercent, 50);
+    EXPECT_EQ(picture->verticalPercent, 50);
     DisposeHandle(record.paramHandle);
 
     ASSERT_EQ(CreateParams(&record, nullptr, 274), 1);

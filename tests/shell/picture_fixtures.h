@@ -33,26 +33,37 @@ struct DataFolder {
     std::string Path(const char* name) const { return path + "/" + name; }
 };
 
-// Points the program directory at a folder for the life of the object.
-struct ScopedDataDir {
+// Sets an environment variable for the life of the object.
+struct ScopedVariable {
+    const char* name;
     std::string previous;
     bool had = false;
-    explicit ScopedDataDir(const std::string& folder) {
-        if (const char* old = std::getenv("TESSERA_DATA_DIR")) {
+    ScopedVariable(const char* variable, const std::string& value) : name(variable) {
+        if (const char* old = std::getenv(name)) {
             previous = old;
             had = true;
         }
-        setenv("TESSERA_DATA_DIR", folder.c_str(), 1);
+        setenv(name, value.c_str(), 1);
     }
-    ~ScopedDataDir() {
+    ~ScopedVariable() {
         if (had) {
-            setenv("TESSERA_DATA_DIR", previous.c_str(), 1);
+            setenv(name, previous.c_str(), 1);
         } else {
-            unsetenv("TESSERA_DATA_DIR");
+            unsetenv(name);
         }
     }
-    ScopedDataDir(const ScopedDataDir&) = delete;
-    ScopedDataDir& operator=(const ScopedDataDir&) = delete;
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+};
+
+// Points the program directory, and unless told otherwise the state folder, at a folder for
+// the life of the object.
+struct ScopedDataDir {
+    ScopedVariable data;
+    ScopedVariable state;
+    explicit ScopedDataDir(const std::string& folder) : ScopedDataDir(folder, folder) {}
+    ScopedDataDir(const std::string& folder, const std::string& stateFolder)
+        : data("TESSERA_DATA_DIR", folder), state("TESSERA_STATE_DIR", stateFolder) {}
 };
 
 // A host record whose kept block is the caller's bytes.

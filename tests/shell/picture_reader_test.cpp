@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "imaging/raster_image.h"
 #include "platform/files/files.h"
@@ -196,6 +198,41 @@ TEST(RememberedPicture, EachFilterHasItsKeyInOneProfile) {
     EXPECT_EQ(ReadRememberedPicture(270, buffer, 251), 0);
     EXPECT_EQ(ReadRememberedPicture(270, buffer, 252), 1);  // 251 characters and the zero
     EXPECT_EQ(std::string(buffer), longPath);
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(RememberedPicture, IsWrittenForTheUserAndTheShippedProfileIsOnlyRead) {
+    DataFolder shipped;
+    DataFolder user;
+    const std::string state = user.Path("state/tessera");
+    testing::ScopedDataDir folders(shipped.path, state);
+    const std::string shippedProfile = shipped.Path(kTextPictureProfile);
+    ASSERT_NE(plat::WritePrivateProfileString(kTextPictureSection, kTextTexturePictureKey,
+                                              "/shipped/brick.bmp", shippedProfile.c_str()),
+              0);
+    const std::vector<uint8_t> before = ReadAll(shippedProfile);
+    char buffer[260];
+    // Without an entry of the user's, the shipped one is read.
+    EXPECT_EQ(ReadRememberedPicture(267, buffer, 260), 1);
+    EXPECT_STREQ(buffer, "/shipped/brick.bmp");
+    // A choice goes to the state folder (made as needed); the shipped file stays as it was.
+    ASSERT_NE(WriteRememberedPicture(267, "/mine/wood.bmp"), 0);
+    ASSERT_NE(WriteRememberedPicture(270, "/mine/map.bmp"), 0);
+    EXPECT_EQ(ReadAll(shippedProfile), before);
+    EXPECT_EQ(ReadRememberedPicture(267, buffer, 260), 1);
+    EXPECT_STREQ(buffer, "/mine/wood.bmp");
+    char raw[260];
+    plat::GetPrivateProfileString(kTextPictureSection, kTextTexturePictureKey, "", raw, 260,
+                                  (state + "/" + kTextPictureProfile).c_str());
+    EXPECT_STREQ(raw, "/mine/wood.bmp");
+    // The user's empty entry (OK without a picture) stands over the shipped one.
+    ASSERT_NE(WriteRememberedPicture(267, ""), 0);
+    EXPECT_EQ(ReadRememberedPicture(267, buffer, 260), 0);
+    EXPECT_STREQ(buffer, "");
 }
 
 }  // namespace

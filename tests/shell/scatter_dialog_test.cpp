@@ -159,6 +159,7 @@ TEST_F(ScatterDialogTest, ASavedPresetComesBackInAFreshRunAndDeletingRemovesIt) 
         fresh.Open({Probe(), EventOk()});
         const ScatterParams again = fresh.BlockCopy<ScatterParams>();
         EXPECT_EQ(std::memcmp(&again, &saved, sizeof saved), 0);
+
         EXPECT_EQ(selected, "Mine");
         EXPECT_TRUE(deleteEnabled);
 

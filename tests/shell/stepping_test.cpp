@@ -203,14 +203,21 @@ TEST_F(Stepping, EmptyTargetAsksForNothing) {
     EXPECT_EQ(record_.sourceRect, (HostRect{0, 0, 0, 0}));
 }
 
-TEST_F(Stepping, StartWithAnInstanceDoesNotPrepareAgain) {
+TEST_F(Stepping, StartWithAnInstanceDerivesAgainOnlyWhatTheHostChanged) {
     record_.targetRect = {0, 0, 10, 10};
     ASSERT_EQ(CreateParams(&record_, nullptr, 225), 1);
     ASSERT_EQ(HandleParametersSelector(&record_, &word_, 225), 0);
     EXPECT_EQ(instance()->neighbourhoodMask.count, 10);
+    // The block as the dialog left it: the instance is kept as it is.
+    instance()->neighbourhoodMask.count = 9;
+    ASSERT_EQ(StartFilter(&record_, &word_, 225), 0);
+    EXPECT_EQ(instance()->neighbourhoodMask.count, 9);
+    // A width the host set after the dialog: the linked mask of 5 x 5 is made again.
+    FinishFilter(&record_, &word_);
+    ASSERT_EQ(HandleParametersSelector(&record_, &word_, 225), 0);
     static_cast<SliderParams*>(record_.paramHandle->data)->amountA = 5;
     ASSERT_EQ(StartFilter(&record_, &word_, 225), 0);
-    EXPECT_EQ(instance()->neighbourhoodMask.count, 10);
+    EXPECT_EQ(instance()->neighbourhoodMask.count, 26);
 }
 
 TEST_F(Stepping, StartWithoutABlockUsesTheEntryPointsDefaults) {

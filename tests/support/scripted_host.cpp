@@ -255,6 +255,7 @@ RunRecord ScriptedHost::Run(const HostImage& input, const RunOptions& options) {
             return run;
         }
     }
+    if (options.afterParameters) options.afterParameters(record_.paramHandle);
     run.prepareResult = Call(kSelectorPrepare);
     run.startResult = Call(kSelectorStart);
     if (run.startResult == 0) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ struct RunOptions {
     // Offer the host extension: a preview image of the document and display settings.
     bool withExtension = true;
     int32_t maxContinueCalls = 1 << 20;
+    // Called between the parameters step and the prepare step with the block the dialog
+    // left, as a host that changes values after the dialog (the host program's --set).
+    std::function<void(TesseraHandleBlock*)> afterParameters;
 };
 
 struct RunRecord {

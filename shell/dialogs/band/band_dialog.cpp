@@ -24,6 +24,8 @@ using namespace plat;
 
 namespace {
 
+// The sliders hold the radii within the preview's range; this only keeps them ordered.
+constexpr int32_t kBandRadiusLimit = 1 << 15;
 constexpr int32_t kInnerCap = 68;
 constexpr int32_t kOuterCap = 69;
 
@@ -183,17 +185,6 @@ void SetBandScale(FrequencyParams& block, double scale) {
     std::memcpy(reinterpret_cast<uint8_t*>(&block) + kBandScaleOffset, &scale, sizeof scale);
 }
 
-int32_t PaddedSize(int32_t size) {
-    int64_t padded = 1;
-    while (padded < size && padded < (int64_t{1} << 30)) padded *= 2;
-    return static_cast<int32_t>(padded);
-}
-
-int32_t BandRadiusMaximum(int32_t previewWidth, int32_t previewHeight) {
-    const int32_t padded = PaddedSize(previewWidth > previewHeight ? previewWidth : previewHeight);
-    return padded / 2 < 1 ? 1 : padded / 2;
-}
-
 double BandScaleFor(int32_t pictureWidth, int32_t pictureHeight, int32_t previewWidth,
                     int32_t previewHeight) {
     const double tw = pictureWidth, th = pictureHeight;
@@ -279,15 +270,8 @@ void ReadBandControls(HWND dialog, FrequencyParams* block) {
     block->highGain = GetSliderValue(dialog, kIdBandHighGain);
     block->innerRadius = GetSliderValue(dialog, kIdBandInnerRadius);
     block->outerRadius = GetSliderValue(dialog, kIdBandOuterRadius);
-    // Stored radii beyond a small preview's range meet at the sliders' top: the band
-    // between them must not vanish, so the inner one gives way.
-    if (block->innerRadius >= block->outerRadius) {
-        if (block->outerRadius > 1) {
-            block->innerRadius = block->outerRadius - 1;
-        } else {
-            block->outerRadius = block->innerRadius + 1;
-        }
-    }
+    // Stored radii beyond a small preview's range meet at the sliders' top.
+    FitBandRadii(block, kBandRadiusLimit);
 }
 
 void RefreshBandPreview(HWND dialog, DialogContext* context) {

@@ -8,6 +8,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui_types.h"
 #include "shell/params/blocks.h"
+#include "shell/params/derived_values.h"
 #include "ui/dialog_context.h"
 
 namespace tessera {
@@ -27,10 +28,6 @@ inline constexpr size_t kBandScaleOffset = 32;
 double GetBandScale(const FrequencyParams& block);
 void SetBandScale(FrequencyParams& block, double scale);
 
-// The smallest power of two not below size (1 for sizes up to 1).
-int32_t PaddedSize(int32_t size);
-// The radius sliders' top: half the padded size of the preview's larger side, at least 1.
-int32_t BandRadiusMaximum(int32_t previewWidth, int32_t previewHeight);
 // The band picture's scale: Tw / Pw when Pw x Th > Ph x Tw, else Th / Ph.
 double BandScaleFor(int32_t pictureWidth, int32_t pictureHeight, int32_t previewWidth,
                     int32_t previewHeight);

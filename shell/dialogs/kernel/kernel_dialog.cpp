@@ -285,14 +285,7 @@ std::vector<DialogItemTemplate> KernelItems() {
 
 }  // namespace
 
-int32_t AutomaticKernelScale(const KernelParams& block) {
-    int64_t sum = 0;
-    for (int32_t weight : block.kernel) sum += weight;
-    if (sum == 0) return 1;
-    if (sum > kKernelScaleLimit) return kKernelScaleLimit;
-    if (sum < -kKernelScaleLimit) return -kKernelScaleLimit;
-    return static_cast<int32_t>(sum);
-}
+static_assert(kAutomaticScaleLimit == kKernelScaleLimit);
 
 const char* PrepareKernelFilter() {
     static char list[kFilterListSize + 2];

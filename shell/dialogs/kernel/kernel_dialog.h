@@ -8,6 +8,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui_types.h"
 #include "shell/params/blocks.h"
+#include "shell/params/derived_values.h"
 #include "ui/dialog_context.h"
 
 namespace tessera {
@@ -30,8 +31,6 @@ const plat::DialogTemplate* CustomKernelTemplate();
 // Enters the dialog into the registry unless filter 224 has one already.
 void EnterKernelDialog();
 
-// Scale = the sum of the weights, 1 when the sum is 0 (kept within the stored limits).
-int32_t AutomaticKernelScale(const KernelParams& block);
 // The double-zero-terminated filter list of the file dialogs, made from text 1101 (up to 80
 // characters) by turning every occurrence of its last character into a zero byte.
 const char* PrepareKernelFilter();

@@ -1,0 +1,184 @@
+// Tiles of the resampled kinds 13 to 17. One strip of the tile is computed: every strip pixel
+// is fetched from the patch through the copy of the patch that covers its centre, sampled
+// bilinearly; then the strip is written to the places of the tile that the kind's mirrors,
+// turns and lattice steps give it, so those relations hold exactly in the tile.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "patternfill/kinds/bilinear_edges.h"
+#include "patternfill/kinds/kind_job.h"
+#include "patternfill/kinds/resampled_kinds.h"
+#include "patternfill/kinds/wallpaper_geometry.h"
+
+namespace tessera {
+
+namespace {
+
+// The strip of the tile that is computed, and where each of its pixels goes.
+struct StripPlan {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+StripPlan PlanStrip(int32_t kind, int32_t tileW, int32_t tileH) {
+    switch (kind) {
+        case 13:
+        case 16:
+            return {tileW / 2, tileH};
+        case 14:
+        case 15:
+            return {tileW / 2, tileH / 2};
+        case 17:
+            return {tileW / 4, tileH / 2};
+        default:
+            return {};
+    }
+}
+
+void Place(const KindView& tile, int32_t x, int32_t y, const uint8_t* from, int32_t mode) {
+    if (tile.Holds(x, y)) CopyKindPixel(tile.At(x, y), from, mode);
+}
+
+// Writes strip pixel (x, r) to every place the kind gives it.
+void PlacePixel(int32_t kind, const KindView& tile, int32_t x, int32_t r, const uint8_t* p,
+                int32_t mode) {
+    const int32_t tw = tile.width;
+    const int32_t th = tile.height;
+    switch (kind) {
+        case 13:
+        case 16: {
+            // The right half is the left half moved up by half the tile height, cyclically.
+            const int32_t half = th / 2;
+            Place(tile, x, r, p, mode);
+            Place(tile, x + tw / 2, r < half ? r + half : r - half, p, mode);
+            break;
+        }
+        case 14: {
+            const int32_t wh = tw / 2;
+            const int32_t top = th / 2 - 1;  // R
+            Place(tile, x, r, p, mode);
+            Place(tile, x + wh, top - r, p, mode);
+            Place(tile, x, 2 * top + 1 - r, p, mode);
+            Place(tile, x + wh, top + 1 + r, p, mode);
+            break;
+        }
+        case 15: {
+            const int32_t d = tw / 2;
+            const int32_t top = th / 2 - 1;
+            Place(tile, x, r, p, mode);
+            Place(tile, tw - 1 - x, r, p, mode);
+            Place(tile, d - 1 - x, top + 1 + r, p, mode);
+            Place(tile, d + x, top + 1 + r, p, mode);
+            break;
+        }
+        case 17: {
+            const int32_t b = tw / 2;  // 3s
+            const int32_t top = th / 2 - 1;
+            Place(tile, x, r, p, mode);
+            Place(tile, tw - 1 - x, r, p, mode);
+            Place(tile, b - 1 - x, top - r, p, mode);
+            Place(tile, b + x, top - r, p, mode);
+            Place(tile, x, 2 * top + 1 - r, p, mode);
+            Place(tile, b - 1 - x, top + 1 + r, p, mode);
+            Place(tile, b + x, top + 1 + r, p, mode);
+            Place(tile, tw - 1 - x, 2 * top + 1 - r, p, mode);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The x range [from, to) of a convex polygon at height y, or false when the row misses it.
+bool RowInterval(const std::vector<GeoPoint>& poly, double y, double* from, double* to) {
+    double lo = 1e300;
+    double hi = -1e300;
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const GeoPoint& p = poly[i];
+        const GeoPoint& q = poly[(i + 1) % n];
+        if ((p.y <= y && q.y > y) || (q.y <= y && p.y > y)) {
+            const double x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+            lo = std::fmin(lo, x);
+            hi = std::fmax(hi, x);
+        }
+    }
+    if (hi < lo) return false;
+    *from = lo;
+    *to = hi;
+    return true;
+}
+
+}  // namespace
+
+void SamplePatch(const KindView& src, int32_t cellW, int32_t cellH, double px, double py,
+                 uint8_t* out) {
+    const int32_t mode = src.mode;
+    const int32_t off = KindChannelOffset(mode);
+    const int32_t channels = KindChannels(mode);
+    const double maxX = cellW - 1;
+    const double maxY = cellH - 1;
+    px = px < 0 ? 0 : px > maxX ? maxX : px;
+    py = py < 0 ? 0 : py > maxY ? maxY : py;
+    const int32_t ix = src.ClampX(static_cast<int32_t>(px));
+    const int32_t iy = src.ClampY(static_cast<int32_t>(py));
+    const uint8_t* p = src.At(ix, iy) + off;
+    if (ix >= cellW - 1 || iy >= cellH - 1 || ix + 1 >= src.left + src.width ||
+        iy + 1 >= src.bottom + src.height) {
+        for (int32_t c = 0; c < channels; ++c) out[off + c] = p[c];
+        return;
+    }
+    const int32_t fx = static_cast<int32_t>((px - ix) * 65536.0);
+    const int32_t fy = static_cast<int32_t>((py - iy) * 65536.0);
+    const int32_t bpp = KindBytesPerPixel(mode);
+    for (int32_t c = 0; c < channels; ++c)
+        out[off + c] = BilinearChannel(p + c, bpp, src.rowStep, fx, fy);
+}
+
+int32_t BuildResampledTile(const KindJob& job, int32_t kind, int32_t s, int32_t cellW,
+                           int32_t cellH) {
+    const KindView& tile = job.dest;
+    WallpaperKind geo;
+    if (!MakeWallpaperKind(kind, s, tile.width, tile.height, &geo)) return kKindDone;
+    const StripPlan plan = PlanStrip(kind, tile.width, tile.height);
+    if (plan.width <= 0 || plan.height <= 0) return kKindDone;
+    const std::vector<PolygonCopy> copies = CopiesOver(geo, plan.width, plan.height);
+    const int32_t mode = tile.mode;
+    const int32_t bpp = KindBytesPerPixel(mode);
+    std::vector<uint8_t> row(static_cast<size_t>(plan.width) * bpp);
+    std::vector<uint8_t> filled(static_cast<size_t>(plan.width));
+    RowProgress progress(job.progressMode, plan.height - 1, job.targetHeight);
+    for (int32_t r = 0; r < plan.height; ++r) {
+        if (!progress.Row()) return kKindAborted;
+        std::fill(filled.begin(), filled.end(), 0);
+        const double yc = r + 0.5;
+        for (const PolygonCopy& c : copies) {
+            double from, to;
+            if (!RowInterval(c.polygon, yc, &from, &to)) continue;
+            int32_t x0 = static_cast<int32_t>(std::ceil(from - 0.5));
+            int32_t x1 = static_cast<int32_t>(std::ceil(to - 0.5));  // exclusive
+            if (x0 < 0) x0 = 0;
+            if (x1 > plan.width) x1 = plan.width;
+            for (int32_t x = x0; x < x1; ++x) {
+                if (filled[x]) continue;
+                double px, py;
+                c.back.Apply(x + 0.5, yc, &px, &py);
+                SamplePatch(job.source, cellW, cellH, px - 0.5, py - 0.5, &row[x * bpp]);
+                filled[x] = 1;
+            }
+        }
+        // A centre that falls between two copies by rounding takes its left neighbour.
+        for (int32_t x = 0; x < plan.width; ++x) {
+            if (filled[x]) continue;
+            const int32_t from = x > 0 ? x - 1 : x + 1;
+            if (from < plan.width && filled[from])
+                for (int32_t b = 0; b < bpp; ++b) row[x * bpp + b] = row[from * bpp + b];
+            filled[x] = 1;
+        }
+        for (int32_t x = 0; x < plan.width; ++x) PlacePixel(kind, tile, x, r, &row[x * bpp], mode);
+    }
+    return kKindDone;
+}
+
+}  // namespace tessera
