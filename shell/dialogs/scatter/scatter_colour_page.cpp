@@ -21,9 +21,9 @@ void KeepBgr(ColorValue& colour) {
 }
 
 void PageUpdate(HWND page, ScatterParams& block) {
-    SetSliderControl(page, kIdHueVariation, 0, 100, 1, block.hueVariation);
-    SetSliderControl(page, kIdSaturationVariation, 0, 100, 1, block.saturationVariation);
-    SetSliderControl(page, kIdValueVariation, 0, 100, 1, block.valueVariation);
+    ShowScatterSlider(page, kIdHueVariation, block);
+    ShowScatterSlider(page, kIdSaturationVariation, block);
+    ShowScatterSlider(page, kIdValueVariation, block);
     CheckRadioButton(page, kIdImageColours, kIdFixedColour,
                      block.useFixedColor != 0 ? kIdFixedColour : kIdImageColours);
     CheckRadioButton(page, kIdKeepBackground, kIdFillBackground,
@@ -52,13 +52,9 @@ bool PageCommand(HWND page, ScatterParams& block, WPARAM wParam, LPARAM lParam) 
     const int code = HIWORD(wParam);
     switch (id) {
         case kIdHueVariation:
-            block.hueVariation = GetSliderValue(page, id);
-            break;
         case kIdSaturationVariation:
-            block.saturationVariation = GetSliderValue(page, id);
-            break;
         case kIdValueVariation:
-            block.valueVariation = GetSliderValue(page, id);
+            ReadScatterSlider(page, id, block);
             break;
         case kIdImageColours:
         case kIdFixedColour:

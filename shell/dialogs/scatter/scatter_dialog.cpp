@@ -7,6 +7,7 @@
 #include "editors/editors_api.h"
 #include "editors/scatter/scatter_presets.h"
 #include "editors/scatter/scatter_thumbnail.h"
+#include "filters/filter_table.h"
 #include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/ui/common_dialogs.h"
@@ -156,6 +157,28 @@ ScatterParams* ScatterBlockOf(HWND window) {
 ScatterDialogState* ScatterStateOf(HWND window) {
     DialogContext* context = ScatterContextOf(window);
     return context != nullptr ? static_cast<ScatterDialogState*>(context->filterState) : nullptr;
+}
+
+namespace {
+
+const BlockField* SliderField(int id) {
+    for (const BlockField& field : DialogFieldsOf(kScatterFilterId)) {
+        if (field.control == FieldControl::kSlider && field.controlId == id) return &field;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ShowScatterSlider(HWND page, int id, const ScatterParams& block) {
+    const BlockField* field = SliderField(id);
+    if (field == nullptr) return;
+    SetSliderControl(page, id, field->minimum, field->maximum, 1, FieldValue(&block, *field));
+}
+
+void ReadScatterSlider(HWND page, int id, ScatterParams& block) {
+    const BlockField* field = SliderField(id);
+    if (field != nullptr) PutFieldValue(&block, *field, GetSliderValue(page, id));
 }
 
 void MarkScatterChanged(HWND page) {

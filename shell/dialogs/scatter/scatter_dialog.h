@@ -121,6 +121,11 @@ ScatterDialogState* ScatterStateOf(plat::HWND window);
 // buttons updated.
 void MarkScatterChanged(plat::HWND page);
 
+// The sliders of the pages, bound through the filter table's rows: the range and the value
+// shown come from the field of the control's id, and a change is written back clamped.
+void ShowScatterSlider(plat::HWND page, int id, const ScatterParams& block);
+void ReadScatterSlider(plat::HWND page, int id, ScatterParams& block);
+
 // Preset list and buttons of the main dialog.
 void UpdatePresetButtons(plat::HWND dialog, const ScatterParams* params);
 void FillPresetList(plat::HWND dialog);

@@ -98,9 +98,9 @@ RECT ButtonRect(HWND page) {
 
 void PageUpdate(HWND page, ScatterParams& block) {
     CheckRadioButton(page, kScatterModeRandomOrder, kScatterModeCoverage, block.mode);
-    SetSliderControl(page, kIdDensity, 1, 100, 1, block.density);
-    SetSliderControl(page, kIdJitterX, 0, 100, 1, block.jitterX);
-    SetSliderControl(page, kIdJitterY, 0, 100, 1, block.jitterY);
+    ShowScatterSlider(page, kIdDensity, block);
+    ShowScatterSlider(page, kIdJitterX, block);
+    ShowScatterSlider(page, kIdJitterY, block);
     if (block.randomSeed < 1 || block.randomSeed > 999) block.randomSeed = 1;
     ShowSeed(page, block.randomSeed);
     ShowShapeButtons(page, &block);
@@ -190,16 +190,16 @@ void DrawShapeButton(HWND page, const DRAWITEMSTRUCT* item) {
 bool PageCommand(HWND page, ScatterParams& block, int id, int code) {
     switch (id) {
         case kIdDensity:
-            block.density = GetSliderValue(page, kIdDensity);
+            ReadScatterSlider(page, kIdDensity, block);
             ShowItemCount(page, block);
             MarkScatterChanged(page);
             return true;
         case kIdJitterX:
-            block.jitterX = GetSliderValue(page, kIdJitterX);
+            ReadScatterSlider(page, kIdJitterX, block);
             MarkScatterChanged(page);
             return true;
         case kIdJitterY:
-            block.jitterY = GetSliderValue(page, kIdJitterY);
+            ReadScatterSlider(page, kIdJitterY, block);
             MarkScatterChanged(page);
             return true;
         case kScatterModeRandomOrder:

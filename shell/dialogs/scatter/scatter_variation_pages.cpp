@@ -16,23 +16,18 @@ using namespace plat;
 
 namespace {
 
+// A page's offset (0, 10 or 20 for size, turn and opacity), the field its list sets and the
+// labels of the fixed source. The sliders' fields come from the filter table.
 struct PageKind {
-    int offset;  // 0, 10, 20
+    int offset;
     int32_t ScatterParams::*source;
-    int32_t ScatterParams::*from;
-    int32_t ScatterParams::*to;
-    int32_t ScatterParams::*random;
-    int32_t minimum, maximum, randomMaximum;
     int32_t fixedLabelA, fixedLabelC;
 };
 
 const PageKind kKinds[3] = {
-    {0, &ScatterParams::sizeSource, &ScatterParams::sizeFrom, &ScatterParams::sizeTo,
-     &ScatterParams::sizeRandom, 0, 100, 100, 1175, 1173},
-    {10, &ScatterParams::angleSource, &ScatterParams::angleFrom, &ScatterParams::angleTo,
-     &ScatterParams::angleRandom, -180, 180, 180, 1152, 1172},
-    {20, &ScatterParams::opacitySource, &ScatterParams::opacityFrom, &ScatterParams::opacityTo,
-     &ScatterParams::opacityRandom, 0, 100, 100, 1176, 1174},
+    {0, &ScatterParams::sizeSource, 1175, 1173},
+    {10, &ScatterParams::angleSource, 1152, 1172},
+    {20, &ScatterParams::opacitySource, 1176, 1174},
 };
 
 // Labels A, B, C of each source 1143..1149.
@@ -70,9 +65,9 @@ void ShowLabels(HWND page, const PageKind& kind, int32_t source) {
 
 void PageUpdate(HWND page, const PageKind& kind, ScatterParams& block) {
     const int o = kind.offset;
-    SetSliderControl(page, kIdFromSlider + o, kind.minimum, kind.maximum, 1, block.*kind.from);
-    SetSliderControl(page, kIdToSlider + o, kind.minimum, kind.maximum, 1, block.*kind.to);
-    SetSliderControl(page, kIdRandomSlider + o, 0, kind.randomMaximum, 1, block.*kind.random);
+    ShowScatterSlider(page, kIdFromSlider + o, block);
+    ShowScatterSlider(page, kIdToSlider + o, block);
+    ShowScatterSlider(page, kIdRandomSlider + o, block);
     const int32_t source = block.*kind.source;
     const LRESULT index =
         source >= kSourceIdFixed && source <= kSourceIdLast ? source - kSourceIdFixed : -1;
@@ -82,12 +77,8 @@ void PageUpdate(HWND page, const PageKind& kind, ScatterParams& block) {
 
 bool PageCommand(HWND page, const PageKind& kind, ScatterParams& block, int id, int code) {
     const int o = kind.offset;
-    if (id == kIdFromSlider + o) {
-        block.*kind.from = GetSliderValue(page, id);
-    } else if (id == kIdToSlider + o) {
-        block.*kind.to = GetSliderValue(page, id);
-    } else if (id == kIdRandomSlider + o) {
-        block.*kind.random = GetSliderValue(page, id);
+    if (id == kIdFromSlider + o || id == kIdToSlider + o || id == kIdRandomSlider + o) {
+        ReadScatterSlider(page, id, block);
     } else if (id == kIdSourceList + o) {
         if (code == LBN_SELCHANGE) {
             const LRESULT index = SendDlgItemMessage(page, id, LB_GETCURSEL, 0, 0);
