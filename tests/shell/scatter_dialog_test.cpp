@@ -20,6 +20,7 @@
 #include "platform/ui/window.h"
 #include "support/scatter_folders.h"
 #include "ui/dialog_ids.h"
+#include "ui/string_table.h"
 
 namespace tessera::testing {
 namespace {
@@ -368,6 +369,16 @@ TEST_F(ScatterDialogTest, AShapeFileIsShownDrawnAndKeptAcrossButtons) {
     harness.Open({EventOk()});
     EXPECT_EQ(std::string(Block().shapePath), folders.shape("disc.bmp"));
     EXPECT_EQ(Block().shapeButton, 357);
+}
+
+TEST_F(ScatterDialogTest, AnEmptyFilterTextOpensTheFileDialogWithoutAFilter) {
+    static const TextEntry empty[] = {{kTextShapeFilter, ""}};
+    AddTexts(empty, 1);
+    const ScatterParams before = Block();
+    harness.Open({EventClick(kIdChooseShape), EventFile(""), EventOk()});
+    AddScatterDialogTexts();
+    ASSERT_EQ(plat::DriverRecordsOf(plat::RecordKind::OpenFile).size(), 1u);
+    EXPECT_STREQ(Block().shapePath, before.shapePath);
 }
 
 TEST_F(ScatterDialogTest, TheAfterPreviewIsTheRunAndFollowsEveryPage) {
