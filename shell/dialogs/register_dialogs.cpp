@@ -3,6 +3,7 @@
 #include "shell/dialogs/band/band_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
+#include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -31,6 +32,7 @@ void RegisterFilterDialogs() {
     RegisterImageMapDialog();
     RegisterColourVariationsDialog();
     RegisterToneVariationsDialog();
+    EnterScatterDialog();
 }
 
 }  // namespace tessera

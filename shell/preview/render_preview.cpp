@@ -259,6 +259,7 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindKernel:
         case kKindFrequency:
         case kKindCurveMap:
+        case kKindScatter:
             return true;
         default:
             return false;
