@@ -260,6 +260,7 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindFrequency:
         case kKindCurveMap:
         case kKindScatter:
+        case kKindSelectiveHue:
             return true;
         default:
             return false;
