@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gfx/gdi.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "ui/dialog_services.h"
 
@@ -41,7 +42,7 @@ void Notify(plat::HWND control) {
                       reinterpret_cast<plat::LPARAM>(control));
 }
 
-// The window text is the value, so that a description of the dialog shows it.
+// The window text holds the value, so a description of the dialog reads it.
 void ShowValueText(plat::HWND control, const SliderState& s) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", s.value);
@@ -133,8 +134,10 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
         case plat::WM_KEYDOWN:
             if (s != nullptr) {
                 const int64_t step = std::max(1, s->step);
-                if (wParam == plat::VK_LEFT || wParam == plat::VK_DOWN) UserSet(control, *s, s->value - step);
-                if (wParam == plat::VK_RIGHT || wParam == plat::VK_UP) UserSet(control, *s, s->value + step);
+                if (wParam == plat::VK_LEFT || wParam == plat::VK_DOWN)
+                    UserSet(control, *s, s->value - step);
+                if (wParam == plat::VK_RIGHT || wParam == plat::VK_UP)
+                    UserSet(control, *s, s->value + step);
                 if (wParam == plat::VK_HOME) UserSet(control, *s, s->minimum);
                 if (wParam == plat::VK_END) UserSet(control, *s, s->maximum);
             }
@@ -145,6 +148,17 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
             char* end = nullptr;
             const long long v = std::strtoll(text, &end, 10);
             if (end == text) return 0;
+            // A value beyond the ends is held at the nearer one, as dragging the thumb
+            // would; the script's reader is told.
+            if (v < s->minimum || v > s->maximum) {
+                const int32_t held = v < s->minimum ? s->minimum : s->maximum;
+                plat::DriverNote(plat::RecordKind::Note,
+                                 plat::DriverEventWhere() + std::string(text) +
+                                     " is beyond the range " + std::to_string(s->minimum) +
+                                     " to " + std::to_string(s->maximum) + " of slider " +
+                                     std::to_string(plat::GetDlgCtrlID(control)) +
+                                     "; it is set to " + std::to_string(held));
+            }
             UserSet(control, *s, v);
             return 1;
         }
@@ -156,7 +170,9 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
 
 }  // namespace
 
-plat::WNDPROC SliderWindowProc() { return &SliderProc; }
+plat::WNDPROC SliderWindowProc() {
+    return &SliderProc;
+}
 
 void SetSliderControl(plat::HWND dialog, int id, int32_t minimum, int32_t maximum, int32_t step,
                       int32_t value) {

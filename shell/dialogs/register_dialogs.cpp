@@ -6,6 +6,7 @@
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
+#include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -34,6 +35,7 @@ void RegisterFilterDialogs() {
     RegisterImageMapDialog();
     RegisterColourVariationsDialog();
     RegisterToneVariationsDialog();
+    EnterScatterDialog();
     RegisterCurvesDialog();
     RegisterDisplacementDialog();
     RegisterSelectiveHueDialog();
