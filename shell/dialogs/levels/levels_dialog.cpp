@@ -83,8 +83,9 @@ HostFilterRecord PreviewRecord(const DialogContext* context) {
     return r;
 }
 
-// Counts the preview image (PrepareLevelsHistogram). The histogram levels filter starts from
-// the image's occupied range; the levels filter keeps the levels of its block.
+// Counts the preview image (PrepareLevelsHistogram) and records the occupied range in the
+// block. Opening the dialog keeps the block's levels (taking the automatic ones there would
+// lose what the user set last time); Reset of the histogram levels filter takes them.
 void PrepareLevelsHistogram(DialogContext* context, LevelsDialogState* state, bool takeAutoLevels) {
     if (context->sourcePreviewImage == nullptr || state->counting == nullptr) return;
     HostFilterRecord r = PreviewRecord(context);
@@ -223,7 +224,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam, int32_t filterId) {
             state->counting->histogramTables = static_cast<uint32_t*>(
                 AllocMemoryLarge(int64_t{kHistogramTableCount} * 256 * sizeof(uint32_t)));
         }
-        PrepareLevelsHistogram(context, state, filterId == kHistogramLevelsFilterId);
+        PrepareLevelsHistogram(context, state, false);
     }
     SetLevelsSliderContext(GetDlgItem(dialog, kIdSlider), context);
     for (int id : {kIdBlackField, kIdMidField, kIdWhiteField, kIdBelowPercent, kIdAbovePercent}) {
