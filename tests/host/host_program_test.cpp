@@ -252,7 +252,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
 // Every filter on a small colour and a small grey image either writes an image of the input's
 // size and kind, or fails with its result code, no output file and nothing kept.
 TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
-    BitmapSpec grey;
+    BitmapLayout grey;
     grey.width = 7;
     grey.height = 5;
     grey.bits = 8;
