@@ -120,10 +120,10 @@ void BlendSwitchedMaps(const SeamBlendTarget& t, SeamEdge* listA, SeamEdge* list
                     ActivateAllMaps(maps, mapCount);
                     ApplyColumnLimits(listA, j, maps);
                     ApplyRowLimits(listB, r, maps);
+                    SeamMap* linked = LinkActiveMaps(maps, mapCount);
                     for (int32_t x = j + 1; x <= end; ++x) {
                         int32_t count = 0;
-                        for (SeamMap* g = LinkActiveMaps(maps, mapCount); g && count < 10;
-                             g = g->next) {
+                        for (SeamMap* g = linked; g && count < 10; g = g->next) {
                             if (fixedPoint) {
                                 const int32_t mx = x * 65536 + 0x8000;
                                 const int32_t my = r * 65536 + 0x8000;
