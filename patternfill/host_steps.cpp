@@ -112,7 +112,7 @@ int32_t SetUpRun(HostFilterRecord* record, FilterInstance* instance, PatternPara
                 break;
             case PictureOutcome::kDamaged:
                 ReleasePicture(instance);
-                engine.errorWord = kPatternMemory;
+                engine.errorWord = kPatternBadPicture;
                 ShowPatternErrorText(kTextPictureDamaged);
                 return kResultBadPicture;
             case PictureOutcome::kNoMemory:
