@@ -144,4 +144,3 @@ BENCHMARK(BM_PlainTiledCopy)->DenseRange(1, 17)->ArgName("kind")->Unit(benchmark
 }  // namespace
 }  // namespace tessera
 
-BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "editors/mesh/mesh_params.h"
 #include "editors/scatter/scatter_params.h"
 #include "editors/selective_hue/selective_hue.h"
+#include "patternfill/pattern_params.h"
 #include "shell/params/blocks.h"
 #include "tessera/host_api.h"
 

@@ -228,16 +228,22 @@ TEST(PatternFillRun, EveryBlendModeAndOpacityRunsOnEveryHostMode) {
     }
 }
 
-TEST(PatternFillRun, PolygonKindsRunAndChangeTheImage) {
-    const HostImage image = MakeHostImage(64, 56, 3, 4);
-    for (int32_t kind : kPolygonKinds) {
-        ScriptedHost host(262);
-        const PatternParams block =
-            PatternBlockFor(64, 56, [&](PatternParams& b) { b.symmetryKind = kind; });
-        const RunRecord run = RunPattern(host, image, block, PatternRun(kHostModeRgb));
-        EXPECT_EQ(run.startResult, 0) << kind;
-        EXPECT_TRUE(run.Succeeded()) << kind;
-        EXPECT_FALSE(run.output.PackedPixels() == image.PackedPixels()) << kind;
+TEST(PatternFillRun, PolygonKindsRunThroughTheSameEngine) {
+    for (int32_t channels : {1, 3, 4}) {
+        const HostImage image = MakeHostImage(96, 80, channels, 4);
+        for (int32_t kind : kPolygonKinds) {
+            ScriptedHost host(262);
+            const PatternParams block = PatternBlockFor(96, 80, [&](PatternParams& b) {
+                b.symmetryKind = kind;
+                b.blendPercent = 50;
+            });
+            const RunRecord run =
+                RunPattern(host, image, block, PatternRun(ModeOfChannels(channels)));
+            ASSERT_TRUE(run.Succeeded()) << kind << " " << run.startResult;
+            EXPECT_TRUE(run.guardsIntact) << kind;
+            EXPECT_FALSE(run.requestOutsideImage) << kind;
+            EXPECT_FALSE(run.output.PackedPixels() == image.PackedPixels()) << kind;
+        }
     }
 }
 
