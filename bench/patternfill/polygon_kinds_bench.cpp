@@ -143,4 +143,3 @@ BENCHMARK(BM_PlainTiledCopy)->DenseRange(1, 17)->ArgName("kind")->Unit(benchmark
 
 }  // namespace
 }  // namespace tessera
-

@@ -388,6 +388,8 @@ TEST(PolygonKinds, ParallelogramSeamsJoinAcrossTheTileEdge) {
 // The progress total of a tile build: the rows the kind walks, less one, plus the target height
 // (progress mode 1) or plus one (mode 2).
 TEST(PolygonKinds, ProgressTotals) {
+    // No host run is under way: progress goes nowhere.
+    Engine().record = nullptr;
     for (int32_t kind : kPolygonKinds) {
         for (int32_t mode : {1, 2}) {
             KindSetup setup;
