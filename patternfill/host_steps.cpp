@@ -13,7 +13,7 @@
 #include "patternfill/pattern_setup.h"
 #include "patternfill/render_pass.h"
 #include "patternfill/stored_patch.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

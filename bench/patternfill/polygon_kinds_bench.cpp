@@ -143,3 +143,5 @@ BENCHMARK(BM_PlainTiledCopy)->DenseRange(1, 17)->ArgName("kind")->Unit(benchmark
 
 }  // namespace
 }  // namespace tessera
+
+// main() comes with the rectangle kinds' benchmarks of the same program.

@@ -8,7 +8,6 @@
 #include "filters/filter_table.h"
 #include "shell/params/params_access.h"
 #include "shell/params/step_lists.h"
-#include "shell/run/filter_instance.h"
 
 namespace tessera {
 namespace {
@@ -216,16 +215,17 @@ int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance, i
     if (commandKind == kKindPattern) {
         SetPatternFillRecord(record);
         SetDefaultPatternParams(record, handle->data);
-        if (instance != nullptr) PrepareInstance(record, instance, filterId);
         ResetPatternFill(record);
     }
-    DefaultRoutineOfKind(commandKind)(record);
+    if (commandKind != kKindScatter) DefaultRoutineOfKind(commandKind)(record);
     // The fields the filter table lists take its defaults; the pattern fill makes its blocks
     // itself.
     const FilterEntryInfo* filter = FindFilter(filterId);
     if (filter != nullptr && filter->commandKind == commandKind && commandKind != kKindPattern) {
         PutFieldDefaults(handle->data, handle->size, filterId);
     }
+    // The scatter's defaults are its last-used preset, loaded over the table's values.
+    if (commandKind == kKindScatter) DefaultRoutineOfKind(commandKind)(record);
     UnlockParams(record);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "editors/corners/corner_params.h"
+#include "editors/curves/map_file.h"
 #include "editors/flare/lens_flare.h"
 #include "editors/levels/levels_params.h"
 #include "editors/lighting/light_set.h"
