@@ -98,22 +98,27 @@ int64_t RowExtremeRow(const uint8_t* in, int64_t begin, int64_t end, int32_t ste
     return i;
 }
 
-int64_t SortColumnsRow(const uint8_t* const* rows, int32_t count, int64_t n,
-                       uint8_t* const* sorted) {
+template <int kCount>
+int64_t SortColumnsOf(const uint8_t* const* rows, int64_t n, uint8_t* const* sorted) {
     const D d;
     const auto lanes = static_cast<int64_t>(hn::Lanes(d));
     int64_t i = 0;
-    V v[5];
     for (; i + lanes <= n; i += lanes) {
-        for (int32_t k = 0; k < count; ++k) v[k] = hn::LoadU(d, rows[k] + i);
-        if (count == 3) {
+        V v[kCount];
+        for (int k = 0; k < kCount; ++k) v[k] = hn::LoadU(d, rows[k] + i);
+        if constexpr (kCount == 3) {
             Network<3, kSort3>(v);
         } else {
             Network<9, kSort5>(v);
         }
-        for (int32_t k = 0; k < count; ++k) hn::StoreU(v[k], d, sorted[k] + i);
+        for (int k = 0; k < kCount; ++k) hn::StoreU(v[k], d, sorted[k] + i);
     }
     return i;
+}
+
+int64_t SortColumnsRow(const uint8_t* const* rows, int32_t count, int64_t n,
+                       uint8_t* const* sorted) {
+    return count == 3 ? SortColumnsOf<3>(rows, n, sorted) : SortColumnsOf<5>(rows, n, sorted);
 }
 
 int64_t MedianOfSortedColumnsRow(const uint8_t* const* sorted, int32_t count, int64_t begin,
