@@ -184,7 +184,7 @@ int32_t MapToneRows(const uint8_t* src, int32_t width, int32_t rows, uint8_t* ds
         if (work == nullptr) return -1;
     }
     const bool sameTables = std::memcmp(red, green, 256) == 0 && std::memcmp(red, blue, 256) == 0;
-    int32_t lastPercent = 0;
+    RowProgress rowProgress{progress, abort, rows, 0};
     int32_t result = 0;
     for (int32_t y = 0; y < rows; ++y) {
         const uint8_t* in = src + y * srcStride;
@@ -208,16 +208,9 @@ int32_t MapToneRows(const uint8_t* src, int32_t width, int32_t rows, uint8_t* ds
             }
             Row3To4Channels(nullptr, out, work, width, 1);
         }
-        if (progress != nullptr) {
-            const auto percent = static_cast<int32_t>((static_cast<int64_t>(y) + 1) * 100 / rows);
-            if (percent > lastPercent) {
-                progress(percent, 100);
-                lastPercent = percent;
-            }
-            if (AbortRequested(abort)) {
-                result = kKernelAborted;
-                break;
-            }
+        if (rowProgress.RowDone(y)) {
+            result = kKernelAborted;
+            break;
         }
     }
     FreeMemory(work);

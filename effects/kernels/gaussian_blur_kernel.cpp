@@ -12,6 +12,7 @@
 #include "effects/kernels/gaussian_fast_rows.h"
 #include "effects/kernels/kernel_rows.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -339,26 +340,26 @@ int32_t GaussianBlurRows(const uint8_t* src, int32_t width, int32_t height, int3
                          int32_t pixelMode, int32_t radius, ProgressProc progress,
                          AbortProc abort) {
     if (src == nullptr || dst == nullptr || !ValidPixelMode(pixelMode)) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return -1;
     }
     // Rows are never read past the band nor written past the target.
     const int32_t rows = std::min(height, targetHeight);
     if (width <= 0 || rows <= 0) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return 0;
     }
     const int32_t r = EffectiveBlurRadius(width, rows, radius);
     GaussianBlurState* state =
         CreateGaussianBlurState(r, rows, int64_t{width} * pixelMode, pixelMode);
     if (state == nullptr) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return 1;
     }
     const int32_t rc = RunBlur(state, src, width, dst, srcStride, dstStride, progress, abort);
     if (rc == 0 && progress != nullptr) progress(100, 100);
     FreeGaussianBlurState(state);
-    if (progress != nullptr) progress(-3, 100);
+    ReportProgress(progress, -3, 100);
     return rc;
 }
 
