@@ -51,7 +51,7 @@ TEST_F(HostileFiles, AFifoOrAFolderIsRefusedWithoutWaiting) {
     const std::vector<Case> cases = {
         {"input FIFO",
          {"run", "InvertImage", fifo, output},
-         fifo + ": cannot open the file: it is not a regular file"},
+         fifo + ": the file cannot be opened: it is not a regular file"},
         {"input folder", {"run", "InvertImage", work.path().string(), output}, "it is a folder"},
         {"missing input", {"run", "InvertImage", work / "none.bmp", output}, std::strerror(ENOENT)},
         {"script FIFO",
