@@ -271,6 +271,8 @@ int RunCommand(const Command& command) {
     library.getDialogReport(&report);
     const std::vector<int32_t> hostCommands = extension.chosen;
     ReleaseHostExtension(&extension);
+    // The source is not needed past the run: its memory goes before the output is written.
+    source.pixels = std::vector<uint8_t>();
     const bool pictureSaved = ReportDialog(library, command, request.filter, report);
     if (report.scriptFailed != 0) {
         // Nothing is made of a script that does not fit the dialog: no output, no settings.
