@@ -184,14 +184,18 @@ constexpr BlockField k270[] = {
 
 // Kind 8, selective hue and saturation.
 constexpr BlockField k235[] = {
-    Int32("hueShift", offsetof(SelectiveHueSaturationParams, hueShift), "hue change, degrees", -180,
-          180, 0),
-    Int32("saturationShift", offsetof(SelectiveHueSaturationParams, saturationShift),
-          "saturation change, percent", -100, 100, 0),
-    Int32("lightnessShift", offsetof(SelectiveHueSaturationParams, lightnessShift),
-          "lightness change, percent", -100, 100, 0),
-    Int32("colorRange", offsetof(SelectiveHueSaturationParams, colorRange),
-          "width of the selection, percent", 1, 100, 50),
+    Slider(112, "Hue:",
+           Int32("hueShift", offsetof(SelectiveHueSaturationParams, hueShift),
+                 "hue change, degrees", -180, 180, 0)),
+    Slider(113, "Saturation:",
+           Int32("saturationShift", offsetof(SelectiveHueSaturationParams, saturationShift),
+                 "saturation change, percent", -100, 100, 0)),
+    Slider(114, "Lightness:",
+           Int32("lightnessShift", offsetof(SelectiveHueSaturationParams, lightnessShift),
+                 "lightness change, percent", -100, 100, 0)),
+    Slider(115, "Range %:",
+           Int32("colorRange", offsetof(SelectiveHueSaturationParams, colorRange),
+                 "width of the selection, percent", 1, 100, 50)),
     Int32("selectedHue", offsetof(SelectiveHueSaturationParams, selectedHue),
           "chosen hue, tenths of a degree (-1 grey)", -1, 3599, 0),
     Int32("selectedSaturation", offsetof(SelectiveHueSaturationParams, selectedSaturation),
@@ -342,15 +346,20 @@ constexpr BlockField k253[] = {
 
 // Kind 16, the curve filters (the maps themselves are edited as curves).
 constexpr BlockField k237[] = {
-    Int32("option", offsetof(CurveMapParams, option), "1 apply only the chosen channel's map", 0, 1,
-          0),
+    Check(321, "Only this channel",
+          Int32("option", offsetof(CurveMapParams, option), "1 apply only the chosen channel's map",
+                0, 1, 0)),
 };
 constexpr BlockField k256[] = {
-    Int32("mode", offsetof(CurveMapParams, mode),
-          "uncovered pixels: 0 wrapped image, 1 edge pixels, 2 foreground colour", 0, 2, 0),
-    Int32("amount", offsetof(CurveMapParams, amount), "displacement strength, percent", 0, 100, 50),
-    Int32("option", offsetof(CurveMapParams, option),
-          "0 rows shift sideways, 1 columns shift up and down", 0, 1, 0),
+    Slider(442, "Amount %:",
+           Int32("amount", offsetof(CurveMapParams, amount), "displacement strength, percent", 0,
+                 100, 50)),
+    Radios(450, 451, "The curve shifts|each row|each column",
+           Int32("option", offsetof(CurveMapParams, option),
+                 "0 rows shift sideways, 1 columns shift up and down", 0, 1, 0)),
+    Radios(460, 462, "Uncovered part|wrapped image|edge pixels|foreground",
+           Int32("mode", offsetof(CurveMapParams, mode),
+                 "uncovered pixels: 0 wrapped image, 1 edge pixels, 2 foreground colour", 0, 2, 0)),
 };
 
 constexpr FilterFieldTable kOtherKindTables[] = {

@@ -13,7 +13,7 @@
 #include "patternfill/pattern_setup.h"
 #include "patternfill/render_pass.h"
 #include "patternfill/stored_patch.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {
@@ -182,6 +182,13 @@ int32_t StartPatternFill(HostFilterRecord* record, FilterInstance* instance) {
     if (block == nullptr) {
         EmptyRects(record);
         return kResultNoEffect;
+    }
+    // A host that starts after prepare refused the rectangle is refused again.
+    if (Width(record->targetRect) < kMinimumPatternSide ||
+        Height(record->targetRect) < kMinimumPatternSide) {
+        engine.errorWord = kPatternTooSmall;
+        EmptyRects(record);
+        return 1;
     }
     if (!CreatePatternState()) {
         engine.errorWord = kPatternMemory;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gfx/gdi.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "ui/dialog_services.h"
 
@@ -147,6 +148,17 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
             char* end = nullptr;
             const long long v = std::strtoll(text, &end, 10);
             if (end == text) return 0;
+            // A value beyond the ends is held at the nearer one, as dragging the thumb
+            // would; the script's reader is told.
+            if (v < s->minimum || v > s->maximum) {
+                const int32_t held = v < s->minimum ? s->minimum : s->maximum;
+                plat::DriverNote(plat::RecordKind::Note,
+                                 plat::DriverEventWhere() + std::string(text) +
+                                     " is beyond the range " + std::to_string(s->minimum) +
+                                     " to " + std::to_string(s->maximum) + " of slider " +
+                                     std::to_string(plat::GetDlgCtrlID(control)) +
+                                     "; it is set to " + std::to_string(held));
+            }
             UserSet(control, *s, v);
             return 1;
         }

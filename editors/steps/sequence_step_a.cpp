@@ -6,7 +6,7 @@
 #include "editors/editors_api.h"
 #include "editors/steps/step_support.h"
 #include "platform/memory.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "effects/neighbourhood_mask.h"
 
 namespace tessera {

@@ -1,7 +1,10 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
+#include "shell/dialogs/curves/curves_dialog.h"
+#include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
@@ -33,6 +36,9 @@ void RegisterFilterDialogs() {
     RegisterColourVariationsDialog();
     RegisterToneVariationsDialog();
     EnterScatterDialog();
+    RegisterCurvesDialog();
+    RegisterDisplacementDialog();
+    RegisterSelectiveHueDialog();
 }
 
 }  // namespace tessera

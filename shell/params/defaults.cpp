@@ -8,7 +8,6 @@
 #include "filters/filter_table.h"
 #include "shell/params/params_access.h"
 #include "shell/params/step_lists.h"
-#include "shell/run/filter_instance.h"
 
 namespace tessera {
 namespace {
@@ -216,7 +215,6 @@ int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance, i
     if (commandKind == kKindPattern) {
         SetPatternFillRecord(record);
         SetDefaultPatternParams(record, handle->data);
-        if (instance != nullptr) PrepareInstance(record, instance, filterId);
         ResetPatternFill(record);
     }
     if (commandKind != kKindScatter) DefaultRoutineOfKind(commandKind)(record);

@@ -3,10 +3,10 @@
 #include "effects/effects_api.h"
 #include "shell/params/params_access.h"
 #include "shell/pictures/picture_run.h"
-#include "shell/protocol/protocol.h"
+#include "filters/host_calls.h"
 #include "shell/run/continue_routines.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 #include "shell/run/start_routines.h"
 #include "shell/variations/variation_rows.h"
 

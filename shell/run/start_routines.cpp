@@ -6,9 +6,9 @@
 #include "effects/effects_api.h"
 #include "patternfill/pattern_fill_api.h"
 #include "shell/params/params_access.h"
-#include "shell/protocol/protocol.h"
+#include "filters/host_calls.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 #include "shell/run/slider_values.h"
 
 namespace tessera {

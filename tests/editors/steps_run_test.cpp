@@ -11,7 +11,7 @@
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "shell/params/blocks.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "support/scripted_host.h"
 
 namespace tessera::testing {

@@ -16,7 +16,7 @@
 #include "shell/params/defaults.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "transfer/transfer_rect.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"

@@ -5,7 +5,7 @@
 #include "shell/dialogs/pictures/instance_picture.h"
 #include "shell/pictures/texture_blend.h"
 #include "shell/preview/render_preview.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "ui/dialog_context.h"
 #include "ui/preview_control.h"
 
