@@ -8,6 +8,8 @@
 
 #include "effects/effect_instance.h"
 #include "effects/four_channel_rows.h"
+#include "effects/tone_fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -41,9 +43,18 @@ const uint16_t* PairsFor(const uint8_t* table) {
     return cache.pairs;
 }
 
+bool IsInversion(const uint8_t* table) {
+    for (int32_t i = 0; i < 256; ++i) {
+        if (table[i] != 255 - i) return false;
+    }
+    return true;
+}
+
 void MapBytes(const uint8_t* in, uint8_t* out, int64_t n, const uint8_t* table) {
     int64_t i = 0;
-    if (n >= kPairRowBytes) {
+    if (FastRowsOn() && IsInversion(table)) {
+        i = InvertBytesFast(in, out, n);
+    } else if (n >= kPairRowBytes) {
         const uint16_t* pairs = PairsFor(table);
         for (; i + 8 <= n; i += 8) {
             uint16_t v[4];

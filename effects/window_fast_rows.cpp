@@ -168,6 +168,39 @@ int64_t KeepNearRow(const uint8_t* value, int64_t n, int32_t threshold, uint8_t*
     return i;
 }
 
+int64_t SlideColumnSumsRow(uint16_t* column, const uint8_t* come, const uint8_t* gone, int64_t n) {
+    const hn::ScalableTag<uint16_t> d16;
+    const hn::Rebind<uint8_t, decltype(d16)> d8;
+    const auto lanes = static_cast<int64_t>(hn::Lanes(d16));
+    int64_t i = 0;
+    for (; i + lanes <= n; i += lanes) {
+        const auto sum =
+            hn::Add(hn::LoadU(d16, column + i), hn::PromoteTo(d16, hn::LoadU(d8, come + i)));
+        hn::StoreU(hn::Sub(sum, hn::PromoteTo(d16, hn::LoadU(d8, gone + i))), d16, column + i);
+    }
+    return i;
+}
+
+int64_t BoxMeanRow(const uint16_t* column, int64_t begin, int64_t end, int32_t step, int32_t radius,
+                   uint16_t multiplier, int32_t shift, uint8_t* out) {
+    const hn::ScalableTag<uint16_t> d16;
+    const hn::Rebind<uint8_t, decltype(d16)> d8;
+    const auto lanes = static_cast<int64_t>(hn::Lanes(d16));
+    const hn::RebindToSigned<decltype(d16)> di16;
+    const auto m = hn::Set(d16, multiplier);
+    int64_t i = begin;
+    for (; i + lanes <= end; i += lanes) {
+        const uint16_t* p = column + i;
+        auto sum = hn::LoadU(d16, p);
+        for (int32_t k = 1; k <= radius; ++k) {
+            sum = hn::Add(sum, hn::Add(hn::LoadU(d16, p - k * step), hn::LoadU(d16, p + k * step)));
+        }
+        const auto mean = hn::ShiftRightSame(hn::MulHigh(sum, m), shift);  // 0..255
+        hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di16, mean)), d8, out + i);
+    }
+    return i;
+}
+
 }  // namespace HWY_NAMESPACE
 }  // namespace tessera
 HWY_AFTER_NAMESPACE();
@@ -180,6 +213,8 @@ HWY_EXPORT(RowExtremeRow);
 HWY_EXPORT(SortColumnsRow);
 HWY_EXPORT(MedianOfSortedColumnsRow);
 HWY_EXPORT(KeepNearRow);
+HWY_EXPORT(SlideColumnSumsRow);
+HWY_EXPORT(BoxMeanRow);
 
 int64_t ColumnExtremeFast(const uint8_t* const* rows, int32_t count, int64_t n, bool takeMax,
                           uint8_t* out) {
@@ -199,6 +234,15 @@ int64_t MedianOfSortedColumnsFast(const uint8_t* const* sorted, int32_t count, i
 }
 int64_t KeepNearFast(const uint8_t* value, int64_t n, int32_t threshold, uint8_t* out) {
     return HWY_DYNAMIC_DISPATCH(KeepNearRow)(value, n, threshold, out);
+}
+
+int64_t SlideColumnSumsFast(uint16_t* column, const uint8_t* come, const uint8_t* gone, int64_t n) {
+    return HWY_DYNAMIC_DISPATCH(SlideColumnSumsRow)(column, come, gone, n);
+}
+int64_t BoxMeanFast(const uint16_t* column, int64_t begin, int64_t end, int32_t step,
+                    int32_t radius, uint16_t multiplier, int32_t shift, uint8_t* out) {
+    return HWY_DYNAMIC_DISPATCH(BoxMeanRow)(column, begin, end, step, radius, multiplier, shift,
+                                            out);
 }
 
 }  // namespace tessera

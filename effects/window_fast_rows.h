@@ -26,4 +26,11 @@ int64_t MedianOfSortedColumnsFast(const uint8_t* const* sorted, int32_t count, i
 // < 256).
 int64_t KeepNearFast(const uint8_t* value, int64_t n, int32_t threshold, uint8_t* out);
 
+// column[i] += come[i] - gone[i], for i from 0 (sums of at most 65535).
+int64_t SlideColumnSumsFast(uint16_t* column, const uint8_t* come, const uint8_t* gone, int64_t n);
+// out[i] = (sum of column[i + d step], |d| <= radius) / count, where the division is the
+// exact multiply (sum * multiplier) >> (16 + shift) that the caller has checked.
+int64_t BoxMeanFast(const uint16_t* column, int64_t begin, int64_t end, int32_t step,
+                    int32_t radius, uint16_t multiplier, int32_t shift, uint8_t* out);
+
 }  // namespace tessera

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "effects/effect_instance.h"
-#include "effects/fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "effects/window_fast_rows.h"
 #include "platform/memory.h"
 #include "filters/host_calls.h"
@@ -318,6 +318,100 @@ int32_t RunMedianDirect(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, 
     return 0;
 }
 
+// The window mean over 16-bit column sums, the division by the cell count an exact multiply
+// (found and checked over every possible sum here; radii whose sums do not fit take the
+// plain path).
+constexpr int32_t kMaxDirectMeanRadius = 4;
+
+struct ExactReciprocal {
+    uint16_t multiplier = 0;
+    int32_t shift = 0;
+};
+
+bool FindExactReciprocal(int32_t count, ExactReciprocal* r) {
+    const int32_t largest = 255 * count;
+    if (largest > 65535) return false;
+    for (int32_t shift = 0; shift <= 15; ++shift) {
+        const int64_t m = ((int64_t{1} << (16 + shift)) + count - 1) / count;
+        if (m > 65535) break;
+        bool exact = true;
+        for (int32_t sum = 0; sum <= largest && exact; ++sum) {
+            exact = ((sum * m) >> (16 + shift)) == sum / count;
+        }
+        if (exact) {
+            r->multiplier = static_cast<uint16_t>(m);
+            r->shift = shift;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t MeanTarget(int32_t value, int32_t mean, int32_t mode) {
+    int32_t target;
+    switch (mode) {
+        case 0: target = 2 * value - mean; break;
+        case 2: target = mean + (value - mean - 128) * value / 128 + 128; break;
+        default: target = mean; break;
+    }
+    if (target > 254) target = 255;
+    if (target < 0) target = 0;
+    return static_cast<uint8_t>(target);
+}
+
+int32_t RunMeanDirect(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_t width,
+                      int32_t height, int32_t channels, int32_t radius, int32_t mode,
+                      int32_t amount, const ExactReciprocal& reciprocal, ProgressProc progress,
+                      AbortProc abort) {
+    const int32_t count = (2 * radius + 1) * (2 * radius + 1);
+    const int64_t rowBytes = static_cast<int64_t>(width) * channels;
+    WorkBlock work(rowBytes * 3);
+    if (work.p == nullptr) return -1;
+    uint16_t* column = work.As<uint16_t>();
+    uint8_t* means = work.As<uint8_t>() + rowBytes * 2;
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const uint8_t* row = s.Row(ClampIndex(dy, height));
+        for (int64_t i = 0; i < rowBytes; ++i) {
+            column[i] = static_cast<uint16_t>(column[i] + row[i]);
+        }
+    }
+    const InnerBytes inner(width, channels, radius);
+    // The mean row is the result itself for the plain box (mode 1, amount 100).
+    const bool direct = mode != 0 && mode != 2 && amount == 100;
+    for (int32_t y = 0; y < height; ++y) {
+        if (y > 0) {
+            const uint8_t* gone = s.Row(ClampIndex(y - 1 - radius, height));
+            const uint8_t* come = s.Row(ClampIndex(y + radius, height));
+            for (int64_t i = SlideColumnSumsFast(column, come, gone, rowBytes); i < rowBytes; ++i) {
+                column[i] = static_cast<uint16_t>(column[i] + come[i] - gone[i]);
+            }
+        }
+        const uint8_t* v = s.Row(y);
+        uint8_t* out = dst + y * dstStride;
+        uint8_t* mean = direct ? out : means;
+        auto plain = [&](int64_t i) {
+            const int32_t x = static_cast<int32_t>(i / channels);
+            const int64_t c = i % channels;
+            int32_t sum = 0;
+            for (int32_t d = -radius; d <= radius; ++d) {
+                sum += column[ClampIndex(x + d, width) * static_cast<int64_t>(channels) + c];
+            }
+            mean[i] = static_cast<uint8_t>(sum / count);
+        };
+        for (int64_t i = 0; i < inner.begin; ++i) plain(i);
+        const int64_t done = BoxMeanFast(column, inner.begin, inner.end, channels, radius,
+                                         reciprocal.multiplier, reciprocal.shift, mean);
+        for (int64_t i = done; i < rowBytes; ++i) plain(i);
+        if (!direct) {
+            for (int64_t i = 0; i < rowBytes; ++i) {
+                out[i] = Blend(v[i], MeanTarget(v[i], mean[i], mode), amount);
+            }
+        }
+        if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+    }
+    return 0;
+}
+
 // ---- median ----
 
 constexpr int32_t kBins = 256;
@@ -349,6 +443,11 @@ int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
     const int32_t amount = e->p3;
     SourceRows s;
     if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
+    ExactReciprocal reciprocal;
+    if (FastRowsOn() && radius <= kMaxDirectMeanRadius && FindExactReciprocal(count, &reciprocal)) {
+        return RunMeanDirect(s, dst, dstStride, width, height, channels, radius, mode, amount,
+                             reciprocal, progress, abort);
+    }
     const int64_t rowValues = static_cast<int64_t>(width) * channels;
     WorkBlock work(rowValues * static_cast<int64_t>(sizeof(int32_t)));
     if (work.p == nullptr) return -1;
@@ -372,16 +471,7 @@ int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
             for (int32_t dx = -radius; dx <= radius; ++dx) sum += col(dx);
             for (int32_t x = 0; x < width; ++x) {
                 const int32_t value = v[x * channels + c];
-                const int32_t mean = sum / count;
-                int32_t target;
-                switch (mode) {
-                    case 0: target = 2 * value - mean; break;
-                    case 2: target = mean + (value - mean - 128) * value / 128 + 128; break;
-                    default: target = mean; break;
-                }
-                if (target > 254) target = 255;
-                if (target < 0) target = 0;
-                out[x * channels + c] = Blend(value, target, amount);
+                out[x * channels + c] = Blend(value, MeanTarget(value, sum / count, mode), amount);
                 sum += col(x + radius + 1) - col(x - radius);
             }
         }

@@ -27,11 +27,32 @@ bool OptionValue(std::string_view name, int argc, const char* const* argv, int* 
     return true;
 }
 
+// False when the file name has an extension other than ".bmp" (in any letter case): bitmaps
+// are the only kind written, and a name such as out.png would hide that.
+bool NamesABitmap(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return true;  // no extension
+    const std::string_view extension = name.substr(dot + 1);
+    return extension.size() == 3 && (extension[0] | 0x20) == 'b' && (extension[1] | 0x20) == 'm' &&
+           (extension[2] | 0x20) == 'p';
+}
+
 }  // namespace
+
+const char* VersionText() {
+    return "tessera " TESSERA_VERSION "\n";
+}
+
+const char* UsageHint() {
+    return "Try 'tessera --help' for the commands and options.\n";
+}
 
 const char* UsageText() {
     return "usage: tessera list\n"
            "       tessera show FILTER\n"
+           "       tessera --version\n"
            "       tessera run FILTER IN.bmp OUT.bmp [--set field=value]... [--dialog SCRIPT]\n"
            "                   [--screenshot FILE] [--no-extension]\n"
            "FILTER is a filter id or name (any letter case). Run reads 1-, 4-, 8- and 24-bit\n"
@@ -55,6 +76,10 @@ bool ParseArguments(int argc, const char* const* argv, Command* command, std::st
     const std::string_view verb = argv[1];
     if (verb == "help" || verb == "--help" || verb == "-h") {
         command->kind = CommandKind::kHelp;
+        return true;
+    }
+    if (verb == "version" || verb == "--version" || verb == "-V") {
+        command->kind = CommandKind::kVersion;
         return true;
     }
     std::vector<std::string> positional;
@@ -113,6 +138,16 @@ bool ParseArguments(int argc, const char* const* argv, Command* command, std::st
         command->filter = positional[0];
         command->input = positional[1];
         command->output = positional[2];
+        if (!NamesABitmap(command->output)) {
+            *error = "the output " + command->output +
+                     " is not a .bmp name: the filters write bitmap files only";
+            return false;
+        }
+        if (!command->screenshot.empty() && !NamesABitmap(command->screenshot)) {
+            *error = "the screenshot " + command->screenshot +
+                     " is not a .bmp name: dialogs are saved as bitmap files";
+            return false;
+        }
         return true;
     }
     *error = "unknown command \"" + std::string(verb) + "\"";

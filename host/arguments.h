@@ -6,7 +6,7 @@
 
 namespace tessera::host {
 
-enum class CommandKind { kHelp, kList, kShow, kRun };
+enum class CommandKind { kHelp, kVersion, kList, kShow, kRun };
 
 struct Command {
     CommandKind kind = CommandKind::kHelp;
@@ -24,6 +24,9 @@ bool ParseArguments(int argc, const char* const* argv, Command* command, std::st
 
 // The usage text.
 const char* UsageText();
+// One line that points at the help, printed after a usage error.
+const char* UsageHint();
+const char* VersionText();
 
 // Exit codes of the program.
 constexpr int kExitOk = 0;

@@ -1,7 +1,9 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,10 @@
 
 namespace tessera::host {
 namespace {
+
+// The command kinds whose dialogs end as cancelled unless the user chooses something.
+constexpr int32_t kCommandKindVariation = 2;
+constexpr int32_t kCommandKindPicture = 7;
 
 // Bitmap files larger than this are refused before they are read.
 // Dialog scripts larger than this are refused.
@@ -53,8 +59,9 @@ enum class ScriptProblem { kNone, kUnreadable, kMalformed };
 // Hands the dialog's script (none: the dialog ends with its default button at once) and
 // the screenshot path to the library before the run.
 ScriptProblem PrepareDialog(const FilterLibrary& library, const Command& command,
-                            std::string* error) {
-    std::string text;
+                            std::string* script, std::string* error) {
+    std::string& text = *script;
+    text.clear();
     if (!command.dialogScript.empty()) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(command.dialogScript, kMaxScriptBytes, &bytes, error))
@@ -65,7 +72,8 @@ ScriptProblem PrepareDialog(const FilterLibrary& library, const Command& command
             return ScriptProblem::kMalformed;
         }
     }
-    std::vector<char> message(4096, '\0');
+    // Room for the library's whole report: it lists the first bad lines and counts the rest.
+    std::vector<char> message(64 * 1024, '\0');
     if (library.setDialogScript(text.c_str(), message.data(),
                                 static_cast<int32_t>(message.size())) == 0) {
         std::string lines = message.data();
@@ -113,6 +121,7 @@ bool ReportDialog(const FilterLibrary& library, const Command& command,
         describing = line.rfind("describe: ", 0) == 0;
         if (describing) std::printf("%s\n", line.substr(10).c_str());
         if (line.rfind("error: ", 0) == 0) Complain("dialog: " + line.substr(7));
+        if (line.rfind("note: ", 0) == 0) Complain("dialog: " + line.substr(6));
     }
     if (report.eventsLeft > 0)
         Complain("dialog: " + std::to_string(report.eventsLeft) + " event" +
@@ -123,6 +132,48 @@ bool ReportDialog(const FilterLibrary& library, const Command& command,
         return false;
     }
     return true;
+}
+
+// True when a line of the script cancels or closes a dialog itself.
+bool ScriptCancels(const std::string& script) {
+    size_t start = 0;
+    while (start < script.size()) {
+        size_t end = script.find('\n', start);
+        if (end == std::string::npos) end = script.size();
+        std::string line = script.substr(start, end - start);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        line = line.substr(first);
+        for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* word : {"cancel", "close", "key escape", "key esc"}) {
+            const size_t n = std::strlen(word);
+            if (line.compare(0, n, word) == 0 &&
+                (line.size() == n || line[n] == ' ' || line[n] == '\t' || line[n] == '\r')) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Why a dialog that needs a choice ended as cancelled though the user did not cancel it,
+// and how to make the choice; empty for the other filters.
+std::string MissingChoiceText(const TesseraFilterInfo& filter) {
+    const std::string name = filter.name;
+    if (filter.commandKind == kCommandKindVariation) {
+        return name +
+               ": no variation was chosen, so the dialog ended as cancelled; no output "
+               "written. Choose one with a dialog script that clicks a thumbnail "
+               "(127 to 132) and then ok, given with --dialog SCRIPT";
+    }
+    if (filter.commandKind == kCommandKindPicture) {
+        return name +
+               ": no picture was chosen, so the dialog ended as cancelled; no output "
+               "written. Give one with --set picturePath=FILE.bmp, or with a dialog "
+               "script that clicks the picture button and answers 'file FILE.bmp'";
+    }
+    return "";
 }
 
 }  // namespace
@@ -178,7 +229,8 @@ int RunCommand(const Command& command) {
         Complain(error);
         return kExitFailure;
     }
-    switch (PrepareDialog(library, command, &error)) {
+    std::string script;
+    switch (PrepareDialog(library, command, &script, &error)) {
         case ScriptProblem::kNone:
             break;
         case ScriptProblem::kUnreadable:
@@ -214,12 +266,18 @@ int RunCommand(const Command& command) {
 
     StartProgress(request.filter.name);
     RunOutcome outcome = RunFilter(library, request, source);
-    EndProgress();
+    EndProgress(outcome.status == RunStatus::kDone);
     TesseraDialogReport report{};
     library.getDialogReport(&report);
     const std::vector<int32_t> hostCommands = extension.chosen;
     ReleaseHostExtension(&extension);
     const bool pictureSaved = ReportDialog(library, command, request.filter, report);
+    if (report.scriptFailed != 0) {
+        // Nothing is made of a script that does not fit the dialog: no output, no settings.
+        Complain("the dialog script " + command.dialogScript +
+                 " names a control the dialog does not have; no output written");
+        return kExitUsage;
+    }
     if (outcome.status == RunStatus::kFilterFailed &&
         outcome.failedSelector == kSelectorParameters && report.dialogsOpened > 0 &&
         report.lastEndCode != 1) {
@@ -227,6 +285,8 @@ int RunCommand(const Command& command) {
             const int32_t index = hostCommands.back() - kFirstHostCommandId;
             Complain(std::string("the dialog closed after the host command \"") +
                      HostCommandTexts()[index] + "\"; no output written");
+        } else if (!ScriptCancels(script) && !MissingChoiceText(request.filter).empty()) {
+            Complain(MissingChoiceText(request.filter));
         } else {
             Complain("the dialog was cancelled; no output written");
         }

@@ -18,6 +18,8 @@ std::string Explain(int32_t code) {
             return "the file cannot be opened";
         case 5:
             return "out of memory";
+        case 7:
+            return "the image is too large: its pixels would take more than 2 GB";
         default:
             return "the bitmap could not be read (code " + std::to_string(code) + ")";
     }
@@ -54,7 +56,9 @@ bool ReadBitmapImage(const BitmapCalls& calls, const std::string& path, HostImag
     int32_t bits = 0;
     const int32_t code = calls.load(path.c_str(), kHostModeRgb, &loaded, &bits);
     if (code != 0 || loaded == nullptr) {
-        *error = Explain(code);
+        // The library says only that the file could not be opened; the host finds why.
+        const std::string why = code == 4 ? WhyUnreadable(path) : std::string();
+        *error = why.empty() ? Explain(code) : "cannot open the file: " + why;
         return false;
     }
     const int32_t width = calls.width(loaded);

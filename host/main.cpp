@@ -10,12 +10,15 @@ int main(int argc, char** argv) {
     Command command;
     std::string error;
     if (!ParseArguments(argc, argv, &command, &error)) {
-        std::fprintf(stderr, "tessera: %s\n%s", error.c_str(), UsageText());
+        std::fprintf(stderr, "tessera: %s\n%s", error.c_str(), UsageHint());
         return kExitUsage;
     }
     switch (command.kind) {
         case CommandKind::kHelp:
             std::fputs(UsageText(), stdout);
+            return kExitOk;
+        case CommandKind::kVersion:
+            std::fputs(VersionText(), stdout);
             return kExitOk;
         case CommandKind::kList:
             return ListCommand();

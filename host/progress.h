@@ -3,14 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tessera::host {
 
 // Installs the Ctrl-C handler that marks the run as stopped by the user and decides whether
 // a progress bar is drawn (only when standard error is a terminal).
 void StartProgress(const char* filterName);
-// Ends the bar's line, if one was drawn.
-void EndProgress();
+// Ends the bar's line, if one was drawn; a run that succeeded shows 100 first.
+void EndProgress(bool succeeded = false);
+
+// The bar's line for a terminal of the given columns: "LABEL [####    ]  42%", narrower as
+// the terminal is, never wider than columns - 1.
+std::string ProgressLine(const std::string& label, int64_t done, int64_t total, int32_t columns);
 
 bool StopRequested();
 

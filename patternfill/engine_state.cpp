@@ -8,12 +8,27 @@
 #include "patternfill/kinds/build_progress.h"
 #include "patternfill/kinds/symmetry_effect.h"
 #include "patternfill/pattern_params.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
 
 // The largest free block the platform could give; the stand-in has no such figure.
 constexpr int64_t kAssumedFreeMemory = int64_t{256} << 20;
+
+// The engine's records live in the library's counted memory.
+template <typename T>
+T* NewRecord() {
+    void* block = AllocMemoryLarge(static_cast<int64_t>(sizeof(T)));
+    return block != nullptr ? new (block) T() : nullptr;
+}
+
+template <typename T>
+void DeleteRecord(T* record) {
+    if (record == nullptr) return;
+    record->~T();
+    FreeMemoryBlock(record);
+}
 
 int32_t TruncateToInt(double v) {
     if (!(v > -2147483520.0 && v < 2147483520.0)) return 0;
@@ -70,13 +85,13 @@ bool CreatePatternState() {
     if (engine.stateExists) return true;
     if (engine.render != nullptr) {
         FreePatternBuffer(&engine.render->pattern);
-        delete engine.render;
+        DeleteRecord(engine.render);
     }
-    delete engine.stage;
-    delete engine.fileSource;
-    engine.render = new (std::nothrow) PatternRenderState();
-    engine.stage = new (std::nothrow) PatternBuffer();
-    engine.fileSource = new (std::nothrow) PatternBuffer();
+    DeleteRecord(engine.stage);
+    DeleteRecord(engine.fileSource);
+    engine.render = NewRecord<PatternRenderState>();
+    engine.stage = NewRecord<PatternBuffer>();
+    engine.fileSource = NewRecord<PatternBuffer>();
     if (engine.render == nullptr || engine.stage == nullptr || engine.fileSource == nullptr) {
         ReleasePatternState();
         return false;
@@ -93,9 +108,9 @@ void ReleasePatternState() {
     if (engine.stage != nullptr) FreePatternBuffer(engine.stage);
     if (engine.fileSource != nullptr) FreePatternBuffer(engine.fileSource);
     delete engine.effect;
-    delete engine.render;
-    delete engine.stage;
-    delete engine.fileSource;
+    DeleteRecord(engine.render);
+    DeleteRecord(engine.stage);
+    DeleteRecord(engine.fileSource);
     engine.effect = nullptr;
     engine.render = nullptr;
     engine.stage = nullptr;

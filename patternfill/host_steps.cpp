@@ -183,6 +183,13 @@ int32_t StartPatternFill(HostFilterRecord* record, FilterInstance* instance) {
         EmptyRects(record);
         return kResultNoEffect;
     }
+    // A host that starts after prepare refused the rectangle is refused again.
+    if (Width(record->targetRect) < kMinimumPatternSide ||
+        Height(record->targetRect) < kMinimumPatternSide) {
+        engine.errorWord = kPatternTooSmall;
+        EmptyRects(record);
+        return 1;
+    }
     if (!CreatePatternState()) {
         engine.errorWord = kPatternMemory;
         EmptyRects(record);

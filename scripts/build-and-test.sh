@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERA_WERROR=ON "$@"
+scripts/configure.sh "$build" "$@"
+echo "building everything"
 ninja -C "$build"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # ctest runs every test in a process of its own; each test program also runs whole once, so

@@ -5,8 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C build tessera tessera_host >/dev/null
+scripts/configure.sh build
+# Ninja shows its progress; only the library and the host program are built.
+echo "building the library and the host program"
+ninja -C build tessera tessera_host
 filter=${1:-InvertImage}
 [[ $# -gt 0 ]] && shift
 mkdir -p out

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "imaging/fast_rows.h"
 #include "effects/kernels/gaussian_blur.h"
+#include "effects/kernels/gaussian_fast_rows.h"
 #include "effects/kernels/kernel_rows.h"
 #include "platform/memory.h"
 #include "filters/host_calls.h"
@@ -86,6 +88,18 @@ void BlurRowPass(int32_t width, const uint32_t* weights, int32_t r, const uint8_
     const ptrdiff_t last = static_cast<ptrdiff_t>(width - r) * N;  // exclusive
     const BlurDivider divider = MakeDivider(weightSum);
     ptrdiff_t b = first;
+    if (FastRowsOn()) {
+        const uint8_t* pairA[kMaxBlurRadius];
+        const uint8_t* pairB[kMaxBlurRadius];
+        uint16_t pairWeight[kMaxBlurRadius];
+        for (int32_t d = 1; d <= r; ++d) {
+            pairA[d - 1] = src - d * N;
+            pairB[d - 1] = src + d * N;
+            pairWeight[d - 1] = static_cast<uint16_t>(weights[r - d]);
+        }
+        const BlurTapRows taps{src, weights[r], pairA, pairB, pairWeight, r, nullptr, nullptr, 0};
+        b = BlurTapsFast(taps, first, last, divider.inverse, divider.divisor, out);
+    }
     for (; b + kChunk <= last; b += kChunk) {
         RowChunk(src + b, out + b, kChunk, weights, r, N, divider);
     }
@@ -155,6 +169,14 @@ void BlurColumnPass(int64_t rowBytes, const uint32_t* weights, int32_t r, uint8_
     const BlurDivider divider = MakeDivider(wsum);
     const auto n = static_cast<ptrdiff_t>(rowBytes);
     ptrdiff_t b = 0;
+    if (FastRowsOn()) {
+        const BlurTapRows fast{taps.centre,        static_cast<uint32_t>(taps.centreWeight),
+                               taps.pairA,         taps.pairB,
+                               taps.pairWeight,    taps.pairs,
+                               taps.single,        taps.singleWeight,
+                               taps.singles};
+        b = BlurTapsFast(fast, 0, n, divider.inverse, divider.divisor, dst);
+    }
     for (; b + kChunk <= n; b += kChunk) ColumnChunk(taps, b, kChunk, divider, dst + b);
     if (b < n) ColumnChunk(taps, b, n - b, divider, dst + b);
 }

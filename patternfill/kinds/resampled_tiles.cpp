@@ -36,57 +36,67 @@ StripPlan PlanStrip(int32_t kind, int32_t tileW, int32_t tileH) {
     }
 }
 
-void Place(const KindView& tile, int32_t x, int32_t y, const uint8_t* from, int32_t mode) {
-    if (tile.Holds(x, y)) CopyKindPixel(tile.At(x, y), from, mode);
-}
+// Where a strip row goes in the tile: tile row y, columns from x0 on, left to right or (with
+// reversed) right to left from x0 down.
+struct RowPlace {
+    int32_t y;
+    int32_t x0;
+    bool reversed;
+};
 
-// Writes strip pixel (x, r) to every place the kind gives it.
-void PlacePixel(int32_t kind, const KindView& tile, int32_t x, int32_t r, const uint8_t* p,
-                int32_t mode) {
-    const int32_t tw = tile.width;
-    const int32_t th = tile.height;
+// The places of strip row r: the mirrors, turns and lattice steps the strip is copied by.
+int32_t RowPlaces(int32_t kind, int32_t tw, int32_t th, int32_t r, RowPlace* out) {
+    const int32_t top = th / 2 - 1;  // the strip's last row where the strip is half the tile
     switch (kind) {
         case 13:
         case 16: {
             // The right half is the left half moved up by half the tile height, cyclically.
             const int32_t half = th / 2;
-            Place(tile, x, r, p, mode);
-            Place(tile, x + tw / 2, r < half ? r + half : r - half, p, mode);
-            break;
+            out[0] = {r, 0, false};
+            out[1] = {r < half ? r + half : r - half, tw / 2, false};
+            return 2;
         }
         case 14: {
             const int32_t wh = tw / 2;
-            const int32_t top = th / 2 - 1;  // R
-            Place(tile, x, r, p, mode);
-            Place(tile, x + wh, top - r, p, mode);
-            Place(tile, x, 2 * top + 1 - r, p, mode);
-            Place(tile, x + wh, top + 1 + r, p, mode);
-            break;
+            out[0] = {r, 0, false};
+            out[1] = {top - r, wh, false};
+            out[2] = {2 * top + 1 - r, 0, false};
+            out[3] = {top + 1 + r, wh, false};
+            return 4;
         }
         case 15: {
             const int32_t d = tw / 2;
-            const int32_t top = th / 2 - 1;
-            Place(tile, x, r, p, mode);
-            Place(tile, tw - 1 - x, r, p, mode);
-            Place(tile, d - 1 - x, top + 1 + r, p, mode);
-            Place(tile, d + x, top + 1 + r, p, mode);
-            break;
+            out[0] = {r, 0, false};
+            out[1] = {r, tw - 1, true};
+            out[2] = {top + 1 + r, d - 1, true};
+            out[3] = {top + 1 + r, d, false};
+            return 4;
         }
         case 17: {
             const int32_t b = tw / 2;  // 3s
-            const int32_t top = th / 2 - 1;
-            Place(tile, x, r, p, mode);
-            Place(tile, tw - 1 - x, r, p, mode);
-            Place(tile, b - 1 - x, top - r, p, mode);
-            Place(tile, b + x, top - r, p, mode);
-            Place(tile, x, 2 * top + 1 - r, p, mode);
-            Place(tile, b - 1 - x, top + 1 + r, p, mode);
-            Place(tile, b + x, top + 1 + r, p, mode);
-            Place(tile, tw - 1 - x, 2 * top + 1 - r, p, mode);
-            break;
+            out[0] = {r, 0, false};
+            out[1] = {r, tw - 1, true};
+            out[2] = {top - r, b - 1, true};
+            out[3] = {top - r, b, false};
+            out[4] = {2 * top + 1 - r, 0, false};
+            out[5] = {top + 1 + r, b - 1, true};
+            out[6] = {top + 1 + r, b, false};
+            out[7] = {2 * top + 1 - r, tw - 1, true};
+            return 8;
         }
         default:
-            break;
+            return 0;
+    }
+}
+
+void PlaceRow(const KindView& tile, const RowPlace& place, const uint8_t* row, int32_t width) {
+    if (place.y < 0 || place.y >= tile.height) return;
+    const int32_t mode = tile.mode;
+    const int32_t bpp = KindBytesPerPixel(mode);
+    for (int32_t x = 0; x < width; ++x) {
+        const int32_t tx = place.reversed ? place.x0 - x : place.x0 + x;
+        if (tx < 0 || tx >= tile.width) continue;
+        CopyKindPixel(tile.At(tx, place.y), row + x * bpp, mode);
     }
 }
 
@@ -176,7 +186,9 @@ int32_t BuildResampledTile(const KindJob& job, int32_t kind, int32_t s, int32_t 
                 for (int32_t b = 0; b < bpp; ++b) row[x * bpp + b] = row[from * bpp + b];
             filled[x] = 1;
         }
-        for (int32_t x = 0; x < plan.width; ++x) PlacePixel(kind, tile, x, r, &row[x * bpp], mode);
+        RowPlace places[8];
+        const int32_t count = RowPlaces(kind, tile.width, tile.height, r, places);
+        for (int32_t i = 0; i < count; ++i) PlaceRow(tile, places[i], row.data(), plan.width);
     }
     return kKindDone;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/memory.h"
+
 namespace tessera {
 namespace {
 
@@ -15,6 +17,14 @@ ShortRect GrowCell(int32_t cellWidth, int32_t cellHeight, const SideMargins& m) 
 }
 
 }  // namespace
+
+void* SymmetryEffect::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocMemoryLarge(static_cast<int64_t>(size));
+}
+
+void SymmetryEffect::operator delete(void* block) noexcept {
+    FreeMemoryBlock(block);
+}
 
 int32_t MinimumPatchSide(int32_t kind) {
     return kind >= 13 && kind <= 17 ? 12 : 10;

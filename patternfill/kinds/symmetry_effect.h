@@ -41,6 +41,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace tessera {
 
@@ -85,6 +86,11 @@ class SymmetryEffect {
     virtual ~SymmetryEffect() = default;
     SymmetryEffect(const SymmetryEffect&) = delete;
     SymmetryEffect& operator=(const SymmetryEffect&) = delete;
+
+    // Effects live in the library's counted memory, so that tests see their failures and
+    // leaks: the factory uses new (std::nothrow).
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
 
     // The kind this object builds (1 .. 17).
     virtual int32_t Kind() const = 0;

@@ -207,6 +207,17 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
             DriverApply(*event, dialog);
             continue;
         }
+        // A script that does not fit the dialog ends it as Cancel would, and then closes it.
+        if (DriverScriptFailed()) {
+            if (fallback == 0) {
+                SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+            } else {
+                EndDialog(dialog, 0);
+            }
+            ++fallback;
+            continue;
+        }
         // Out of events: the default button, then Cancel, then the dialog is ended.
         if (fallback == 0) {
             // A disabled default button cannot be pressed; then Cancel follows at once.

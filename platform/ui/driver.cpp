@@ -22,6 +22,8 @@ struct DriverState {
     std::vector<HWND> dialogs;
     bool buttonDown = false;
     std::string closeScreenshot;
+    int currentLine = 0;  // of the event being carried out
+    bool scriptFailed = false;
 };
 
 DriverState& State() {
@@ -54,7 +56,14 @@ HWND Target(const DriverEvent& e, HWND dialog, bool needEnabled) {
     if (e.id == 0) return dialog;
     HWND control = FindDialogControl(dialog, e.id);
     if (control == nullptr) {
-        Fail(e, "there is no control " + std::to_string(e.id));
+        char caption[256] = {};
+        GetWindowText(dialog, caption, sizeof caption);
+        Fail(e, "there is no control " + std::to_string(e.id) + " in the dialog \"" + caption +
+                    "\"; the script is not used further and the dialog is cancelled");
+        DriverState& s = State();
+        s.scriptFailed = true;
+        s.events.clear();
+        s.answers.clear();
         return nullptr;
     }
     if (!IsWindowVisible(control)) {
@@ -260,7 +269,16 @@ void DriverReset() {
     s.dialogs.clear();
     s.buttonDown = false;
     s.closeScreenshot.clear();
+    s.currentLine = 0;
+    s.scriptFailed = false;
 }
+
+std::string DriverEventWhere() {
+    const int line = State().currentLine;
+    return line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+}
+
+bool DriverScriptFailed() { return State().scriptFailed; }
 
 void DriverSetCloseScreenshot(const std::string& path) { State().closeScreenshot = path; }
 const std::string& DriverCloseScreenshot() { return State().closeScreenshot; }
@@ -314,7 +332,21 @@ HWND DriverCurrentDialog() {
     return d.empty() ? nullptr : d.back();
 }
 
+namespace {
+void ApplyEvent(const DriverEvent& e, HWND dialog);
+}  // namespace
+
 void DriverApply(const DriverEvent& e, HWND dialog) {
+    // An event may open a dialog that carries out events of its own.
+    const int outer = State().currentLine;
+    State().currentLine = e.line;
+    ApplyEvent(e, dialog);
+    State().currentLine = outer;
+}
+
+namespace {
+
+void ApplyEvent(const DriverEvent& e, HWND dialog) {
     if (IsAnswer(e.kind)) {
         State().answers.push_back(e);
         return;
@@ -423,6 +455,8 @@ void DriverApply(const DriverEvent& e, HWND dialog) {
         default: break;
     }
 }
+
+}  // namespace
 
 std::string DescribeDialog(HWND dialog) {
     std::string out;

@@ -259,6 +259,8 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindKernel:
         case kKindFrequency:
         case kKindCurveMap:
+        case kKindScatter:
+        case kKindSelectiveHue:
             return true;
         default:
             return false;

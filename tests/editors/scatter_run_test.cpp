@@ -203,7 +203,10 @@ TEST(ScatterRun, UnreadableShapeFilePaintsNothing) {
     ScatterParams params = DefaultParams();
     std::snprintf(params.shapePath, sizeof params.shapePath, "%s", "/nonexistent/shape.bmp");
     const HostImage image = MakeHostImage(30, 30, 3, 5);
-    const RunRecord run = RunScatter(params, image);
+    // The run itself: the dialog puts built-in shape 1 in place of a shape it cannot show.
+    RunOptions options;
+    options.runParameters = false;
+    const RunRecord run = RunScatter(params, image, options);
     ASSERT_TRUE(run.Succeeded());
     EXPECT_EQ(run.output.PackedPixels(), image.PackedPixels());
 }

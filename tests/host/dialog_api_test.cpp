@@ -150,11 +150,17 @@ TEST_F(DialogApi, MalformedScriptsQueueNothingAndSayWhichLinesAreWrong) {
 }
 
 TEST_F(DialogApi, EventsThatCannotBeCarriedOutAreReportedAsProblems) {
-    ASSERT_EQ(TesseraSetDialogScript("click 999\nok\nok\n", nullptr, 0), 1);
+    ASSERT_EQ(TesseraSetDialogScript("set 106 4\nok\nok\n", nullptr, 0), 1);
     EXPECT_EQ(RunDialog(), 1);
+    EXPECT_EQ(Report().scriptFailed, 0);
+    // A control the dialog does not have: the rest of the script is dropped and the dialog
+    // ends as cancelled.
+    ASSERT_EQ(TesseraSetDialogScript("click 999\nok\nok\n", nullptr, 0), 1);
+    EXPECT_NE(RunDialog(), 1);
     const TesseraDialogReport report = Report();
     EXPECT_EQ(report.problems, 1);
-    EXPECT_EQ(report.eventsLeft, 1);
+    EXPECT_EQ(report.scriptFailed, 1);
+    EXPECT_EQ(report.eventsLeft, 0);
     const std::string transcript = Transcript();
     EXPECT_NE(transcript.find("error: line 1: there is no control 999"), std::string::npos)
         << transcript;

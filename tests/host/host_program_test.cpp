@@ -178,6 +178,9 @@ TEST_F(HostProgram, MalformedCommandLinesGetUsageAndExitTwo) {
         {"run", "236", input, output, "--colour=red"},
         {"run", "236", input, output, "--set", "noequals"},
         {"run", "236", input, output, "--set", "=5"},
+        {"run", "236", input, files("out.png")},
+        {"run", "236", input, files("out.BMP.jpeg")},
+        {"run", "236", input, output, "--screenshot", files("dialog.png")},
     };
     for (const auto& args : cases) {
         std::string joined;
@@ -186,11 +189,28 @@ TEST_F(HostProgram, MalformedCommandLinesGetUsageAndExitTwo) {
         const ProgramResult r = Run(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.starts_with("tessera: ")) << r.err;
+        // One line that says what is wrong, and for a malformed command line one that
+        // points at the help, not the whole help.
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_FALSE(Contains(r.err, "usage:")) << r.err;
         ExpectOnlyInput();
     }
     const ProgramResult help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(Contains(help.out, "usage: tessera list"));
+    const ProgramResult png = Run({"run", "236", input, files("out.png")});
+    EXPECT_TRUE(Contains(png.err, "out.png is not a .bmp name")) << png.err;
+    EXPECT_TRUE(Contains(Run({"paint"}).err, "tessera --help"));
+    for (const char* flag : {"--version", "version"}) {
+        const ProgramResult version = Run({flag});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_TRUE(version.out.starts_with("tessera ")) << version.out;
+        EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+    }
+    // Any letter case of the extension, and no extension at all, are bitmaps.
+    for (const char* name : {"upper.BMP", "mixed.Bmp", "plain"}) {
+        EXPECT_EQ(Run({"run", "236", input, files(name)}).exitCode, 0) << name;
+    }
 }
 
 TEST_F(HostProgram, MissingLibraryIsAClearError) {
@@ -244,7 +264,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
     EXPECT_TRUE(Contains(missing.err, "missing.bmp")) << missing.err;
     const ProgramResult folder = Run({"run", "236", work.path().string(), output});
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_TRUE(Contains(folder.err, "cannot be opened")) << folder.err;
+    EXPECT_TRUE(Contains(folder.err, "it is a folder")) << folder.err;
     ExpectOnlyInput();
     EXPECT_FALSE(std::filesystem::exists(stateFolder()));
 }
@@ -277,7 +297,8 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
                 EXPECT_TRUE(std::filesystem::exists(keptBlock(f.id)));
                 std::filesystem::remove(output);
                 if (!Contains(worked, f.name)) worked += std::string(" ") + f.name;
-            } else if (Contains(r.err, "the dialog was cancelled")) {
+            } else if (Contains(r.err, "the dialog was cancelled") ||
+                       Contains(r.err, " was chosen, so the dialog ended as cancelled")) {
                 // A dialog that needs the user's choice ends as cancelled without a script;
                 // it keeps what it showed for the next run.
                 EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -635,6 +656,47 @@ TEST_F(HostProgram, WithoutTheExtensionTheFilterStillRuns) {
 TEST_F(HostProgram, WithoutTheExtensionADialogThatNeedsAPreviewCancels) {
     EXPECT_FALSE(RunsOnInput("236", {"--no-extension"}));
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(HostProgram, AScriptEventOnAMissingControlFailsTheRunAndWritesNothing) {
+    const std::string script = files("script.txt");
+    WriteBytes(script, {'s', 'e', 't', ' ', '1', '0', '7', ' ', '4', '\n',
+                        's', 'e', 't', ' ', '9', '9', '9', ' ', '3', '\n', 'o', 'k', '\n'});
+    const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err, "line 2: there is no control 999")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "no output written")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(keptBlock(259))) << "settings kept from a bad script";
+}
+
+TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
+    const std::string script = files("script.txt");
+    const std::string text = "set 107 3000\nok\n";
+    WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
+    const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
+                                "set to 50"))
+        << r.err;
+    EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
+}
+
+TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"234", "no variation was chosen"}, {"238", "no variation was chosen"},
+        {"267", "no picture was chosen"},   {"270", "no picture was chosen"}};
+    for (const auto& [id, says] : cases) {
+        const ProgramResult r = Run({"run", id, input, output});
+        EXPECT_EQ(r.exitCode, 1) << id;
+        EXPECT_TRUE(Contains(r.err, says)) << id << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << id;
+    }
+    // A user who cancels is told so.
+    const std::string script = files("cancel.txt");
+    WriteBytes(script, {'c', 'a', 'n', 'c', 'e', 'l', '\n'});
+    const ProgramResult cancelled = Run({"run", "234", input, output, "--dialog", script});
+    EXPECT_TRUE(Contains(cancelled.err, "the dialog was cancelled")) << cancelled.err;
 }
 
 }  // namespace

@@ -16,9 +16,10 @@ struct ProgramResult {
 };
 
 // Runs the host program with the arguments; the extra environment entries ("NAME=value")
-// are added to (or replace) the test's own environment.
+// are added to (or replace) the test's own environment. A program still running after
+// timeoutSeconds is killed (exit code 128 + 9), so a run that blocks fails its test.
 ProgramResult RunHost(const std::vector<std::string>& args,
-                      const std::vector<std::string>& environment = {});
+                      const std::vector<std::string>& environment = {}, int timeoutSeconds = 600);
 
 // A fresh temporary folder, removed with its content when the object goes.
 class TempFolder {

@@ -354,10 +354,15 @@ TEST_F(UiDialog, NestedDialogsTakeTheEventsWhileTheyRun) {
 TEST_F(UiDialog, UnreachableControlsAreRefusedWithAnError) {
     Context c;
     c.disableCheck = true;
-    EXPECT_EQ(Run(&c, "set 107 1\nclick 999\nok\n"), 1);
+    // A control a user cannot reach is refused and the script goes on.
+    EXPECT_EQ(Run(&c, "set 107 1\nok\n"), 1);
     EXPECT_EQ(c.linked, 0);
     EXPECT_TRUE(Has(DriverTranscript(), "line 1: control 107 is disabled"));
+    EXPECT_FALSE(DriverScriptFailed());
+    // A control the dialog does not have ends the script: the dialog is cancelled.
+    EXPECT_NE(Run(&c, "set 106 3\nclick 999\nok\n"), 1);
     EXPECT_TRUE(Has(DriverTranscript(), "line 2: there is no control 999"));
+    EXPECT_TRUE(DriverScriptFailed());
 }
 
 TEST_F(UiDialog, DescriptionsShowStatesAndTabMovesTheFocus) {

@@ -41,5 +41,24 @@ TEST(HostileKeptBlock, SliderFiltersRunFromExtremeValues) {
     }
 }
 
+// A kept block too short to name its filter goes through every step without being read past
+// its end (the sanitizer build stops on any such read).
+TEST(HostileKeptBlock, ShortBlocksAreNeverReadPastTheirEnd) {
+    const HostImage image = MakeHostImage(5, 4, 3, 2);
+    for (const int32_t id : AllFilterIds()) {
+        for (const uint32_t size : {1u, 3u, 7u}) {
+            SCOPED_TRACE(::testing::Message() << "filter " << id << ", " << size << " bytes");
+            const std::vector<uint8_t> block(size, 0xFF);
+            ScriptedHost host(id);
+            host.KeepBlock(block.data(), size);
+            RunOptions options;
+            options.runParameters = false;
+            options.maxContinueCalls = 4096;
+            const RunRecord run = host.Run(image, options);
+            EXPECT_TRUE(run.guardsIntact);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessera::testing

@@ -1,0 +1,118 @@
+// Files that are not what they should be, end to end: a FIFO (or a folder) where the host
+// program or the library reads a file is refused at once, with the file named and the reason
+// given; an image too large for any raster image is refused as such.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host_runner.h"
+
+namespace tessera::hosttest {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class HostileFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        input = work / "in.bmp";
+        output = work / "out.bmp";
+        fifo = work / "fifo";
+        WriteBytes(input, BuildBitmap(SmallColourBitmap()));
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    }
+    // A run that blocked on a FIFO would be killed after 30 seconds and fail.
+    ProgramResult Run(const std::vector<std::string>& args,
+                      std::vector<std::string> environment = {}) const {
+        environment.push_back("TESSERA_STATE_DIR=" + (work / "state"));
+        environment.push_back(std::string("TESSERA_LIBRARY=") + TESSERA_LIBRARY_FILE);
+        return RunHost(args, environment, 30);
+    }
+    TempFolder work;
+    std::string input;
+    std::string output;
+    std::string fifo;
+};
+
+TEST_F(HostileFiles, AFifoOrAFolderIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"input FIFO",
+         {"run", "InvertImage", fifo, output},
+         fifo + ": cannot open the file: it is not a regular file"},
+        {"input folder", {"run", "InvertImage", work.path().string(), output}, "it is a folder"},
+        {"missing input", {"run", "InvertImage", work / "none.bmp", output}, std::strerror(ENOENT)},
+        {"script FIFO",
+         {"run", "InvertImage", input, output, "--dialog", fifo},
+         fifo + " is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+TEST_F(HostileFiles, AKeptStateFifoIsIgnoredWithAWarning) {
+    std::filesystem::create_directory(work / "state");
+    ASSERT_EQ(::mkfifo((work / "state/filter-236.block").c_str(), 0600), 0);
+    const ProgramResult r = Run({"run", "InvertImage", input, output});
+    EXPECT_TRUE(Contains(r.err, "ignoring the kept settings")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "not a regular file")) << r.err;
+    const ProgramResult show = Run({"show", "InvertImage"});
+    EXPECT_EQ(show.exitCode, 0);
+}
+
+TEST_F(HostileFiles, AColourContextFifoDoesNotHoldTheLibrary) {
+    // The library's data folder with a FIFO in place of its colour context file.
+    const std::string data = work / "data";
+    std::filesystem::create_directory(data);
+    ASSERT_EQ(::mkfifo((data + "/tessera-colour.ctx").c_str(), 0600), 0);
+    const ProgramResult r =
+        Run({"run", "InvertImage", input, output}, {"TESSERA_DATA_DIR=" + data});
+    // The library refuses to start without its colour context: the run fails, and ends.
+    EXPECT_NE(r.exitCode, 137) << r.err;
+    EXPECT_NE(r.exitCode, 0) << r.err;
+}
+
+TEST_F(HostileFiles, AnImageTooLargeForAnyImageIsNotCalledShortMemory) {
+    // A 24-bit file of 30000 x 30000 pixels (2.7 GB, sparse on disk): its size is right, its
+    // pixels would take more than an image may hold.
+    const int32_t side = 30000;
+    const uint64_t rowBytes = (uint64_t{side} * 3 + 3) / 4 * 4;
+    const uint64_t size = 54 + rowBytes * side;
+    std::vector<uint8_t> head(54, 0);
+    head[0] = 'B';
+    head[1] = 'M';
+    Put32(head, 2, static_cast<uint32_t>(size));
+    Put32(head, 10, 54);
+    Put32(head, 14, 40);
+    Put32(head, 18, side);
+    Put32(head, 22, side);
+    Put16(head, 26, 1);
+    Put16(head, 28, 24);
+    const std::string big = work / "big.bmp";
+    WriteBytes(big, head);
+    ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(size)), 0);
+    const ProgramResult r = Run({"run", "InvertImage", big, output});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "too large")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "out of memory")) << r.err;
+}
+
+}  // namespace
+}  // namespace tessera::hosttest
