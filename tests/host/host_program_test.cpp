@@ -708,9 +708,9 @@ namespace {
 // The pattern fill from the command line: each rectangle kind on colour and grey bitmaps
 // writes a changed image, and a second run repeats it byte for byte.
 TEST_F(HostProgram, PatternFillKindsRunAndRepeat) {
-    const BitmapSpec colour = SmallColourBitmap(90, 70);
+    const BitmapLayout colour = SmallColourBitmap(90, 70);
     WriteBytes(files("big.bmp"), BuildBitmap(colour));
-    BitmapSpec grey;
+    BitmapLayout grey;
     grey.width = 90;
     grey.height = 70;
     grey.bits = 8;

@@ -133,10 +133,14 @@ TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
         std::memset(block.data() + offsetof(ScatterParams, shapePath), 0, 260);
         std::memcpy(block.data() + offsetof(ScatterParams, shapePath), shape.data(), shape.size());
         WriteBytes(keptPath, block);
+        // The dialog shows the first built-in shape in place of one it cannot read, so the
+        // run draws that one: never an unchanged image passed off as a success.
         const ProgramResult r = Run({"run", "ShapeScatter", input, output});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(Contains(r.err, "The shape file " + shape)) << r.err;
-        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(std::filesystem::exists(output));
+        EXPECT_NE(ReadBytes(output), ReadBytes(input));
+        std::filesystem::remove(output);
+        // (Without the dialog the run itself refuses the shape by name: the scatter run tests.)
     }
 
     // The custom kernel's dialog, told by its script to load a file that is no kernel file.
