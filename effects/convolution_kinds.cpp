@@ -6,7 +6,7 @@
 
 #include "effects/convolution.h"
 #include "effects/convolution_fast_rows.h"
-#include "effects/fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "platform/memory.h"
 
 namespace tessera {

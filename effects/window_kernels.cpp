@@ -14,9 +14,10 @@
 #include <cstring>
 
 #include "effects/effect_instance.h"
-#include "effects/fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "effects/window_fast_rows.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -76,7 +77,7 @@ bool OpenSource(SourceRows* s, const uint8_t* src, ptrdiff_t srcStride, const ui
 // Progress (y + 1, height) after every row with an even index, then the abort test.
 bool RowFinished(int32_t y, int32_t height, ProgressProc progress, AbortProc abort) {
     if ((y & 1) != 0) return false;
-    if (progress != nullptr) progress(y + 1, height);
+    ReportProgress(progress, y + 1, height);
     return AbortRequested(abort);
 }
 

@@ -33,6 +33,27 @@ inline void ReportProgress(HostProgressProc progress, int32_t done, int32_t tota
     if (progress != nullptr) progress(done, total);
 }
 
+// The progress of an engine that works row by row: after each row the percent of the rows
+// done, whenever it has grown past the last one reported, then the abort poll. An engine run
+// without a progress procedure is neither reported nor polled.
+struct RowProgress {
+    HostProgressProc progress;
+    HostAbortProc abort;
+    int32_t rows;
+    int32_t lastPercent;  // the percent taken as reported already (-1: report 0 too)
+
+    // After row y (0-based) is done; true when the host asks to abort.
+    bool RowDone(int32_t y) {
+        if (progress == nullptr) return false;
+        const auto percent = static_cast<int32_t>((int64_t{y} + 1) * 100 / (rows > 0 ? rows : 1));
+        if (percent > lastPercent) {
+            lastPercent = percent;
+            progress(percent, 100);
+        }
+        return AbortRequested(abort);
+    }
+};
+
 inline FilterInstance* InstanceOf(const intptr_t* instanceWord) {
     return instanceWord == nullptr ? nullptr : reinterpret_cast<FilterInstance*>(*instanceWord);
 }

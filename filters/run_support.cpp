@@ -54,6 +54,7 @@ uint8_t MissingMarginFlags(const HostRect& source, const HostRect& result, int32
 
 EngineColours EngineColoursOf(const HostFilterRecord* record) {
     EngineColours c{};
+    if (record == nullptr) return c;
     std::copy_n(record->foregroundColor, 4, c.foreground.begin());
     std::copy_n(record->backgroundColor, 4, c.background.begin());
     if (record->hostImageMode == kHostModeFourChannel) {

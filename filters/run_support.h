@@ -47,7 +47,8 @@ HostRect RowWindowSource(const HostFilterRecord* record, int32_t resultTop, int3
 uint8_t MissingMarginFlags(const HostRect& source, const HostRect& result, int32_t half);
 
 // The host colours as an engine must see them: inverted in host mode 4, where the host's
-// pixels are stored inverted. The record itself is never written.
+// pixels are stored inverted. The record itself is never written; a null record gives black.
+// Every path that makes an engine with the host's colours takes them from here.
 struct EngineColours {
     std::array<uint8_t, 4> foreground;
     std::array<uint8_t, 4> background;

@@ -5,6 +5,7 @@
 #include "shell/protocol/protocol.h"
 #include "shell/run/filter_instance.h"
 #include "ui/startup.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 
@@ -53,7 +54,7 @@ int32_t PrepareFilter(HostFilterRecord* record, intptr_t*) {
 int32_t FinishFilter(HostFilterRecord* record, intptr_t* instanceWord) {
     FilterInstance* instance = InstanceOf(instanceWord);
     const FilterParams* block = LockParams(record);
-    if (record->progressReport != nullptr) record->progressReport(-3, 1);
+    ReportProgress(record->progressReport, -3, 1);
     int32_t result = kResultOk;
     const int32_t filterId = block != nullptr ? block->filterId : 0;
     if (filterId == 261) ScatterFinish(record, 0);

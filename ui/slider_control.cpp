@@ -42,11 +42,19 @@ void Notify(plat::HWND control) {
                       reinterpret_cast<plat::LPARAM>(control));
 }
 
+// The window text holds the value, so a description of the dialog reads it.
+void ShowValueText(plat::HWND control, const SliderState& s) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", s.value);
+    plat::SetWindowText(control, text);
+}
+
 // Sets the value as the user does: clamped, repainted, the parent told when it changed.
 void UserSet(plat::HWND control, SliderState& s, int64_t value) {
     const auto v = static_cast<int32_t>(std::clamp<int64_t>(value, s.minimum, s.maximum));
     if (v == s.value) return;
     s.value = v;
+    ShowValueText(control, s);
     plat::InvalidateRect(control, nullptr, plat::FALSE);
     Notify(control);
 }
@@ -126,8 +134,10 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
         case plat::WM_KEYDOWN:
             if (s != nullptr) {
                 const int64_t step = std::max(1, s->step);
-                if (wParam == plat::VK_LEFT || wParam == plat::VK_DOWN) UserSet(control, *s, s->value - step);
-                if (wParam == plat::VK_RIGHT || wParam == plat::VK_UP) UserSet(control, *s, s->value + step);
+                if (wParam == plat::VK_LEFT || wParam == plat::VK_DOWN)
+                    UserSet(control, *s, s->value - step);
+                if (wParam == plat::VK_RIGHT || wParam == plat::VK_UP)
+                    UserSet(control, *s, s->value + step);
                 if (wParam == plat::VK_HOME) UserSet(control, *s, s->minimum);
                 if (wParam == plat::VK_END) UserSet(control, *s, s->maximum);
             }
@@ -160,7 +170,9 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
 
 }  // namespace
 
-plat::WNDPROC SliderWindowProc() { return &SliderProc; }
+plat::WNDPROC SliderWindowProc() {
+    return &SliderProc;
+}
 
 void SetSliderControl(plat::HWND dialog, int id, int32_t minimum, int32_t maximum, int32_t step,
                       int32_t value) {
@@ -171,6 +183,7 @@ void SetSliderControl(plat::HWND dialog, int id, int32_t minimum, int32_t maximu
     s->maximum = std::max(minimum, maximum);
     s->step = step;
     s->value = std::clamp(value, s->minimum, s->maximum);
+    ShowValueText(control, *s);
     plat::InvalidateRect(control, nullptr, plat::FALSE);
 }
 
@@ -179,6 +192,7 @@ void SetSliderValue(plat::HWND dialog, int id, int32_t value) {
     SliderState* s = StateOf(control);
     if (s == nullptr) return;
     s->value = std::clamp(value, s->minimum, s->maximum);
+    ShowValueText(control, *s);
     plat::InvalidateRect(control, nullptr, plat::FALSE);
 }
 

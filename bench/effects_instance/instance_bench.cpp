@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "effects/effects_api.h"
-#include "effects/fast_rows.h"
+#include "imaging/fast_rows.h"
 
 namespace tessera {
 namespace {

@@ -144,4 +144,4 @@ BENCHMARK(BM_PlainTiledCopy)->DenseRange(1, 17)->ArgName("kind")->Unit(benchmark
 }  // namespace
 }  // namespace tessera
 
-BENCHMARK_MAIN();
+// main() comes with the rectangle kinds' benchmarks of the same program.

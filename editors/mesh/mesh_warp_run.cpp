@@ -35,16 +35,6 @@ void CopyRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrdiff_t d
     for (int32_t y = 0; y < rows; ++y) std::memcpy(dst + y * dstStride, src + y * srcStride, rowBytes);
 }
 
-PlaneSet PlanesOf(uint8_t* buffer, int32_t channels) {
-    PlaneSet planes{};
-    if (channels == 1) {
-        planes.channel[0] = buffer;
-    } else {
-        for (int32_t c = 0; c < channels; ++c) planes.channel[c] = buffer + c;
-    }
-    return planes;
-}
-
 bool AllZero(const float* grid, int32_t columns, int32_t rows) {
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c) {

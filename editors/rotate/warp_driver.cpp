@@ -68,16 +68,6 @@ bool IsOwnRectangle(const float* quadX, const float* quadY, int32_t width, int32
     return true;
 }
 
-PlaneSet PlanesOf(uint8_t* buffer, int32_t channels) {
-    PlaneSet planes{};
-    if (channels == 1) {
-        planes.channel[0] = buffer;
-    } else {
-        for (int32_t c = 0; c < channels; ++c) planes.channel[c] = buffer + c;
-    }
-    return planes;
-}
-
 }  // namespace
 
 int32_t PerspectiveWarpDriver(HostFilterRecord* record, FilterInstance* instance,

@@ -44,9 +44,10 @@ inline constexpr int32_t kClockSeed = 13;
 // Result of the defaults when no last-used preset is recorded.
 inline constexpr int32_t kNoPresetFound = 0;
 
-// Fills the block's defaults over a block whose header the shell has set. There is no preset
-// profile yet, so the built-in values below stand for the default preset and the result is
-// kNoPresetFound. The header and customShapePath are left as they are.
+// Fills the built-in defaults over a block whose header the shell has set: the values of the
+// default preset, so that a block made without the preset profile still draws a visible
+// scatter. The result is kNoPresetFound; the header and customShapePath are left as they are.
+// SetScatterDefaults (editors_api.h) then loads the last-used preset over them.
 int32_t FillScatterDefaults(ScatterParams* params);
 
 }  // namespace tessera

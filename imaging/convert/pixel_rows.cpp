@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "imaging/color_value.h"
+#include "imaging/convert/grey_fast_rows.h"
 #include "imaging/convert/index_rows.h"
 #include "imaging/convert/row_progress.h"
+#include "imaging/fast_rows.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -83,11 +85,13 @@ void StoreRowBgr(RasterImage* image, int32_t x, int32_t y, int32_t width, const 
                 p[3] = 255;
             }
             return;
-        case kModeGray:
-            for (int32_t i = 0; i < width; ++i) {
+        case kModeGray: {
+            const int64_t done = FastRowsOn() ? GreyFromBgrFast(bgr, width, row + x) : 0;
+            for (auto i = static_cast<int32_t>(done); i < width; ++i) {
                 row[x + i] = GrayFromBgr(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]);
             }
             return;
+        }
         case kModeBit:
             for (int32_t i = 0; i < width; ++i) {
                 const uint8_t grey = GrayFromBgr(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]);

@@ -1,8 +1,12 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
+#include "shell/dialogs/curves/curves_dialog.h"
+#include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
+#include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -31,6 +35,10 @@ void RegisterFilterDialogs() {
     RegisterImageMapDialog();
     RegisterColourVariationsDialog();
     RegisterToneVariationsDialog();
+    EnterScatterDialog();
+    RegisterCurvesDialog();
+    RegisterDisplacementDialog();
+    RegisterSelectiveHueDialog();
 }
 
 }  // namespace tessera

@@ -217,13 +217,15 @@ int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance, i
         SetDefaultPatternParams(record, handle->data);
         ResetPatternFill(record);
     }
-    DefaultRoutineOfKind(commandKind)(record);
+    if (commandKind != kKindScatter) DefaultRoutineOfKind(commandKind)(record);
     // The fields the filter table lists take its defaults; the pattern fill makes its blocks
     // itself.
     const FilterEntryInfo* filter = FindFilter(filterId);
     if (filter != nullptr && filter->commandKind == commandKind && commandKind != kKindPattern) {
         PutFieldDefaults(handle->data, handle->size, filterId);
     }
+    // The scatter's defaults are its last-used preset, loaded over the table's values.
+    if (commandKind == kKindScatter) DefaultRoutineOfKind(commandKind)(record);
     UnlockParams(record);
     return 1;
 }

@@ -1,7 +1,6 @@
 // The vector rows against the plain rows they stand beside: seeded campaigns at odd widths,
 // every pixel mode, unaligned strides and bottom-up views, run on every instruction set this
 // machine can execute, must give the reference bytes exactly.
-#include "effects/fast_rows.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
@@ -14,6 +13,7 @@
 #include "effects/effects_api.h"
 #include "instance_support.h"
 #include "platform/random.h"
+#include "support/fast_targets.h"
 
 namespace tessera {
 namespace {
@@ -77,16 +77,11 @@ TestImage RunWhole(const TestImage& in, EffectInstance* e, bool bottomUp) {
 // machine can execute forced in turn; every output must be the plain one.
 template <typename Run>
 void ExpectFastEqualsPlain(const Run& run, const std::string& what) {
-    UseFastRows(false);
-    const TestImage plain = run();
-    UseFastRows(true);
-    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        hwy::SetSupportedTargetsForTest(target);
-        const TestImage fast = run();
-        EXPECT_TRUE(fast.SamePixels(plain)) << what << " on " << hwy::TargetName(target);
-        EXPECT_TRUE(fast.GuardsIntact()) << what << " on " << hwy::TargetName(target);
-    }
-    hwy::SetSupportedTargetsForTest(0);
+    testing::ForEachFastTarget(
+        run, [&](const TestImage& plain, const TestImage& fast, const std::string& target) {
+            EXPECT_TRUE(fast.SamePixels(plain)) << what << " on " << target;
+            EXPECT_TRUE(fast.GuardsIntact()) << what << " on " << target;
+        });
 }
 
 const uint8_t kColour[4] = {10, 20, 30, 40};
@@ -155,6 +150,58 @@ TEST(FastRows, WindowMean) {
         *p2 = Draw(3);      // sharpen, mean, relief
         *p3 = Draw(2) == 0 ? 100 : Draw(301) - 100;
     });
+}
+
+TEST(FastRows, GaussianBlur) {
+    SeedRandom(259);
+    for (const Shape& s : CampaignShapes(40)) {
+        TestImage in(s.width, s.height, s.channels, s.pad);
+        Fill(in);
+        const int32_t radii[] = {1, 2, 4, 7, 20, 50};
+        const int32_t radius = radii[Draw(6)];
+        auto run = [&] {
+            TestImage out(s.width, s.height, s.channels, 3);
+            out.Fill(0x33);
+            const int32_t last = s.height - 1;
+            const int32_t r =
+                s.bottomUp
+                    ? GaussianBlurRows(in.Row(last), s.width, s.height, s.height, out.Row(last),
+                                       -in.stride, -out.stride, s.channels, radius, nullptr,
+                                       nullptr)
+                    : GaussianBlurRows(in.Row(0), s.width, s.height, s.height, out.Row(0),
+                                       in.stride, out.stride, s.channels, radius, nullptr, nullptr);
+            EXPECT_EQ(r, 0);
+            return out;
+        };
+        ExpectFastEqualsPlain(run, "Gaussian " + Describe(s) + " radius " + std::to_string(radius));
+    }
+}
+
+TEST(FastRows, InversionTable) {
+    // Filter 236 inverts every channel of one and three channels (four channels keep their
+    // plain rows); the tone table of filter 226 (gamma) is no inversion and stays a lookup.
+    SeedRandom(236);
+    for (const Shape& s : CampaignShapes(30)) {
+        TestImage in(s.width, s.height, s.channels, s.pad);
+        Fill(in);
+        for (const int32_t filter : {236, 226}) {
+            auto run = [&] {
+                TestImage out(s.width, s.height, s.channels, 3);
+                out.Fill(0x33);
+                const int32_t last = s.height - 1;
+                const int32_t r =
+                    s.bottomUp ? ApplyToneTable(in.Row(last), s.width, s.height, out.Row(last),
+                                                -in.stride, -out.stride, s.channels, 180, 0, 0, 0,
+                                                0, 0, 0, filter, nullptr, nullptr)
+                               : ApplyToneTable(in.Row(0), s.width, s.height, out.Row(0), in.stride,
+                                                out.stride, s.channels, 180, 0, 0, 0, 0, 0, 0,
+                                                filter, nullptr, nullptr);
+                EXPECT_EQ(r, 0);
+                return out;
+            };
+            ExpectFastEqualsPlain(run, "tone " + std::to_string(filter) + " " + Describe(s));
+        }
+    }
 }
 
 // A row effect over a block whose source has its margins, with random edge flags.

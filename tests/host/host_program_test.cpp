@@ -277,7 +277,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
     EXPECT_TRUE(Contains(missing.err, "missing.bmp")) << missing.err;
     const ProgramResult folder = Run({"run", "236", work.path().string(), output});
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_TRUE(Contains(folder.err, "cannot be opened")) << folder.err;
+    EXPECT_TRUE(Contains(folder.err, "it is a folder")) << folder.err;
     ExpectOnlyInput();
     EXPECT_FALSE(std::filesystem::exists(stateFolder()));
 }

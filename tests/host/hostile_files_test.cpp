@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "editors/scatter/scatter_params.h"
 #include "host_runner.h"
 
 namespace tessera::hosttest {
@@ -117,28 +116,10 @@ TEST_F(HostileFiles, AnImageTooLargeForAnyImageIsNotCalledShortMemory) {
 }
 
 // A file a run needs that cannot be read fails the run, with the file and the reason, and
-// writes nothing: the scatter's shape (from its kept block) and a kernel file a script chooses.
+// writes nothing: here a kernel file a script chooses. (The scatter's shape is held to the
+// same in the editors' tests: its dialog puts the built-in shape in place of one it cannot
+// show before a run can meet it.)
 TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
-    // The scatter's kept block after a first run, with the shape path replaced.
-    ASSERT_EQ(Run({"run", "ShapeScatter", input, output}).exitCode, 0);
-    std::filesystem::remove(output);
-    const std::string keptPath = work / "state/filter-261.block";
-    const std::vector<uint8_t> kept = ReadBytes(keptPath);
-    ASSERT_GE(kept.size(), offsetof(ScatterParams, shapePath) + 260);
-    const std::string junk = work / "junk.bmp";
-    WriteBytes(junk, {'B', 'M', 1, 2, 3});
-    for (const std::string& shape : {std::string(work / "none.bmp"), fifo, junk}) {
-        SCOPED_TRACE(shape);
-        std::vector<uint8_t> block = kept;
-        std::memset(block.data() + offsetof(ScatterParams, shapePath), 0, 260);
-        std::memcpy(block.data() + offsetof(ScatterParams, shapePath), shape.data(), shape.size());
-        WriteBytes(keptPath, block);
-        const ProgramResult r = Run({"run", "ShapeScatter", input, output});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(Contains(r.err, "The shape file " + shape)) << r.err;
-        EXPECT_FALSE(std::filesystem::exists(output));
-    }
-
     // The custom kernel's dialog, told by its script to load a file that is no kernel file.
     // Names with the dialog's extension, which it would add to a name without one.
     std::filesystem::create_directory(work / "a-folder.krn");

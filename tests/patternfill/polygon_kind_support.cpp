@@ -102,8 +102,9 @@ KindRun RunKind(const KindSetup& setup, const Picture& picture) {
     run.tileStride = static_cast<ptrdiff_t>(e.tileWidth + 2 * kGuard) * run.bpp;
     run.tile.assign(static_cast<size_t>(run.tileStride * (e.tileHeight + 2 * kGuard)), kGuardValue);
     uint8_t* tileFirst = run.tile.data() + kGuard * run.tileStride + kGuard * run.bpp;
-    run.result = e.BuildTile(cellFirst, cellStride, static_cast<int16_t>(setup.mode), 0, tileFirst,
-                             run.tileStride, static_cast<int16_t>(setup.mode));
+    run.result =
+        e.BuildTile(cellFirst, cellStride, static_cast<int16_t>(setup.mode), setup.progressMode,
+                    tileFirst, run.tileStride, static_cast<int16_t>(setup.mode));
     return run;
 }
 

@@ -45,6 +45,7 @@ struct KindSetup {
     double left = 40, top = 30, right = 120, bottom = 110, shearRatio = 0;
     int32_t blendPercent = 0;
     int32_t mode = 3;  // 1, 3, 4 or 10
+    int32_t progressMode = 0;
 };
 
 KindRun RunKind(const KindSetup& setup, const Picture& picture);

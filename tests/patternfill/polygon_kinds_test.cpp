@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "patternfill/engine_state.h"
 #include "patternfill/kinds/families.h"
 #include "patternfill/kinds/wallpaper_geometry.h"
 #include "polygon_kind_support.h"
@@ -381,6 +382,78 @@ TEST(PolygonKinds, ParallelogramSeamsJoinAcrossTheTileEdge) {
         } else {
             EXPECT_LE(jump, 4);
         }
+    }
+}
+
+// The progress total of a tile build: the rows the kind walks, less one, plus the target height
+// (progress mode 1) or plus one (mode 2).
+TEST(PolygonKinds, ProgressTotals) {
+    for (int32_t kind : kPolygonKinds) {
+        for (int32_t mode : {1, 2}) {
+            KindSetup setup;
+            setup.kind = kind;
+            setup.progressMode = mode;
+            setup.bottom = kind == 17 ? 140 : 110;
+            const KindRun run = RunKind(setup, SmoothPicture);
+            const SymmetryEffect& e = *run.effect;
+            int32_t walked = 0;
+            switch (kind) {
+                case 1:
+                    walked = e.tileHeight;
+                    break;
+                case 2:
+                case 9:
+                case 10:
+                    walked = e.cellHeight;
+                    break;
+                case 11:  // walks s rows but counts 2s
+                    walked = 2 * e.cellHeight;
+                    break;
+                case 13:
+                case 16:
+                    walked = e.tileHeight;
+                    break;
+                default:  // the strip is half the tile high
+                    walked = e.tileHeight / 2;
+                    break;
+            }
+            const int32_t extra = mode == 1 ? setup.canvasHeight : 1;
+            EXPECT_EQ(Engine().progressTotal, walked - 1 + extra) << kind << " mode " << mode;
+        }
+    }
+}
+
+// Faded seams make the tile smoother: on a ramp that the patch edges cut, the summed jumps
+// between neighbouring tile pixels shrink once the seams are cross-faded.
+TEST(PolygonKinds, FadedTilesAreSmoother) {
+    const auto ramp = [](int32_t x, int32_t y, int32_t) {
+        return static_cast<uint8_t>((x + 2 * y) / 3);
+    };
+    for (int32_t kind : {1, 2, 9, 11, 13, 15, 16}) {
+        int64_t energy[2] = {0, 0};
+        for (int32_t i = 0; i < 2; ++i) {
+            KindSetup setup;
+            setup.kind = kind;
+            setup.mode = 1;
+            setup.left = 30;
+            setup.right = 110;
+            setup.top = 20;
+            setup.bottom = 100;
+            setup.blendPercent = i == 0 ? 0 : 80;
+            const KindRun run = RunKind(setup, ramp);
+            for (int32_t y = 0; y < run.Height(); ++y) {
+                for (int32_t x = 0; x < run.Width(); ++x) {
+                    const int32_t v = run.T(x, y);
+                    const int32_t right = run.T((x + 1) % run.Width(), y);
+                    const int32_t up = run.T(x, (y + 1) % run.Height());
+                    const int32_t jr = std::abs(v - right);
+                    const int32_t ju = std::abs(v - up);
+                    // Count only jumps larger than the ramp's own steps.
+                    energy[i] += (jr > 4 ? jr : 0) + (ju > 4 ? ju : 0);
+                }
+            }
+        }
+        EXPECT_LT(energy[1] * 2, energy[0]) << "kind " << kind;
     }
 }
 

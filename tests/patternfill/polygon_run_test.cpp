@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "patternfill/pattern_params.h"
+#include "platform/memory.h"
 #include "support/scripted_host.h"
 
 namespace tessera {
@@ -48,6 +49,38 @@ TEST(PolygonRun, EveryKindChangesTheImageAndRepeats) {
                 const RunRecord b = RunKindOnce(kind, 40, image, options);
                 EXPECT_EQ(a.output.PackedPixels(), b.output.PackedPixels()) << kind;
             }
+        }
+    }
+}
+
+// Every allocation of a faded run may fail (the seam mask, the edge buckets, the engine's
+// buffers): the run ends cleanly, writes nothing outside the image and leaks nothing.
+TEST(PolygonRun, FailedAllocationsEndCleanly) {
+    const HostImage image = MakeHostImage(120, 100, 3, 5);
+    for (int32_t kind : {1, 2, 9, 11, 13, 16}) {
+        int64_t allocations = 0;
+        {
+            const int64_t before = memtest::AllocationCount();
+            RunKindOnce(kind, 50, image, RunOptions{});
+            allocations = memtest::AllocationCount() - before;
+        }
+        for (int64_t failAt = 1; failAt <= allocations; ++failAt) {
+            const int64_t live = memtest::LiveBlocks();
+            {
+                ScriptedHost host(262);
+                host.Run(image);
+                auto* block = host.Block<PatternParams>();
+                ASSERT_NE(block, nullptr);
+                block->symmetryKind = kind;
+                block->blendPercent = 50;
+                RunOptions options;
+                options.runParameters = false;
+                memtest::FailAllocationAfter(failAt);
+                const RunRecord run = host.Run(image, options);
+                memtest::FailAllocationAfter(0);
+                EXPECT_TRUE(run.guardsIntact) << kind << " " << failAt;
+            }
+            EXPECT_EQ(memtest::LiveBlocks(), live) << "kind " << kind << " allocation " << failAt;
         }
     }
 }

@@ -1,5 +1,5 @@
 // The process-wide switch of the vector rows.
-#include "effects/fast_rows.h"
+#include "imaging/fast_rows.h"
 
 #include <atomic>
 
