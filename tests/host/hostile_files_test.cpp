@@ -143,5 +143,32 @@ TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
     }
 }
 
+// Settings in range that no picture can follow are refused with what is wrong, not "failed
+// at its continue step"; those the engine can render, it renders.
+TEST_F(HostileFiles, DegenerateSettingsSayWhatIsWrongOrRender) {
+    const std::vector<std::vector<std::string>> corners = {
+        {"cornerPosX0=100", "cornerPosX1=0"},
+        {"cornerPosX0=50", "cornerPosX1=50", "cornerPosX2=50", "cornerPosX3=50", "cornerPosY0=50",
+         "cornerPosY1=50", "cornerPosY2=50", "cornerPosY3=50"},
+    };
+    for (const std::vector<std::string>& settings : corners) {
+        std::vector<std::string> args{"run", "CornerDistort", input, output};
+        for (const std::string& s : settings) {
+            args.push_back("--set");
+            args.push_back(s);
+        }
+        SCOPED_TRACE(settings[0]);
+        const ProgramResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(Contains(r.err, "no four-sided figure")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    const std::string small = work / "small.bmp";
+    WriteBytes(small, BuildBitmap(SmallColourBitmap(3, 5)));
+    const ProgramResult turned =
+        Run({"run", "ThreeDRotate", small, output, "--set", "angleX=70", "--set", "angleY=70"});
+    EXPECT_EQ(turned.exitCode, 0) << turned.err;
+}
+
 }  // namespace
 }  // namespace tessera::hosttest
