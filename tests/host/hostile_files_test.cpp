@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "filters/editor_blocks.h"
 #include "host_runner.h"
 
 namespace tessera::hosttest {
@@ -163,6 +165,30 @@ TEST_F(HostileFiles, DegenerateSettingsSayWhatIsWrongOrRender) {
         EXPECT_TRUE(Contains(r.err, "no four-sided figure")) << r.err;
         EXPECT_FALSE(std::filesystem::exists(output));
     }
+    // A mesh whose points cross in a row: its kept block after a first run, with an even grid
+    // of fractions in which two points of the third row trade places.
+    ASSERT_EQ(Run({"run", "MeshWarp", input, output}).exitCode, 0);
+    std::filesystem::remove(output);
+    const std::string keptPath = work / "state/filter-273.block";
+    std::vector<uint8_t> kept = ReadBytes(keptPath);
+    ASSERT_EQ(kept.size(), sizeof(MeshWarpParams));
+    MeshWarpParams mesh{};
+    std::memcpy(&mesh, kept.data(), sizeof mesh);
+    for (int32_t r = 0; r < mesh.gridRows; ++r) {
+        for (int32_t c = 0; c < mesh.gridColumns; ++c) {
+            mesh.gridX[r * 11 + c] =
+                static_cast<float>(c) / static_cast<float>(mesh.gridColumns - 1);
+            mesh.gridY[r * 11 + c] = static_cast<float>(r) / static_cast<float>(mesh.gridRows - 1);
+        }
+    }
+    std::swap(mesh.gridX[2 * 11 + 1], mesh.gridX[2 * 11 + 3]);
+    std::memcpy(kept.data(), &mesh, sizeof mesh);
+    WriteBytes(keptPath, kept);
+    const ProgramResult folded = Run({"run", "MeshWarp", input, output});
+    EXPECT_EQ(folded.exitCode, 1);
+    EXPECT_TRUE(Contains(folded.err, "The mesh folds over itself")) << folded.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+
     const std::string small = work / "small.bmp";
     WriteBytes(small, BuildBitmap(SmallColourBitmap(3, 5)));
     const ProgramResult turned =
