@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "editors/scatter/scatter_params.h"
 #include "host_runner.h"
 
 namespace tessera::hosttest {
@@ -51,7 +53,7 @@ TEST_F(HostileFiles, AFifoOrAFolderIsRefusedWithoutWaiting) {
     const std::vector<Case> cases = {
         {"input FIFO",
          {"run", "InvertImage", fifo, output},
-         fifo + ": cannot open the file: it is not a regular file"},
+         fifo + ": the file cannot be opened: it is not a regular file"},
         {"input folder", {"run", "InvertImage", work.path().string(), output}, "it is a folder"},
         {"missing input", {"run", "InvertImage", work / "none.bmp", output}, std::strerror(ENOENT)},
         {"script FIFO",
@@ -112,6 +114,56 @@ TEST_F(HostileFiles, AnImageTooLargeForAnyImageIsNotCalledShortMemory) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "too large")) << r.err;
     EXPECT_FALSE(Contains(r.err, "out of memory")) << r.err;
+}
+
+// A file a run needs that cannot be read fails the run, with the file and the reason, and
+// writes nothing: the scatter's shape (from its kept block) and a kernel file a script chooses.
+TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
+    // The scatter's kept block after a first run, with the shape path replaced.
+    ASSERT_EQ(Run({"run", "ShapeScatter", input, output}).exitCode, 0);
+    std::filesystem::remove(output);
+    const std::string keptPath = work / "state/filter-261.block";
+    const std::vector<uint8_t> kept = ReadBytes(keptPath);
+    ASSERT_GE(kept.size(), offsetof(ScatterParams, shapePath) + 260);
+    const std::string junk = work / "junk.bmp";
+    WriteBytes(junk, {'B', 'M', 1, 2, 3});
+    for (const std::string& shape : {std::string(work / "none.bmp"), fifo, junk}) {
+        SCOPED_TRACE(shape);
+        std::vector<uint8_t> block = kept;
+        std::memset(block.data() + offsetof(ScatterParams, shapePath), 0, 260);
+        std::memcpy(block.data() + offsetof(ScatterParams, shapePath), shape.data(), shape.size());
+        WriteBytes(keptPath, block);
+        // The dialog shows the first built-in shape in place of one it cannot read, so the
+        // run draws that one: never an unchanged image passed off as a success.
+        const ProgramResult r = Run({"run", "ShapeScatter", input, output});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(std::filesystem::exists(output));
+        EXPECT_NE(ReadBytes(output), ReadBytes(input));
+        std::filesystem::remove(output);
+        // (Without the dialog the run itself refuses the shape by name: the scatter run tests.)
+    }
+
+    // The custom kernel's dialog, told by its script to load a file that is no kernel file.
+    // Names with the dialog's extension, which it would add to a name without one.
+    std::filesystem::create_directory(work / "a-folder.krn");
+    ASSERT_EQ(::mkfifo((work / "pipe.krn").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{work / "none.krn", "does not exist"}, Case{work / "a-folder.krn", "is a folder"},
+          Case{work / "pipe.krn", "is not a regular file"}}) {
+        SCOPED_TRACE(c.path);
+        const std::string script = work / "script.txt";
+        const std::string text = "click 112\nfile " + c.path + "\nok\n";
+        WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
+        const ProgramResult r = Run({"run", "CustomKernel", input, output, "--dialog", script});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(Contains(r.err, c.path)) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
 }
 
 }  // namespace
