@@ -58,7 +58,7 @@ bool ReadBitmapImage(const BitmapCalls& calls, const std::string& path, HostImag
     if (code != 0 || loaded == nullptr) {
         // The library says only that the file could not be opened; the host finds why.
         const std::string why = code == 4 ? WhyUnreadable(path) : std::string();
-        *error = why.empty() ? Explain(code) : "cannot open the file: " + why;
+        *error = why.empty() ? Explain(code) : "the file cannot be opened: " + why;
         return false;
     }
     const int32_t width = calls.width(loaded);

@@ -102,6 +102,7 @@ extern "C" TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* repor
     }
     report->eventsLeft = plat::DriverPendingEvents();
     report->scriptFailed = plat::DriverScriptFailed() ? 1 : 0;
+    report->filesRefused = plat::DriverRefusedFiles();
 }
 
 extern "C" TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t size) {

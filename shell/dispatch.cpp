@@ -39,23 +39,12 @@ int32_t AboutFilter(HostFilterRecord*, intptr_t*, int32_t) {
     return kResultOk;
 }
 
-namespace {
-
-// The filter id a block names, or 0 when the block is too short to hold one: the prepare
-// and finish steps may meet a kept block that no earlier step has checked.
-int32_t BlockFilterId(const HostFilterRecord* record, const FilterParams* block) {
-    if (block == nullptr || ParamsSize(record) < sizeof(FilterParams)) return 0;
-    return block->filterId;
-}
-
-}  // namespace
-
 int32_t PrepareFilter(HostFilterRecord* record, intptr_t*) {
     record->memoryRequest = 0;
     if (record->paramHandle == nullptr) return kResultOk;
     const FilterParams* block = LockParams(record);
     int32_t result = kResultOk;
-    if (BlockFilterId(record, block) == 262) {
+    if (block != nullptr && block->filterId == 262) {
         result = static_cast<int16_t>(PreparePatternFill(record));
     }
     UnlockParams(record);
@@ -67,7 +56,7 @@ int32_t FinishFilter(HostFilterRecord* record, intptr_t* instanceWord) {
     const FilterParams* block = LockParams(record);
     ReportProgress(record->progressReport, -3, 1);
     int32_t result = kResultOk;
-    const int32_t filterId = BlockFilterId(record, block);
+    const int32_t filterId = block != nullptr ? block->filterId : 0;
     if (filterId == 261) ScatterFinish(record, 0);
     if (filterId == 262) result = static_cast<int16_t>(FinishPatternFill(record, instance));
     if (instance != nullptr) {

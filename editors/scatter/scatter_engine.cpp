@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "editors/editors_api.h"
 #include "editors/scatter/scatter_shape.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "platform/ui/common_dialogs.h"
 #include "ui/dialog_frame.h"
 
 namespace tessera {
@@ -16,6 +19,8 @@ namespace {
 
 constexpr int32_t kRunFailed = -1;
 constexpr int32_t kRunMemoryFull = -108;
+// The run's shape file cannot be read (the host's "file not found").
+constexpr int32_t kRunShapeUnreadable = -43;
 constexpr double kLargestRandom = 32767.0;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 constexpr double kHalfTurn = 3.14159265358979323846;
@@ -209,7 +214,16 @@ int32_t InitialiseFirstPass(int32_t width, int32_t height) {
         IsColourCode(s.sizeCode) || IsColourCode(s.angleCode) || IsColourCode(s.opacityCode);
     g_run.coverage = static_cast<uint8_t*>(AllocMemory(width));
     if (g_run.coverage == nullptr) return kRunMemoryFull;
-    LoadRunShape(&g_run.shape, s.shapePath);
+    if (LoadRunShape(&g_run.shape, s.shapePath) != 0) {
+        // A run without its shape would paint nothing and look like success: it fails, and
+        // says which file and why.
+        const bool exists = plat::FileExists(s.shapePath);
+        const std::string text = std::string("The shape file ") + s.shapePath +
+                                 (exists ? " is not an 8-bit grey bitmap that can be read."
+                                         : " is missing or is not a regular file.");
+        plat::MessageBox(nullptr, text.c_str(), "Shape scatter", plat::MB_ICONEXCLAMATION);
+        return kRunShapeUnreadable;
+    }
     g_run.drawing.shape = &g_run.shape;
     SetShapeConstants(&g_run.drawing);
     g_run.drawing.imageWidth = width;

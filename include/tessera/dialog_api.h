@@ -69,6 +69,8 @@ typedef struct TesseraDialogReport {
     int32_t scriptFailed;      /* 1 when an event named a control the dialog does not have:
                                   the rest of the script was dropped and the dialogs ended as
                                   cancelled */
+    int32_t filesRefused;      /* files the script chose that an open dialog refused (missing,
+                                  a folder, not a regular file) */
 } TesseraDialogReport;
 
 TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report);

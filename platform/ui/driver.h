@@ -216,6 +216,11 @@ std::string DriverEventWhere();
 // dropped and every dialog ends as cancelled, so that nothing is made of a script that does
 // not fit the dialog. DriverReset clears it.
 bool DriverScriptFailed();
+// Records that the open dialog refused a file the script chose (missing, a folder, a FIFO):
+// an error with the line of the event being carried out, counted apart so that a host can
+// fail the run (the dialog itself goes on as it would for a user). DriverReset clears it.
+void DriverNoteRefusedFile(const std::string& message);
+int DriverRefusedFiles();
 
 // What a dialog shows, one control a line in creation order (tab pages included):
 //   ID CLASS "TEXT" and the states that apply: checked, indeterminate, disabled, hidden,

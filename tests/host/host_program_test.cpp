@@ -701,3 +701,40 @@ TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
 
 }  // namespace
 }  // namespace tessera::hosttest
+
+namespace tessera::hosttest {
+namespace {
+
+// The pattern fill from the command line: each rectangle kind on colour and grey bitmaps
+// writes a changed image, and a second run repeats it byte for byte.
+TEST_F(HostProgram, PatternFillKindsRunAndRepeat) {
+    const BitmapLayout colour = SmallColourBitmap(90, 70);
+    WriteBytes(files("big.bmp"), BuildBitmap(colour));
+    BitmapLayout grey;
+    grey.width = 90;
+    grey.height = 70;
+    grey.bits = 8;
+    for (int i = 0; i < 256; ++i)
+        grey.palette.insert(grey.palette.end(), 3, static_cast<uint8_t>(i));
+    for (int i = 0; i < 90 * 70; ++i) grey.pixels.push_back(static_cast<uint8_t>((i * 37) % 251));
+    WriteBytes(files("grey-big.bmp"), BuildBitmap(grey));
+    for (const char* kind : {"3", "4", "5", "6", "7", "8", "12"}) {
+        for (const std::string& in : {files("big.bmp"), files("grey-big.bmp")}) {
+            SCOPED_TRACE(std::string("kind ") + kind + " on " + in);
+            const std::vector<std::string> args{"run",   "262",
+                                                in,      output,
+                                                "--set", std::string("symmetryKind=") + kind,
+                                                "--set", "blendPercent=40"};
+            const ProgramResult first = Run(args);
+            ASSERT_EQ(first.exitCode, 0) << first.err;
+            const std::vector<uint8_t> once = ReadBytes(output);
+            EXPECT_NE(once, ReadBytes(in));
+            ASSERT_EQ(Run(args).exitCode, 0);
+            EXPECT_EQ(ReadBytes(output), once);
+            std::filesystem::remove(output);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessera::hosttest

@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "filters/editor_blocks.h"
 #include "host_runner.h"
 
 namespace tessera::hosttest {
@@ -51,7 +54,7 @@ TEST_F(HostileFiles, AFifoOrAFolderIsRefusedWithoutWaiting) {
     const std::vector<Case> cases = {
         {"input FIFO",
          {"run", "InvertImage", fifo, output},
-         fifo + ": cannot open the file: it is not a regular file"},
+         fifo + ": the file cannot be opened: it is not a regular file"},
         {"input folder", {"run", "InvertImage", work.path().string(), output}, "it is a folder"},
         {"missing input", {"run", "InvertImage", work / "none.bmp", output}, std::strerror(ENOENT)},
         {"script FIFO",
@@ -112,6 +115,109 @@ TEST_F(HostileFiles, AnImageTooLargeForAnyImageIsNotCalledShortMemory) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "too large")) << r.err;
     EXPECT_FALSE(Contains(r.err, "out of memory")) << r.err;
+}
+
+// A file a run needs that cannot be read fails the run, with the file and the reason, and
+// writes nothing: here a kernel file a script chooses. (The scatter's shape is held to the
+// same in the editors' tests: its dialog puts the built-in shape in place of one it cannot
+// show before a run can meet it.)
+TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
+    // The scatter's kept block after a first run, with the shape path replaced.
+    ASSERT_EQ(Run({"run", "ShapeScatter", input, output}).exitCode, 0);
+    std::filesystem::remove(output);
+    const std::string keptPath = work / "state/filter-261.block";
+    const std::vector<uint8_t> kept = ReadBytes(keptPath);
+    ASSERT_GE(kept.size(), offsetof(ScatterParams, shapePath) + 260);
+    const std::string junk = work / "junk.bmp";
+    WriteBytes(junk, {'B', 'M', 1, 2, 3});
+    for (const std::string& shape : {std::string(work / "none.bmp"), fifo, junk}) {
+        SCOPED_TRACE(shape);
+        std::vector<uint8_t> block = kept;
+        std::memset(block.data() + offsetof(ScatterParams, shapePath), 0, 260);
+        std::memcpy(block.data() + offsetof(ScatterParams, shapePath), shape.data(), shape.size());
+        WriteBytes(keptPath, block);
+        // The dialog shows the first built-in shape in place of one it cannot read, so the
+        // run draws that one: never an unchanged image passed off as a success.
+        const ProgramResult r = Run({"run", "ShapeScatter", input, output});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(std::filesystem::exists(output));
+        EXPECT_NE(ReadBytes(output), ReadBytes(input));
+        std::filesystem::remove(output);
+        // (Without the dialog the run itself refuses the shape by name: the scatter run tests.)
+    }
+
+    // The custom kernel's dialog, told by its script to load a file that is no kernel file.
+    // Names with the dialog's extension, which it would add to a name without one.
+    std::filesystem::create_directory(work / "a-folder.krn");
+    ASSERT_EQ(::mkfifo((work / "pipe.krn").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{work / "none.krn", "does not exist"}, Case{work / "a-folder.krn", "is a folder"},
+          Case{work / "pipe.krn", "is not a regular file"}}) {
+        SCOPED_TRACE(c.path);
+        const std::string script = work / "script.txt";
+        const std::string text = "click 112\nfile " + c.path + "\nok\n";
+        WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
+        const ProgramResult r = Run({"run", "CustomKernel", input, output, "--dialog", script});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(Contains(r.err, c.path)) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+// Settings in range that no picture can follow are refused with what is wrong, not "failed
+// at its continue step"; those the engine can render, it renders.
+TEST_F(HostileFiles, DegenerateSettingsSayWhatIsWrongOrRender) {
+    const std::vector<std::vector<std::string>> corners = {
+        {"cornerPosX0=100", "cornerPosX1=0"},
+        {"cornerPosX0=50", "cornerPosX1=50", "cornerPosX2=50", "cornerPosX3=50", "cornerPosY0=50",
+         "cornerPosY1=50", "cornerPosY2=50", "cornerPosY3=50"},
+    };
+    for (const std::vector<std::string>& settings : corners) {
+        std::vector<std::string> args{"run", "CornerDistort", input, output};
+        for (const std::string& s : settings) {
+            args.push_back("--set");
+            args.push_back(s);
+        }
+        SCOPED_TRACE(settings[0]);
+        const ProgramResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(Contains(r.err, "no four-sided figure")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    // A mesh whose points cross in a row: its kept block after a first run, with an even grid
+    // of fractions in which two points of the third row trade places.
+    ASSERT_EQ(Run({"run", "MeshWarp", input, output}).exitCode, 0);
+    std::filesystem::remove(output);
+    const std::string keptPath = work / "state/filter-273.block";
+    std::vector<uint8_t> kept = ReadBytes(keptPath);
+    ASSERT_EQ(kept.size(), sizeof(MeshWarpParams));
+    MeshWarpParams mesh{};
+    std::memcpy(&mesh, kept.data(), sizeof mesh);
+    for (int32_t r = 0; r < mesh.gridRows; ++r) {
+        for (int32_t c = 0; c < mesh.gridColumns; ++c) {
+            mesh.gridX[r * 11 + c] =
+                static_cast<float>(c) / static_cast<float>(mesh.gridColumns - 1);
+            mesh.gridY[r * 11 + c] = static_cast<float>(r) / static_cast<float>(mesh.gridRows - 1);
+        }
+    }
+    std::swap(mesh.gridX[2 * 11 + 1], mesh.gridX[2 * 11 + 3]);
+    std::memcpy(kept.data(), &mesh, sizeof mesh);
+    WriteBytes(keptPath, kept);
+    const ProgramResult folded = Run({"run", "MeshWarp", input, output});
+    EXPECT_EQ(folded.exitCode, 1);
+    EXPECT_TRUE(Contains(folded.err, "The mesh folds over itself")) << folded.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+
+    const std::string small = work / "small.bmp";
+    WriteBytes(small, BuildBitmap(SmallColourBitmap(3, 5)));
+    const ProgramResult turned =
+        Run({"run", "ThreeDRotate", small, output, "--set", "angleX=70", "--set", "angleY=70"});
+    EXPECT_EQ(turned.exitCode, 0) << turned.err;
 }
 
 }  // namespace

@@ -285,10 +285,14 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
 }
 
 TEST_F(CurvesDialog, RefusedNamesAndADeclinedReplacementLeaveEveryFileAsItWas) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
-    ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
-                           plat::EventCancel()}),
-              1);
+    {
+        // One harness at a time: each holds the host's preview image.
+        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
+                                    Options());
+        ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
+                               plat::EventCancel()}),
+                  1);
+    }
     const std::string kept = state_.folder.path + "/curves/keep.map";
     std::ifstream first(kept, std::ios::binary);
     const std::vector<uint8_t> before{std::istreambuf_iterator<char>(first),
@@ -384,8 +388,7 @@ TEST_F(CurvesDialog, AFullListRefusesAnotherFileAndAFailedWriteKeepsTheDialogOpe
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].text.find("full"), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[1].text.find("could not be written"), std::string::npos) << boxes[1].text;
-    EXPECT_NE(described.find("333 COMBOBOX \"\" selection=0"), std::string::npos)
-        << described;
+    EXPECT_NE(described.find("333 COMBOBOX \"\" selection=0"), std::string::npos) << described;
 }
 
 TEST_F(CurvesDialog, AGreyImageHasOneCurveAndNoChannelChoice) {
@@ -405,6 +408,47 @@ TEST_F(CurvesDialog, AGreyImageHasOneCurveAndNoChannelChoice) {
     const RunRecord run = dialog.RunWithoutDialog();
     ASSERT_TRUE(run.Succeeded());
     EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
+}
+
+int32_t AlwaysAbort() {
+    return 1;
+}
+
+TEST_F(CurvesDialog, AStoppedPreviewLeavesTheEditorOpenWithItsCurves) {
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    int probes = 0;
+    dialog.OnProbe([&](plat::HWND) {
+        ++probes;
+        dialog.host().record().abortCheck = probes == 1 ? &AlwaysAbort : nullptr;
+    });
+    ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "300"), Probe(),
+                           plat::EventClick(195), Probe(), plat::EventOk()}),
+              0);
+    EXPECT_EQ(probes, 2);
+    EXPECT_EQ(dialog.ResultPreviewsShown(), 0);  // the preview was stopped
+    EXPECT_TRUE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
+    EXPECT_NE(Map(dialog.BlockAs<CurveMapParams>(), 0), Identity());
+}
+
+TEST_F(CurvesDialog, ChoosingTheLineToolStraightensTheCurveAtOnce) {
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    dialog.OnProbe([&](plat::HWND window) {
+        const plat::RECT graph = DeflateGraphRect(GraphClient(window));
+        const plat::POINT at = TableToGraph(graph, 127, 127);
+        plat::DriverApply(plat::EventDrag(kGraph, at.x, at.y, at.x, PixelForY(graph, 230)), window);
+    });
+    ASSERT_EQ(dialog.Open({Probe(), plat::EventSelect(kTool, 2), plat::EventOk()}), 0);
+    // The bent curve dips to 0 just after its start: the line runs from the end of that run
+    // of zeros to (255, 255).
+    const std::vector<uint8_t> map = Map(dialog.BlockAs<CurveMapParams>(), 0);
+    int zeros = 0;
+    while (zeros + 1 < 256 && map[static_cast<size_t>(zeros + 1)] == 0) ++zeros;
+    ASSERT_GT(zeros, 0);
+    ASSERT_LT(zeros, 20);
+    for (int i = zeros; i < 256; ++i) {
+        EXPECT_EQ(map[static_cast<size_t>(i)], (i - zeros) * 255 / (255 - zeros)) << i;
+    }
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(Map(dialog.BlockAs<CurveMapParams>(), k), map) << k;
 }
 
 }  // namespace
