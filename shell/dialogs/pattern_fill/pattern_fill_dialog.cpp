@@ -1,0 +1,215 @@
+#include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "patternfill/engine_state.h"
+#include "patternfill/kinds/symmetry_effect.h"
+#include "patternfill/pattern_fill_api.h"
+#include "patternfill/pattern_params.h"
+#include "patternfill/pattern_setup.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
+#include "shell/dialog/bound_fields.h"
+#include "shell/params/blocks.h"
+#include "shell/preview/render_preview.h"
+#include "ui/dialog_frame.h"
+#include "ui/dialog_ids.h"
+#include "ui/dialog_registry.h"
+#include "ui/dialog_services.h"
+
+namespace tessera {
+
+using namespace plat;
+
+namespace {
+
+constexpr int32_t kFilterId = 262;
+constexpr int kIdKind = 328;
+constexpr int kIdShowTile = 329;
+constexpr int kIdBlendMode = 340;
+constexpr int kIdUpdateWhileDragging = 341;
+constexpr int kIdShowBlendZone = 342;
+constexpr int kIdBlendWidth = 343;
+constexpr int kIdOpacity = 344;
+constexpr int kIdTileSize = 349;
+
+constexpr const char* kBlendModeNames[] = {"Normal",     "Darken",     "Lighten",
+                                           "Hue",        "Saturation", "Colour",
+                                           "Luminosity", "Multiply",   "Screen"};
+constexpr const char* kKindNames[] = {"",       "1 p1",  "2 cm",    "3 pm",    "4 p2",   "5 pg",
+                                      "6 pgg",  "7 pmm", "8 p4",    "9 p4g",   "10 p4m", "11 cmm",
+                                      "12 pmg", "13 p3", "14 p3m1", "15 p31m", "16 p6",  "17 p6m"};
+
+PatternParams* BlockOf(const DialogContext* context) {
+    if (context == nullptr || context->params == nullptr) return nullptr;
+    if (context->params->filterId != kFilterId || context->params->commandKind != 5) return nullptr;
+    return reinterpret_cast<PatternParams*>(context->params);
+}
+
+int32_t Width(const HostRect& r) {
+    return r.right - r.left;
+}
+int32_t Height(const HostRect& r) {
+    return r.bottom - r.top;
+}
+
+// The tile the block gives on the filter rectangle, as text in control 349.
+void ShowTileSize(HWND dialog, const DialogContext* context, const PatternParams& block) {
+    char text[64];
+    const HostRect t = context->hostRecord->targetRect;
+    PatternParams copy = block;
+    if (SetUpPatternEffect(copy, Width(t), Height(t), Width(t), Height(t))) {
+        const SymmetryEffect& effect = *Engine().effect;
+        std::snprintf(text, sizeof text, "Tile: %d x %d", effect.tileWidth, effect.tileHeight);
+    } else {
+        std::snprintf(text, sizeof text, "Tile: none");
+    }
+    ReleasePatternState();
+    SetDlgItemText(dialog, kIdTileSize, block.showTile != 0 ? text : "Tile size not shown");
+}
+
+void ShowKind(HWND dialog, const PatternParams& block) {
+    const int32_t kind =
+        block.symmetryKind >= 1 && block.symmetryKind <= 17 ? block.symmetryKind : 8;
+    SendDlgItemMessage(dialog, kIdKind, CB_SETCURSEL, static_cast<WPARAM>(kind - 1), 0);
+}
+
+void ShowControls(HWND dialog, const DialogContext* context, const PatternParams& block) {
+    ShowBoundFields(dialog, kFilterId, &block);
+    const int32_t mode = block.blendMode >= 1 && block.blendMode <= 9 ? block.blendMode : 1;
+    SendDlgItemMessage(dialog, kIdBlendMode, CB_SETCURSEL, static_cast<WPARAM>(mode - 1), 0);
+    ShowKind(dialog, block);
+    ShowTileSize(dialog, context, block);
+}
+
+INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
+    if (!BeginFilterDialog(dialog, lParam, true, true)) return TRUE;
+    DialogContext* context = GetDialogContext(dialog);
+    PatternParams* block = BlockOf(context);
+    if (block == nullptr) return TRUE;
+    for (const char* name : kBlendModeNames) {
+        SendDlgItemMessage(dialog, kIdBlendMode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    for (int32_t kind = 1; kind <= 17; ++kind) {
+        SendDlgItemMessage(dialog, kIdKind, CB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(kKindNames[kind]));
+    }
+    ShowControls(dialog, context, *block);
+    return TRUE;
+}
+
+INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
+    DialogContext* context = GetDialogContext(dialog);
+    PatternParams* block = BlockOf(context);
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    if (block == nullptr) {
+        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, id == kIdOk ? 1 : 0);
+        return TRUE;
+    }
+    switch (id) {
+        case kIdOk:
+            ReadBoundFields(dialog, kFilterId, block);
+            EndDialog(dialog, 1);
+            return TRUE;
+        case kIdCancel:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case kIdKind:
+        case kIdBlendMode: {
+            if (code != CBN_SELCHANGE) return TRUE;
+            const LRESULT index = SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0);
+            if (index < 0) return TRUE;
+            if (id == kIdKind) {
+                block->symmetryKind = static_cast<int32_t>(index) + 1;
+                ShowTileSize(dialog, context, *block);
+            } else {
+                block->blendMode = static_cast<int32_t>(index) + 1;
+            }
+            PostScheduleRefresh(dialog);
+            return TRUE;
+        }
+        case kIdShowTile:
+        case kIdShowBlendZone:
+        case kIdUpdateWhileDragging:
+            ReadBoundField(dialog, kFilterId, id, block);
+            ShowTileSize(dialog, context, *block);
+            return TRUE;
+        case kIdBlendWidth:
+        case kIdOpacity:
+            ReadBoundField(dialog, kFilterId, id, block);
+            ShowTileSize(dialog, context, *block);
+            PostScheduleRefresh(dialog);
+            return TRUE;
+        case kIdRefresh:
+            BeginRefresh(dialog);
+            RefreshResultPreview(dialog, context);
+            return TRUE;
+        case kIdReset:
+            BeginRefresh(dialog);
+            SetDefaultPatternParams(context->hostRecord, block);
+            ShowControls(dialog, context, *block);
+            RefreshResultPreview(dialog, context);
+            return TRUE;
+        default:
+            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+    }
+}
+
+const DialogItemTemplate kPatternFillItems[] = {
+    {"STATIC", -1, "Symmetry:", 0, 2, 50, 9, SS_LEFT},
+    {"COMBOBOX", kIdKind, "", 52, 0, 90, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {"STATIC", -1, "Blend mode:", 0, 20, 50, 9, SS_LEFT},
+    {"COMBOBOX", kIdBlendMode, "", 52, 18, 90, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {"STATIC", -1, "Seam blend:", 0, 38, 50, 9, SS_LEFT},
+    {kSliderClass, kIdBlendWidth, "", 52, 37, 130, 12, WS_TABSTOP},
+    {"STATIC", -1, "Opacity:", 0, 54, 50, 9, SS_LEFT},
+    {kSliderClass, kIdOpacity, "", 52, 53, 130, 12, WS_TABSTOP},
+    {"BUTTON", kIdShowTile, "Show tile size", 0, 72, 90, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", kIdShowBlendZone, "Show blend zone", 0, 84, 90, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", kIdUpdateWhileDragging, "Update while dragging", 0, 96, 110, 10,
+     BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"STATIC", kIdTileSize, "", 0, 112, 182, 9, SS_LEFT},
+};
+
+}  // namespace
+
+INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return InitDialog(dialog, lParam);
+        case WM_COMMAND:
+            return Command(dialog, wParam, lParam);
+        case kScheduleRefreshMessage:
+            ScheduleRefresh(dialog, lParam);
+            return TRUE;
+        case WM_TIMER:
+            HandleRefreshTimer(dialog, wParam);
+            return TRUE;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item != nullptr) DrawDialogButton(dialog, wParam, item);
+            return TRUE;
+        }
+        case WM_CTLCOLOR:
+            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
+                                                            reinterpret_cast<HWND>(lParam)));
+        case WM_HELP:
+        case WM_CONTEXTMENU:
+            return HandleDialogHelp(dialog, message, wParam, lParam);
+        default:
+            return FALSE;
+    }
+}
+
+void RegisterPatternFillDialog() {
+    if (FindFilterDialog(kFilterId) != nullptr) return;
+    RegisterDialog(
+        kFilterId, kPatternFillTemplateId, PatternFillDialogProc,
+        MakeFilterTemplate(kPatternFillTemplateId, "Symmetric pattern fill", kPatternFillItems,
+                           static_cast<int32_t>(std::size(kPatternFillItems)), 184, 124));
+}
+
+}  // namespace tessera
