@@ -8,6 +8,7 @@
 #include "patternfill/pattern_fill_api.h"
 #include "patternfill/pattern_params.h"
 #include "patternfill/pattern_setup.h"
+#include "platform/memory.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
@@ -89,6 +90,11 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     DialogContext* context = GetDialogContext(dialog);
     PatternParams* block = BlockOf(context);
     if (block == nullptr) return TRUE;
+    // The controls write the block at once, so that the preview follows them; Cancel puts
+    // back this copy.
+    auto* kept = AllocRecord<PatternParams>();
+    if (kept != nullptr) *kept = *block;
+    context->filterState = kept;
     for (const char* name : kBlendModeNames) {
         SendDlgItemMessage(dialog, kIdBlendMode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
@@ -115,6 +121,9 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             EndDialog(dialog, 1);
             return TRUE;
         case kIdCancel:
+            if (context->filterState != nullptr) {
+                *block = *static_cast<const PatternParams*>(context->filterState);
+            }
             EndDialog(dialog, 0);
             return TRUE;
         case kIdKind:
@@ -199,6 +208,14 @@ INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         case WM_HELP:
         case WM_CONTEXTMENU:
             return HandleDialogHelp(dialog, message, wParam, lParam);
+        case WM_DESTROY: {
+            DialogContext* context = GetDialogContext(dialog);
+            if (context != nullptr && context->filterState != nullptr) {
+                FreeMemory(context->filterState);
+                context->filterState = nullptr;
+            }
+            return TRUE;
+        }
         default:
             return FALSE;
     }

@@ -1,0 +1,55 @@
+// The pattern fill's dialog: every control shows its field, OK writes what the user set,
+// Cancel leaves the block as it was, and the preview is the run's own pattern.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "patternfill/pattern_params.h"
+#include "platform/ui/driver.h"
+#include "support/scripted_host.h"
+
+namespace tessera::testing {
+namespace {
+
+std::vector<uint8_t> BlockBytes(const ScriptedHost& host) {
+    const auto* data = static_cast<const uint8_t*>(host.handle()->data);
+    return {data, data + host.handle()->size};
+}
+
+TEST(PatternFillDialog, OkWritesWhatTheControlsSet) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    plat::DriverReset();
+    plat::DriverAddEvents({plat::EventSelect(328, 4), plat::EventSelect(340, 7),
+                           plat::EventSet(344, "60"), plat::EventSet(343, "25"),
+                           plat::EventClick(329), plat::EventOk()});
+    const RunRecord run = host.Run(image);
+    ASSERT_TRUE(run.Succeeded()) << run.parametersResult;
+    const auto* block = host.Block<PatternParams>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->symmetryKind, 5);
+    EXPECT_EQ(block->blendMode, 8);
+    EXPECT_EQ(block->opacity, 60);
+    EXPECT_EQ(block->blendPercent, 25);
+    EXPECT_EQ(block->showTile, 0);
+    EXPECT_FALSE(run.output.PackedPixels() == image.PackedPixels());
+}
+
+TEST(PatternFillDialog, CancelLeavesTheBlockAsItWas) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    plat::DriverReset();
+    plat::DriverAddEvents({plat::EventOk()});
+    ASSERT_TRUE(host.Run(image).Succeeded());
+    const std::vector<uint8_t> before = BlockBytes(host);
+    plat::DriverReset();
+    plat::DriverAddEvents({plat::EventSet(344, "30"), plat::EventSet(343, "80"),
+                           plat::EventClick(195), plat::EventCancel()});
+    const RunRecord run = host.Run(image);
+    EXPECT_EQ(run.parametersResult, 1);
+    EXPECT_EQ(BlockBytes(host), before);
+}
+
+}  // namespace
+}  // namespace tessera::testing
