@@ -4,6 +4,7 @@
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
@@ -41,6 +42,7 @@ void RegisterFilterDialogs() {
     RegisterDisplacementDialog();
     RegisterSelectiveHueDialog();
     RegisterPatternFillDialog();
+    RegisterLevelsDialogs();
 }
 
 }  // namespace tessera

@@ -262,6 +262,7 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindScatter:
         case kKindSelectiveHue:
         case kKindPattern:
+        case kKindLevels:
             return true;
         default:
             return false;
