@@ -1,10 +1,15 @@
 // The pattern fill's dialog: every control shows its field, OK writes what the user set,
 // Cancel leaves the block as it was, and the preview is the run's own pattern.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "imaging/bitmap_file.h"
+#include "imaging/raster_image.h"
 #include "patternfill/pattern_params.h"
 #include "platform/ui/driver.h"
 #include "support/scripted_host.h"
@@ -49,6 +54,41 @@ TEST(PatternFillDialog, CancelLeavesTheBlockAsItWas) {
     const RunRecord run = host.Run(image);
     EXPECT_EQ(run.parametersResult, 1);
     EXPECT_EQ(BlockBytes(host), before);
+}
+
+TEST(PatternFillDialog, APictureFileBecomesThePatchSource) {
+    // A 120 x 90 picture written by the library's own writer.
+    RasterImage* picture = CreateRasterImage(kModeRgb, 120, 90, 2835, 2835);
+    ASSERT_NE(picture, nullptr);
+    for (int32_t y = 0; y < 90; ++y) {
+        for (int32_t x = 0; x < 120 * 3; ++x)
+            PixelAddress(picture, 0, y)[x] = static_cast<uint8_t>(x * y);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tessera-pattern-pick-" + std::to_string(getpid()) + ".bmp"))
+                                 .string();
+    ASSERT_EQ(SaveBitmapFile(nullptr, picture, path.c_str()), kBitmapOk);
+    DestroyRasterImage(picture);
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    plat::DriverReset();
+    plat::DriverAddEvents({plat::EventFile(path), plat::EventSelect(330, 1), plat::EventOk()});
+    const RunRecord run = host.Run(image);
+    ASSERT_TRUE(run.Succeeded());
+    const auto* block = host.Block<PatternParams>();
+    EXPECT_EQ(block->source, kPatternSourceFile);
+    EXPECT_EQ(std::string(block->picturePath), path);
+    EXPECT_EQ(block->filePartRect[2], 120);
+    EXPECT_EQ(block->filePartRect[3], 90);
+    EXPECT_EQ(block->canvasWidth, 120);
+    EXPECT_EQ(block->patchHeight, 30);
+    // Back to the whole image.
+    plat::DriverReset();
+    plat::DriverAddEvents({plat::EventSelect(330, 0), plat::EventOk()});
+    ASSERT_TRUE(host.Run(image).Succeeded());
+    EXPECT_EQ(host.Block<PatternParams>()->source, kPatternSourceImage);
+    EXPECT_EQ(host.Block<PatternParams>()->canvasWidth, 96);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
+#include "imaging/bitmap_dialogs.h"
+#include "imaging/raster_image.h"
 #include "patternfill/engine_state.h"
 #include "patternfill/kinds/symmetry_effect.h"
 #include "patternfill/pattern_fill_api.h"
@@ -29,6 +32,7 @@ namespace {
 constexpr int32_t kFilterId = 262;
 constexpr int kIdKind = 328;
 constexpr int kIdShowTile = 329;
+constexpr int kIdSource = 330;
 constexpr int kIdBlendMode = 340;
 constexpr int kIdUpdateWhileDragging = 341;
 constexpr int kIdShowBlendZone = 342;
@@ -77,7 +81,54 @@ void ShowKind(HWND dialog, const PatternParams& block) {
     SendDlgItemMessage(dialog, kIdKind, CB_SETCURSEL, static_cast<WPARAM>(kind - 1), 0);
 }
 
+void ShowSource(HWND dialog, const PatternParams& block) {
+    const WPARAM entry = block.source == kPatternSourceFile ? 1 : 0;
+    SendDlgItemMessage(dialog, kIdSource, CB_SETCURSEL, entry, 0);
+}
+
+// The whole image as the patch source: the canvas is the filter rectangle again.
+void UseWholeImage(const DialogContext* context, PatternParams* block) {
+    const HostRect t = context->hostRecord->targetRect;
+    block->source = kPatternSourceImage;
+    block->filePartFlag = 0;
+    block->canvasWidth = Width(t);
+    block->canvasHeight = Height(t);
+    CentreDefaultPatch(block);
+}
+
+// A picture file as the patch source: the open dialog, then the whole picture as the part
+// and the default patch at its centre. False when cancelled or the file cannot be read.
+bool LoadSourceFile(HWND dialog, const DialogContext* context, PatternParams* block) {
+    // The dialog starts where the stored path points, when it fits.
+    char path[kBitmapPathBytes] = {};
+    const size_t stored = strnlen(block->picturePath, sizeof block->picturePath);
+    if (stored < sizeof path) std::memcpy(path, block->picturePath, stored);
+    RasterImage* picture = nullptr;
+    if (AskAndLoadBitmapFile(&picture, path, context->hostRecord->hostImageMode, dialog) == 0 ||
+        picture == nullptr) {
+        return false;
+    }
+    const bool fits = std::strlen(path) < sizeof block->picturePath;
+    if (fits) {
+        std::memset(block->picturePath, 0, sizeof block->picturePath);
+        std::memcpy(block->picturePath, path, std::strlen(path));
+        block->source = kPatternSourceFile;
+        block->filePixelMode = picture->mode == kModeQuad ? 4 : picture->mode == kModeGray ? 1 : 3;
+        block->filePartRect[0] = 0;
+        block->filePartRect[1] = 0;
+        block->filePartRect[2] = picture->width;
+        block->filePartRect[3] = picture->height;
+        block->filePartFlag = 0;
+        block->canvasWidth = picture->width;
+        block->canvasHeight = picture->height;
+        CentreDefaultPatch(block);
+    }
+    DestroyRasterImage(picture);
+    return fits;
+}
+
 void ShowControls(HWND dialog, const DialogContext* context, const PatternParams& block) {
+    ShowSource(dialog, block);
     ShowBoundFields(dialog, kFilterId, &block);
     const int32_t mode = block.blendMode >= 1 && block.blendMode <= 9 ? block.blendMode : 1;
     SendDlgItemMessage(dialog, kIdBlendMode, CB_SETCURSEL, static_cast<WPARAM>(mode - 1), 0);
@@ -97,6 +148,9 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     context->filterState = kept;
     for (const char* name : kBlendModeNames) {
         SendDlgItemMessage(dialog, kIdBlendMode, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    for (const char* name : {"Whole image", "Picture file"}) {
+        SendDlgItemMessage(dialog, kIdSource, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
     for (int32_t kind = 1; kind <= 17; ++kind) {
         SendDlgItemMessage(dialog, kIdKind, CB_ADDSTRING, 0,
@@ -126,6 +180,19 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             }
             EndDialog(dialog, 0);
             return TRUE;
+        case kIdSource: {
+            if (code != CBN_SELCHANGE) return TRUE;
+            const LRESULT entry = SendDlgItemMessage(dialog, kIdSource, CB_GETCURSEL, 0, 0);
+            if (entry == 1) {
+                LoadSourceFile(dialog, context, block);
+            } else if (entry == 0 && block->source != kPatternSourceImage) {
+                UseWholeImage(context, block);
+            }
+            ShowSource(dialog, *block);
+            ShowTileSize(dialog, context, *block);
+            PostScheduleRefresh(dialog);
+            return TRUE;
+        }
         case kIdKind:
         case kIdBlendMode: {
             if (code != CBN_SELCHANGE) return TRUE;
@@ -172,6 +239,8 @@ const DialogItemTemplate kPatternFillItems[] = {
     {"COMBOBOX", kIdKind, "", 52, 0, 90, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {"STATIC", -1, "Blend mode:", 0, 20, 50, 9, SS_LEFT},
     {"COMBOBOX", kIdBlendMode, "", 52, 18, 90, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {"STATIC", -1, "Patch from:", 0, 128, 50, 9, SS_LEFT},
+    {"COMBOBOX", kIdSource, "", 52, 126, 90, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {"STATIC", -1, "Seam blend:", 0, 38, 50, 9, SS_LEFT},
     {kSliderClass, kIdBlendWidth, "", 52, 37, 130, 12, WS_TABSTOP},
     {"STATIC", -1, "Opacity:", 0, 54, 50, 9, SS_LEFT},
@@ -226,7 +295,7 @@ void RegisterPatternFillDialog() {
     RegisterDialog(
         kFilterId, kPatternFillTemplateId, PatternFillDialogProc,
         MakeFilterTemplate(kPatternFillTemplateId, "Symmetric pattern fill", kPatternFillItems,
-                           static_cast<int32_t>(std::size(kPatternFillItems)), 184, 124));
+                           static_cast<int32_t>(std::size(kPatternFillItems)), 184, 142));
 }
 
 }  // namespace tessera
