@@ -113,7 +113,7 @@ int32_t SetUpRun(HostFilterRecord* record, FilterInstance* instance, PatternPara
             case PictureOutcome::kDamaged:
                 ReleasePicture(instance);
                 engine.errorWord = kPatternBadPicture;
-                ShowPatternErrorText(kTextPictureDamaged);
+                ShowPatternErrorText(kPatternPictureDamaged);
                 return kResultBadPicture;
             case PictureOutcome::kNoMemory:
                 engine.errorWord = kPatternMemory;
@@ -173,7 +173,7 @@ int32_t PreparePatternFill(HostFilterRecord* record) {
     engine.record = record;
     if (Width(record->targetRect) < kMinimumPatternSide ||
         Height(record->targetRect) < kMinimumPatternSide) {
-        ShowPatternErrorText(kTextTargetTooSmall);
+        ShowPatternErrorText(kPatternTargetTooSmall);
         engine.errorWord = kPatternTooSmall;
         return 1;
     }

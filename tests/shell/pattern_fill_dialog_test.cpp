@@ -91,5 +91,37 @@ TEST(PatternFillDialog, APictureFileBecomesThePatchSource) {
     std::filesystem::remove(path);
 }
 
+TEST(PatternFillDialog, SaveTileWritesTheTileAndLeavesTheBlock) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    plat::DriverReset();
+    plat::DriverAddEvents({plat::EventSelect(328, 2), plat::EventOk()});
+    ASSERT_TRUE(host.Run(image).Succeeded());
+    const std::vector<uint8_t> before = BlockBytes(host);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tessera-pattern-tile-" + std::to_string(getpid()) + ".bmp"))
+                                 .string();
+    plat::DriverReset();
+    plat::DriverAddEvents({plat::EventFile(path), plat::EventClick(327), plat::EventCancel()});
+    host.Run(image);
+    EXPECT_EQ(BlockBytes(host), before);
+    RasterImage* tile = nullptr;
+    ASSERT_EQ(LoadBitmapFile(path.c_str(), &tile, kHostModeRgb), kBitmapOk);
+    // Kind 3 on a patch of 72 / 3 = 24: a tile of 48 x 24 whose right half mirrors the left.
+    EXPECT_EQ(tile->width, 48);
+    EXPECT_EQ(tile->height, 24);
+    for (int32_t y = 0; y < 24; ++y) {
+        for (int32_t x = 0; x < 24; ++x) {
+            ASSERT_EQ(ReadPixelValue(tile, x, y), ReadPixelValue(tile, 47 - x, y));
+        }
+    }
+    // The tile's top row is the patch's top row in the image.
+    const uint8_t* top = image.Pixel(48 - 12, 36 - 12);
+    EXPECT_EQ(ReadPixelValue(tile, 0, 23),
+              static_cast<uint32_t>(top[0] | top[1] << 8 | top[2] << 16));
+    DestroyRasterImage(tile);
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace tessera::testing

@@ -5,12 +5,16 @@
 #include <iterator>
 
 #include "imaging/bitmap_dialogs.h"
+#include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "patternfill/engine_state.h"
+#include "patternfill/fixed_point.h"
 #include "patternfill/kinds/symmetry_effect.h"
 #include "patternfill/pattern_fill_api.h"
 #include "patternfill/pattern_params.h"
 #include "patternfill/pattern_setup.h"
+#include "patternfill/render_pass.h"
+#include "patternfill/stored_patch.h"
 #include "platform/memory.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -30,6 +34,7 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kFilterId = 262;
+constexpr int kIdSaveTile = 327;
 constexpr int kIdKind = 328;
 constexpr int kIdShowTile = 329;
 constexpr int kIdSource = 330;
@@ -127,6 +132,43 @@ bool LoadSourceFile(HWND dialog, const DialogContext* context, PatternParams* bl
     return fits;
 }
 
+// Builds the tile at full size from the host's preview of the document (or the picture file)
+// and asks where to save it, bottom row first. The block is only read: it stays as it was.
+void SaveTile(HWND dialog, const DialogContext* context, const PatternParams& block) {
+    const HostRect t = context->hostRecord->targetRect;
+    RasterImage* picture = nullptr;
+    CanvasPixels canvas;
+    int32_t width = Width(t);
+    int32_t height = Height(t);
+    if (block.source == kPatternSourceFile) {
+        char path[sizeof block.picturePath] = {};
+        std::memcpy(path, block.picturePath, sizeof path - 1);
+        if (LoadBitmapFile(path, &picture, context->hostRecord->hostImageMode) != kBitmapOk) {
+            ShowPatternErrorText(kPatternPictureDamaged);
+            return;
+        }
+        canvas = CanvasFromImage(*picture, block.filePartRect[0], block.filePartRect[1]);
+        width = block.filePartRect[2] - block.filePartRect[0];
+        height = block.filePartRect[3] - block.filePartRect[1];
+    } else if (context->sourcePreviewImage != nullptr) {
+        canvas = CanvasFromImage(*context->sourcePreviewImage, t.left, t.top);
+    }
+    if (canvas.firstRow != nullptr &&
+        SetUpPatternEffect(block, width, height, Width(t), Height(t)) &&
+        RenderPatternTile(canvas, kProgressNone, Width(t), Height(t), block) == 0) {
+        PatternBuffer& tile = Engine().render->pattern;
+        uint8_t* data = LockPatternBuffer(&tile);
+        // The tile is stored top row first; the file wants the bottom row first.
+        if (data != nullptr && FlipRowsVertically(data, tile.rowBytes, tile.rows) != 0) {
+            AskAndSaveBitmapFile(data, tile.width, tile.rows, context->hostRecord->hostImageMode,
+                                 dialog);
+        }
+        UnlockPatternBuffer(&tile);
+    }
+    ReleasePatternState();
+    if (picture != nullptr) DestroyRasterImage(picture);
+}
+
 void ShowControls(HWND dialog, const DialogContext* context, const PatternParams& block) {
     ShowSource(dialog, block);
     ShowBoundFields(dialog, kFilterId, &block);
@@ -157,6 +199,11 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
                            reinterpret_cast<LPARAM>(kKindNames[kind]));
     }
     ShowControls(dialog, context, *block);
+    // No tile to save in host mode 4, nor without the host's preview of the document.
+    const bool canSave =
+        context->hostRecord->hostImageMode != kHostModeFourChannel &&
+        (context->sourcePreviewImage != nullptr || block->source == kPatternSourceFile);
+    EnableWindow(GetDlgItem(dialog, kIdSaveTile), canSave ? TRUE : FALSE);
     return TRUE;
 }
 
@@ -179,6 +226,9 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 *block = *static_cast<const PatternParams*>(context->filterState);
             }
             EndDialog(dialog, 0);
+            return TRUE;
+        case kIdSaveTile:
+            SaveTile(dialog, context, *block);
             return TRUE;
         case kIdSource: {
             if (code != CBN_SELCHANGE) return TRUE;
@@ -249,7 +299,8 @@ const DialogItemTemplate kPatternFillItems[] = {
     {"BUTTON", kIdShowBlendZone, "Show blend zone", 0, 84, 90, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
     {"BUTTON", kIdUpdateWhileDragging, "Update while dragging", 0, 96, 110, 10,
      BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"STATIC", kIdTileSize, "", 0, 112, 182, 9, SS_LEFT},
+    {"STATIC", kIdTileSize, "", 0, 112, 100, 9, SS_LEFT},
+    {"BUTTON", kIdSaveTile, "Save tile...", 120, 109, 62, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
 
 }  // namespace
