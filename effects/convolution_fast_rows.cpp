@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "effects/convolution_fast_rows.h"
+#include "imaging/fast_rows.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace tessera {
@@ -44,7 +45,8 @@ int64_t WeightedSum3x3Row(const uint8_t* const* rows, int64_t begin, int64_t end
         for (int32_t j = 0; j < kPattern; ++j) pattern[j] = base[j % channels];
     }
     int64_t i = begin;
-    for (; i + lanes <= end; i += lanes) {
+    if (end - i < lanes) return i;
+    for (; i < end; i = NextVectorStart(i, lanes, end)) {
         V16 sum = hn::Zero(d16);
         for (int32_t t = 0; t < taps; ++t) {
             const V16 v = hn::PromoteTo(d16, hn::LoadU(d8, tapRow[t] + tapOffset[t] + i));

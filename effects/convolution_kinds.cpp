@@ -13,37 +13,37 @@ namespace tessera {
 namespace {
 
 // Kernels as the dialogs show them: row 0 is the upper row, column 0 the left column.
-#define K3(a, b, c, d, e, f, g, h, i) \
+#define Kernel3x3(a, b, c, d, e, f, g, h, i) \
     { a, b, c, 0, 0, d, e, f, 0, 0, g, h, i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }
 
 const ConvolutionDescriptor kDirectionalContrast{3, 1, 1.0, DirectionalContrastRow,
-                                                 K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
-const ConvolutionDescriptor kUnsharp{3, 1, 1.0, UnsharpRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                                 Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kUnsharp{3, 1, 1.0, UnsharpRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kLaplacianSharpen{3, 1, 1.0, LaplacianSharpenRow,
-                                              K3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
-const ConvolutionDescriptor kMinimum{3, 1, 1.0, MinimumRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                              Kernel3x3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
+const ConvolutionDescriptor kMinimum{3, 1, 1.0, MinimumRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 // Four-neighbour Laplacian: q - v = 4 v - N4, so the amount pushes v away from the cross.
 const ConvolutionDescriptor kLaplacianEdges{3, 1, 1.0, nullptr,
-                                            K3(0, -1, 0, -1, 5, -1, 0, -1, 0)};
-const ConvolutionDescriptor kMaximum{3, 1, 1.0, MaximumRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
-const ConvolutionDescriptor kMedian{3, 1, 1.0, MedianRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                            Kernel3x3(0, -1, 0, -1, 5, -1, 0, -1, 0)};
+const ConvolutionDescriptor kMaximum{3, 1, 1.0, MaximumRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kMedian{3, 1, 1.0, MedianRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kBinomial{3, 16, 1.0, BinomialBlurRow,
-                                      K3(1, 2, 1, 2, 4, 2, 1, 2, 1)};
+                                      Kernel3x3(1, 2, 1, 2, 4, 2, 1, 2, 1)};
 const ConvolutionDescriptor kCentreWeighted{3, 10, 1.0, CentreWeightedMeanRow,
-                                            K3(1, 1, 1, 1, 2, 1, 1, 1, 1)};
+                                            Kernel3x3(1, 1, 1, 1, 2, 1, 1, 1, 1)};
 const ConvolutionDescriptor kLocalContrast{3, 1, 1.0, LocalContrastRow,
-                                           K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                           Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kDirectionalSmooth{3, 1, 1.0, DirectionalSmoothRow,
-                                               K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
-const ConvolutionDescriptor kDespeckle{3, 1, 1.0, DespeckleRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                               Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kDespeckle{3, 1, 1.0, DespeckleRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 // Diagonal gradient: Bd weighs the lower right against the upper left.
 const ConvolutionDescriptor kGradientEdge{3, 1, 1.0, GradientEdgeRow,
-                                          K3(-2, -1, 0, -1, 0, 1, 0, 1, 2)};
-const ConvolutionDescriptor kDetail{3, 1, 1.0, DetailRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                          Kernel3x3(-2, -1, 0, -1, 0, 1, 0, 1, 2)};
+const ConvolutionDescriptor kDetail{3, 1, 1.0, DetailRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 // The relief kernel is written per instance from the direction and amount.
-const ConvolutionDescriptor kRelief{3, 1, 1.0, ReliefRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kRelief{3, 1, 1.0, ReliefRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kOutlineFill{3, 1, 1.0, OutlineFillRow,
-                                         K3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
+                                         Kernel3x3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
 #undef K3
 
 // Cells (row, column) that receive +a and -a for each relief direction 0..7.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "effects/window_fast_rows.h"
+#include "imaging/fast_rows.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace tessera {
@@ -68,7 +69,8 @@ int64_t ColumnExtremeRow(const uint8_t* const* rows, int32_t count, int64_t n, b
     const D d;
     const auto lanes = static_cast<int64_t>(hn::Lanes(d));
     int64_t i = 0;
-    for (; i + lanes <= n; i += lanes) {
+    if (n - i < lanes) return i;
+    for (; i < n; i = NextVectorStart(i, lanes, n)) {
         V v = hn::LoadU(d, rows[0] + i);
         if (takeMax) {
             for (int32_t k = 1; k < count; ++k) v = hn::Max(v, hn::LoadU(d, rows[k] + i));
@@ -85,7 +87,8 @@ int64_t RowExtremeRow(const uint8_t* in, int64_t begin, int64_t end, int32_t ste
     const D d;
     const auto lanes = static_cast<int64_t>(hn::Lanes(d));
     int64_t i = begin;
-    for (; i + lanes <= end; i += lanes) {
+    if (end - i < lanes) return i;
+    for (; i < end; i = NextVectorStart(i, lanes, end)) {
         const uint8_t* p = in + i;
         V v = hn::LoadU(d, p);
         for (int32_t k = 1; k <= radius; ++k) {
@@ -98,22 +101,28 @@ int64_t RowExtremeRow(const uint8_t* in, int64_t begin, int64_t end, int32_t ste
     return i;
 }
 
-int64_t SortColumnsRow(const uint8_t* const* rows, int32_t count, int64_t n,
-                       uint8_t* const* sorted) {
+template <int kCount>
+int64_t SortColumnsOf(const uint8_t* const* rows, int64_t n, uint8_t* const* sorted) {
     const D d;
     const auto lanes = static_cast<int64_t>(hn::Lanes(d));
     int64_t i = 0;
-    V v[5];
-    for (; i + lanes <= n; i += lanes) {
-        for (int32_t k = 0; k < count; ++k) v[k] = hn::LoadU(d, rows[k] + i);
-        if (count == 3) {
+    if (n - i < lanes) return i;
+    for (; i < n; i = NextVectorStart(i, lanes, n)) {
+        V v[kCount];
+        for (int k = 0; k < kCount; ++k) v[k] = hn::LoadU(d, rows[k] + i);
+        if constexpr (kCount == 3) {
             Network<3, kSort3>(v);
         } else {
             Network<9, kSort5>(v);
         }
-        for (int32_t k = 0; k < count; ++k) hn::StoreU(v[k], d, sorted[k] + i);
+        for (int k = 0; k < kCount; ++k) hn::StoreU(v[k], d, sorted[k] + i);
     }
     return i;
+}
+
+int64_t SortColumnsRow(const uint8_t* const* rows, int32_t count, int64_t n,
+                       uint8_t* const* sorted) {
+    return count == 3 ? SortColumnsOf<3>(rows, n, sorted) : SortColumnsOf<5>(rows, n, sorted);
 }
 
 int64_t MedianOfSortedColumnsRow(const uint8_t* const* sorted, int32_t count, int64_t begin,
@@ -124,7 +133,8 @@ int64_t MedianOfSortedColumnsRow(const uint8_t* const* sorted, int32_t count, in
     if (count == 3) {
         // The median of nine is the median of the largest low, the median of the middles and
         // the smallest high of the three sorted columns.
-        for (; i + lanes <= end; i += lanes) {
+        if (end - i < lanes) return i;
+        for (; i < end; i = NextVectorStart(i, lanes, end)) {
             const uint8_t* lo = sorted[0] + i;
             const uint8_t* mid = sorted[1] + i;
             const uint8_t* hi = sorted[2] + i;
@@ -139,7 +149,8 @@ int64_t MedianOfSortedColumnsRow(const uint8_t* const* sorted, int32_t count, in
         return i;
     }
     V v[25];
-    for (; i + lanes <= end; i += lanes) {
+    if (end - i < lanes) return i;
+    for (; i < end; i = NextVectorStart(i, lanes, end)) {
         for (int32_t column = 0; column < 5; ++column) {
             const ptrdiff_t at = static_cast<ptrdiff_t>(i) + (column - 2) * step;
             for (int32_t rank = 0; rank < 5; ++rank) {
@@ -157,7 +168,8 @@ int64_t KeepNearRow(const uint8_t* value, int64_t n, int32_t threshold, uint8_t*
     const auto lanes = static_cast<int64_t>(hn::Lanes(d));
     const V below = hn::Set(d, static_cast<uint8_t>(threshold - 1));
     int64_t i = 0;
-    for (; i + lanes <= n; i += lanes) {
+    if (n - i < lanes) return i;
+    for (; i < n; i = NextVectorStart(i, lanes, n)) {
         const V v = hn::LoadU(d, value + i);
         const V m = hn::LoadU(d, out + i);
         const V diff = hn::Or(hn::SaturatedSub(v, m), hn::SaturatedSub(m, v));
@@ -189,7 +201,8 @@ int64_t BoxMeanRow(const uint16_t* column, int64_t begin, int64_t end, int32_t s
     const hn::RebindToSigned<decltype(d16)> di16;
     const auto m = hn::Set(d16, multiplier);
     int64_t i = begin;
-    for (; i + lanes <= end; i += lanes) {
+    if (end - i < lanes) return i;
+    for (; i < end; i = NextVectorStart(i, lanes, end)) {
         const uint16_t* p = column + i;
         auto sum = hn::LoadU(d16, p);
         for (int32_t k = 1; k <= radius; ++k) {

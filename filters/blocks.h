@@ -88,7 +88,7 @@ static_assert(sizeof(StepListBlockHead) == 40);
 
 // One stored step of filter 216 (24 bytes) and of 217 and 218 (20 bytes). The link slots
 // carry no meaning in a block and are written as zeros.
-struct StoredStepA {
+struct StoredNoiseStep {
     int32_t stepFilterId;
     int32_t amountA;
     int32_t amountB;
@@ -96,15 +96,15 @@ struct StoredStepA {
     int32_t nextSlot;
     int32_t previousSlot;
 };
-static_assert(sizeof(StoredStepA) == 24);
-struct StoredStepB {
+static_assert(sizeof(StoredNoiseStep) == 24);
+struct StoredBlurOrSharpenStep {
     int32_t stepFilterId;
     int32_t amountA;
     int32_t amountB;
     int32_t nextSlot;
     int32_t previousSlot;
 };
-static_assert(sizeof(StoredStepB) == 20);
+static_assert(sizeof(StoredBlurOrSharpenStep) == 20);
 
 // Kind 7: texture overlay and image-map displacement pictures.
 struct PictureParams {

@@ -36,6 +36,7 @@ enum : int16_t {
     kPatternTooSmall = 16,
     kPatternBadMode = -30101,
     kPatternNoEffect = -30102,
+    kPatternBadPicture = -30103,
     kPatternMemory = -108,
 };
 

@@ -112,7 +112,7 @@ int32_t SetUpRun(HostFilterRecord* record, FilterInstance* instance, PatternPara
                 break;
             case PictureOutcome::kDamaged:
                 ReleasePicture(instance);
-                engine.errorWord = kPatternMemory;
+                engine.errorWord = kPatternBadPicture;
                 ShowPatternErrorText(kTextPictureDamaged);
                 return kResultBadPicture;
             case PictureOutcome::kNoMemory:
@@ -253,8 +253,10 @@ int32_t FinishPatternFill(HostFilterRecord* record, FilterInstance* instance) {
     engine.abortFlag = 0;
     engine.pass = 0;
     if (block != nullptr) block->outlineMade = 0;
-    // The picture loaded for the run is freed with it.
+    // The picture loaded for the run is freed with it, and the host's record is forgotten:
+    // it need not outlive the run.
     ReleasePicture(instance);
+    engine.record = nullptr;
     return 0;
 }
 

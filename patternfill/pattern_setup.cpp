@@ -31,18 +31,22 @@ bool SetUpPatternEffect(const PatternParams& block, int32_t width, int32_t heigh
     ApplyStoredPatch(block, engine.runFractions, width, height, &effect);
     LoadRenderSettings(engine.render, block);
     effect.SetCanvasSize(width, height);
-    effect.ComputeCellSize();
-    effect.ComputeTileSize();
-    effect.ComputeRowShift();
-    effect.CheckFit();
-    effect.SetBlendPercent(std::clamp(block.blendPercent, 0, 100));
-    effect.ClearExtraMargins();
-    effect.ComputeStageRect();
-    effect.MergeMargins();
-    effect.ComputeSeamRect();
-    effect.PadMargins();
-    effect.ComputePaddedRect();
+    ComputePatternGeometry(&effect, block.blendPercent);
     return true;
+}
+
+void ComputePatternGeometry(SymmetryEffect* effect, int32_t blendPercent) {
+    effect->ComputeCellSize();
+    effect->ComputeTileSize();
+    effect->ComputeRowShift();
+    effect->CheckFit();
+    effect->SetBlendPercent(std::clamp(blendPercent, 0, 100));
+    effect->ClearExtraMargins();
+    effect->ComputeStageRect();
+    effect->MergeMargins();
+    effect->ComputeSeamRect();
+    effect->PadMargins();
+    effect->ComputePaddedRect();
 }
 
 }  // namespace tessera

@@ -9,6 +9,7 @@
 // clang-format on
 
 #include "effects/kernels/gaussian_fast_rows.h"
+#include "imaging/fast_rows.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace tessera {
@@ -31,7 +32,8 @@ int64_t BlurTapsRow(const BlurTapRows& taps, int64_t begin, int64_t end, float i
     const V div = hn::Set(d32, divisor);
     const V one = hn::Set(d32, 1);
     int64_t i = begin;
-    for (; i + lanes <= end; i += lanes) {
+    if (end - i < lanes) return i;
+    for (; i < end; i = NextVectorStart(i, lanes, end)) {
         V acc = hn::Mul(centreWeight, load(taps.centre + i));
         for (int32_t k = 0; k < taps.pairs; ++k) {
             const V pair = hn::Add(load(taps.pairA[k] + i), load(taps.pairB[k] + i));

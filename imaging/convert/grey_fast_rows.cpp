@@ -9,6 +9,7 @@
 // clang-format on
 
 #include "imaging/convert/grey_fast_rows.h"
+#include "imaging/fast_rows.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace tessera {
@@ -24,7 +25,8 @@ int64_t GreyFromBgrRow(const uint8_t* bgr, int64_t count, uint8_t* grey) {
     const auto three = hn::Set(d16, 3);
     const auto tenth = hn::Set(d16, 6554);
     int64_t i = 0;
-    for (; i + lanes <= count; i += lanes) {
+    if (count - i < lanes) return i;
+    for (; i < count; i = NextVectorStart(i, lanes, count)) {
         hn::Vec<decltype(d8)> b, g, r;
         hn::LoadInterleaved3(d8, bgr + 3 * i, b, g, r);
         const auto sum =

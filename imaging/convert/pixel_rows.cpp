@@ -127,9 +127,20 @@ int32_t ConvertThroughBgr(PaintState* paintState, RasterImage* dst, int32_t dstX
     RowProgress progress{};
     RowProgressBegin(&progress, paintState, height);
     int32_t result = 1;
+    // 24-bit into grey reads the source row in place: its bytes are the blue, green, red row.
+    const bool direct = src->mode == kModeRgb && dst->mode == kModeGray && FastRowsOn();
     for (int32_t row = 0; row < height; ++row) {
-        LoadRowBgr(src, srcX, srcY + row, width, buffer);
-        StoreRowBgr(dst, dstX, dstY + row, width, buffer);
+        if (direct) {
+            const uint8_t* in = src->pixels + static_cast<ptrdiff_t>(srcY + row) * src->rowBytes +
+                                3 * static_cast<ptrdiff_t>(srcX);
+            uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(dstY + row) * dst->rowBytes + dstX;
+            for (int64_t i = GreyFromBgrFast(in, width, out); i < width; ++i) {
+                out[i] = GrayFromBgr(in[3 * i], in[3 * i + 1], in[3 * i + 2]);
+            }
+        } else {
+            LoadRowBgr(src, srcX, srcY + row, width, buffer);
+            StoreRowBgr(dst, dstX, dstY + row, width, buffer);
+        }
         if (RowProgressStep(&progress) == 0) {
             result = 0;
             break;

@@ -38,6 +38,10 @@ void ParallelogramEffect::SetPatchRect(const PatchRect& r) {
     const double k = r.shearRatio;
     patchHeightExact = r.bottom - r.top;
     shearExact = patchHeightExact * k;
+    // A rectangle cut at the canvas edge keeps its shear ratio; the shear may then exceed the
+    // rectangle's width. It is lowered so that the parallelogram keeps the smallest width.
+    const double widest = std::max(0.0, (r.right - r.left) - MinimumPatchSide(1));
+    shearExact = std::clamp(shearExact, -widest, widest);
     originYExact = r.top;
     if (k > 0) {
         originXExact = r.left;

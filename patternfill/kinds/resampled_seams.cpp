@@ -19,6 +19,9 @@ namespace {
 constexpr double kCornerTolerance = 0.01;
 constexpr int32_t kMaskSpare = 6;
 constexpr int32_t kMaxSeamMaps = 10;
+// Share of the centre's distance to the nearest side that a band may take: leaves the rings of
+// the mask a few pixels of inside to close around.
+constexpr double kBandShareOfInside = 0.85;
 
 bool SameCorner(const GeoPoint& a, const GeoPoint& b) {
     return std::fabs(a.x - b.x) < kCornerTolerance && std::fabs(a.y - b.y) < kCornerTolerance;
@@ -62,6 +65,29 @@ int32_t BlendResampledSeams(const KindJob& job, int32_t kind, int32_t s, int32_t
     }
     if (mapCount == 0) return kKindDone;
 
+    // The bands of opposite sides must not cross: the blend width stays inside the distance
+    // from the patch's centre to its nearest side.
+    {
+        double cx0 = 0;
+        double cy0 = 0;
+        const double k = static_cast<double>(geo.patch.size());
+        for (const GeoPoint& p : geo.patch) {
+            cx0 += p.x / k;
+            cy0 += p.y / k;
+        }
+        double inside = 1e300;
+        for (size_t i = 0; i < geo.patch.size(); ++i) {
+            const GeoPoint& a = geo.patch[i];
+            const GeoPoint& b = geo.patch[(i + 1) % geo.patch.size()];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            if (len <= 0) continue;
+            inside = std::fmin(
+                inside, std::fabs((b.x - a.x) * (cy0 - a.y) - (b.y - a.y) * (cx0 - a.x)) / len);
+        }
+        const int32_t most = static_cast<int32_t>(inside * kBandShareOfInside);
+        if (n > most) n = most;
+        if (n <= 0) return kKindDone;
+    }
     const int32_t pad = n + kMaskSpare;
     MaskPoint outline[kMaxOutlineVertices];
     const int32_t count = static_cast<int32_t>(geo.patch.size());

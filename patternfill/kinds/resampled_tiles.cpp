@@ -4,6 +4,7 @@
 // turns and lattice steps give it, so those relations hold exactly in the tile.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "patternfill/kinds/bilinear_edges.h"
@@ -93,9 +94,24 @@ void PlaceRow(const KindView& tile, const RowPlace& place, const uint8_t* row, i
     if (place.y < 0 || place.y >= tile.height) return;
     const int32_t mode = tile.mode;
     const int32_t bpp = KindBytesPerPixel(mode);
-    for (int32_t x = 0; x < width; ++x) {
+    // The part of the row that lands inside the tile.
+    int32_t first = 0;
+    int32_t last = width - 1;
+    if (place.reversed) {
+        if (place.x0 >= tile.width) first = place.x0 - tile.width + 1;
+        if (place.x0 - last < 0) last = place.x0;
+    } else {
+        if (place.x0 < 0) first = -place.x0;
+        if (place.x0 + last >= tile.width) last = tile.width - 1 - place.x0;
+    }
+    if (last < first) return;
+    if (!place.reversed && mode != 10) {
+        std::memcpy(tile.At(place.x0 + first, place.y), row + first * bpp,
+                    static_cast<size_t>(last - first + 1) * bpp);
+        return;
+    }
+    for (int32_t x = first; x <= last; ++x) {
         const int32_t tx = place.reversed ? place.x0 - x : place.x0 + x;
-        if (tx < 0 || tx >= tile.width) continue;
         CopyKindPixel(tile.At(tx, place.y), row + x * bpp, mode);
     }
 }

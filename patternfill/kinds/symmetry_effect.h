@@ -17,8 +17,9 @@
 //    number to `new (std::nothrow) TileEffect...`. Replace its `return nullptr` for the kind.
 //    Until a kind is registered, CreateSymmetryEffect leaves no object and the run's start
 //    fails with -30100 (nothing written).
-// 4. Tests go in tests/patternfill/ (kinds_rect_test.cpp shows the property tests: tile size,
-//    mirror and turn relations, flat in flat out, seam widths).
+// 4. Tests go in tests/patternfill/ (rect_kinds_test.cpp and run_test.cpp show the property
+//    tests: tile size, mirror and turn relations, flat in flat out, seam widths;
+//    row_order_test.cpp runs every kind on every path).
 //
 // Row order (the one convention of every path; see render_pass.h)
 // ---------------------------------------------------------------

@@ -30,11 +30,11 @@ int32_t* SlotOf(StepListParams* block, int32_t filterId) {
 
 void WriteStoredStep(uint8_t* out, const FilterStep& step, int32_t filterId) {
     if (filterId == 216) {
-        const StoredStepA stored{step.stepFilterId, step.amountA, step.amountB, step.variant, 0,
+        const StoredNoiseStep stored{step.stepFilterId, step.amountA, step.amountB, step.variant, 0,
                                  0};
         std::memcpy(out, &stored, sizeof stored);
     } else {
-        const StoredStepB stored{step.stepFilterId, step.amountA, step.amountB, 0, 0};
+        const StoredBlurOrSharpenStep stored{step.stepFilterId, step.amountA, step.amountB, 0, 0};
         std::memcpy(out, &stored, sizeof stored);
     }
 }
@@ -42,12 +42,12 @@ void WriteStoredStep(uint8_t* out, const FilterStep& step, int32_t filterId) {
 FilterStep ReadStoredStep(const uint8_t* in, int32_t filterId) {
     FilterStep step{};
     if (filterId == 216) {
-        StoredStepA stored;
+        StoredNoiseStep stored;
         std::memcpy(&stored, in, sizeof stored);
         step = {stored.stepFilterId, stored.amountA, stored.amountB, stored.variant, nullptr,
                 nullptr};
     } else {
-        StoredStepB stored;
+        StoredBlurOrSharpenStep stored;
         std::memcpy(&stored, in, sizeof stored);
         step = {stored.stepFilterId, stored.amountA, stored.amountB, 0, nullptr, nullptr};
     }

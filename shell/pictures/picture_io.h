@@ -5,7 +5,7 @@
 
 namespace tessera {
 
-// The request that prepares the reader: its size (64 on the original layout) and version,
+// The request that prepares the reader: its size (64 bytes on a 32-bit build) and version,
 // the reader's own name and the path of its data.
 struct PictureIoSetup {
     int32_t size;

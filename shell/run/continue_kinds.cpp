@@ -69,7 +69,7 @@ int32_t ContinuePictureRun(HostFilterRecord* record, FilterInstance* instance) {
     return AsStepResult(DisplaceByImageMap(
         Src(record), Dst(record), record->sourceStride, record->resultStride,
         RectWidth(record->resultRect), RectHeight(record->resultRect), PixelModeOf(record),
-        p->stretchMap, p->wrapEdges, p->horizontalPercent, p->verticalPercent, instance->pictureImage,
+        p->stretchMap, p->horizontalPercent, p->verticalPercent, p->wrapEdges, instance->pictureImage,
         record->progressReport, record->abortCheck));
 }
 

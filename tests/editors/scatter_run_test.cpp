@@ -208,10 +208,10 @@ TEST(ScatterRun, UnreadableShapeFileFailsTheRunAndSaysSo) {
     ScatterParams params = DefaultParams();
     std::snprintf(params.shapePath, sizeof params.shapePath, "%s", "/nonexistent/shape.bmp");
     const HostImage image = MakeHostImage(30, 30, 3, 5);
-    // The run itself (the dialog puts built-in shape 1 in place of a shape it cannot show).
+    // The run itself (a dialog would put built-in shape 1 in place of a shape it cannot show).
+    plat::DriverReset();
     RunOptions options;
     options.runParameters = false;
-    plat::DriverReset();
     const RunRecord run = RunScatter(params, image, options);
     EXPECT_FALSE(run.Succeeded());
     EXPECT_EQ(run.output.PackedPixels(), image.PackedPixels());

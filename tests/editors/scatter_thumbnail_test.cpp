@@ -1,23 +1,27 @@
 // Thumbnails of scatter shapes: the whole shape in the rectangle, in the levels the run draws,
 // and nothing for files the run cannot draw.
+#include "editors/scatter/scatter_thumbnail.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "editors/scatter/scatter_thumbnail.h"
 #include "platform/gfx/gdi.h"
 
 namespace tessera::testing {
 namespace {
 
 // An 8-bit bitmap file of w x h with the given palette (n grey entries) and pixel rule.
-std::vector<uint8_t> ShapeFile(int32_t w, int32_t h, int32_t paletteEntries, bool inverted, int32_t heightField) {
+std::vector<uint8_t> ShapeFile(int32_t w, int32_t h, int32_t paletteEntries, bool inverted,
+                               int32_t heightField) {
     const int32_t rowBytes = (w + 3) / 4 * 4;
-    std::vector<uint8_t> file(54 + 4 * static_cast<size_t>(paletteEntries) + static_cast<size_t>(rowBytes * h), 0);
+    std::vector<uint8_t> file(
+        54 + 4 * static_cast<size_t>(paletteEntries) + static_cast<size_t>(rowBytes * h), 0);
     const auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
     };
     file[0] = 'B';
     file[1] = 'M';
@@ -29,7 +33,8 @@ std::vector<uint8_t> ShapeFile(int32_t w, int32_t h, int32_t paletteEntries, boo
     put32(46, static_cast<uint32_t>(paletteEntries));
     for (int32_t i = 0; i < paletteEntries; ++i) {
         const auto grey = static_cast<uint8_t>(inverted ? 255 - i : i);
-        for (int k = 0; k < 3; ++k) file[54 + 4 * static_cast<size_t>(i) + static_cast<size_t>(k)] = grey;
+        for (int k = 0; k < 3; ++k)
+            file[54 + 4 * static_cast<size_t>(i) + static_cast<size_t>(k)] = grey;
     }
     // Index 0 everywhere: black with the ramp, white with the inverted palette.
     return file;
@@ -39,7 +44,7 @@ std::string Save(const std::vector<uint8_t>& bytes, const char* name) {
     const std::string path = ::testing::TempDir() + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return {};
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return path;
 }
@@ -80,7 +85,8 @@ TEST(ScatterThumbnail, ShowsTheShapeAsTheRunDrawsItAndRefusesWhatItCannotDraw) {
     const std::string tooManyColours = Save(ShapeFile(5, 3, 300, false, 3), "thumb_colours.bmp");
     const std::string huge = Save(ShapeFile(5, 3, 256, false, 0x7FFFFFFF), "thumb_huge.bmp");
     const std::string empty = Save({}, "thumb_empty.bmp");
-    for (const std::string& path : {tooManyColours, huge, empty, std::string("/nonexistent/x.bmp")}) {
+    for (const std::string& path :
+         {tooManyColours, huge, empty, std::string("/nonexistent/x.bmp")}) {
         EXPECT_EQ(MakeShapeThumbnail(&rect, path.c_str(), palette), nullptr) << path;
     }
     const plat::RECT none{5, 5, 5, 40};
@@ -88,7 +94,8 @@ TEST(ScatterThumbnail, ShowsTheShapeAsTheRunDrawsItAndRefusesWhatItCannotDraw) {
     EXPECT_EQ(MakeShapeThumbnail(nullptr, "", palette), nullptr);
     plat::DeleteObject(palette);
     EXPECT_EQ(plat::LiveGdiObjects(), objects);
-    for (const std::string& path : {inverted, tooManyColours, huge, empty}) std::remove(path.c_str());
+    for (const std::string& path : {inverted, tooManyColours, huge, empty})
+        std::remove(path.c_str());
 }
 
 }  // namespace

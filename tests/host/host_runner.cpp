@@ -127,7 +127,7 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::vector<uint8_t> BuildBitmap(const BitmapSpec& layout) {
+std::vector<uint8_t> BuildBitmap(const BitmapLayout& layout) {
     const size_t paletteEntries = layout.palette.size() / 3;
     const size_t rowBytes = (static_cast<size_t>(layout.width) * layout.bits + 31) / 32 * 4;
     const size_t offset = 54 + 4 * paletteEntries;
@@ -167,8 +167,8 @@ std::vector<uint8_t> BuildBitmap(const BitmapSpec& layout) {
     return bytes;
 }
 
-BitmapSpec SmallColourBitmap(int32_t width, int32_t height) {
-    BitmapSpec layout;
+BitmapLayout SmallColourBitmap(int32_t width, int32_t height) {
+    BitmapLayout layout;
     layout.width = width;
     layout.height = height;
     layout.bits = 24;

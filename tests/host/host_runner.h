@@ -40,7 +40,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // A bitmap file: bits 1, 4, 8 or 24; palette as blue, green, red triples; pixels as palette
 // indices (or blue, green, red bytes for 24 bits), rows top to bottom.
-struct BitmapSpec {
+struct BitmapLayout {
     int32_t width = 0;
     int32_t height = 0;
     uint16_t bits = 24;
@@ -48,10 +48,10 @@ struct BitmapSpec {
     std::vector<uint8_t> palette;  // 3 bytes per entry
     std::vector<uint8_t> pixels;   // width * height indices, or width * height * 3 bytes
 };
-std::vector<uint8_t> BuildBitmap(const BitmapSpec& layout);
+std::vector<uint8_t> BuildBitmap(const BitmapLayout& layout);
 
 // A small colour bitmap with varied pixels.
-BitmapSpec SmallColourBitmap(int32_t width = 8, int32_t height = 6);
+BitmapLayout SmallColourBitmap(int32_t width = 8, int32_t height = 6);
 
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
 void Put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value);

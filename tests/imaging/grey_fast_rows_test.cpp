@@ -62,8 +62,9 @@ TEST(GreyFastRows, PicturesOfOddWidthsConvertAsThePlainRule) {
         PaintState* ps = CreatePaintState();
         testing::ForEachFastTarget(
             [&] {
-                RasterImage* grey = CreateRasterImage(kModeGray, w, h, 0, 0);
-                EXPECT_NE(ConvertImage(ps, grey, 0, 0, src, x, y, w, h), 0);
+                RasterImage* grey = CreateRasterImage(kModeGray, w + y, h + x, 0, 0);
+                std::memset(grey->pixels, 0x5A, static_cast<size_t>(grey->imageBytes));
+                EXPECT_NE(ConvertImage(ps, grey, y, x, src, x, y, w, h), 0);
                 std::vector<uint8_t> bytes(grey->pixels, grey->pixels + grey->imageBytes);
                 DestroyRasterImage(grey);
                 return bytes;

@@ -87,6 +87,8 @@ TEST(PatternFaults, AStartThatFailsOnTheHostModeLeavesNoState) {
     record.hostImageMode = 2;
     const int64_t live = memtest::LiveBlocks();
     EXPECT_EQ(StartPatternFill(&record, nullptr), -19);
+    FinishPatternFill(&record, nullptr);  // the host's finish forgets the record
+    EXPECT_EQ(Engine().record, nullptr);
     EXPECT_EQ(Engine().errorWord, kPatternBadMode);
     EXPECT_FALSE(Engine().stateExists);
     EXPECT_EQ(memtest::LiveBlocks(), live);

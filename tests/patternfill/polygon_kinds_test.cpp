@@ -388,6 +388,8 @@ TEST(PolygonKinds, ParallelogramSeamsJoinAcrossTheTileEdge) {
 // The progress total of a tile build: the rows the kind walks, less one, plus the target height
 // (progress mode 1) or plus one (mode 2).
 TEST(PolygonKinds, ProgressTotals) {
+    // No host run is under way: progress goes nowhere.
+    Engine().record = nullptr;
     for (int32_t kind : kPolygonKinds) {
         for (int32_t mode : {1, 2}) {
             KindSetup setup;
@@ -454,6 +456,38 @@ TEST(PolygonKinds, FadedTilesAreSmoother) {
             }
         }
         EXPECT_LT(energy[1] * 2, energy[0]) << "kind " << kind;
+    }
+}
+
+// The same over patch sizes from the smallest to most of the canvas, and steep shears.
+TEST(PolygonKinds, FlatStaysFlatOverSizesAndShears) {
+    const auto flat = [](int32_t, int32_t, int32_t) -> uint8_t { return 77; };
+    for (int32_t kind : kPolygonKinds) {
+        for (int32_t size : {12, 17, 33, 64, 120}) {
+            for (double shear : {0.0, 3.0, -2.5, 0.25}) {
+                if (kind != 1 && shear != 0.0) continue;
+                KindSetup setup;
+                setup.kind = kind;
+                setup.canvasWidth = 260;
+                setup.canvasHeight = 220;
+                setup.blendPercent = 100;
+                setup.left = 60;
+                setup.top = 30;
+                setup.right = 60 + size + (kind == 1 ? std::fabs(shear) * size : 0);
+                setup.bottom = 30 + (kind == 17 ? size * 1.8 : size);
+                setup.shearRatio = shear;
+                const KindRun run = RunKind(setup, flat);
+                ASSERT_TRUE(run.GuardsIntact()) << kind << " " << size;
+                // A sheared rectangle cut at the canvas edge still leaves a parallelogram.
+                if (kind == 1) {
+                    ASSERT_GE(static_cast<const ParallelogramEffect&>(*run.effect).patchWidth, 10);
+                }
+                for (int32_t y = 0; y < run.Height(); ++y)
+                    for (int32_t x = 0; x < run.Width(); ++x)
+                        ASSERT_EQ(run.T(x, y, 1), 77)
+                            << "kind " << kind << " size " << size << " shear " << shear;
+            }
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "patternfill/kinds/symmetry_effect.h"
 #include "patternfill/pattern_setup.h"
 #include "patternfill/render_pass.h"
+#include "platform/ui/driver.h"
 
 namespace tessera::testing {
 namespace {
@@ -147,8 +148,14 @@ TEST(PictureSource, ADamagedPictureIsRefusedWithItsMessageAndNothingWritten) {
     block.source = kPatternSourceFile;
     std::snprintf(block.picturePath, sizeof block.picturePath, "%s", path.c_str());
     ScriptedHost host(262);
+    plat::DriverReset();
     const RunRecord run = RunPattern(host, image, block, PatternRun(kHostModeRgb));
     EXPECT_EQ(run.startResult, -30103);
+    // The error box says why, with a beep.
+    const auto boxes = plat::DriverRecordsOf(plat::RecordKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("cannot be read"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(plat::DriverRecordsOf(plat::RecordKind::Beep).size(), 1u);
     EXPECT_TRUE(run.continueResults.empty());
     EXPECT_TRUE(run.output.PackedPixels() == image.PackedPixels());
     // The block keeps its source: the picture may be mended.

@@ -6,6 +6,7 @@
 #include "pattern_fixture.h"
 #include "patternfill/pattern_params.h"
 #include "platform/memory.h"
+#include "platform/ui/driver.h"
 
 namespace tessera::testing {
 namespace {

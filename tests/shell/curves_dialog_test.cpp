@@ -285,10 +285,14 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
 }
 
 TEST_F(CurvesDialog, RefusedNamesAndADeclinedReplacementLeaveEveryFileAsItWas) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
-    ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
-                           plat::EventCancel()}),
-              1);
+    {
+        // One harness at a time: each holds the host's preview image.
+        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
+                                    Options());
+        ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
+                               plat::EventCancel()}),
+                  1);
+    }
     const std::string kept = state_.folder.path + "/curves/keep.map";
     std::ifstream first(kept, std::ios::binary);
     const std::vector<uint8_t> before{std::istreambuf_iterator<char>(first),
@@ -384,8 +388,7 @@ TEST_F(CurvesDialog, AFullListRefusesAnotherFileAndAFailedWriteKeepsTheDialogOpe
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].text.find("full"), std::string::npos) << boxes[0].text;
     EXPECT_NE(boxes[1].text.find("could not be written"), std::string::npos) << boxes[1].text;
-    EXPECT_NE(described.find("333 COMBOBOX \"\" selection=0"), std::string::npos)
-        << described;
+    EXPECT_NE(described.find("333 COMBOBOX \"\" selection=0"), std::string::npos) << described;
 }
 
 TEST_F(CurvesDialog, AGreyImageHasOneCurveAndNoChannelChoice) {
@@ -405,6 +408,26 @@ TEST_F(CurvesDialog, AGreyImageHasOneCurveAndNoChannelChoice) {
     const RunRecord run = dialog.RunWithoutDialog();
     ASSERT_TRUE(run.Succeeded());
     EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
+}
+
+int32_t AlwaysAbort() {
+    return 1;
+}
+
+TEST_F(CurvesDialog, AStoppedPreviewLeavesTheEditorOpenWithItsCurves) {
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    int probes = 0;
+    dialog.OnProbe([&](plat::HWND) {
+        ++probes;
+        dialog.host().record().abortCheck = probes == 1 ? &AlwaysAbort : nullptr;
+    });
+    ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "300"), Probe(),
+                           plat::EventClick(195), Probe(), plat::EventOk()}),
+              0);
+    EXPECT_EQ(probes, 2);
+    EXPECT_EQ(dialog.ResultPreviewsShown(), 0);  // the preview was stopped
+    EXPECT_TRUE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
+    EXPECT_NE(Map(dialog.BlockAs<CurveMapParams>(), 0), Identity());
 }
 
 }  // namespace

@@ -100,14 +100,16 @@ TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoes
     EXPECT_EQ(record.magic, kMapMagicDisplacement);
 
     // A fresh run selects the last listed preset and takes its orientation.
-    PictureDialogHarness fresh(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,
-                               Options());
     std::string described;
-    fresh.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
-    ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
-    EXPECT_TRUE(Contains(described, "433 COMBOBOX \"columns.map\" selection=0")) << described;
-    EXPECT_TRUE(Contains(described, "451 BUTTON \"each column\" checked")) << described;
-    EXPECT_EQ(fresh.BlockAs<CurveMapParams>()->option, 1);
+    {
+        PictureDialogHarness fresh(kDisplacementFilterId, MapEditorDialogB,
+                                   RegisterDisplacementDialog, Options());
+        fresh.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
+        ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
+        EXPECT_TRUE(Contains(described, "433 COMBOBOX \"columns.map\" selection=0")) << described;
+        EXPECT_TRUE(Contains(described, "451 BUTTON \"each column\" checked")) << described;
+        EXPECT_EQ(fresh.BlockAs<CurveMapParams>()->option, 1);
+    }
 
     std::remove(file.c_str());
     PictureDialogHarness reset(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,12 +134,18 @@ TEST_F(ScatterDialogTest, ChoosingAPresetGivesExactlyItsValues) {
     EXPECT_FALSE(deleteEnabled);
 }
 
-TEST_F(ScatterDialogTest, ASavedPresetComesBackInAFreshRunAndDeletingRemovesIt) {
+// One harness at a time: the second stands for a fresh run of the host.
+TEST(ScatterDialogRuns, ASavedPresetComesBackInAFreshRunAndDeletingRemovesIt) {
+    ScatterFolders folders;
+    std::optional<OwnDialogHarness> first;
+    first.emplace(kScatterFilterId, ScatterDialog, ScatterDialogTest::Options(true));
+    OwnDialogHarness& harness = *first;
+    harness.Open({EventCancel()});
     harness.Open({EventSet(kIdDensity, "77"), EventSelect(kIdScatterTabs, 1),
                   EventSet(kIdFillBackground, "1"), EventSet(kIdBackgroundSwatch, "10 20 30"),
                   EventClick(kIdPresetSaveAs), EventSet(kIdPresetName, "Mine"), EventOk(),
                   EventOk()});
-    const ScatterParams saved = Block();
+    const ScatterParams saved = harness.BlockCopy<ScatterParams>();
     EXPECT_STREQ(saved.presetName, "Mine");
     EXPECT_EQ(saved.userPreset, 1);
     EXPECT_EQ(saved.modified, 0);
@@ -148,9 +155,10 @@ TEST_F(ScatterDialogTest, ASavedPresetComesBackInAFreshRunAndDeletingRemovesIt) 
     EXPECT_EQ(ReadPresetNames().back(), "Mine");
     EXPECT_NE(ScatterFolders::Read(folders.userProfile()).find("[Mine]"), std::string::npos);
 
+    first.reset();
     {
         // A fresh run: a new host without a block, a new window system.
-        OwnDialogHarness fresh(kScatterFilterId, ScatterDialog, Options(true));
+        OwnDialogHarness fresh(kScatterFilterId, ScatterDialog, ScatterDialogTest::Options(true));
         std::string selected;
         bool deleteEnabled = false;
         fresh.OnProbe([&](plat::HWND dialog) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "editors/curves/curve_texts.h"
 #include "platform/files/files.h"
+#include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/ui/common_dialogs.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "ui/dialog_frame.h"
+#include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 #include "ui/startup.h"
 
@@ -567,6 +570,52 @@ bool RunSaveMapDialog(HWND dialog, CurveEditor* editor) {
     const INT_PTR ended = DialogBoxParam(LibraryModule(), templateId, dialog, &SaveDialogProc,
                                          reinterpret_cast<LPARAM>(&session));
     return ended == 1 && session.written;
+}
+
+namespace {
+
+void DestroyEditor(HWND dialog) {
+    DialogContext* context = GetDialogContext(dialog);
+    CurveEditor* editor = EditorOf(dialog);
+    if (editor == nullptr) return;
+    RestoreGraph(dialog, context);
+    FreeEditorPresets(editor);
+    if (editor->background != nullptr) DeleteObject(editor->background);
+    FreeMemory(editor);
+    context->filterState = nullptr;
+}
+
+}  // namespace
+
+INT_PTR CurveEditorMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                           INT_PTR (*init)(HWND, LPARAM),
+                           INT_PTR (*command)(HWND, WPARAM, LPARAM)) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return init(dialog, lParam);
+        case WM_COMMAND:
+            return command(dialog, wParam, lParam);
+        case kScheduleRefreshMessage:
+            ScheduleRefresh(dialog, lParam);
+            return TRUE;
+        case WM_TIMER:
+            HandleRefreshTimer(dialog, wParam);
+            return TRUE;
+        case WM_DRAWITEM:
+            DrawDialogButton(dialog, wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_CTLCOLOR:
+            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
+                                                            reinterpret_cast<HWND>(lParam)));
+        case WM_HELP:
+        case WM_CONTEXTMENU:
+            return HandleDialogHelp(dialog, message, wParam, lParam);
+        case WM_DESTROY:
+            DestroyEditor(dialog);
+            return TRUE;
+        default:
+            return FALSE;
+    }
 }
 
 void ShowCurveText(HWND dialog, const CurveEditor& editor) {

@@ -71,6 +71,14 @@ bool OpenMapFile(plat::HWND dialog, CurveEditor* editor);
 // refused name or a failed write.
 bool RunSaveMapDialog(plat::HWND dialog, CurveEditor* editor);
 
+// The message procedure both editors share, around their own WM_INITDIALOG and WM_COMMAND;
+// WM_DESTROY frees the editor with its list, state and background and puts the graph's own
+// procedure back.
+plat::INT_PTR CurveEditorMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                                 plat::LPARAM lParam,
+                                 plat::INT_PTR (*init)(plat::HWND, plat::LPARAM),
+                                 plat::INT_PTR (*command)(plat::HWND, plat::WPARAM, plat::LPARAM));
+
 // The short text of a curve the graph shows as its window text (its levels at the five
 // point indices), so that a description of the dialog names the curve.
 void ShowCurveText(plat::HWND dialog, const CurveEditor& editor);

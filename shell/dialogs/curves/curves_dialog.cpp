@@ -307,17 +307,6 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void Destroy(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
-    CurveEditor* editor = EditorOf(dialog);
-    if (editor == nullptr) return;
-    RestoreGraph(dialog, context);
-    FreeEditorPresets(editor);
-    if (editor->background != nullptr) DeleteObject(editor->background);
-    FreeMemory(editor);
-    context->filterState = nullptr;
-}
-
 const DialogItemTemplate kCurvesItems[] = {
     {"STATIC", kIdGraph, "", 0, 0, 120, 120, SS_LEFT},
     {"STATIC", -1, "Tool:", 126, 0, 90, 9, SS_LEFT},
@@ -336,32 +325,7 @@ const DialogItemTemplate kCurvesItems[] = {
 }  // namespace
 
 INT_PTR MapEditorDialogA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            DrawDialogButton(dialog, wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
-        case WM_DESTROY:
-            Destroy(dialog);
-            return TRUE;
-        default:
-            return FALSE;
-    }
+    return CurveEditorMessage(dialog, message, wParam, lParam, &InitDialog, &Command);
 }
 
 void RegisterCurvesDialog() {

@@ -49,7 +49,7 @@ int32_t RenderMapPreview(plat::HWND dialog, int controlId, DialogContext* contex
         uint8_t* out = buffer.outputImage->pixels + (buffer.height - 1) * outStride;
         const int32_t done = DisplaceByImageMap(
             in, out, -inStride, -outStride, buffer.width, buffer.height, buffer.bytesPerPixel,
-            block->stretchMap, block->wrapEdges, block->horizontalPercent, block->verticalPercent,
+            block->stretchMap, block->horizontalPercent, block->verticalPercent, block->wrapEdges,
             context->instance->pictureImage, nullptr, nullptr);
         if (done == 0) {
             PreviewShowResult(dialog, controlId, buffer.outputImage,
