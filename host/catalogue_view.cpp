@@ -20,7 +20,12 @@ std::string Padded(const std::string& s, size_t width) {
 }
 
 std::string RangeText(const TesseraFieldInfo& f) {
+    if (IsTextField(f)) return "path";
     return std::to_string(f.minimum) + ".." + std::to_string(f.maximum);
+}
+
+std::string DefaultText(const TesseraFieldInfo& f) {
+    return IsTextField(f) ? "\"\"" : std::to_string(f.defaultValue);
 }
 
 }  // namespace
@@ -41,6 +46,21 @@ std::vector<TesseraFieldInfo> FieldsOf(const FilterLibrary& library, int32_t fil
     for (int32_t i = 0; i < count; ++i) {
         TesseraFieldInfo info{};
         if (library.fieldAt(filterId, i, &info) != 0) fields.push_back(info);
+    }
+    // Texts (the picture file) are set the same way; they stand for as many characters as
+    // their field holds but one.
+    const int32_t texts = library.textFieldCount(filterId);
+    for (int32_t i = 0; i < texts; ++i) {
+        TesseraTextFieldInfo text{};
+        if (library.textFieldAt(filterId, i, &text) == 0 || text.capacity < 1) continue;
+        TesseraFieldInfo info{};
+        info.name = text.name;
+        info.meaning = text.meaning;
+        info.offset = text.offset;
+        info.width = kTextFieldWidth;
+        info.minimum = 0;
+        info.maximum = text.capacity - 1;
+        fields.push_back(info);
     }
     return fields;
 }
@@ -99,7 +119,7 @@ std::string ShowText(const TesseraFilterInfo& filter, const std::vector<TesseraF
            (showKept ? Padded("last", 9) : "") + "meaning\n";
     for (const TesseraFieldInfo& f : fields) {
         out += Padded(Text(f.name), nameWidth + 2) + Padded(RangeText(f), rangeWidth + 2) +
-               Padded(std::to_string(f.defaultValue), 9);
+               Padded(DefaultText(f), 9);
         if (showKept) out += Padded(FieldValueText(f, keptBlock->data(), keptBlock->size()), 9);
         out += Text(f.meaning) + "\n";
     }

@@ -45,7 +45,7 @@ bool CheckSettings(const std::vector<TesseraFieldInfo>& fields,
                    const std::vector<std::string>& settings, std::string* error) {
     size_t extent = 8;
     for (const TesseraFieldInfo& f : fields) {
-        if (f.offset >= 0) extent = std::max(extent, static_cast<size_t>(f.offset) + 8);
+        if (f.offset >= 0) extent = std::max(extent, static_cast<size_t>(f.offset) + FieldBytes(f));
     }
     std::vector<uint8_t> scratch(extent, 0);
     for (const std::string& setting : settings) {
@@ -131,6 +131,19 @@ bool ReportDialog(const FilterLibrary& library, const Command& command,
         return false;
     }
     return true;
+}
+
+// A new block of the filter with its defaults, or nothing without memory.
+std::vector<uint8_t> NewParameterBlock(const FilterLibrary& library, int32_t filterId,
+                                       int32_t channels) {
+    TesseraHandleBlock* handle = library.newParameterBlock(filterId, channels);
+    std::vector<uint8_t> block;
+    if (handle != nullptr && handle->data != nullptr) {
+        const auto* bytes = static_cast<const uint8_t*>(handle->data);
+        block.assign(bytes, bytes + handle->size);
+    }
+    if (handle != nullptr) library.disposeHandle(handle);
+    return block;
 }
 
 // True when a line of the script cancels or closes a dialog itself.
@@ -262,6 +275,19 @@ int RunCommand(const Command& command) {
     std::string warning;
     if (LoadKeptBlock(request.filter.id, &kept, &warning)) request.keptBlock = &kept;
     if (!warning.empty()) Complain(warning);
+    // The dialog opens on the values set (a picture it needs, for one); they are set again
+    // after it, so they win over it.
+    if (!request.settings.empty()) {
+        if (kept.size() != static_cast<size_t>(request.filter.blockSize)) {
+            kept = NewParameterBlock(library, request.filter.id, source.channels);
+        }
+        for (const std::string& setting : request.settings) {
+            if (kept.empty()) break;
+            std::string ignored;  // checked already; a block that refuses it is made anew
+            ApplySetting(request.fields, setting, kept.data(), kept.size(), &ignored);
+        }
+        request.keptBlock = kept.empty() ? nullptr : &kept;
+    }
 
     StartProgress(request.filter.name);
     RunOutcome outcome = RunFilter(library, request, source);

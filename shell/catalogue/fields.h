@@ -42,4 +42,16 @@ inline uint32_t FieldBytes(FieldWidth width) {
 // id.
 std::span<const BlockField> FieldsOfFilter(int32_t filterId);
 
+// A text of the block (a file path) that a user may set: capacity bytes at offset, ended by
+// a zero within them.
+struct TextField {
+    const char* name;
+    const char* meaning;
+    int32_t offset;
+    int32_t capacity;
+};
+
+// The text fields of a filter's block; empty for most filters.
+std::span<const TextField> TextFieldsOfFilter(int32_t filterId);
+
 }  // namespace tessera

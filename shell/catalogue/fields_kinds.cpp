@@ -121,6 +121,12 @@ constexpr BlockField k270[] = {
     Int32("verticalPercent", 296, "scale of the vertical offsets, percent", 1, 100),
     Int32("wrapEdges", 300, "0 hold offsets at the edge, 1 wrap around", 0, 1),
 };
+// The picture of 267 and 270, a bitmap file.
+constexpr TextField kPicturePath[] = {
+    {"picturePath", "the picture, a bitmap file (empty: the one chosen last)", 8, 260},
+};
+static_assert(offsetof(PictureParams, picturePath) == 8 &&
+              sizeof(PictureParams::picturePath) == 260);
 static_assert(offsetof(PictureParams, blendPercent) == 268);
 static_assert(offsetof(PictureParams, offsets) == 272 && offsetof(PictureParams, value288) == 288);
 
@@ -253,6 +259,11 @@ constexpr FilterFieldTable kOtherKindTables[] = {
 };
 
 }  // namespace
+
+std::span<const TextField> TextFieldsOfFilter(int32_t filterId) {
+    if (filterId == 267 || filterId == 270) return kPicturePath;
+    return {};
+}
 
 std::span<const FilterFieldTable> OtherKindFieldTables() {
     return kOtherKindTables;

@@ -34,12 +34,34 @@ void ClampBlockValues(HostFilterRecord* record) {
         const double high = f.maximum;
         if (f.offset < 8 || static_cast<uint32_t>(f.offset) + FieldBytes(f.width) > size) continue;
         switch (f.width) {
-            case FieldWidth::kInt8: ClampAt<uint8_t>(block, f.offset, low, high); break;
-            case FieldWidth::kInt16: ClampAt<int16_t>(block, f.offset, low, high); break;
-            case FieldWidth::kUInt16: ClampAt<uint16_t>(block, f.offset, low, high); break;
-            case FieldWidth::kInt32: ClampAt<int32_t>(block, f.offset, low, high); break;
-            case FieldWidth::kFloat: ClampAt<float>(block, f.offset, low, high); break;
-            case FieldWidth::kDouble: ClampAt<double>(block, f.offset, low, high); break;
+            case FieldWidth::kInt8:
+                ClampAt<uint8_t>(block, f.offset, low, high);
+                break;
+            case FieldWidth::kInt16:
+                ClampAt<int16_t>(block, f.offset, low, high);
+                break;
+            case FieldWidth::kUInt16:
+                ClampAt<uint16_t>(block, f.offset, low, high);
+                break;
+            case FieldWidth::kInt32:
+                ClampAt<int32_t>(block, f.offset, low, high);
+                break;
+            case FieldWidth::kFloat:
+                ClampAt<float>(block, f.offset, low, high);
+                break;
+            case FieldWidth::kDouble:
+                ClampAt<double>(block, f.offset, low, high);
+                break;
+        }
+    }
+    for (const TextField& t : TextFieldsOfFilter(head->filterId)) {
+        if (t.offset < 8 ||
+            static_cast<uint32_t>(t.offset) + static_cast<uint32_t>(t.capacity) > size) {
+            continue;
+        }
+        // A text that does not end within its field is ended at its last byte.
+        if (std::memchr(block + t.offset, 0, static_cast<size_t>(t.capacity)) == nullptr) {
+            block[t.offset + t.capacity - 1] = 0;
         }
     }
     UnlockParams(record);

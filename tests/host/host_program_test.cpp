@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/bitmap_image.h"
-#include "tests/host/linked_bitmaps.h"
 #include "host_runner.h"
 #include "tessera/host_api.h"
+#include "tests/host/linked_bitmaps.h"
 
 namespace tessera::hosttest {
 namespace {
@@ -688,8 +688,8 @@ TEST_F(HostProgram, WithoutTheExtensionADialogThatNeedsAPreviewCancels) {
 
 TEST_F(HostProgram, AScriptEventOnAMissingControlFailsTheRunAndWritesNothing) {
     const std::string script = files("script.txt");
-    WriteBytes(script, {'s', 'e', 't', ' ', '1', '0', '7', ' ', '4', '\n',
-                        's', 'e', 't', ' ', '9', '9', '9', ' ', '3', '\n', 'o', 'k', '\n'});
+    WriteBytes(script, {'s', 'e', 't', ' ', '1', '0', '7', ' ',  '4', '\n', 's', 'e',
+                        't', ' ', '9', '9', '9', ' ', '3', '\n', 'o', 'k',  '\n'});
     const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(Contains(r.err, "line 2: there is no control 999")) << r.err;
@@ -704,16 +704,19 @@ TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
     WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
     const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(Contains(r.err, "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
-                                "set to 50"))
+    EXPECT_TRUE(Contains(r.err,
+                         "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
+                         "set to 50"))
         << r.err;
     EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
 }
 
 TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"234", "no variation was chosen"}, {"238", "no variation was chosen"},
-        {"267", "no picture was chosen"},   {"270", "no picture was chosen"}};
+        {"234", "no variation was chosen"},
+        {"238", "no variation was chosen"},
+        {"267", "no picture was chosen"},
+        {"270", "no picture was chosen"}};
     for (const auto& [id, says] : cases) {
         const ProgramResult r = Run({"run", id, input, output});
         EXPECT_EQ(r.exitCode, 1) << id;
@@ -725,6 +728,35 @@ TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
     WriteBytes(script, {'c', 'a', 'n', 'c', 'e', 'l', '\n'});
     const ProgramResult cancelled = Run({"run", "234", input, output, "--dialog", script});
     EXPECT_TRUE(Contains(cancelled.err, "the dialog was cancelled")) << cancelled.err;
+}
+
+TEST_F(HostProgram, APictureSetOnTheCommandLineRunsAndIsRememberedForTheUser) {
+    const std::string picture = files("texture.bmp");
+    WriteBytes(picture, BuildBitmap(SmallColourBitmap(5, 4)));
+    const std::filesystem::path shipped =
+        std::filesystem::path(TESSERA_LIBRARY_FILE).parent_path() / "pictures.ini";
+    const bool hadShipped = std::filesystem::exists(shipped);
+    const std::vector<uint8_t> before =
+        hadShipped ? ReadBytes(shipped.string()) : std::vector<uint8_t>{};
+    for (const char* id : {"267", "270"}) {
+        const ProgramResult r = Run({"run", id, input, output, "--set", "picturePath=" + picture});
+        EXPECT_EQ(r.exitCode, 0) << id << ": " << r.err;
+        EXPECT_TRUE(std::filesystem::exists(output)) << id;
+        std::filesystem::remove(output);
+        EXPECT_TRUE(Contains(Run({"show", id}).out, "\"" + picture + "\"")) << id;
+    }
+    const std::vector<uint8_t> remembered = ReadBytes(stateFolder() + "/pictures.ini");
+    EXPECT_TRUE(Contains(std::string(remembered.begin(), remembered.end()), picture));
+    // The folder the library ships in is only read.
+    EXPECT_EQ(std::filesystem::exists(shipped), hadShipped);
+    if (hadShipped) {
+        EXPECT_EQ(ReadBytes(shipped.string()), before);
+    }
+    // A text too long for the field is refused before anything is read.
+    const ProgramResult tooLong =
+        Run({"run", "267", input, output, "--set", "picturePath=/" + std::string(300, 'p')});
+    EXPECT_EQ(tooLong.exitCode, 2);
+    EXPECT_TRUE(Contains(tooLong.err, "longer than 259 characters")) << tooLong.err;
 }
 
 }  // namespace
