@@ -310,6 +310,10 @@ int RunCommand(const Command& command) {
             const int32_t index = hostCommands.back() - kFirstHostCommandId;
             Complain(std::string("the dialog closed after the host command \"") +
                      HostCommandTexts()[index] + "\"; no output written");
+        } else if (!ScriptCancels(script) && command.noExtension) {
+            Complain(std::string(request.filter.name) +
+                     ": the dialog needs the host's preview of the image, which --no-extension "
+                     "withholds, so it ended as cancelled; no output written");
         } else if (!ScriptCancels(script) && !MissingChoiceText(request.filter).empty()) {
             Complain(MissingChoiceText(request.filter));
         } else {

@@ -723,6 +723,13 @@ TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
         EXPECT_TRUE(Contains(r.err, says)) << id << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(output)) << id;
     }
+    // The selective hue dialog needs the preview, as the catalogue's other closing dialogs.
+    for (const char* id : {"235", "236"}) {
+        const ProgramResult r = Run({"run", id, input, output, "--no-extension"});
+        EXPECT_EQ(r.exitCode, 1) << id;
+        EXPECT_TRUE(Contains(r.err, "needs the host's preview of the image")) << id << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << id;
+    }
     // A user who cancels is told so.
     const std::string script = files("cancel.txt");
     WriteBytes(script, {'c', 'a', 'n', 'c', 'e', 'l', '\n'});
