@@ -257,7 +257,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
          {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'},
          "not a readable bitmap"},
         {"truncated pixels", truncated, "short"},
-        {"32-bit pixels", deep, "not a readable bitmap"},
+        {"32-bit pixels", deep, "the file is a 32-bit bitmap"},
         {"compressed", rle, "compressed"},
         {"too wide", wide, "short"},
     };
@@ -764,6 +764,33 @@ TEST_F(HostProgram, APictureSetOnTheCommandLineRunsAndIsRememberedForTheUser) {
         Run({"run", "267", input, output, "--set", "picturePath=/" + std::string(300, 'p')});
     EXPECT_EQ(tooLong.exitCode, 2);
     EXPECT_TRUE(Contains(tooLong.err, "longer than 259 characters")) << tooLong.err;
+}
+
+TEST_F(HostProgram, BitmapKindsTheReaderDoesNotTakeAreNamed) {
+    struct Case {
+        uint16_t bits;
+        uint32_t compression;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {8, 1, "an 8-bit bitmap run-length compressed"},
+        {4, 2, "a 4-bit bitmap run-length compressed"},
+        {16, 0, "a 16-bit bitmap;"},
+        {32, 0, "a 32-bit bitmap;"},
+        {16, 3, "a 16-bit bitmap with bit fields"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = BuildBitmap(SmallColourBitmap());
+        Put16(bytes, 28, c.bits);
+        Put32(bytes, 30, c.compression);
+        WriteBytes(files("kind.bmp"), bytes);
+        const ProgramResult r = Run({"run", "236", files("kind.bmp"), output});
+        EXPECT_EQ(r.exitCode, 1) << c.says;
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "only uncompressed 1-, 4-, 8- and 24-bit bitmaps are read"))
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ void ShowOptions(HWND dialog, const VariationParams* block) {
 }
 
 // The working preview again from the unchanged source with all the shifts gathered so far,
-// as the host run will apply them.
+// as the host run will apply them. Showing only the kind clicked last (the brightness gone
+// from the picture after a contrast click) would let the user confirm a picture that OK does
+// not make.
 void UpdateWorkingImage(HWND dialog, DialogContext* context, VariationState* state) {
     if (state->workingImage == nullptr || context->sourcePreviewImage == nullptr) return;
     ApplyVariationToImage(context, context->sourcePreviewImage, state->workingImage);
