@@ -132,6 +132,13 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
                 if (wParam == plat::VK_END) UserSet(control, *s, s->maximum);
             }
             return 0;
+        case plat::WM_DRIVER_DESCRIBE: {
+            if (s == nullptr || lParam == 0 || wParam == 0) return 0;
+            std::snprintf(reinterpret_cast<char*>(lParam), wParam, "value %d of %d..%d",
+                          static_cast<int>(s->value), static_cast<int>(s->minimum),
+                          static_cast<int>(s->maximum));
+            return 1;
+        }
         case plat::WM_DRIVER_SETVALUE: {
             const char* text = reinterpret_cast<const char*>(lParam);
             if (s == nullptr || text == nullptr) return 0;

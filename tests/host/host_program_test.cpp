@@ -132,8 +132,12 @@ TEST_F(HostProgram, ListShowsEveryFilterWithIdNameAndKind) {
         ASSERT_NE(line, std::string::npos);
         const std::string text = r.out.substr(line + 1, r.out.find('\n', line + 1) - line - 1);
         EXPECT_TRUE(Contains(text, std::string(" ") + f.name + " ")) << text;
-        EXPECT_TRUE(text.ends_with(" " + std::to_string(f.commandKind))) << text;
+        // The kind's number and what the kind is.
+        EXPECT_TRUE(Contains(text, " " + std::to_string(f.commandKind) + " ")) << text;
+        EXPECT_FALSE(text.ends_with(" " + std::to_string(f.commandKind))) << text;
     }
+    EXPECT_TRUE(Contains(r.out, "1   sliders")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "7   picture")) << r.out;
 }
 
 TEST_F(HostProgram, ShowListsTheFieldsOfEveryFilterByIdOrNameInAnyCase) {
@@ -700,7 +704,7 @@ TEST_F(HostProgram, AScriptEventOnAMissingControlFailsTheRunAndWritesNothing) {
 
 TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
     const std::string script = files("script.txt");
-    const std::string text = "set 107 3000\nok\n";
+    const std::string text = "set 107 3000\ndescribe\nok\n";
     WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
     const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -708,6 +712,7 @@ TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
                          "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
                          "set to 50"))
         << r.err;
+    EXPECT_TRUE(Contains(r.out, "107 TesseraSlider \"\" value 50 of 1..50")) << r.out;
     EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
 }
 
