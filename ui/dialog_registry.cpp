@@ -43,14 +43,15 @@ Registry& TheRegistry() {
 }
 
 // The frame's controls for a dialog whose own panel starts at panelX and is panelWidth wide,
-// with the buttons' row at rowY.
+// with the buttons' row at rowY: the preview buttons sit on that same row, so that the two
+// groups line up however tall the filter's own panel is.
 void AddFrameItems(std::vector<plat::DialogItemTemplate>& items, int panelX, int panelWidth,
                    int rowY) {
     using plat::DialogItemTemplate;
     const int m = kFrameMargin;
     const int p = kPreviewSize;
     const int h = kFrameButtonHeight;
-    const int tools = m + p + 4;
+    const int tools = rowY;
     const plat::DWORD owner = plat::BS_OWNERDRAW | plat::WS_TABSTOP;
     const plat::DWORD push = plat::BS_PUSHBUTTON | plat::WS_TABSTOP;
     items.push_back(DialogItemTemplate{kPreviewClass, kIdSourcePreview, "", m, m, p, p, 0});
