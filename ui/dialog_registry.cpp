@@ -18,11 +18,11 @@ constexpr int32_t kIdCount = 76;
 
 // Template of each filter id from 200; 0: no dialog.
 constexpr std::array<int16_t, kIdCount> kTemplates = {
-    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,  // 200..215
-    46, 47, 48, 42, 41, 95, 96, 97, 76, 78,                          // 216..225
-    32, 33, 44, 34, 35, 36, 37, 38, 45, 15, 43, 50, 49,              // 226..238
-    60, 61, 70, 62, 63, 64, 65, 66, 67, 69, 68, 71, 72, 73, 74, 75, 98, 52,  // 239..256
-    10, 11, 39, 40, 110, 113, 0, 0, 13, 14, 12, 0, 99, 100, 102, 103, 86, 88, 87,  // 257..275
+    16, 17, 18, 19, 20,  21,  22, 23, 24, 25, 26, 27, 28, 29,  30,  31,               // 200..215
+    46, 47, 48, 42, 41,  95,  96, 97, 76, 78,                                         // 216..225
+    32, 33, 44, 34, 35,  36,  37, 38, 45, 15, 43, 50, 49,                             // 226..238
+    60, 61, 70, 62, 63,  64,  65, 66, 67, 69, 68, 71, 72, 73,  74,  75,  98, 52,      // 239..256
+    10, 11, 39, 40, 110, 113, 0,  0,  13, 14, 12, 0,  99, 100, 102, 103, 86, 88, 87,  // 257..275
 };
 
 struct Layout {
@@ -129,7 +129,8 @@ bool RegisterDialog(int32_t filterId, int32_t templateId, DialogProc procedure,
 
 const FilterDialogEntry* FindFilterDialog(int32_t filterId) {
     if (filterId < kFirstId || filterId >= kFirstId + kIdCount) return nullptr;
-    const FilterDialogEntry& entry = TheRegistry().entries[static_cast<size_t>(filterId - kFirstId)];
+    const FilterDialogEntry& entry =
+        TheRegistry().entries[static_cast<size_t>(filterId - kFirstId)];
     return entry.procedure != nullptr ? &entry : nullptr;
 }
 
@@ -184,8 +185,7 @@ const plat::DialogTemplate* FrameOnlyTemplate(int32_t templateId) {
             return &layout.dialogTemplate;
         }
     }
-    const plat::DialogTemplate* made =
-        MakeFilterTemplate(templateId, "Filter", nullptr, 0, 0, 0);
+    const plat::DialogTemplate* made = MakeFilterTemplate(templateId, "Filter", nullptr, 0, 0, 0);
     return made;
 }
 
