@@ -9,7 +9,9 @@ endif()
 
 if(TESSERA_FUZZ)
     # Everything the fuzz targets reach is instrumented for coverage and checked by ASan.
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    # Undefined behaviour stops the run like a crash, so the fuzzer reports it.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

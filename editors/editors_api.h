@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editors/rotation_view.h"
+#include "filters/rotation_view.h"
 #include "tessera/host_api.h"
 
 namespace tessera {

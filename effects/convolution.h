@@ -64,6 +64,9 @@ void DirectionalSmoothRow(const NeighbourhoodWindow&, uint8_t*, int32_t, int32_t
                           const EffectInstance*, bool, bool);
 void ReliefRow(const NeighbourhoodWindow&, uint8_t*, int32_t, int32_t, ptrdiff_t,
                const EffectInstance*, bool, bool);
+// The value the relief adds to its sum in one channel: none, mid grey, black or the
+// foreground colour by mode (p2), in the four-channel host's order where it has four.
+int32_t ReliefBase(const EffectInstance* e, int32_t channel);
 void OutlineFillRow(const NeighbourhoodWindow&, uint8_t*, int32_t, int32_t, ptrdiff_t,
                     const EffectInstance*, bool, bool);
 

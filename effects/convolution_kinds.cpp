@@ -1,45 +1,49 @@
 // The convolution kinds: the static descriptor of each 3 x 3 effect type, the tables that a
 // preparation builds from it and the row driver that feeds the row kernels.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "effects/convolution.h"
+#include "effects/convolution_fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "platform/memory.h"
 
 namespace tessera {
 namespace {
 
 // Kernels as the dialogs show them: row 0 is the upper row, column 0 the left column.
-#define K3(a, b, c, d, e, f, g, h, i) \
+#define Kernel3x3(a, b, c, d, e, f, g, h, i) \
     { a, b, c, 0, 0, d, e, f, 0, 0, g, h, i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }
 
 const ConvolutionDescriptor kDirectionalContrast{3, 1, 1.0, DirectionalContrastRow,
-                                                 K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
-const ConvolutionDescriptor kUnsharp{3, 1, 1.0, UnsharpRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                                 Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kUnsharp{3, 1, 1.0, UnsharpRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kLaplacianSharpen{3, 1, 1.0, LaplacianSharpenRow,
-                                              K3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
-const ConvolutionDescriptor kMinimum{3, 1, 1.0, MinimumRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                              Kernel3x3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
+const ConvolutionDescriptor kMinimum{3, 1, 1.0, MinimumRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 // Four-neighbour Laplacian: q - v = 4 v - N4, so the amount pushes v away from the cross.
 const ConvolutionDescriptor kLaplacianEdges{3, 1, 1.0, nullptr,
-                                            K3(0, -1, 0, -1, 5, -1, 0, -1, 0)};
-const ConvolutionDescriptor kMaximum{3, 1, 1.0, MaximumRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
-const ConvolutionDescriptor kMedian{3, 1, 1.0, MedianRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                            Kernel3x3(0, -1, 0, -1, 5, -1, 0, -1, 0)};
+const ConvolutionDescriptor kMaximum{3, 1, 1.0, MaximumRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kMedian{3, 1, 1.0, MedianRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kBinomial{3, 16, 1.0, BinomialBlurRow,
-                                      K3(1, 2, 1, 2, 4, 2, 1, 2, 1)};
+                                      Kernel3x3(1, 2, 1, 2, 4, 2, 1, 2, 1)};
 const ConvolutionDescriptor kCentreWeighted{3, 10, 1.0, CentreWeightedMeanRow,
-                                            K3(1, 1, 1, 1, 2, 1, 1, 1, 1)};
+                                            Kernel3x3(1, 1, 1, 1, 2, 1, 1, 1, 1)};
 const ConvolutionDescriptor kLocalContrast{3, 1, 1.0, LocalContrastRow,
-                                           K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                           Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kDirectionalSmooth{3, 1, 1.0, DirectionalSmoothRow,
-                                               K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
-const ConvolutionDescriptor kDespeckle{3, 1, 1.0, DespeckleRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                               Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kDespeckle{3, 1, 1.0, DespeckleRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 // Diagonal gradient: Bd weighs the lower right against the upper left.
 const ConvolutionDescriptor kGradientEdge{3, 1, 1.0, GradientEdgeRow,
-                                          K3(-2, -1, 0, -1, 0, 1, 0, 1, 2)};
-const ConvolutionDescriptor kDetail{3, 1, 1.0, DetailRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+                                          Kernel3x3(-2, -1, 0, -1, 0, 1, 0, 1, 2)};
+const ConvolutionDescriptor kDetail{3, 1, 1.0, DetailRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 // The relief kernel is written per instance from the direction and amount.
-const ConvolutionDescriptor kRelief{3, 1, 1.0, ReliefRow, K3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kRelief{3, 1, 1.0, ReliefRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kOutlineFill{3, 1, 1.0, OutlineFillRow,
-                                         K3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
+                                         Kernel3x3(0, 0, 0, 0, 8, 0, 0, 0, 0)};
 #undef K3
 
 // Cells (row, column) that receive +a and -a for each relief direction 0..7.
@@ -136,6 +140,109 @@ bool PrepareConvolution(EffectInstance* e) {
     return true;
 }
 
+namespace {
+
+// The vector form of an instance's row kernel where it has one: the plain convolution and the
+// binomial blur with an amount of 100 (whose amount table is the identity, so the result is
+// the clamped sum), and the relief.
+struct FastConvolution {
+    int16_t weights[9];
+    int32_t shift = 0;
+    bool relief = false;
+};
+
+bool AmountIsIdentity(const EffectInstance* e) {
+    return e->amountZero != nullptr && e->amountZero[kAmountSpan - 1] == kAmountSpan - 1 &&
+           e->amountZero[-kAmountSpan] == -kAmountSpan;
+}
+
+bool FastConvolutionOf(const EffectInstance* e, ConvolutionRowKernel kernel,
+                       FastConvolution* f) {
+    if (e->kernelSize != 3) return false;
+    if (kernel == Convolve3x3Row) {
+        if (e->divisor != 1 || !AmountIsIdentity(e)) return false;
+    } else if (kernel == BinomialBlurRow) {
+        if (!AmountIsIdentity(e)) return false;
+        f->shift = 4;
+    } else if (kernel == ReliefRow) {
+        f->relief = true;
+    } else {
+        return false;
+    }
+    for (int32_t k = 0; k < 9; ++k) f->weights[k] = e->coefficients[5 * (k / 3) + k % 3];
+    return true;
+}
+
+// The bytes a block of rows spans, whichever the sign of its stride.
+void RowSpan(const uint8_t* first, ptrdiff_t stride, int32_t rows, int64_t rowBytes,
+             uintptr_t* lo, uintptr_t* hi) {
+    const auto a = reinterpret_cast<uintptr_t>(first);
+    const auto b = reinterpret_cast<uintptr_t>(first + (rows - 1) * stride);
+    *lo = std::min(a, b);
+    *hi = std::max(a, b) + static_cast<uintptr_t>(rowBytes);
+}
+
+bool BlocksApart(const uint8_t* src, ptrdiff_t srcStride, int32_t srcRows, int64_t srcBytes,
+                 const uint8_t* dst, ptrdiff_t dstStride, int32_t dstRows, int64_t dstBytes) {
+    uintptr_t sLo, sHi, dLo, dHi;
+    RowSpan(src, srcStride, srcRows, srcBytes, &sLo, &sHi);
+    RowSpan(dst, dstStride, dstRows, dstBytes, &dLo, &dHi);
+    return sHi <= dLo || dHi <= sLo;
+}
+
+// The rows of RunConvolutionRows through the vector row: each output row is read in place
+// from its interleaved source rows; the pixels at an edge flag and those short of a vector take
+// the plain kernel. It needs a destination apart from the source: the packed plain path reads
+// each channel's rows before it writes.
+int32_t FastConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
+                            ptrdiff_t dstStride, int32_t width, int32_t height,
+                            uint8_t edgeFlags, EffectInstance* e, ConvolutionRowKernel kernel,
+                            const FastConvolution& fast) {
+    const bool firstColumn = (edgeFlags & 1) != 0;
+    const bool lastColumn = (edgeFlags & 2) != 0;
+    const bool topEdge = (edgeFlags & 4) != 0;
+    const bool bottomEdge = (edgeFlags & 8) != 0;
+    const int32_t channels = e->channelCount;
+    const ptrdiff_t sourceBase = firstColumn ? 0 : 1;
+    uint8_t base[4] = {};
+    if (fast.relief) {
+        for (int32_t ch = 0; ch < channels; ++ch) base[ch] = static_cast<uint8_t>(ReliefBase(e, ch));
+    }
+    for (int32_t r = 0; r < height; ++r) {
+        const ptrdiff_t centre = topEdge ? r : r + 1;
+        const ptrdiff_t upper = centre > 0 ? centre - 1 : 0;
+        const ptrdiff_t lower = (bottomEdge && r == height - 1) ? centre : centre + 1;
+        const uint8_t* rows[3] = {src + upper * srcStride, src + centre * srcStride,
+                                  src + lower * srcStride};
+        uint8_t* out = dst + r * dstStride;
+        // Pixels [x0, x1) by the plain kernel, with the row ends it is given.
+        auto plain = [&](int32_t x0, int32_t x1, bool first, bool last) {
+            const ptrdiff_t column = first ? 0 : sourceBase + x0 - 1;
+            for (int32_t ch = 0; ch < channels; ++ch) {
+                NeighbourhoodWindow window{{rows[0] + column * channels + ch,
+                                            rows[1] + column * channels + ch,
+                                            rows[2] + column * channels + ch}};
+                kernel(window, out + static_cast<ptrdiff_t>(x0) * channels + ch, ch, x1 - x0,
+                       channels, e, first, last);
+            }
+        };
+        const int32_t x0 = firstColumn ? 1 : 0;
+        const int32_t x1 = lastColumn ? width - 1 : width;
+        if (firstColumn) plain(0, 1, true, false);
+        const uint8_t* pixel0[3];
+        for (int32_t i = 0; i < 3; ++i) pixel0[i] = rows[i] + sourceBase * channels;
+        const int64_t done = WeightedSum3x3Fast(
+            pixel0, static_cast<int64_t>(x0) * channels, static_cast<int64_t>(x1) * channels,
+            channels, fast.weights, fast.shift, fast.relief ? base : nullptr, channels, out);
+        const auto rest = static_cast<int32_t>(done / channels);
+        if (rest < x1) plain(std::max(rest, x0), x1, false, false);
+        if (lastColumn) plain(width - 1, width, false, true);
+    }
+    return 0;
+}
+
+}  // namespace
+
 // Without edge flags the source has one margin row above and below and one margin column on
 // each side of the output; each flag removes the margin of its side. Each output row r is
 // written to its own destination row.
@@ -154,6 +261,14 @@ int32_t RunConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
     const bool topEdge = (edgeFlags & 4) != 0;
     const bool bottomEdge = (edgeFlags & 8) != 0;
     const int32_t channels = e->channelCount;
+    FastConvolution fast;
+    const int64_t rowBytes = static_cast<int64_t>(width) * channels;
+    if (width >= 4 && FastRowsOn() && FastConvolutionOf(e, kernel, &fast) &&
+        BlocksApart(src, srcStride, height + 2, rowBytes + 2 * channels, dst, dstStride, height,
+                    rowBytes)) {
+        return FastConvolutionRows(src, dst, srcStride, dstStride, width, height, edgeFlags, e,
+                                   kernel, fast);
+    }
 
     constexpr int32_t kStackPixels = 2048;
     uint8_t stackWork[4 * (kStackPixels + 2)];

@@ -235,8 +235,7 @@ void DirectionalSmoothRow(const Row& window, uint8_t* out, int32_t, int32_t coun
     });
 }
 
-void ReliefRow(const Row& window, uint8_t* out, int32_t channel, int32_t count, ptrdiff_t step,
-               const Inst* e, bool first, bool last) {
+int32_t ReliefBase(const Inst* e, int32_t channel) {
     int32_t base = 0;
     const bool four = e->channelCount == 4;
     const size_t ch = static_cast<size_t>(channel & 3);
@@ -259,6 +258,12 @@ void ReliefRow(const Row& window, uint8_t* out, int32_t channel, int32_t count, 
         case 3: base = e->foregroundColor[ch]; break;
         default: break;
     }
+    return base;
+}
+
+void ReliefRow(const Row& window, uint8_t* out, int32_t channel, int32_t count, ptrdiff_t step,
+               const Inst* e, bool first, bool last) {
+    const int32_t base = ReliefBase(e, channel);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         int32_t s = 0;
         for (int i = 0; i < 3; ++i) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "effects/effects_api.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 
@@ -61,11 +62,6 @@ struct EffectInstance {
     RasterImage* spectrumImage = nullptr;
     int32_t bandGains[3] = {};
 };
-
-// True when the abort procedure reports abort (a non-zero low byte).
-inline bool AbortRequested(AbortProc abort) {
-    return abort != nullptr && (abort() & 0xFF) != 0;
-}
 
 inline uint8_t ClampByte(int32_t v) {
     return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));

@@ -116,10 +116,15 @@ int32_t RandomDotDepthKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStri
                              int32_t pixelMode, int32_t resolution, int32_t depth,
                              int32_t option, ProgressProc progress, AbortProc abort);
 
+// Moves each pixel by the map's value under it: stretchMap 1 stretches the map over the image
+// (0 repeats it), the offsets are scaled by horizontalPercent and verticalPercent, and
+// wrapEdges 1 wraps offsets past an edge around (0 holds them at the edge); the settings
+// in the order the picture block keeps them.
 int32_t DisplaceByImageMap(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
                            ptrdiff_t dstStride, int32_t width, int32_t height, int32_t pixelMode,
-                           int32_t p288, int32_t p300, int32_t p292, int32_t p296,
-                           RasterImage* map, ProgressProc progress, AbortProc abort);
+                           int32_t stretchMap, int32_t horizontalPercent, int32_t verticalPercent,
+                           int32_t wrapEdges, RasterImage* map, ProgressProc progress,
+                           AbortProc abort);
 
 // Hue in tenths of a degree, lightness and saturation 0..1000; channels 0..255.
 void HslToRgb(int hue, int lightness, int saturation, int* red, int* green, int* blue);

@@ -8,6 +8,8 @@
 
 #include "effects/effect_instance.h"
 #include "effects/four_channel_rows.h"
+#include "effects/tone_fast_rows.h"
+#include "imaging/fast_rows.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -41,9 +43,18 @@ const uint16_t* PairsFor(const uint8_t* table) {
     return cache.pairs;
 }
 
+bool IsInversion(const uint8_t* table) {
+    for (int32_t i = 0; i < 256; ++i) {
+        if (table[i] != 255 - i) return false;
+    }
+    return true;
+}
+
 void MapBytes(const uint8_t* in, uint8_t* out, int64_t n, const uint8_t* table) {
     int64_t i = 0;
-    if (n >= kPairRowBytes) {
+    if (FastRowsOn() && IsInversion(table)) {
+        i = InvertBytesFast(in, out, n);
+    } else if (n >= kPairRowBytes) {
         const uint16_t* pairs = PairsFor(table);
         for (; i + 8 <= n; i += 8) {
             uint16_t v[4];
@@ -173,7 +184,7 @@ int32_t MapToneRows(const uint8_t* src, int32_t width, int32_t rows, uint8_t* ds
         if (work == nullptr) return -1;
     }
     const bool sameTables = std::memcmp(red, green, 256) == 0 && std::memcmp(red, blue, 256) == 0;
-    int32_t lastPercent = 0;
+    RowProgress rowProgress{progress, abort, rows, 0};
     int32_t result = 0;
     for (int32_t y = 0; y < rows; ++y) {
         const uint8_t* in = src + y * srcStride;
@@ -197,16 +208,9 @@ int32_t MapToneRows(const uint8_t* src, int32_t width, int32_t rows, uint8_t* ds
             }
             Row3To4Channels(nullptr, out, work, width, 1);
         }
-        if (progress != nullptr) {
-            const auto percent = static_cast<int32_t>((static_cast<int64_t>(y) + 1) * 100 / rows);
-            if (percent > lastPercent) {
-                progress(percent, 100);
-                lastPercent = percent;
-            }
-            if (AbortRequested(abort)) {
-                result = kKernelAborted;
-                break;
-            }
+        if (rowProgress.RowDone(y)) {
+            result = kKernelAborted;
+            break;
         }
     }
     FreeMemory(work);

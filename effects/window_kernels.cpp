@@ -5,6 +5,8 @@
 // The costs do not grow with the square of the window: the mean keeps column sums, the median
 // keeps one histogram per column and slides a window histogram along the row, and minimum
 // and maximum are separable and use block prefix and suffix extremes in both directions.
+// At small radii vector rows take the windows directly (window_fast_rows.h); these plain
+// paths stay the reference they are tested against.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -12,7 +14,10 @@
 #include <cstring>
 
 #include "effects/effect_instance.h"
+#include "imaging/fast_rows.h"
+#include "effects/window_fast_rows.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -72,7 +77,7 @@ bool OpenSource(SourceRows* s, const uint8_t* src, ptrdiff_t srcStride, const ui
 // Progress (y + 1, height) after every row with an even index, then the abort test.
 bool RowFinished(int32_t y, int32_t height, ProgressProc progress, AbortProc abort) {
     if ((y & 1) != 0) return false;
-    if (progress != nullptr) progress(y + 1, height);
+    ReportProgress(progress, y + 1, height);
     return AbortRequested(abort);
 }
 
@@ -196,6 +201,217 @@ int32_t RunMinMax(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_
     return 0;
 }
 
+// ---- direct windows at small radii ----
+//
+// Minimum and maximum are taken down the window's columns, then along the row; the median of
+// 3 x 3 and 5 x 5 windows by exchange networks over the columns sorted once per row. The vector
+// rows cover the bytes whose window lies inside the row; the plain code here takes the edges
+// (where columns repeat) and the last bytes short of a vector.
+
+constexpr int32_t kMaxDirectExtremeRadius = 16;
+constexpr int32_t kMaxDirectMedianRadius = 2;
+
+// The bytes [begin, end) of a row whose horizontal window of the radius lies inside the row.
+struct InnerBytes {
+    int64_t begin = 0, end = 0;
+    InnerBytes(int32_t width, int32_t channels, int32_t radius) {
+        if (width > 2 * radius) {
+            begin = static_cast<int64_t>(radius) * channels;
+            end = static_cast<int64_t>(width - radius) * channels;
+        }
+    }
+};
+
+int32_t RunMinMaxDirect(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_t width,
+                        int32_t height, int32_t channels, int32_t radius, int32_t amount,
+                        bool takeMax, ProgressProc progress, AbortProc abort) {
+    const int32_t k = 2 * radius + 1;
+    const int64_t rowBytes = static_cast<int64_t>(width) * channels;
+    WorkBlock work(rowBytes * 2);
+    if (work.p == nullptr) return -1;
+    uint8_t* column = work.As<uint8_t>();   // the extremes down the window's columns
+    uint8_t* extreme = column + rowBytes;
+    const InnerBytes inner(width, channels, radius);
+    const uint8_t* rows[2 * kMaxDirectExtremeRadius + 1];
+    auto pick = [takeMax](uint8_t a, uint8_t b) {
+        return takeMax ? std::max(a, b) : std::min(a, b);
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t i = 0; i < k; ++i) rows[i] = s.Row(ClampIndex(y - radius + i, height));
+        for (int64_t i = ColumnExtremeFast(rows, k, rowBytes, takeMax, column); i < rowBytes; ++i) {
+            uint8_t v = rows[0][i];
+            for (int32_t r = 1; r < k; ++r) v = pick(v, rows[r][i]);
+            column[i] = v;
+        }
+        uint8_t* out = dst + y * dstStride;
+        uint8_t* target = amount == 100 ? out : extreme;
+        auto plain = [&](int64_t i) {
+            const int32_t x = static_cast<int32_t>(i / channels);
+            const int64_t c = i % channels;
+            uint8_t v = column[i];
+            for (int32_t d = -radius; d <= radius; ++d) {
+                v = pick(v, column[ClampIndex(x + d, width) * static_cast<int64_t>(channels) + c]);
+            }
+            target[i] = v;
+        };
+        for (int64_t i = 0; i < inner.begin; ++i) plain(i);
+        const int64_t done = RowExtremeFast(column, inner.begin, inner.end, channels, radius,
+                                            takeMax, target);
+        for (int64_t i = done; i < rowBytes; ++i) plain(i);
+        if (amount != 100) {
+            const uint8_t* v = s.Row(y);
+            for (int64_t i = 0; i < rowBytes; ++i) out[i] = Blend(v[i], extreme[i], amount);
+        }
+        if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+    }
+    return 0;
+}
+
+int32_t RunMedianDirect(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_t width,
+                        int32_t height, int32_t channels, int32_t radius, bool selective,
+                        int32_t threshold, ProgressProc progress, AbortProc abort) {
+    const int32_t k = 2 * radius + 1;
+    const int64_t rowBytes = static_cast<int64_t>(width) * channels;
+    WorkBlock work(rowBytes * k);
+    if (work.p == nullptr) return -1;
+    uint8_t* sorted[2 * kMaxDirectMedianRadius + 1];
+    for (int32_t r = 0; r < k; ++r) sorted[r] = work.As<uint8_t>() + r * rowBytes;
+    const InnerBytes inner(width, channels, radius);
+    const uint8_t* rows[2 * kMaxDirectMedianRadius + 1];
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t i = 0; i < k; ++i) rows[i] = s.Row(ClampIndex(y - radius + i, height));
+        for (int64_t i = SortColumnsFast(rows, k, rowBytes, sorted); i < rowBytes; ++i) {
+            // Insertion of each row's value into the sorted column.
+            for (int32_t r = 0; r < k; ++r) {
+                const uint8_t v = rows[r][i];
+                int32_t at = r;
+                for (; at > 0 && sorted[at - 1][i] > v; --at) sorted[at][i] = sorted[at - 1][i];
+                sorted[at][i] = v;
+            }
+        }
+        uint8_t* out = dst + y * dstStride;
+        auto plain = [&](int64_t i) {
+            const int32_t x = static_cast<int32_t>(i / channels);
+            const int64_t c = i % channels;
+            uint8_t window[(2 * kMaxDirectMedianRadius + 1) * (2 * kMaxDirectMedianRadius + 1)];
+            int32_t n = 0;
+            for (int32_t d = -radius; d <= radius; ++d) {
+                const int64_t at = ClampIndex(x + d, width) * static_cast<int64_t>(channels) + c;
+                for (int32_t r = 0; r < k; ++r) window[n++] = sorted[r][at];
+            }
+            std::nth_element(window, window + n / 2, window + n);
+            out[i] = window[n / 2];
+        };
+        for (int64_t i = 0; i < inner.begin; ++i) plain(i);
+        const int64_t done =
+            MedianOfSortedColumnsFast(sorted, k, inner.begin, inner.end, channels, out);
+        for (int64_t i = done; i < rowBytes; ++i) plain(i);
+        if (selective && threshold > 0) {
+            const uint8_t* v = s.Row(y);
+            const int64_t near = threshold > 255 ? 0 : KeepNearFast(v, rowBytes, threshold, out);
+            for (int64_t i = near; i < rowBytes; ++i) {
+                if (std::abs(out[i] - v[i]) < threshold) out[i] = v[i];
+            }
+        }
+        if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+    }
+    return 0;
+}
+
+// The window mean over 16-bit column sums, the division by the cell count an exact multiply
+// (found and checked over every possible sum here; radii whose sums do not fit take the
+// plain path).
+constexpr int32_t kMaxDirectMeanRadius = 4;
+
+struct ExactReciprocal {
+    uint16_t multiplier = 0;
+    int32_t shift = 0;
+};
+
+bool FindExactReciprocal(int32_t count, ExactReciprocal* r) {
+    const int32_t largest = 255 * count;
+    if (largest > 65535) return false;
+    for (int32_t shift = 0; shift <= 15; ++shift) {
+        const int64_t m = ((int64_t{1} << (16 + shift)) + count - 1) / count;
+        if (m > 65535) break;
+        bool exact = true;
+        for (int32_t sum = 0; sum <= largest && exact; ++sum) {
+            exact = ((sum * m) >> (16 + shift)) == sum / count;
+        }
+        if (exact) {
+            r->multiplier = static_cast<uint16_t>(m);
+            r->shift = shift;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t MeanTarget(int32_t value, int32_t mean, int32_t mode) {
+    int32_t target;
+    switch (mode) {
+        case 0: target = 2 * value - mean; break;
+        case 2: target = mean + (value - mean - 128) * value / 128 + 128; break;
+        default: target = mean; break;
+    }
+    if (target > 254) target = 255;
+    if (target < 0) target = 0;
+    return static_cast<uint8_t>(target);
+}
+
+int32_t RunMeanDirect(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_t width,
+                      int32_t height, int32_t channels, int32_t radius, int32_t mode,
+                      int32_t amount, const ExactReciprocal& reciprocal, ProgressProc progress,
+                      AbortProc abort) {
+    const int32_t count = (2 * radius + 1) * (2 * radius + 1);
+    const int64_t rowBytes = static_cast<int64_t>(width) * channels;
+    WorkBlock work(rowBytes * 3);
+    if (work.p == nullptr) return -1;
+    uint16_t* column = work.As<uint16_t>();
+    uint8_t* means = work.As<uint8_t>() + rowBytes * 2;
+    for (int32_t dy = -radius; dy <= radius; ++dy) {
+        const uint8_t* row = s.Row(ClampIndex(dy, height));
+        for (int64_t i = 0; i < rowBytes; ++i) {
+            column[i] = static_cast<uint16_t>(column[i] + row[i]);
+        }
+    }
+    const InnerBytes inner(width, channels, radius);
+    // The mean row is the result itself for the plain box (mode 1, amount 100).
+    const bool direct = mode != 0 && mode != 2 && amount == 100;
+    for (int32_t y = 0; y < height; ++y) {
+        if (y > 0) {
+            const uint8_t* gone = s.Row(ClampIndex(y - 1 - radius, height));
+            const uint8_t* come = s.Row(ClampIndex(y + radius, height));
+            for (int64_t i = SlideColumnSumsFast(column, come, gone, rowBytes); i < rowBytes; ++i) {
+                column[i] = static_cast<uint16_t>(column[i] + come[i] - gone[i]);
+            }
+        }
+        const uint8_t* v = s.Row(y);
+        uint8_t* out = dst + y * dstStride;
+        uint8_t* mean = direct ? out : means;
+        auto plain = [&](int64_t i) {
+            const int32_t x = static_cast<int32_t>(i / channels);
+            const int64_t c = i % channels;
+            int32_t sum = 0;
+            for (int32_t d = -radius; d <= radius; ++d) {
+                sum += column[ClampIndex(x + d, width) * static_cast<int64_t>(channels) + c];
+            }
+            mean[i] = static_cast<uint8_t>(sum / count);
+        };
+        for (int64_t i = 0; i < inner.begin; ++i) plain(i);
+        const int64_t done = BoxMeanFast(column, inner.begin, inner.end, channels, radius,
+                                         reciprocal.multiplier, reciprocal.shift, mean);
+        for (int64_t i = done; i < rowBytes; ++i) plain(i);
+        if (!direct) {
+            for (int64_t i = 0; i < rowBytes; ++i) {
+                out[i] = Blend(v[i], MeanTarget(v[i], mean[i], mode), amount);
+            }
+        }
+        if (RowFinished(y, height, progress, abort)) return kKernelAborted;
+    }
+    return 0;
+}
+
 // ---- median ----
 
 constexpr int32_t kBins = 256;
@@ -227,6 +443,11 @@ int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
     const int32_t amount = e->p3;
     SourceRows s;
     if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
+    ExactReciprocal reciprocal;
+    if (FastRowsOn() && radius <= kMaxDirectMeanRadius && FindExactReciprocal(count, &reciprocal)) {
+        return RunMeanDirect(s, dst, dstStride, width, height, channels, radius, mode, amount,
+                             reciprocal, progress, abort);
+    }
     const int64_t rowValues = static_cast<int64_t>(width) * channels;
     WorkBlock work(rowValues * static_cast<int64_t>(sizeof(int32_t)));
     if (work.p == nullptr) return -1;
@@ -250,16 +471,7 @@ int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
             for (int32_t dx = -radius; dx <= radius; ++dx) sum += col(dx);
             for (int32_t x = 0; x < width; ++x) {
                 const int32_t value = v[x * channels + c];
-                const int32_t mean = sum / count;
-                int32_t target;
-                switch (mode) {
-                    case 0: target = 2 * value - mean; break;
-                    case 2: target = mean + (value - mean - 128) * value / 128 + 128; break;
-                    default: target = mean; break;
-                }
-                if (target > 254) target = 255;
-                if (target < 0) target = 0;
-                out[x * channels + c] = Blend(value, target, amount);
+                out[x * channels + c] = Blend(value, MeanTarget(value, sum / count, mode), amount);
                 sum += col(x + radius + 1) - col(x - radius);
             }
         }
@@ -279,6 +491,10 @@ int32_t WindowMedianKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
     const int32_t threshold = e->p3;
     SourceRows s;
     if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
+    if (FastRowsOn() && radius <= kMaxDirectMedianRadius) {
+        return RunMedianDirect(s, dst, dstStride, width, height, channels, radius, selective,
+                               threshold, progress, abort);
+    }
     const int64_t columns = static_cast<int64_t>(width) * channels;
     WorkBlock work(columns * (kBins + kCoarse) * 2 + (kBins + kCoarse) * 2);
     if (work.p == nullptr) return -1;
@@ -377,6 +593,10 @@ int32_t WindowMinMaxKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
     if (!OpenSource(&s, src, srcStride, dst, dstStride, width, height, channels)) return -1;
     // Mode 0 takes the maximum and mode 1 the minimum; four inverted channels swap them.
     const bool takeMax = (e->p2 == 0) != (channels == 4);
+    if (FastRowsOn() && radius <= kMaxDirectExtremeRadius) {
+        return RunMinMaxDirect(s, dst, dstStride, width, height, channels, radius, e->p3,
+                               takeMax, progress, abort);
+    }
     if (takeMax) {
         return RunMinMax<MaxOp>(s, dst, dstStride, width, height, channels, radius, e->p3,
                                 progress, abort);

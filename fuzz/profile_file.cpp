@@ -1,6 +1,8 @@
 // Fuzz target of the private profile file reader: any file content must give bounded,
 // terminated results for every kind of read (a value, the key list, the section list, a
 // number) with any buffer size, and a key written into the file must read back as written.
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,13 +16,34 @@
 
 namespace {
 
+// The fuzzed file lives in a private folder made once per process, in memory when the
+// machine has a memory file system (writes there are flushed at no cost, so a run takes
+// microseconds), and removed with its content when the process ends.
+std::string g_folder;
+
+void RemoveFolder() {
+    if (g_folder.empty()) return;
+    if (DIR* dir = opendir(g_folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") unlink((g_folder + "/" + name).c_str());
+        }
+        closedir(dir);
+    }
+    rmdir(g_folder.c_str());
+}
+
 const std::string& ProfilePath() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/tessera-profile-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0) std::abort();
-        close(fd);
-        return std::string(pattern);
+        struct stat info {};
+        const bool memory =
+            stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && access("/dev/shm", W_OK) == 0;
+        std::string pattern =
+            std::string(memory ? "/dev/shm" : "/tmp") + "/tessera-profile-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        g_folder = pattern;
+        std::atexit(RemoveFolder);
+        return g_folder + "/profile.ini";
     }();
     return path;
 }
@@ -73,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckRead(buffer, bufferSize, sectionCount, true);
 
     // A value written into whatever the file holds reads back unchanged.
-    if (WritePrivateProfileString("Pictures", "Texture", "/data/textures/a.bmp", path.c_str()) != 0) {
+    if (WritePrivateProfileString("Pictures", "Texture", "/data/textures/a.bmp", path.c_str()) !=
+        0) {
         char value[64] = "";
         GetPrivateProfileString("Pictures", "Texture", "", value, sizeof value, path.c_str());
         if (std::strcmp(value, "/data/textures/a.bmp") != 0) __builtin_trap();

@@ -72,7 +72,8 @@ ScriptProblem PrepareDialog(const FilterLibrary& library, const Command& command
             return ScriptProblem::kMalformed;
         }
     }
-    std::vector<char> message(4096, '\0');
+    // Room for the library's whole report: it lists the first bad lines and counts the rest.
+    std::vector<char> message(64 * 1024, '\0');
     if (library.setDialogScript(text.c_str(), message.data(),
                                 static_cast<int32_t>(message.size())) == 0) {
         std::string lines = message.data();
@@ -83,6 +84,23 @@ ScriptProblem PrepareDialog(const FilterLibrary& library, const Command& command
     }
     library.setDialogScreenshot(command.screenshot.c_str());
     return ScriptProblem::kNone;
+}
+
+// The text of a message box as the dialogs' transcript records it:
+// messagebox owner=... caption="..." text="..." style=... -> answer.
+std::string MessageBoxText(const std::string& line) {
+    const size_t start = line.find(" text=\"");
+    if (start == std::string::npos) return line;
+    std::string text;
+    for (size_t i = start + 7; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+            text.push_back(line[i] == 'n' ? ' ' : line[i]);
+            continue;
+        }
+        text.push_back(line[i]);
+    }
+    return text;
 }
 
 // Says what the user should know of the dialog: that the filter has none, events of the
@@ -121,6 +139,8 @@ bool ReportDialog(const FilterLibrary& library, const Command& command,
         if (describing) std::printf("%s\n", line.substr(10).c_str());
         if (line.rfind("error: ", 0) == 0) Complain("dialog: " + line.substr(7));
         if (line.rfind("note: ", 0) == 0) Complain("dialog: " + line.substr(6));
+        if (line.rfind("messagebox ", 0) == 0)
+            Complain("the library said: " + MessageBoxText(line));
     }
     if (report.eventsLeft > 0)
         Complain("dialog: " + std::to_string(report.eventsLeft) + " event" +
@@ -296,12 +316,20 @@ int RunCommand(const Command& command) {
     library.getDialogReport(&report);
     const std::vector<int32_t> hostCommands = extension.chosen;
     ReleaseHostExtension(&extension);
+    // The source is not needed past the run: its memory goes before the output is written.
+    source.pixels = std::vector<uint8_t>();
     const bool pictureSaved = ReportDialog(library, command, request.filter, report);
     if (report.scriptFailed != 0) {
         // Nothing is made of a script that does not fit the dialog: no output, no settings.
         Complain("the dialog script " + command.dialogScript +
                  " names a control the dialog does not have; no output written");
         return kExitUsage;
+    }
+    if (report.filesRefused > 0) {
+        // The run would go on without the file the script meant, as if it had not been asked.
+        Complain("the dialog could not open the file the script " + command.dialogScript +
+                 " chose (see above); no output written");
+        return kExitFailure;
     }
     if (outcome.status == RunStatus::kFilterFailed &&
         outcome.failedSelector == kSelectorParameters && report.dialogsOpened > 0 &&

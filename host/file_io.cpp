@@ -127,7 +127,9 @@ bool ReadWholeFile(const std::string& path, uint64_t maxBytes, std::vector<uint8
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        *error = path + (S_ISDIR(info.st_mode) ? " is a folder" : " is not a regular file");
+        *error = path + (S_ISDIR(info.st_mode)
+                             ? " is a folder"
+                             : " is not a regular file (a FIFO, a device or a socket)");
         ::close(fd);
         return false;
     }
@@ -153,6 +155,22 @@ bool ReadWholeFile(const std::string& path, uint64_t maxBytes, std::vector<uint8
     bytes->resize(done);
     ::close(fd);
     return true;
+}
+
+std::string WhyUnreadable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    std::string why;
+    if (::fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        why = "it is a folder";
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "it is not a regular file (a FIFO, a device or a socket)";
+    }
+    ::close(fd);
+    return why;
 }
 
 bool ReplacingWrite::Write(const void* bytes, size_t count) {

@@ -16,6 +16,11 @@ namespace tessera::host {
 bool ReadWholeFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>* bytes,
                    std::string* error);
 
+// Why a file cannot be read: the system's reason ("No such file or directory", ...), "it is a
+// folder" or "it is not a regular file (a FIFO, a device or a socket)"; empty when it is a
+// regular file that can be opened. Nothing waits on a FIFO.
+std::string WhyUnreadable(const std::string& path);
+
 // A file being written under a hidden temporary name beside the file it will replace.
 class ReplacingWrite {
   public:

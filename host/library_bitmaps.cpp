@@ -19,6 +19,8 @@ std::string Explain(int32_t code) {
             return "the file cannot be opened";
         case 5:
             return "out of memory";
+        case 7:
+            return "the image is too large: its pixels would take more than 2 GB";
         default:
             return "the bitmap could not be read (code " + std::to_string(code) + ")";
     }
@@ -113,8 +115,15 @@ bool ReadBitmapImage(const BitmapCalls& calls, const std::string& path, HostImag
     int32_t bits = 0;
     const int32_t code = calls.load(path.c_str(), kHostModeRgb, &loaded, &bits);
     if (code != 0 || loaded == nullptr) {
-        const std::string kind = code == 2 ? UnsupportedKind(path) : "";
-        *error = kind.empty() ? Explain(code) : kind;
+        // The library says only that the file could not be opened or read; the host finds
+        // why: the system's reason, or a kind of bitmap the reader does not take.
+        const std::string kind = code == 2 ? UnsupportedKind(path) : std::string();
+        const std::string why = code == 4 ? WhyUnreadable(path) : std::string();
+        if (!kind.empty()) {
+            *error = kind;
+        } else {
+            *error = why.empty() ? Explain(code) : "the file cannot be opened: " + why;
+        }
         return false;
     }
     const int32_t width = calls.width(loaded);

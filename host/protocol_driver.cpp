@@ -38,6 +38,8 @@ std::string ResultText(int16_t result) {
             return text + ": the filter's engine could not be made";
         case -36:
             return text + ": a work buffer could not be made";
+        case -43:
+            return text + ": a file the filter needs cannot be read";
         case -1:
             return text + ": the library does not know the step";
         default:

@@ -158,6 +158,7 @@ void ReportBitmapFileError(plat::HWND ownerWindow, const char* path, int32_t cod
             id = kTextCannotOpen;
             break;
         case kBitmapNoMemory:
+        case kBitmapTooLarge:
             id = kTextNoMemory;
             break;
         default:

@@ -322,6 +322,9 @@ int32_t LoadFromSource(const ByteSource& source, RasterImage** image, int32_t ho
     result = CheckBitsInFile(source, header);
     if (result != kBitmapOk) return result;
 
+    // An image larger than any raster image may be is refused as such, not as short memory.
+    if (static_cast<int64_t>(RowBytesFor(header.width, 24)) * header.height > kMaxImageBytes)
+        return kBitmapTooLarge;
     RasterImage* rgb = CreateRasterImage(kModeRgb, header.width, header.height, header.xResolution,
                                          header.yResolution);
     if (rgb == nullptr) return kBitmapNoMemory;

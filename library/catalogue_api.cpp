@@ -1,7 +1,5 @@
 // The catalogue as the host reads it: the filters with entry points, and the fields of each
 // filter's block with their ranges and the defaults of a new block.
-#include <cstring>
-
 #include "platform/handles.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/catalogue/fields.h"
@@ -45,43 +43,10 @@ int32_t DefaultValue(int32_t filterId, const tessera::BlockField& field) {
     record.channelCount = 3;
     record.hostImageMode = kHostModeRgb;
     if (tessera::CreateParams(&record, nullptr, filterId) == 0) return 0;
-    const auto* bytes = static_cast<const uint8_t*>(record.paramHandle->data);
     int32_t value = 0;
-    if (field.offset >= 0 &&
-        static_cast<uint32_t>(field.offset) + tessera::FieldBytes(field.width) <=
-            record.paramHandle->size) {
-        switch (field.width) {
-            case tessera::FieldWidth::kInt8:
-                value = bytes[field.offset];
-                break;
-            case tessera::FieldWidth::kInt16: {
-                int16_t v;
-                std::memcpy(&v, bytes + field.offset, sizeof v);
-                value = v;
-                break;
-            }
-            case tessera::FieldWidth::kUInt16: {
-                uint16_t v;
-                std::memcpy(&v, bytes + field.offset, sizeof v);
-                value = v;
-                break;
-            }
-            case tessera::FieldWidth::kInt32:
-                value = tessera::BlockInt32(bytes, field.offset);
-                break;
-            case tessera::FieldWidth::kFloat: {
-                float v;
-                std::memcpy(&v, bytes + field.offset, sizeof v);
-                value = static_cast<int32_t>(v);
-                break;
-            }
-            case tessera::FieldWidth::kDouble: {
-                double v;
-                std::memcpy(&v, bytes + field.offset, sizeof v);
-                value = static_cast<int32_t>(v);
-                break;
-            }
-        }
+    if (field.offset >= 0 && static_cast<uint32_t>(field.offset) + tessera::FieldBytes(field.width) <=
+                                 record.paramHandle->size) {
+        value = tessera::FieldValue(record.paramHandle->data, field);
     }
     tessera::DisposeHandle(record.paramHandle);
     return value;

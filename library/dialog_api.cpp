@@ -21,6 +21,34 @@ void CopyOut(const std::string& text, char* buffer, int32_t size) {
     buffer[n] = '\0';
 }
 
+// One line per malformed script line, as many as fit in size bytes (and at most 20), then
+// a last line that says how many more there are. A buffer too short for even the first line
+// gets its start.
+std::string ErrorReport(const std::vector<plat::ScriptError>& errors, int32_t size) {
+    constexpr size_t kMostListed = 20;
+    constexpr size_t kLastLineRoom = 48;
+    const size_t room = size > 0 ? static_cast<size_t>(size) - 1 : 0;
+    std::string report;
+    size_t listed = 0;
+    for (const plat::ScriptError& e : errors) {
+        const std::string line = "line " + std::to_string(e.line) + ": " + e.message;
+        const size_t after = report.size() + (report.empty() ? 0 : 1) + line.size();
+        const bool last = listed + 1 == errors.size();
+        // The first line always goes in, cut when the buffer is that short.
+        if (listed == kMostListed || (listed > 0 && after + (last ? 0 : kLastLineRoom) > room))
+            break;
+        if (!report.empty()) report += '\n';
+        report += line;
+        ++listed;
+    }
+    if (listed < errors.size()) {
+        const size_t more = errors.size() - listed;
+        if (!report.empty()) report += '\n';
+        report += "and " + std::to_string(more) + " more malformed line" + (more == 1 ? "" : "s");
+    }
+    return report;
+}
+
 }  // namespace
 
 extern "C" TESSERA_EXPORT int32_t TesseraSetDialogScript(const char* text, char* error,
@@ -33,11 +61,7 @@ extern "C" TESSERA_EXPORT int32_t TesseraSetDialogScript(const char* text, char*
     std::vector<plat::DriverEvent> events;
     std::vector<plat::ScriptError> errors;
     if (text != nullptr && !plat::ParseScript(text, &events, &errors)) {
-        std::string lines;
-        for (const plat::ScriptError& e : errors)
-            lines += "line " + std::to_string(e.line) + ": " + e.message + "\n";
-        if (!lines.empty()) lines.pop_back();
-        CopyOut(lines, error, errorSize);
+        CopyOut(ErrorReport(errors, errorSize), error, errorSize);
         return 0;
     }
     // A reset drops the events, answers and records of earlier dialogs; the screenshot
@@ -78,6 +102,7 @@ extern "C" TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* repor
     }
     report->eventsLeft = plat::DriverPendingEvents();
     report->scriptFailed = plat::DriverScriptFailed() ? 1 : 0;
+    report->filesRefused = plat::DriverRefusedFiles();
 }
 
 extern "C" TESSERA_EXPORT int32_t TesseraDialogTranscript(char* text, int32_t size) {

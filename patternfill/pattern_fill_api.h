@@ -15,7 +15,7 @@ struct DialogContext;
 constexpr int32_t kPatternSourceOffset = 212;     // 1: the source is a bitmap file
 constexpr int32_t kPatternFileWidthOffset = 224;  // width of that file's image
 constexpr int32_t kPatternFileHeightOffset = 228;
-constexpr int32_t kPatternFilePathOffset = 344;   // the file's path
+constexpr int32_t kPatternFilePathOffset = 344;  // the file's path
 constexpr int32_t kPatternFilePathLength = 296;
 
 int32_t SetDefaultPatternParams(HostFilterRecord* record, void* block);

@@ -3,7 +3,7 @@
 # missing). Safe to run again: it installs nothing that is already there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev)
 if [[ "${TESSERA_SETUP_EXTRA:-}" == "ci" ]]; then
     packages+=(g++-multilib clang libclang-rt-14-dev)
 fi

@@ -3,13 +3,14 @@
 // cache cannot be built is searched directly), so no row is silently left unwritten.
 #include "transfer/alpha_blend_rows.h"
 
+#include "transfer/blend.h"
 #include "transfer/row_convert.h"
 #include "transfer/support.h"
 
 namespace tessera {
 namespace {
 
-inline int32_t Blend(int32_t d, int32_t s, int32_t a) { return (d * (255 - a) + s * a) / 255; }
+inline int32_t Blend(int32_t d, int32_t s, int32_t a) { return BlendChannel(d, s, a); }
 
 inline int32_t SourceBit(const uint8_t* src, int srcBit, int k) { return BitAt(src, srcBit, k) ? 255 : 0; }
 

@@ -6,12 +6,13 @@
 // fast path sits in front for the common case (paint, opacity 255, no alpha): a whole-run row
 // converter that gives the same bytes. SetGenericPixelOps turns the fast paths off.
 //
-// The weight of a pixel is the opacity, scaled by each alpha byte given (w = (w * a + 127) /
-// 255); the result is (d * (255 - w) + x * w) / 255 per channel, as the alpha blend rows do.
+// The weight of a pixel and the blend by it follow transfer/blend.h, as the alpha blend rows
+// do.
 // Weight 0 leaves the pixel unwritten. The operation parameter 18, 19 or 20 selects XOR, OR or
 // AND over a painting state, as the fill code sets it.
 #include <cstring>
 
+#include "transfer/blend.h"
 #include "transfer/pixel_kinds.h"
 
 namespace tessera {
@@ -36,10 +37,10 @@ int EffectiveCombine(int baked, int32_t opParam) {
 inline int32_t WeightAt(uint8_t opacity, const uint8_t* a, const uint8_t* b, int32_t k) {
     int32_t w = opacity;
     if (a != nullptr) {
-        w = (w * a[k] + 127) / 255;
+        w = ScaleWeight(w, a[k]);
     }
     if (b != nullptr) {
-        w = (w * b[k] + 127) / 255;
+        w = ScaleWeight(w, b[k]);
     }
     return w;
 }
@@ -78,7 +79,7 @@ void GenericOp(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcAu
                     case kXor: x = d.c[i] ^ s.c[i]; break;
                     default: break;
                 }
-                r.c[i] = w == 255 ? x : (d.c[i] * (255 - w) + x * w) / 255;
+                r.c[i] = w == 255 ? x : BlendChannel(d.c[i], x, w);
             }
             StorePixel<D, S>(dst, dstAux, k, r);
         }

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "imaging/fast_rows.h"
+#include "transfer/halving_fast_rows.h"
 #include "transfer/row_convert.h"
 #include "transfer/span_context.h"
 #include "transfer/support.h"
@@ -53,7 +55,14 @@ int32_t StretchRow(uint8_t* out, const uint8_t* in, int32_t outCount, int32_t in
     }
     int64_t acc = 0;
     int32_t o = 0;
-    for (int32_t i = 0; i < inCount && o < outCount; ++i) {
+    int32_t first = 0;
+    if (B == 3 && inCount == 2 * int64_t{outCount} && FastRowsOn()) {
+        // At 2:1 the picks are the odd pixels; the vector row takes whole vectors of them and
+        // the walk below goes on from the first pixel it left, where acc is 0 again.
+        o = static_cast<int32_t>(HalveNearest24Fast(in, out, outCount));
+        first = 2 * o;
+    }
+    for (int32_t i = first; i < inCount && o < outCount; ++i) {
         acc += outCount;
         while (acc >= inCount && o < outCount) {
             std::memcpy(out + static_cast<ptrdiff_t>(o) * B, in + static_cast<ptrdiff_t>(i) * B, B);

@@ -4,6 +4,8 @@
 // 16.16 fixed point, clamped at the ends. Equal sizes reproduce the input exactly.
 #include <cstring>
 
+#include "imaging/fast_rows.h"
+#include "transfer/halving_fast_rows.h"
 #include "transfer/support.h"
 
 namespace tessera {
@@ -34,9 +36,11 @@ void ShrinkRow(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWid
     const int32_t q = srcWidth / dstWidth, r = srcWidth % dstWidth;
     if (q == 2 && r == 0) {
         // Halving, the common reduction: (a + b + 1) / 2 is the rounded box average of two.
-        const uint8_t* p = in;
-        uint8_t* o = out;
-        for (int32_t i = 0; i < dstWidth; ++i, p += 2 * B, o += B) {
+        int32_t i = 0;
+        if (B == 3 && FastRowsOn()) i = static_cast<int32_t>(HalveSmooth24Fast(in, out, dstWidth));
+        const uint8_t* p = in + static_cast<ptrdiff_t>(i) * 2 * B;
+        uint8_t* o = out + static_cast<ptrdiff_t>(i) * B;
+        for (; i < dstWidth; ++i, p += 2 * B, o += B) {
             for (int c = 0; c < B; ++c) {
                 o[c] = static_cast<uint8_t>((p[c] + p[B + c] + 1) >> 1);
             }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "filters/filter_table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
 #include "ui/dialog_ids.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr int32_t kFirstId = 200;
 constexpr int32_t kIdCount = 76;
-
-// Template of each filter id from 200; 0: no dialog.
-constexpr std::array<int16_t, kIdCount> kTemplates = {
-    16, 17, 18, 19, 20,  21,  22, 23, 24, 25, 26, 27, 28, 29,  30,  31,               // 200..215
-    46, 47, 48, 42, 41,  95,  96, 97, 76, 78,                                         // 216..225
-    32, 33, 44, 34, 35,  36,  37, 38, 45, 15, 43, 50, 49,                             // 226..238
-    60, 61, 70, 62, 63,  64,  65, 66, 67, 69, 68, 71, 72, 73,  74,  75,  98, 52,      // 239..256
-    10, 11, 39, 40, 110, 113, 0,  0,  13, 14, 12, 0,  99, 100, 102, 103, 86, 88, 87,  // 257..275
-};
 
 struct Layout {
     std::vector<plat::DialogItemTemplate> items;
@@ -109,7 +101,7 @@ int32_t DialogTemplateIdFor(int32_t filterId) {
         const int h = plat::GetSystemMetrics(plat::SM_CYSCREEN);
         return (w > 800 || h > 600) ? 46 : 90;
     }
-    return kTemplates[static_cast<size_t>(filterId - kFirstId)];
+    return TemplateIdOfFilter(filterId);
 }
 
 bool RegisterDialog(int32_t filterId, int32_t templateId, DialogProc procedure,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "imaging/color_value.h"
 #include "imaging/raster_image.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/window.h"
@@ -20,18 +21,22 @@ struct PreviewState {
     RasterImage* image = nullptr;  // borrowed
     DisplaySettings* view = nullptr;
     int32_t mode = 1;
-    int32_t left = 0;    // the shown part's left column
-    int32_t rowTop = 0;  // the shown part's top row, counted from the image's top
+    int32_t left = 0;               // the shown part's left column
+    int32_t rowTop = 0;             // the shown part's top row, counted from the image's top
     RasterImage* result = nullptr;  // owned copy
     int32_t resultCount = 0;
     bool dragging = false;
+    bool moved = false;        // the mouse moved the picture since the button went down
+    bool picksColour = false;  // a click without a drag picks the colour under the mouse
     int32_t dragX = 0;
     int32_t dragY = 0;
+    ColorValue picked{};
 };
 
 PreviewState* StateOf(plat::HWND control) {
     if (control == nullptr) return nullptr;
-    auto* state = reinterpret_cast<PreviewState*>(plat::GetWindowLongPtr(control, plat::GWLP_USERDATA));
+    auto* state =
+        reinterpret_cast<PreviewState*>(plat::GetWindowLongPtr(control, plat::GWLP_USERDATA));
     return state != nullptr && state->magic == kPreviewMagic ? state : nullptr;
 }
 
@@ -138,14 +143,56 @@ void Paint(plat::HWND control, PreviewState& s) {
     const Geometry g = GeometryOf(control, s);
     if (s.result != nullptr) {
         const int32_t w = std::min(s.result->width, pw), h = std::min(s.result->height, ph);
-        PaintImage(dc, s.result, 1 + (pw - w) / 2, 1 + (ph - h) / 2, w, h, 0,
-                   s.result->height - h, w, h);
+        PaintImage(dc, s.result, 1 + (pw - w) / 2, 1 + (ph - h) / 2, w, h, 0, s.result->height - h,
+                   w, h);
     } else if (s.image != nullptr && g.viewW > 0) {
         const int32_t bottom = s.image->height - (s.rowTop + g.shownH);
-        PaintImage(dc, s.image, 1 + (pw - g.viewW) / 2, 1 + (ph - g.viewH) / 2, g.viewW,
-                   g.viewH, s.left, bottom, g.shownW, g.shownH);
+        PaintImage(dc, s.image, 1 + (pw - g.viewW) / 2, 1 + (ph - g.viewH) / 2, g.viewW, g.viewH,
+                   s.left, bottom, g.shownW, g.shownH);
     }
     plat::EndPaint(control, &ps);
+}
+
+// The image pixel under a point of the control (x, y in client pixels); false outside the
+// picture.
+bool PixelUnder(plat::HWND control, const PreviewState& s, int32_t x, int32_t y, int32_t* column,
+                int32_t* rowFromTop) {
+    if (s.image == nullptr) return false;
+    int32_t pw = 0, ph = 0;
+    PictureArea(control, &pw, &ph);
+    const Geometry g = GeometryOf(control, s);
+    if (g.viewW <= 0 || g.viewH <= 0) return false;
+    const int32_t ox = 1 + (pw - g.viewW) / 2;
+    const int32_t oy = 1 + (ph - g.viewH) / 2;
+    if (x < ox || y < oy || x >= ox + g.viewW || y >= oy + g.viewH) return false;
+    *column = s.left + static_cast<int32_t>(int64_t{x - ox} * g.shownW / g.viewW);
+    *rowFromTop = s.rowTop + static_cast<int32_t>(int64_t{y - oy} * g.shownH / g.viewH);
+    return *column >= 0 && *column < s.image->width && *rowFromTop >= 0 &&
+           *rowFromTop < s.image->height;
+}
+
+// Tells the parent the colour of image pixel (column, row from the top) as blue, green, red
+// (notification kPreviewColourPicked, lParam the colour value).
+void PickColourAt(plat::HWND control, PreviewState& s, int32_t column, int32_t rowFromTop) {
+    if (s.image == nullptr || s.image->pixels == nullptr) return;
+    const uint8_t* p = static_cast<const uint8_t*>(
+        PixelAddress(s.image, column, s.image->height - 1 - rowFromTop));
+    ColorValue colour{};
+    switch (s.image->bitsPerPixel) {
+        case 8:
+            colour = MakeGrayColor(p[0]);
+            break;
+        case 32:
+            colour = MakeColorValue(kColorKindQuad, p[0], p[1], p[2], p[3]);
+            break;
+        default:
+            colour = MakeBgrColor(p[0], p[1], p[2]);
+            break;
+    }
+    ConvertColor(&s.picked, kColorKindBgr, &colour);
+    plat::SendMessage(plat::GetParent(control), plat::WM_COMMAND,
+                      plat::MAKEWPARAM(plat::GetDlgCtrlID(control), kPreviewColourPicked),
+                      reinterpret_cast<plat::LPARAM>(&s.picked));
 }
 
 plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM wParam,
@@ -177,6 +224,7 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
         case plat::WM_LBUTTONDOWN:
             if (s != nullptr && s->image != nullptr) {
                 s->dragging = true;
+                s->moved = false;
                 s->dragX = plat::GET_X_LPARAM(lParam);
                 s->dragY = plat::GET_Y_LPARAM(lParam);
                 plat::SetCapture(control);
@@ -194,6 +242,7 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
                     s->rowTop -= (y - s->dragY) * factor;
                     ClampOffset(control, *s);
                     if (s->left != oldLeft || s->rowTop != oldTop) {
+                        s->moved = true;
                         plat::InvalidateRect(control, nullptr, plat::FALSE);
                     }
                 }
@@ -202,14 +251,27 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
                 if (message == plat::WM_LBUTTONUP) {
                     s->dragging = false;
                     plat::ReleaseCapture();
-                    NotifyAreaChanged(control);
+                    int32_t column = 0, row = 0;
+                    if (s->picksColour && !s->moved &&
+                        PixelUnder(control, *s, x, y, &column, &row)) {
+                        PickColourAt(control, *s, column, row);
+                    } else {
+                        NotifyAreaChanged(control);
+                    }
                 }
             }
             return 0;
         case plat::WM_DRIVER_SETVALUE: {
-            // "X Y": show the part whose top-left pixel is (X, Y), counted from the top.
+            // "X Y": show the part whose top-left pixel is (X, Y), counted from the top;
+            // "pick X Y": pick the colour of image pixel (X, Y) as a click would.
             const char* text = reinterpret_cast<const char*>(lParam);
             int x = 0, y = 0;
+            if (s != nullptr && text != nullptr && s->picksColour && s->image != nullptr &&
+                std::sscanf(text, "pick %d %d", &x, &y) == 2) {
+                if (x < 0 || y < 0 || x >= s->image->width || y >= s->image->height) return 0;
+                PickColourAt(control, *s, x, y);
+                return 1;
+            }
             if (s != nullptr && text != nullptr && std::sscanf(text, "%d %d", &x, &y) == 2) {
                 Scroll(control, *s, x - s->left, y - s->rowTop, true);
                 return 1;
@@ -225,7 +287,13 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
 
 }  // namespace
 
-plat::WNDPROC PreviewWindowProc() { return &PreviewProc; }
+plat::WNDPROC PreviewWindowProc() {
+    return &PreviewProc;
+}
+
+void PreviewPickColours(plat::HWND control, bool on) {
+    if (PreviewState* s = StateOf(control)) s->picksColour = on;
+}
 
 void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, DisplaySettings* view) {
     plat::HWND control = plat::GetDlgItem(dialog, id);

@@ -36,4 +36,11 @@ const RasterImage* PreviewGetResult(plat::HWND control);
 int32_t PreviewResultCount(plat::HWND control);
 void PreviewScroll(plat::HWND control, int32_t dx, int32_t dy);
 
+// A control that picks colours: a click that does not move the picture sends WM_COMMAND
+// (id, kPreviewColourPicked) with lParam pointing at the clicked pixel's colour (kind 5,
+// valid during the message) instead of the area notification. Scripts: `set ID pick X Y`
+// picks image pixel (X, Y) counted from the top.
+inline constexpr int kPreviewColourPicked = 1034;
+void PreviewPickColours(plat::HWND control, bool on);
+
 }  // namespace tessera

@@ -42,11 +42,19 @@ void Notify(plat::HWND control) {
                       reinterpret_cast<plat::LPARAM>(control));
 }
 
+// The window text holds the value, so a description of the dialog reads it.
+void ShowValueText(plat::HWND control, const SliderState& s) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", s.value);
+    plat::SetWindowText(control, text);
+}
+
 // Sets the value as the user does: clamped, repainted, the parent told when it changed.
 void UserSet(plat::HWND control, SliderState& s, int64_t value) {
     const auto v = static_cast<int32_t>(std::clamp<int64_t>(value, s.minimum, s.maximum));
     if (v == s.value) return;
     s.value = v;
+    ShowValueText(control, s);
     plat::InvalidateRect(control, nullptr, plat::FALSE);
     Notify(control);
 }
@@ -192,6 +200,7 @@ void SetSliderControl(plat::HWND dialog, int id, int32_t minimum, int32_t maximu
     s->maximum = std::max(minimum, maximum);
     s->step = step;
     s->value = std::clamp(value, s->minimum, s->maximum);
+    ShowValueText(control, *s);
     plat::InvalidateRect(control, nullptr, plat::FALSE);
 }
 
@@ -200,6 +209,7 @@ void SetSliderValue(plat::HWND dialog, int id, int32_t value) {
     SliderState* s = StateOf(control);
     if (s == nullptr) return;
     s->value = std::clamp(value, s->minimum, s->maximum);
+    ShowValueText(control, *s);
     plat::InvalidateRect(control, nullptr, plat::FALSE);
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "imaging/draw/lines.h"
-#include "imaging/draw/shapes.h"
+#include "draw/lines.h"
+#include "draw/shapes.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 

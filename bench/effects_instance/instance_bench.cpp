@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects/effects_api.h"
+#include "imaging/fast_rows.h"
 
 namespace tessera {
 namespace {
@@ -66,8 +67,9 @@ void RowRun(benchmark::State& state, int32_t type, int32_t amount) {
     SetRate(state);
 }
 
-void WholeRun(benchmark::State& state, int32_t type, int32_t mode) {
+void WholeRun(benchmark::State& state, int32_t type, int32_t mode, bool fast = true) {
     Buffers& b = Shared();
+    UseFastRows(fast);
     const auto radius = static_cast<int32_t>(state.range(0));
     EffectInstance* e = CreateEffectInstance(type, kColour, kColour, kChannels, kSide, kSide,
                                              radius, mode, 100, 0, 0, 0.0, 0, nullptr);
@@ -78,6 +80,7 @@ void WholeRun(benchmark::State& state, int32_t type, int32_t mode) {
         benchmark::ClobberMemory();
     }
     DestroyEffectInstance(e);
+    UseFastRows(true);
     SetRate(state);
 }
 
@@ -104,10 +107,14 @@ void BM_CellSpherize(benchmark::State& state) { CellRun(state, 103, 0, 60, 0); }
 void BM_Convolution3x3Default(benchmark::State& state) { RowRun(state, 5, 100); }
 void BM_Convolution3x3Binomial(benchmark::State& state) { RowRun(state, 8, 100); }
 void BM_MedianRow3x3(benchmark::State& state) { RowRun(state, 7, 100); }
+void BM_Relief3x3(benchmark::State& state) { RowRun(state, 20, 100); }
 void BM_WindowMedian(benchmark::State& state) { WholeRun(state, 24, 0); }
 void BM_WindowMaximum(benchmark::State& state) { WholeRun(state, 6, 0); }
 void BM_WindowMinimum(benchmark::State& state) { WholeRun(state, 4, 1); }
 void BM_WindowMean(benchmark::State& state) { WholeRun(state, 22, 1); }
+// The plain rows that the vector rows stand beside, for the crossover radius.
+void BM_WindowMedianPlain(benchmark::State& state) { WholeRun(state, 24, 0, false); }
+void BM_WindowMaximumPlain(benchmark::State& state) { WholeRun(state, 6, 0, false); }
 
 void BM_ToneTableInvert(benchmark::State& state) {
     Buffers& b = Shared();
@@ -115,6 +122,17 @@ void BM_ToneTableInvert(benchmark::State& state) {
     for (auto _ : state) {
         ApplyToneTable(b.Inner(), kSide, kSide, b.result.data(), b.stride, dstStride, kChannels,
                        0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr);
+        benchmark::ClobberMemory();
+    }
+    SetRate(state);
+}
+
+void BM_ToneTableGamma(benchmark::State& state) {
+    Buffers& b = Shared();
+    const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
+    for (auto _ : state) {
+        ApplyToneTable(b.Inner(), kSide, kSide, b.result.data(), b.stride, dstStride, kChannels,
+                       180, 0, 0, 0, 0, 0, 0, 226, nullptr, nullptr);
         benchmark::ClobberMemory();
     }
     SetRate(state);
@@ -150,11 +168,17 @@ void BM_MemcpyBaseline(benchmark::State& state) {
 BENCHMARK(BM_Convolution3x3Default)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convolution3x3Binomial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MedianRow3x3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowMedian)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowMaximum)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowMinimum)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowMean)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Relief3x3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMedian)->Arg(1)->Arg(2)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMedianPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMaximum)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(17)->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMaximumPlain)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMinimum)->Arg(1)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMean)->Arg(1)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToneTableInvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToneTableGamma)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToneTableBrightnessPerRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellMosaic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellTwirl)->Unit(benchmark::kMillisecond);

@@ -48,7 +48,7 @@ void BM_GaussianBlur(benchmark::State& state) {
     }
     Report(state);
 }
-BENCHMARK(BM_GaussianBlur)->Arg(2)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussianBlur)->Arg(2)->Arg(4)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void BM_DirectionalSmear(benchmark::State& state) {
     Image& img = TestImage();

@@ -5,37 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "filters/editor_blocks.h"
+
 namespace tessera {
 
-struct RotateParams {
-    int32_t filterId;  // 275
-    int32_t commandKind;  // 13
-    int32_t angleX;  // degrees, -70..70
-    int32_t angleY;
-    int32_t multiChannel;
-    int32_t fitToFrame;
-};
-static_assert(sizeof(RotateParams) == 24);
 
-struct CornerDistortParams {
-    int32_t filterId;  // 274
-    int32_t commandKind;  // 14
-    int32_t multiChannel;
-    int32_t reserved[2];
-    int32_t fitToFrame;
-    int32_t editorOpened;
-    // Top-left, top-right, bottom-right, bottom-left; percent of the image, y downward.
-    float cornerPosX[4];
-    float cornerPosY[4];
-    int32_t dragMode;  // 16 or 8
-    int32_t editorSize;  // pixels of the longer image side inside the corner editor
-};
-static_assert(sizeof(CornerDistortParams) == 68);
-static_assert(offsetof(CornerDistortParams, fitToFrame) == 20);
-static_assert(offsetof(CornerDistortParams, cornerPosX) == 28);
-static_assert(offsetof(CornerDistortParams, cornerPosY) == 44);
-static_assert(offsetof(CornerDistortParams, dragMode) == 60);
-static_assert(offsetof(CornerDistortParams, editorSize) == 64);
 
 constexpr int32_t kKindRotateBlock = 13;
 constexpr int32_t kKindCornerBlock = 14;

@@ -1,5 +1,7 @@
 #include "editors/curves/curve_graph_paint.h"
 
+#include <initializer_list>
+
 #include "platform/gfx/gdi.h"
 #include "platform/ui/window.h"
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,6 @@ void MapPresetFolders(MapEditor editor, const char* shippedFolder, MapFolders* f
         AppendPath(folders->user, plat::kMaxFilePath, LoadText(FolderText(editor))) == 0) {
         folders->user[0] = '\0';
     }
-    // The same folder named twice is listed once.
-    if (std::strcmp(folders->user, folders->shipped) == 0) folders->user[0] = '\0';
 }
 
 MapPresetList* ListMapPresets(MapEditor editor, const MapFolders& folders) {
@@ -77,7 +76,9 @@ MapPresetList* ListMapPresets(MapEditor editor, const MapFolders& folders) {
     std::strncpy(pattern, LoadText(PatternText(editor)), sizeof pattern - 1);
     // The on-disk names of the listed presets, for a user file to take a shipped one's place.
     std::vector<std::string> listedNames;
-    for (const char* folder : {folders.shipped, folders.user}) {
+    // The same folder named twice is listed once.
+    const bool one = std::strcmp(folders.user, folders.shipped) == 0;
+    for (const char* folder : {folders.shipped, one ? "" : folders.user}) {
         for (const std::string& name : FolderFiles(folder, pattern)) {
             char path[plat::kMaxFilePath];
             CopyPath(path, folder);

@@ -14,6 +14,7 @@
 #include "editors/flare/lens_flare.h"
 #include "editors/rotate/host_block.h"
 #include "platform/random.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -224,7 +225,7 @@ int32_t RenderFlareElement(const FlareTarget& pass, FlarePoint centre, const Len
             if (percent != lastPercent) {
                 lastPercent = percent;
                 pass.progress(percent, 100);
-                if (pass.abort != nullptr && (pass.abort() & 0xFF) != 0) return 0;
+                if (AbortRequested(pass.abort)) return 0;
             }
         }
     }
@@ -278,7 +279,7 @@ int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src,
     for (int32_t r = 0; r < height; ++r) {
         std::memcpy(target.dst + r * target.stride, src + r * srcStride, rowBytes);
     }
-    if (target.progress != nullptr) target.progress(0, 100);
+    ReportProgress(target.progress, 0, 100);
     const LensType& type = LensTypeTable(p.lensType);
     for (int32_t i = 0; i < type.elementCount; ++i) {
         const LensFlareElement& e = type.elements[i];

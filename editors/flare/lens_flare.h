@@ -7,6 +7,8 @@
 
 #include "tessera/host_api.h"
 
+#include "filters/editor_blocks.h"
+
 namespace tessera {
 
 struct FilterInstance;
@@ -14,27 +16,6 @@ struct FilterInstance;
 constexpr int32_t kKindLensFlareBlock = 11;
 constexpr int32_t kLensTypeCount = 3;
 
-struct LensFlareParams {
-    int32_t filterId;  // 266
-    int32_t commandKind;  // 11
-    double previewScale;  // image pixels per preview control pixel
-    int32_t centerX;  // pixels, y growing downward
-    int32_t centerY;
-    double centerFracX;  // fractions of the image width and height
-    double centerFracY;
-    int32_t reserved;
-    int32_t centerUnset;  // 1: the centre stands in the middle of the image
-    int32_t brightness;  // 1..200
-    int32_t lensType;  // 0..2
-    int32_t flareOriginX;
-    int32_t flareOriginY;
-};
-static_assert(sizeof(LensFlareParams) == 64);
-static_assert(offsetof(LensFlareParams, centerX) == 16);
-static_assert(offsetof(LensFlareParams, centerFracX) == 24);
-static_assert(offsetof(LensFlareParams, centerUnset) == 44);
-static_assert(offsetof(LensFlareParams, lensType) == 52);
-static_assert(offsetof(LensFlareParams, flareOriginY) == 60);
 
 enum FlareShape : int32_t {
     kFlareDisc = 0,  // fades from the centre

@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "editors/editors_api.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 
@@ -22,7 +23,7 @@ int32_t SetupHistogramBands(HostFilterRecord* record, FilterInstance* instance) 
                                                                     : t.bottom;
     record->sourceRect = HostRect{t.top, t.left, static_cast<int16_t>(bottom), t.right};
     record->resultRect = HostRect{0, 0, 0, 0};
-    if (record->progressReport != nullptr) record->progressReport(-1, 1);
+    ReportProgress(record->progressReport, -1, 1);
     return 0;
 }
 

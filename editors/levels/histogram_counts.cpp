@@ -7,7 +7,8 @@
 #include "editors/levels/levels_params.h"
 #include "effects/effects_api.h"
 #include "platform/memory.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -88,7 +89,7 @@ int32_t AccumulateHistogramBand(HostFilterRecord* record, FilterInstance* instan
                 if (percent != instance->lastPercent) {
                     instance->lastPercent = percent;
                     record->progressReport(percent, 100);
-                    if (record->abortCheck != nullptr && (record->abortCheck() & 0xFF) != 0) {
+                    if (AbortRequested(record->abortCheck)) {
                         FreeMemory(converted);
                         return 1;
                     }
@@ -148,7 +149,7 @@ void SelectHistogram(HostFilterRecord* record, FilterInstance* instance) {
         if (counts[i] != 0 && h <= 10) h = 10;
         heights[i] = h;
     }
-    if (record->progressReport != nullptr) record->progressReport(-3, 1);
+    ReportProgress(record->progressReport, -3, 1);
 }
 
 }  // namespace tessera

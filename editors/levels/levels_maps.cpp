@@ -7,7 +7,8 @@
 #include "editors/levels/levels_params.h"
 #include "effects/effects_api.h"
 #include "platform/memory.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -129,7 +130,7 @@ int32_t ApplyLevelsMaps(const uint8_t* src, int32_t width, int32_t height, uint8
         // result area as it was.
         if (converted == nullptr) return -1;
     }
-    int32_t lastPercent = -1;
+    RowProgress rowProgress{progress, abort, height, -1};
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = src + y * srcStride;
         uint8_t* out = dst + y * dstStride;
@@ -152,16 +153,9 @@ int32_t ApplyLevelsMaps(const uint8_t* src, int32_t width, int32_t height, uint8
             const int64_t bytes = int64_t{width} * channelCount;
             for (int64_t k = 0; k < bytes; ++k) out[k] = maps[in[k]];
         }
-        if (progress != nullptr) {
-            const auto percent = static_cast<int32_t>(int64_t{y + 1} * 100 / height);
-            if (percent > lastPercent) {
-                lastPercent = percent;
-                progress(percent, 100);
-            }
-            if (abort != nullptr && (abort() & 0xFF) != 0) {
-                FreeMemory(converted);
-                return kLevelsAborted;
-            }
+        if (rowProgress.RowDone(y)) {
+            FreeMemory(converted);
+            return kLevelsAborted;
         }
     }
     FreeMemory(converted);

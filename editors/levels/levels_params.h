@@ -7,25 +7,10 @@
 
 #include "tessera/host_api.h"
 
+#include "filters/editor_blocks.h"
+
 namespace tessera {
 
-struct LevelsParams {
-    int32_t filterId;     // +0  257 or 258
-    int32_t commandKind;  // +4  6
-    int32_t channel;      // +8  257: 0 luminance (all three channels), 1..3 one channel
-    int32_t reserved;     // +12 1 after the defaults, not read here
-    int32_t black;        // +16
-    int32_t mid;          // +20
-    int32_t white;        // +24
-    int32_t autoBlack;    // +28 257: first occupied level of the selected histogram
-    int32_t autoMid;      // +32 257: mean of the first and last occupied level
-    int32_t autoWhite;    // +36 257: last occupied level
-    int32_t option;       // +40 257 equalize; 258 levels from mid on become white
-    int32_t padding;      // +44
-};
-static_assert(sizeof(LevelsParams) == 48);
-static_assert(offsetof(LevelsParams, channel) == 8 && offsetof(LevelsParams, black) == 16);
-static_assert(offsetof(LevelsParams, autoBlack) == 28 && offsetof(LevelsParams, option) == 40);
 
 // The five tables of 256 counts kept by the run's instance: bytes 2, 1 and 0 of each pixel,
 // the luminance, and the display heights (0..1023) of the selected table.

@@ -8,63 +8,15 @@
 #include "imaging/color_value.h"
 #include "tessera/host_api.h"
 
+#include "filters/editor_blocks.h"
+
 namespace tessera {
 
 struct FilterInstance;
 
 constexpr int32_t kKindLightingBlock = 10;
-constexpr int32_t kMaxLights = 10;
-constexpr int32_t kAmbientHeight = -1;
 
-struct LightSource {
-    char name[40];  // the preset the light came from
-    int32_t posX;  // pixels, y growing downward
-    int32_t posY;
-    double fracX;  // fractions of the image width and height
-    double fracY;
-    int32_t height;  // pixels above the image, 1..200; -1 ambient
-    ColorValue color;  // channel bytes blue, green, red
-    int32_t spotDirection;  // degrees 0..359, 0 toward the top of the image, clockwise
-    int32_t spotElevation;  // degrees 0..90 below the horizontal, seen from the light
-    int32_t intensity;  // 1..200
-    int32_t coneAngle;  // 1..180
-    int32_t lightAmount;  // 1..200
-    int32_t reserved;
-};
-static_assert(sizeof(LightSource) == 104);
-static_assert(offsetof(LightSource, fracX) == 48);
-static_assert(offsetof(LightSource, height) == 64);
-static_assert(offsetof(LightSource, color) == 68);
-static_assert(offsetof(LightSource, spotDirection) == 80);
-static_assert(offsetof(LightSource, lightAmount) == 96);
 
-struct LightSet {
-    int32_t filterId;  // 265
-    int32_t commandKind;  // 10
-    int32_t dragHandle;  // 0 position, 1 direction
-    int32_t lightCount;  // 1..10
-    int32_t viewOriginY;
-    int32_t viewOriginX;
-    int32_t rangeMinX;
-    int32_t rangeMinY;
-    int32_t rangeMaxX;
-    int32_t rangeMaxY;
-    int32_t viewImageWidth;
-    int32_t viewImageHeight;
-    double pixelScale;
-    LightSource lights[kMaxLights];
-    // The light being edited, as an index into lights: an address would not survive the host
-    // moving or storing the block.
-    int32_t currentLight;
-    int32_t newSetPending;  // 1: no set has been built for this block yet
-    int32_t lightMarkersShown;
-    int32_t reserved;
-};
-static_assert(sizeof(LightSet) == 1112);
-static_assert(offsetof(LightSet, pixelScale) == 48);
-static_assert(offsetof(LightSet, lights) == 56);
-static_assert(offsetof(LightSet, currentLight) == 1096);
-static_assert(offsetof(LightSet, newSetPending) == 1100);
 
 // The buffers of one render: rows top to bottom (a bottom-up image passes its last row and a
 // negative stride), 1, 3 or 4 bytes per pixel, four-channel pixels stored inverted.

@@ -14,6 +14,7 @@
 #include "editors/editors_api.h"
 #include "editors/lighting/light_set.h"
 #include "editors/rotate/host_block.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -92,7 +93,7 @@ struct LightProgress {
         if (percent == last) return true;
         last = percent;
         pass->progress(percent, 100);
-        return pass->abort == nullptr || (pass->abort() & 0xFF) == 0;
+        return !AbortRequested(pass->abort);
     }
 };
 
@@ -278,7 +279,7 @@ int32_t RenderLightSet(const LightSet* block, const LightingBuffers& buffers) {
                          buffers.srcStride, buffers.dstStride, layout, buffers.progress,
                          buffers.abort};
     ClearRows(pass);
-    if (pass.progress != nullptr) pass.progress(0, 100);
+    ReportProgress(pass.progress, 0, 100);
     const int32_t count = std::clamp(set.lightCount, 1, kMaxLights);
     for (int32_t i = 0; i < count; ++i) {
         if (RenderOneLight(Sanitised(set.lights[i]), pass, i, count) == 0) return 1;

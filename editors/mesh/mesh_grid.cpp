@@ -5,7 +5,7 @@
 
 #include "editors/mesh/mesh_params.h"
 #include "editors/rotate/host_block.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

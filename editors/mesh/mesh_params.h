@@ -7,37 +7,16 @@
 
 #include "tessera/host_api.h"
 
+#include "filters/editor_blocks.h"
+
 namespace tessera {
 
 struct FilterInstance;
 
-constexpr int32_t kMeshGridPitch = 11;
-constexpr int32_t kMeshGridNodes = kMeshGridPitch * kMeshGridPitch;
 constexpr int32_t kMeshGridMin = 5;
 constexpr int32_t kMeshGridMax = 11;
 constexpr int32_t kKindMeshBlock = 9;
 
-struct MeshWarpParams {
-    int32_t filterId;  // 273
-    int32_t commandKind;  // 9
-    int32_t multiChannel;
-    int32_t gridColumns;  // points per row, 5..11
-    int32_t gridRows;  // points per column, 5..11
-    // Destination grid, row-major with 11 entries per row: fractions of the image between
-    // runs, image pixels while the dialog runs.
-    float gridX[kMeshGridNodes];
-    float gridY[kMeshGridNodes];
-    int32_t reserved;
-    double toPreviewX;  // preview pixels per image pixel
-    double toPreviewY;
-    double toImageX;  // image pixels per preview pixel
-    double toImageY;
-};
-static_assert(sizeof(MeshWarpParams) == 1024);
-static_assert(offsetof(MeshWarpParams, gridX) == 20);
-static_assert(offsetof(MeshWarpParams, gridY) == 504);
-static_assert(offsetof(MeshWarpParams, toPreviewX) == 992);
-static_assert(offsetof(MeshWarpParams, toImageY) == 1016);
 
 // The grid size in use: the stored size held to 5..11.
 int32_t MeshGridColumns(const MeshWarpParams* p);

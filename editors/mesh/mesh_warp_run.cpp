@@ -12,7 +12,7 @@
 #include "editors/rotate/host_block.h"
 #include "effects/kernels/mesh_warp.h"
 #include "platform/memory.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {
@@ -33,16 +33,6 @@ struct GridSet {
 void CopyRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrdiff_t dstStride,
               int32_t rows, size_t rowBytes) {
     for (int32_t y = 0; y < rows; ++y) std::memcpy(dst + y * dstStride, src + y * srcStride, rowBytes);
-}
-
-PlaneSet PlanesOf(uint8_t* buffer, int32_t channels) {
-    PlaneSet planes{};
-    if (channels == 1) {
-        planes.channel[0] = buffer;
-    } else {
-        for (int32_t c = 0; c < channels; ++c) planes.channel[c] = buffer + c;
-    }
-    return planes;
 }
 
 bool AllZero(const float* grid, int32_t columns, int32_t rows) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "editors/rotation_view.h"
+#include "filters/rotation_view.h"
 
 namespace tessera {
 

@@ -12,7 +12,7 @@
 #include "editors/rotate/host_block.h"
 #include "editors/rotate/rotation_math.h"
 #include "effects/kernels/quad_warp.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {
@@ -66,16 +66,6 @@ bool IsOwnRectangle(const float* quadX, const float* quadY, int32_t width, int32
         }
     }
     return true;
-}
-
-PlaneSet PlanesOf(uint8_t* buffer, int32_t channels) {
-    PlaneSet planes{};
-    if (channels == 1) {
-        planes.channel[0] = buffer;
-    } else {
-        for (int32_t c = 0; c < channels; ++c) planes.channel[c] = buffer + c;
-    }
-    return planes;
 }
 
 }  // namespace

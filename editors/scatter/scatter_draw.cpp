@@ -11,9 +11,15 @@ namespace {
 constexpr double kFullTurn = 6.283185307179586;
 constexpr float kFlatEdge = 1e-4f;
 
-int32_t RowOf(double y) { return static_cast<int32_t>(std::floor(y)); }
-int32_t NextCorner(int32_t k) { return (k + 1) & 3; }
-int32_t PreviousCorner(int32_t k) { return (k + 3) & 3; }
+int32_t RowOf(double y) {
+    return static_cast<int32_t>(std::floor(y));
+}
+int32_t NextCorner(int32_t k) {
+    return (k + 1) & 3;
+}
+int32_t PreviousCorner(int32_t k) {
+    return (k + 3) & 3;
+}
 
 int32_t BytesPerPixel(int32_t pixelFormat) {
     return pixelFormat == kScatterGrey ? 1 : (pixelFormat == kScatterQuad ? 4 : 3);
@@ -53,8 +59,12 @@ void WalkEdge(ItemQuad* q, int32_t r, bool leftSide) {
     float& x = leftSide ? q->leftX : q->rightX;
     float& prevX = leftSide ? q->leftPrevX : q->rightPrevX;
     float& slope = leftSide ? q->leftSlope : q->rightSlope;
-    const auto step = [leftSide](int32_t k) { return leftSide ? PreviousCorner(k) : NextCorner(k); };
-    const auto wider = [leftSide](float a, float b) { return leftSide ? std::min(a, b) : std::max(a, b); };
+    const auto step = [leftSide](int32_t k) {
+        return leftSide ? PreviousCorner(k) : NextCorner(k);
+    };
+    const auto wider = [leftSide](float a, float b) {
+        return leftSide ? std::min(a, b) : std::max(a, b);
+    };
 
     int32_t k = walker;
     if (RowOf(q->cornerY[k]) != r) {
@@ -169,8 +179,10 @@ void SetUpItemQuad(ItemQuad* quad, const ScatterItem& item, const ScatterDrawing
     const double dx = 0.5 - item.x;
     const double dy = quad->row + 0.5 - item.y;
     constexpr double kOne = 65536.0;
-    quad->rowU = static_cast<int64_t>(std::floor(((dx * c + dy * n) / s + drawing.halfWidth) * kOne));
-    quad->rowV = static_cast<int64_t>(std::floor(((dy * c - dx * n) / s + drawing.halfHeight) * kOne));
+    quad->rowU =
+        static_cast<int64_t>(std::floor(((dx * c + dy * n) / s + drawing.halfWidth) * kOne));
+    quad->rowV =
+        static_cast<int64_t>(std::floor(((dy * c - dx * n) / s + drawing.halfHeight) * kOne));
     quad->uPerColumn = static_cast<int64_t>(c / s * kOne);
     quad->uPerRow = static_cast<int64_t>(n / s * kOne);
     quad->vPerColumn = static_cast<int64_t>(-n / s * kOne);
@@ -242,7 +254,9 @@ void SampleRowColour(const uint8_t* row, int32_t x, int32_t pixelFormat, uint8_t
     const int32_t bytes = BytesPerPixel(pixelFormat);
     const uint8_t* p = row + static_cast<ptrdiff_t>(x) * bytes;
     switch (pixelFormat) {
-        case kScatterGrey: bgr[0] = bgr[1] = bgr[2] = p[0]; break;
+        case kScatterGrey:
+            bgr[0] = bgr[1] = bgr[2] = p[0];
+            break;
         case kScatterQuad: {
             const int32_t light = 255 - p[3];
             bgr[2] = static_cast<uint8_t>(((255 - p[0]) * light + 127) / 255);
@@ -262,7 +276,9 @@ void FillRowColour(uint8_t* row, int32_t width, int32_t pixelFormat, const uint8
     uint8_t pixel[4];
     int32_t bytes = BytesPerPixel(pixelFormat);
     switch (pixelFormat) {
-        case kScatterGrey: pixel[0] = GrayFromBgr(bgr[0], bgr[1], bgr[2]); break;
+        case kScatterGrey:
+            pixel[0] = GrayFromBgr(bgr[0], bgr[1], bgr[2]);
+            break;
         case kScatterQuad:
             pixel[0] = static_cast<uint8_t>(255 - bgr[2]);
             pixel[1] = static_cast<uint8_t>(255 - bgr[1]);
@@ -319,12 +335,36 @@ void HsvToRgb(double hue, double saturation, double value, uint8_t bgr[3]) {
         const double q = value * (1.0 - saturation * f);
         const double t = value * (1.0 - saturation * (1.0 - f));
         switch (sector) {
-            case 0: r = value; g = t; b = p; break;
-            case 1: r = q; g = value; b = p; break;
-            case 2: r = p; g = value; b = t; break;
-            case 3: r = p; g = q; b = value; break;
-            case 4: r = t; g = p; b = value; break;
-            default: r = value; g = p; b = q; break;
+            case 0:
+                r = value;
+                g = t;
+                b = p;
+                break;
+            case 1:
+                r = q;
+                g = value;
+                b = p;
+                break;
+            case 2:
+                r = p;
+                g = value;
+                b = t;
+                break;
+            case 3:
+                r = p;
+                g = q;
+                b = value;
+                break;
+            case 4:
+                r = t;
+                g = p;
+                b = value;
+                break;
+            default:
+                r = value;
+                g = p;
+                b = q;
+                break;
         }
     }
     bgr[2] = Clamp255(r);

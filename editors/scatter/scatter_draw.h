@@ -19,8 +19,8 @@ struct ItemQuad;
 
 // One copy of the shape.
 struct ScatterItem {
-    int16_t x;  // centre column, pixels from the target's left
-    int16_t y;  // centre row, pixels from the target's top
+    int16_t x;                 // centre column, pixels from the target's left
+    int16_t y;                 // centre row, pixels from the target's top
     uint8_t blue, green, red;  // colour
     uint8_t opacity;           // 0..255
     uint8_t size;              // scale = size / 255 of the shape's own size
@@ -63,8 +63,7 @@ void ItemCorners(const ScatterItem& item, const ScatterDrawing& drawing, double 
                  double cornerY[4]);
 // Sets item->left and item->top from its corners; 0 when the copy misses the work rectangle
 // (0, 0) .. (width, height), else 1.
-int32_t ItemBounds(ScatterItem* item, const ScatterDrawing& drawing, int32_t width,
-                   int32_t height);
+int32_t ItemBounds(ScatterItem* item, const ScatterDrawing& drawing, int32_t width, int32_t height);
 // Prepares the edge walk of a copy.
 void SetUpItemQuad(ItemQuad* quad, const ScatterItem& item, const ScatterDrawing& drawing);
 // One image row of a copy: paints the row's span into row when the row is at or below the

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "editors/editors_api.h"
 #include "editors/scatter/scatter_shape.h"
+#include "platform/files/files.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "platform/ui/common_dialogs.h"
 #include "ui/dialog_frame.h"
 
 namespace tessera {
@@ -16,6 +19,8 @@ namespace {
 
 constexpr int32_t kRunFailed = -1;
 constexpr int32_t kRunMemoryFull = -108;
+// The run's shape file cannot be read (the host's "file not found").
+constexpr int32_t kRunShapeUnreadable = -43;
 constexpr double kLargestRandom = 32767.0;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 constexpr double kHalfTurn = 3.14159265358979323846;
@@ -44,20 +49,31 @@ struct ScatterRun {
 
 ScatterRun g_run{};
 
-double Fraction() { return NextRandom() / kLargestRandom; }
-double Centred() { return Fraction() * 2.0 - 1.0; }
+double Fraction() {
+    return NextRandom() / kLargestRandom;
+}
+double Centred() {
+    return Fraction() * 2.0 - 1.0;
+}
 
-int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
-double Percent(int32_t v) { return ClampInt(v, 0, 100) / 100.0; }
+int32_t ClampInt(int32_t v, int32_t lo, int32_t hi) {
+    return std::clamp(v, lo, hi);
+}
+double Percent(int32_t v) {
+    return ClampInt(v, 0, 100) / 100.0;
+}
 double UnitOr(double v, double fallback) {
     return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : fallback;
 }
 
 int32_t PixelFormatOf(const HostFilterRecord* record) {
     switch (record->channelCount) {
-        case 1: return kScatterGrey;
-        case 4: return kScatterQuad;
-        default: return kScatterBgr;
+        case 1:
+            return kScatterGrey;
+        case 4:
+            return kScatterQuad;
+        default:
+            return kScatterBgr;
     }
 }
 
@@ -80,9 +96,9 @@ void ReportScatterProgress(int32_t phase, int32_t position, int32_t count) {
     }
     const int32_t lo = kProgressBounds[phase];
     const int32_t hi = kProgressBounds[phase + 1];
-    const int32_t done = count > 0 ? lo + static_cast<int32_t>(static_cast<int64_t>(position) *
-                                                                (hi - lo) / count)
-                                   : lo;
+    const int32_t done =
+        count > 0 ? lo + static_cast<int32_t>(static_cast<int64_t>(position) * (hi - lo) / count)
+                  : lo;
     record->progressReport(std::clamp(done, lo, hi), total);
 }
 
@@ -148,18 +164,35 @@ bool BoxBefore(const ScatterItem& a, const ScatterItem& b) {
 bool SourceFraction(int32_t code, double fx, double fy, const uint8_t hsv[3],
                     const ScatterSettings& s, double* t) {
     switch (code) {
-        case kSourceFixed: *t = 0.0; return true;
-        case kSourceRandom: *t = Fraction(); return true;
+        case kSourceFixed:
+            *t = 0.0;
+            return true;
+        case kSourceRandom:
+            *t = Fraction();
+            return true;
         case kSourceDistance:
             *t = std::sqrt((fx - s.centerX) * (fx - s.centerX) +
-                           (fy - s.centerY) * (fy - s.centerY)) * 2.0;
+                           (fy - s.centerY) * (fy - s.centerY)) *
+                 2.0;
             return true;
-        case kSourceVertical: *t = fy; return true;
-        case kSourceHorizontal: *t = fx; return true;
-        case kSourceHue: *t = hsv[0] / 255.0; return true;
-        case kSourceSaturation: *t = hsv[1] / 255.0; return true;
-        case kSourceValue: *t = hsv[2] / 255.0; return true;
-        default: *t = 0.0; return false;
+        case kSourceVertical:
+            *t = fy;
+            return true;
+        case kSourceHorizontal:
+            *t = fx;
+            return true;
+        case kSourceHue:
+            *t = hsv[0] / 255.0;
+            return true;
+        case kSourceSaturation:
+            *t = hsv[1] / 255.0;
+            return true;
+        case kSourceValue:
+            *t = hsv[2] / 255.0;
+            return true;
+        default:
+            *t = 0.0;
+            return false;
     }
 }
 
@@ -181,7 +214,16 @@ int32_t InitialiseFirstPass(int32_t width, int32_t height) {
         IsColourCode(s.sizeCode) || IsColourCode(s.angleCode) || IsColourCode(s.opacityCode);
     g_run.coverage = static_cast<uint8_t*>(AllocMemory(width));
     if (g_run.coverage == nullptr) return kRunMemoryFull;
-    LoadRunShape(&g_run.shape, s.shapePath);
+    if (LoadRunShape(&g_run.shape, s.shapePath) != 0) {
+        // A run without its shape would paint nothing and look like success: it fails, and
+        // says which file and why.
+        const bool exists = plat::FileExists(s.shapePath);
+        const std::string text = std::string("The shape file ") + s.shapePath +
+                                 (exists ? " is not an 8-bit grey bitmap that can be read."
+                                         : " is missing or is not a regular file.");
+        plat::MessageBox(nullptr, text.c_str(), "Shape scatter", plat::MB_ICONEXCLAMATION);
+        return kRunShapeUnreadable;
+    }
     g_run.drawing.shape = &g_run.shape;
     SetShapeConstants(&g_run.drawing);
     g_run.drawing.imageWidth = width;
@@ -195,8 +237,7 @@ int32_t InitialiseFirstPass(int32_t width, int32_t height) {
 
 // One row of the first pass; the result is the distance to the next row that holds copy
 // centres, 0 when none is left, or a negative failure code.
-int32_t ScatterFirstPassBand(const uint8_t* sourceRow, int32_t row, int32_t width,
-                             int32_t height) {
+int32_t ScatterFirstPassBand(const uint8_t* sourceRow, int32_t row, int32_t width, int32_t height) {
     if (!g_run.firstPassReady) {
         const int32_t result = InitialiseFirstPass(width, height);
         if (result != 0) return result;
@@ -236,9 +277,8 @@ void InsertActiveItem(ScatterItem* item) {
 void ScatterSecondPassRow(const uint8_t* sourceRow, uint8_t* resultRow, int32_t row,
                           int32_t width) {
     const ScatterDrawing& drawing = g_run.drawing;
-    const int32_t bytes = drawing.pixelFormat == kScatterGrey
-                              ? 1
-                              : (drawing.pixelFormat == kScatterQuad ? 4 : 3);
+    const int32_t bytes =
+        drawing.pixelFormat == kScatterGrey ? 1 : (drawing.pixelFormat == kScatterQuad ? 4 : 3);
     // The row is built in the result area: the delivered source stays as the host gave it.
     if (g_run.settings.fillBackground) {
         FillRowColour(resultRow, width, drawing.pixelFormat, g_run.settings.backgroundColor);
@@ -254,7 +294,8 @@ void ScatterSecondPassRow(const uint8_t* sourceRow, uint8_t* resultRow, int32_t 
         if (quad == nullptr) continue;  // this copy is not drawn; the run goes on
         SetUpItemQuad(quad, *item, drawing);
         bool done = quad->row > quad->lastRow;
-        while (!done && quad->row < 0) done = StepItemQuad(quad, *item, drawing, nullptr, false) != 0;
+        while (!done && quad->row < 0)
+            done = StepItemQuad(quad, *item, drawing, nullptr, false) != 0;
         if (done) {
             FreeMemory(quad);
             continue;
@@ -398,10 +439,10 @@ void ComputeItemAttributes(ScatterItem* item, const uint8_t* sourceRow, int32_t 
     }
 
     double t = 0.0;
-    double size = SourceFraction(s.sizeCode, fx, fy, hsv, s, &t)
-                      ? (s.sizeCode == kSourceFixed ? s.sizeFrom
-                                                    : s.sizeFrom + (s.sizeTo - s.sizeFrom) * t)
-                      : 0.0;
+    double size =
+        SourceFraction(s.sizeCode, fx, fy, hsv, s, &t)
+            ? (s.sizeCode == kSourceFixed ? s.sizeFrom : s.sizeFrom + (s.sizeTo - s.sizeFrom) * t)
+            : 0.0;
     if (s.sizeRandom != 0.0) size += Centred() * s.sizeRandom;
     size = std::clamp(size, 0.0, 1.0);
 
@@ -423,8 +464,8 @@ void ComputeItemAttributes(ScatterItem* item, const uint8_t* sourceRow, int32_t 
     double dirY = 0.0;
     const bool angleValid = SourceFraction(s.angleCode, fx, fy, hsv, s, &t);
     if (angleValid) {
-        const double degrees = s.angleCode == kSourceFixed ? s.angleFrom
-                                                           : s.angleFrom + (s.angleTo - s.angleFrom) * t;
+        const double degrees =
+            s.angleCode == kSourceFixed ? s.angleFrom : s.angleFrom + (s.angleTo - s.angleFrom) * t;
         const double a = degrees * kDegrees;
         if (s.angleCode == kSourceDistance) {
             const double vx = fx - s.centerX;
@@ -448,7 +489,8 @@ void ComputeItemAttributes(ScatterItem* item, const uint8_t* sourceRow, int32_t 
 
     item->size = static_cast<uint8_t>(size * 255.0);
     item->opacity = static_cast<uint8_t>(opacity);
-    item->angle = static_cast<uint8_t>(std::clamp((turn + kHalfTurn) / (2.0 * kHalfTurn), 0.0, 1.0) * 255.0);
+    item->angle =
+        static_cast<uint8_t>(std::clamp((turn + kHalfTurn) / (2.0 * kHalfTurn), 0.0, 1.0) * 255.0);
 
     const double r1 = Centred();
     const double r2 = Centred();
@@ -465,7 +507,9 @@ void ComputeItemAttributes(ScatterItem* item, const uint8_t* sourceRow, int32_t 
     item->red = base[2];
 }
 
-void SetScatterRecord(HostFilterRecord* record) { g_run.record = record; }
+void SetScatterRecord(HostFilterRecord* record) {
+    g_run.record = record;
+}
 
 int32_t ScatterStart(HostFilterRecord* record, int32_t) {
     if (record == nullptr) return kRunFailed;
@@ -474,8 +518,8 @@ int32_t ScatterStart(HostFilterRecord* record, int32_t) {
     HostCallbackBlock block;
     QueryHostViewBlock(&block, record);
     const HostRect& target = record->targetRect;
-    record->sourceRect = HostRect{target.top, target.left, static_cast<int16_t>(target.top + 1),
-                                  target.right};
+    record->sourceRect =
+        HostRect{target.top, target.left, static_cast<int16_t>(target.top + 1), target.right};
     record->resultRect = record->sourceRect;
     const auto last = static_cast<int16_t>(std::max<int32_t>(record->channelCount, 1) - 1);
     record->sourceFirstChannel = record->resultFirstChannel = 0;

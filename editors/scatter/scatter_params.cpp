@@ -1,20 +1,30 @@
 #include "editors/scatter/scatter_params.h"
 
 #include "editors/editors_api.h"
+#include "editors/scatter/scatter_presets.h"
 
 namespace tessera {
 
 int32_t VariationSourceCode(int32_t storedId) {
     switch (storedId) {
-        case 1142: return kSourceFixed;
-        case 1143: return kSourceRandom;
-        case 1144: return kSourceDistance;
-        case 1145: return kSourceVertical;
-        case 1146: return kSourceHorizontal;
-        case 1147: return kSourceHue;
-        case 1148: return kSourceSaturation;
-        case 1149: return kSourceValue;
-        default: break;
+        case 1142:
+            return kSourceFixed;
+        case 1143:
+            return kSourceRandom;
+        case 1144:
+            return kSourceDistance;
+        case 1145:
+            return kSourceVertical;
+        case 1146:
+            return kSourceHorizontal;
+        case 1147:
+            return kSourceHue;
+        case 1148:
+            return kSourceSaturation;
+        case 1149:
+            return kSourceValue;
+        default:
+            break;
     }
     const int64_t code = static_cast<int64_t>(storedId) - kSourceIdFixed;
     if (code < 0 || code > 8 || code == 5) return -1;
@@ -62,7 +72,7 @@ int32_t FillScatterDefaults(ScatterParams* params) {
 }
 
 int32_t SetScatterDefaults(void* block) {
-    return FillScatterDefaults(static_cast<ScatterParams*>(block));
+    return SetScatterDefaultsFromProfile(static_cast<ScatterParams*>(block));
 }
 
 }  // namespace tessera

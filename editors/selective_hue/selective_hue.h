@@ -5,22 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "filters/editor_blocks.h"
+
 namespace tessera {
 
-struct SelectiveHueSaturationParams {
-    int32_t filterId;            // +0  235
-    int32_t commandKind;         // +4  8
-    int32_t hueShift;            // +8  degrees, -180..180
-    int32_t saturationShift;     // +12 percent, -100..100
-    int32_t lightnessShift;      // +16 percent, -100..100
-    int32_t colorRange;          // +20 percent, 1..100
-    int32_t selectedHue;         // +24 tenths of a degree, -1 grey
-    int32_t selectedSaturation;  // +28 0..1000
-    int32_t selectedLightness;   // +32 0..1000
-};
-static_assert(sizeof(SelectiveHueSaturationParams) == 36);
-static_assert(offsetof(SelectiveHueSaturationParams, colorRange) == 20);
-static_assert(offsetof(SelectiveHueSaturationParams, selectedHue) == 24);
 
 struct SelectedColour {
     int32_t hue;         // tenths of a degree, -1 grey

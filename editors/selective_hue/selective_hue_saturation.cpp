@@ -15,6 +15,7 @@
 #include "effects/effects_api.h"
 #include "effects/kernels/hsl_colour.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -110,7 +111,7 @@ int32_t ApplySelectiveHueSaturation(const uint8_t* src, int32_t width, int32_t h
         converted = static_cast<uint8_t*>(AllocMemoryLarge(int64_t{3} * width));
         if (converted == nullptr) return -1;
     }
-    int32_t lastPercent = 0;
+    RowProgress rowProgress{progress, abort, height, 0};
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = src + y * srcStride;
         uint8_t* out = dst + y * dstStride;
@@ -177,16 +178,9 @@ int32_t ApplySelectiveHueSaturation(const uint8_t* src, int32_t width, int32_t h
                 }
             }
         }
-        if (progress != nullptr) {
-            const auto percent = static_cast<int32_t>(int64_t{y + 1} * 100 / height);
-            if (percent > lastPercent) {
-                lastPercent = percent;
-                progress(percent, 100);
-            }
-            if (abort != nullptr && (abort() & 0xFF) != 0) {
-                FreeMemory(converted);
-                return -99;
-            }
+        if (rowProgress.RowDone(y)) {
+            FreeMemory(converted);
+            return -99;
         }
     }
     FreeMemory(converted);

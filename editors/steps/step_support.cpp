@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "effects/effects_api.h"
+#include "filters/run_support.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -26,24 +28,6 @@ int32_t AsStepResult(int32_t engineResult) {
     // The window kernels answer an abort with -99, sometimes as its unsigned byte.
     if (engineResult == kKernelAborted || engineResult == 157) return kStepAborted;
     return kStepFailed;
-}
-
-struct Colours {
-    std::array<uint8_t, 4> foreground{};
-    std::array<uint8_t, 4> background{};
-};
-
-// The host's colours as the engines take them: inverted for four-channel hosts.
-Colours EngineColours(const HostFilterRecord* record) {
-    Colours c;
-    if (record == nullptr) return c;
-    std::copy_n(record->foregroundColor, 4, c.foreground.begin());
-    std::copy_n(record->backgroundColor, 4, c.background.begin());
-    if (record->hostImageMode == kHostModeFourChannel) {
-        for (uint8_t& b : c.foreground) b = static_cast<uint8_t>(255 - b);
-        for (uint8_t& b : c.background) b = static_cast<uint8_t>(255 - b);
-    }
-    return c;
 }
 
 uint8_t RowFlags(int32_t row, int32_t height) {
@@ -102,7 +86,7 @@ bool MakeStepPair(RasterImage* destination, RasterImage* source, StepPair* pair)
 }
 
 bool StepAbortRequested(const StepProgress& p) {
-    return p.abort != nullptr && (p.abort() & 0xFF) != 0;
+    return AbortRequested(p.abort);
 }
 
 void ReportStepProgress(const StepProgress& p, int32_t done, int32_t total) {
@@ -126,7 +110,7 @@ HostProgressProc ScopedProgressRelay::proc() const {
 int32_t RunEffectStep(const StepPair& pair, const EffectStep& step,
                       const HostFilterRecord* record, const StepProgress& progress) {
     const StepView& d = pair.destination;
-    const Colours colours = EngineColours(record);
+    const EngineColours colours = EngineColoursOf(record);
     EffectInstance* effect = CreateEffectInstance(
         step.type, colours.foreground.data(), colours.background.data(), d.bytesPerPixel,
         d.width, d.height, step.p1, step.p2, step.p3, step.p4, step.p5, step.option, 0,

@@ -34,6 +34,13 @@ constexpr int32_t kStepDone = 0;
 constexpr int32_t kStepAborted = 1;
 constexpr int32_t kStepFailed = -1;
 
+// The amounts of a step, as the step-sequence dialogs' sliders give them (0 to 100). A stored
+// step may hold any value; the runners bound it before any arithmetic.
+constexpr int32_t kMaxStepAmount = 100;
+constexpr int32_t BoundedStepAmount(int32_t amount) {
+    return amount < 0 ? 0 : amount > kMaxStepAmount ? kMaxStepAmount : amount;
+}
+
 // Bytes per pixel of the modes a step accepts: 24-bit 3, 32-bit 4, grey 1, any other 0.
 int32_t StepPixelMode(const RasterImage* image);
 

@@ -3,12 +3,13 @@
 
 #include "effects/effect_instance.h"
 #include "platform/random.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 
 bool CellRowDone(const CellBand& band, int32_t imageRow) {
     if (imageRow % 2 != 0) return false;
-    if (band.progress != nullptr) band.progress(imageRow + 1, band.imageHeight);
+    ReportProgress(band.progress, imageRow + 1, band.imageHeight);
     return AbortRequested(band.abort);
 }
 

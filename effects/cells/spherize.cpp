@@ -11,10 +11,10 @@ namespace tessera {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPercent = 0.01;         // K1, K3: an amount in percent as a fraction
-constexpr double kTableSteps = 100.0;     // K2: r2 in 0 .. 1 onto the table index 0 .. 99
-constexpr double kQuarterTurn = kPi / 2;  // K4: sin(n K4) maps -1 .. 1 onto itself
-constexpr double kAsinScale = 2.0 / kPi;  // K5: asin(n) K5 maps -1 .. 1 onto itself
+constexpr double kPercent = 0.01;         // an amount in percent as a fraction
+constexpr double kTableSteps = 100.0;     // r2 in 0 .. 1 onto the table index 0 .. 99
+constexpr double kQuarterTurn = kPi / 2;  // sin(n x kQuarterTurn) maps -1 .. 1 onto itself
+constexpr double kAsinScale = 2.0 / kPi;  // asin(n) x kAsinScale maps -1 .. 1 onto itself
 
 // Radius scale of the source position at squared radius k / 100: above 1 for the pinch
 // (negative amounts), below 1 for the bulge.

@@ -14,11 +14,11 @@ namespace tessera {
 namespace {
 
 constexpr float kDirectionScale = 32767.0f;          // S
-constexpr float kDirectionInverse = 1.0f / 32767.0f;  // K4
-constexpr float kPictureScale = 255.0f;               // K2
-constexpr float kGainFactor = 0.01f;                  // K3: percent to multiplier
-constexpr float kRangeLimit = 255.0f;                 // K5
-constexpr float kRounding = 0.5f;                     // K7
+constexpr float kDirectionInverse = 1.0f / 32767.0f;  // a stored direction step onto -1 .. 1
+constexpr float kPictureScale = 255.0f;               // pixel bytes onto 0 .. 255 in the transform
+constexpr float kGainFactor = 0.01f;                  // percent to multiplier
+constexpr float kRangeLimit = 255.0f;                 // the largest byte a result takes
+constexpr float kRounding = 0.5f;                     // to the nearest byte
 constexpr int64_t kMaxElements = int64_t{1} << 28;
 // Columns are transformed this many at a time through a contiguous copy, so that the
 // transform does not stride through memory a whole row apart.

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "imaging/fast_rows.h"
 #include "effects/kernels/gaussian_blur.h"
+#include "effects/kernels/gaussian_fast_rows.h"
 #include "effects/kernels/kernel_rows.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -85,6 +88,18 @@ void BlurRowPass(int32_t width, const uint32_t* weights, int32_t r, const uint8_
     const ptrdiff_t last = static_cast<ptrdiff_t>(width - r) * N;  // exclusive
     const BlurDivider divider = MakeDivider(weightSum);
     ptrdiff_t b = first;
+    if (FastRowsOn()) {
+        const uint8_t* pairA[kMaxBlurRadius];
+        const uint8_t* pairB[kMaxBlurRadius];
+        uint16_t pairWeight[kMaxBlurRadius];
+        for (int32_t d = 1; d <= r; ++d) {
+            pairA[d - 1] = src - d * N;
+            pairB[d - 1] = src + d * N;
+            pairWeight[d - 1] = static_cast<uint16_t>(weights[r - d]);
+        }
+        const BlurTapRows taps{src, weights[r], pairA, pairB, pairWeight, r, nullptr, nullptr, 0};
+        b = BlurTapsFast(taps, first, last, divider.inverse, divider.divisor, out);
+    }
     for (; b + kChunk <= last; b += kChunk) {
         RowChunk(src + b, out + b, kChunk, weights, r, N, divider);
     }
@@ -154,6 +169,14 @@ void BlurColumnPass(int64_t rowBytes, const uint32_t* weights, int32_t r, uint8_
     const BlurDivider divider = MakeDivider(wsum);
     const auto n = static_cast<ptrdiff_t>(rowBytes);
     ptrdiff_t b = 0;
+    if (FastRowsOn()) {
+        const BlurTapRows fast{taps.centre,        static_cast<uint32_t>(taps.centreWeight),
+                               taps.pairA,         taps.pairB,
+                               taps.pairWeight,    taps.pairs,
+                               taps.single,        taps.singleWeight,
+                               taps.singles};
+        b = BlurTapsFast(fast, 0, n, divider.inverse, divider.divisor, dst);
+    }
     for (; b + kChunk <= n; b += kChunk) ColumnChunk(taps, b, kChunk, divider, dst + b);
     if (b < n) ColumnChunk(taps, b, n - b, divider, dst + b);
 }
@@ -317,26 +340,26 @@ int32_t GaussianBlurRows(const uint8_t* src, int32_t width, int32_t height, int3
                          int32_t pixelMode, int32_t radius, ProgressProc progress,
                          AbortProc abort) {
     if (src == nullptr || dst == nullptr || !ValidPixelMode(pixelMode)) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return -1;
     }
     // Rows are never read past the band nor written past the target.
     const int32_t rows = std::min(height, targetHeight);
     if (width <= 0 || rows <= 0) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return 0;
     }
     const int32_t r = EffectiveBlurRadius(width, rows, radius);
     GaussianBlurState* state =
         CreateGaussianBlurState(r, rows, int64_t{width} * pixelMode, pixelMode);
     if (state == nullptr) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return 1;
     }
     const int32_t rc = RunBlur(state, src, width, dst, srcStride, dstStride, progress, abort);
     if (rc == 0 && progress != nullptr) progress(100, 100);
     FreeGaussianBlurState(state);
-    if (progress != nullptr) progress(-3, 100);
+    ReportProgress(progress, -3, 100);
     return rc;
 }
 

@@ -8,6 +8,7 @@
 
 #include "effects/kernels/halftone.h"
 #include "effects/kernels/kernel_rows.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -87,7 +88,7 @@ struct ScreenWalk {
         if (++counter > unit) {
             counter = 0;
             percent = std::min(percent + 1, 100);
-            if (progress != nullptr) progress(percent, 100);
+            ReportProgress(progress, percent, 100);
             if (AbortByte(abort) != 0) return true;
         }
         return false;
@@ -212,7 +213,7 @@ int32_t HalftoneScreen(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride, pt
             }
         }
     }
-    if (progress != nullptr) progress(std::min(walk.percent + 1, 100), 100);
+    ReportProgress(progress, std::min(walk.percent + 1, 100), 100);
     return 0;
 }
 

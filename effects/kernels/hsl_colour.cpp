@@ -53,7 +53,7 @@ int HueChannel(int x, int m1, int m2) {
     } else {
         v = m1;
     }
-    // Values inside the documented ranges always land in 0..255; the limit only keeps a
+    // Values inside the fields' ranges always land in 0..255; the limit only keeps a
     // caller's out-of-range hue or saturation from producing a byte that wraps.
     return std::clamp(v * 255 / 1000, 0, 255);
 }

@@ -29,8 +29,8 @@ RasterImage* StretchMap(RasterImage* map, int32_t width, int32_t height) {
 
 int32_t DisplaceByImageMap(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
                            ptrdiff_t dstStride, int32_t width, int32_t height, int32_t pixelMode,
-                           int32_t stretchFlag, int32_t edgeMode, int32_t horizontalScale,
-                           int32_t verticalScale, RasterImage* map, ProgressProc progress,
+                           int32_t stretchFlag, int32_t horizontalScale, int32_t verticalScale,
+                           int32_t edgeMode, RasterImage* map, ProgressProc progress,
                            AbortProc abort) {
     if (map == nullptr || map->pixels == nullptr || map->width < 1 || map->height < 1) return -1;
     const int32_t bytesPerPixel = map->bitsPerPixel / 8;

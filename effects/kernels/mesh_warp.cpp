@@ -8,6 +8,7 @@
 #include "effects/kernels/kernel_rows.h"
 #include "effects/kernels/splines.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -46,7 +47,7 @@ struct MeshProgress {
         const auto percent = static_cast<int32_t>(std::min<int64_t>(numerator / divisor, 100));
         if (percent == last) return false;
         last = percent;
-        if (progress != nullptr) progress(percent, 100);
+        ReportProgress(progress, percent, 100);
         return AbortByte(abort) != 0;
     }
 };
@@ -170,7 +171,7 @@ int32_t SplineMeshWarp(const PlaneSet& source, const PlaneSet& destination, int3
         }
         if (steps.Report(100 * int64_t{H} + 100 * int64_t{x})) return kMeshAborted;
     }
-    if (progress != nullptr) progress(0, 100);
+    ReportProgress(progress, 0, 100);
     return 0;
 }
 

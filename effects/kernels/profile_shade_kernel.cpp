@@ -12,6 +12,7 @@
 
 #include "effects/kernels/kernel_rows.h"
 #include "effects/kernels/profile_shade.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 
@@ -157,7 +158,7 @@ int32_t ProfileShadeKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
     for (int32_t l = lineCount - 1; l >= 0; --l) {
         if ((l & 4) == 0) {
             if (AbortByte(abort) != 0) return kKernelAborted;
-            if (progress != nullptr) progress(lineCount - l, lineCount);
+            ReportProgress(progress, lineCount - l, lineCount);
         }
         for (int32_t p = lineLength - 1; p >= 0; --p) {
             const double e = RollDistance(g, p, l);

@@ -8,6 +8,7 @@
 
 #include "effects/kernels/kernel_rows.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -27,7 +28,7 @@ struct WarpProgress {
         const auto percent = static_cast<int32_t>(std::min<int64_t>(counter * 100 / total, 100));
         if (percent > last) {
             last = percent;
-            if (progress != nullptr) progress(percent, 100);
+            ReportProgress(progress, percent, 100);
             if (AbortByte(abort) != 0) return true;
         }
         return false;
@@ -128,7 +129,7 @@ int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns,
     }
     ProjectiveMatrix pm{};
     if (ProjectiveFromQuad(&pm, quadX, quadY, static_cast<float>(W), static_cast<float>(H)) != 0) {
-        if (progress != nullptr) progress(0, 100);
+        ReportProgress(progress, 0, 100);
         return -2;
     }
     const auto& m = pm.m;

@@ -7,6 +7,7 @@
 #include "effects/kernels/kernel_rows.h"
 #include "effects/kernels/random_dot_depth.h"
 #include "platform/random.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -63,7 +64,7 @@ int32_t RandomDotDepthKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStri
         if (y % 4 == 0) {
             const int32_t stop = AbortByte(abort);
             if (stop != 0) return stop;
-            if (progress != nullptr) progress(height - y, height);
+            ReportProgress(progress, height - y, height);
         }
     }
     if (option != 0 && int64_t{width} >= 3 * int64_t{l} && int64_t{height} >= 2 * int64_t{l}) {

@@ -87,6 +87,13 @@ void ResampleChannel(const int32_t* table, const uint8_t* src, uint8_t* out, int
 
 }  // namespace
 
+PlaneSet PlanesOf(uint8_t* buffer, int32_t channels) {
+    PlaneSet planes{};
+    const int32_t count = channels < 1 ? 0 : channels > 4 ? 4 : channels;
+    for (int32_t c = 0; c < count; ++c) planes.channel[c] = buffer + c;
+    return planes;
+}
+
 int32_t PlaneChannelCount(const PlaneSet& planes) {
     if (planes.channel[3] != nullptr) return 4;
     if (planes.channel[2] != nullptr) return 3;

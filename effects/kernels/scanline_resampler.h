@@ -14,6 +14,8 @@ struct PlaneSet {
 };
 
 int32_t PlaneChannelCount(const PlaneSet& planes);
+// The planes of an interleaved buffer of 1 to 4 channels: channel c starts at buffer + c.
+PlaneSet PlanesOf(uint8_t* buffer, int32_t channels);
 
 // positions[k] is the output coordinate, in output pixels, at which source pixel k begins.
 // Output pixels before the start take the fill colour (or the family's default when null);

@@ -5,6 +5,7 @@
 
 #include "effects/kernels/kernel_rows.h"
 #include "platform/memory.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -57,11 +58,11 @@ int32_t DirectionalSmear(const uint8_t* src, int32_t width, int32_t height, uint
                          int32_t strength, int32_t direction, ProgressProc progress,
                          AbortProc abort) {
     if (src == nullptr || dst == nullptr || pixelMode < 1 || pixelMode > 4) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return -1;
     }
     if (width <= 0 || height <= 0) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return 0;
     }
     const int32_t s = std::clamp(strength, 0, kMaxStrength);
@@ -77,7 +78,7 @@ int32_t DirectionalSmear(const uint8_t* src, int32_t width, int32_t height, uint
 
     auto* work = static_cast<uint8_t*>(AllocMemoryLarge(2 * rowBytes));
     if (work == nullptr) {
-        if (progress != nullptr) progress(-3, 100);
+        ReportProgress(progress, -3, 100);
         return 1;
     }
     uint8_t* cur = work;
@@ -112,7 +113,7 @@ int32_t DirectionalSmear(const uint8_t* src, int32_t width, int32_t height, uint
     }
     if (result == 0 && progress != nullptr) progress(100, 100);
     FreeMemoryBlock(work);
-    if (progress != nullptr) progress(-3, 100);
+    ReportProgress(progress, -3, 100);
     return result;
 }
 

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "imaging/color_value.h"
+#include "imaging/convert/grey_fast_rows.h"
 #include "imaging/convert/index_rows.h"
 #include "imaging/convert/row_progress.h"
+#include "imaging/fast_rows.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -83,11 +85,13 @@ void StoreRowBgr(RasterImage* image, int32_t x, int32_t y, int32_t width, const 
                 p[3] = 255;
             }
             return;
-        case kModeGray:
-            for (int32_t i = 0; i < width; ++i) {
+        case kModeGray: {
+            const int64_t done = FastRowsOn() ? GreyFromBgrFast(bgr, width, row + x) : 0;
+            for (auto i = static_cast<int32_t>(done); i < width; ++i) {
                 row[x + i] = GrayFromBgr(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]);
             }
             return;
+        }
         case kModeBit:
             for (int32_t i = 0; i < width; ++i) {
                 const uint8_t grey = GrayFromBgr(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]);
@@ -123,9 +127,20 @@ int32_t ConvertThroughBgr(PaintState* paintState, RasterImage* dst, int32_t dstX
     RowProgress progress{};
     RowProgressBegin(&progress, paintState, height);
     int32_t result = 1;
+    // 24-bit into grey reads the source row in place: its bytes are the blue, green, red row.
+    const bool direct = src->mode == kModeRgb && dst->mode == kModeGray && FastRowsOn();
     for (int32_t row = 0; row < height; ++row) {
-        LoadRowBgr(src, srcX, srcY + row, width, buffer);
-        StoreRowBgr(dst, dstX, dstY + row, width, buffer);
+        if (direct) {
+            const uint8_t* in = src->pixels + static_cast<ptrdiff_t>(srcY + row) * src->rowBytes +
+                                3 * static_cast<ptrdiff_t>(srcX);
+            uint8_t* out = dst->pixels + static_cast<ptrdiff_t>(dstY + row) * dst->rowBytes + dstX;
+            for (int64_t i = GreyFromBgrFast(in, width, out); i < width; ++i) {
+                out[i] = GrayFromBgr(in[3 * i], in[3 * i + 1], in[3 * i + 2]);
+            }
+        } else {
+            LoadRowBgr(src, srcX, srcY + row, width, buffer);
+            StoreRowBgr(dst, dstX, dstY + row, width, buffer);
+        }
         if (RowProgressStep(&progress) == 0) {
             result = 0;
             break;

@@ -5,13 +5,33 @@
  * dialogs did. The calls keep their settings until they are changed; a script's events are
  * used up by the dialogs that run.
  *
- * The script format, in short (the driver's documentation has every event):
- *   set ID VALUE | select ID INDEX | click ID | dblclick ID [X Y]
- *   drag ID X1 Y1 X2 Y2 [STEPS] | down|move|up ID X Y | key NAME | type TEXT | focus ID
- *   clock MS | answer ok|cancel|yes|no|... | file PATH|cancel | colour R G B|cancel
- *   menu ID|cancel | command ID [CODE] | help ID | context ID | ok | cancel | close
- *   screenshot PATH | describe
- * Blank lines and lines starting with '#' are skipped.
+ * The script format, one event a line (the driver's documentation tells each event):
+ *   set ID VALUE
+ *   select ID INDEX
+ *   click ID
+ *   dblclick ID [X Y]
+ *   down ID X Y
+ *   move ID X Y
+ *   up ID X Y
+ *   drag ID X1 Y1 X2 Y2 [STEPS]
+ *   key NAME
+ *   type TEXT
+ *   focus ID
+ *   clock MS
+ *   answer ok|cancel|yes|no|abort|retry|ignore
+ *   file PATH|cancel
+ *   colour R G B|cancel
+ *   menu ID|cancel
+ *   command ID [CODE]
+ *   help ID
+ *   context ID
+ *   ok
+ *   cancel
+ *   close
+ *   screenshot PATH
+ *   describe
+ * Blank lines and lines starting with '#' are skipped, and so is a byte-order mark at the
+ * start of the text.
  */
 #ifndef TESSERA_DIALOG_API_H
 #define TESSERA_DIALOG_API_H
@@ -26,7 +46,9 @@ extern "C" {
 
 /* Replaces the queued events with the script's. 1 when every line is good. Otherwise 0,
  * nothing is queued, and error (when not null) holds one line per malformed script line,
- * "line N: what is wrong", cut to errorSize bytes with its terminating zero. A null or
+ * "line N: what is wrong" (script text in it with control characters written as \xNN), as
+ * many as fit in errorSize bytes with the terminating zero and at most 20, then a line
+ * "and N more malformed lines" for the rest. A null or
  * empty text clears the queue. Refused (0) while a dialog runs. */
 TESSERA_EXPORT int32_t TesseraSetDialogScript(const char* text, char* error, int32_t errorSize);
 
@@ -47,6 +69,8 @@ typedef struct TesseraDialogReport {
     int32_t scriptFailed;      /* 1 when an event named a control the dialog does not have:
                                   the rest of the script was dropped and the dialogs ended as
                                   cancelled */
+    int32_t filesRefused;      /* files the script chose that an open dialog refused (missing,
+                                  a folder, not a regular file) */
 } TesseraDialogReport;
 
 TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report);

@@ -79,7 +79,8 @@ TESSERA_EXPORT void TesseraDestroyDisplay(TesseraDisplay* display);
 
 /* Bitmap files, read and written by the library's own reader and writer. Results: 0 success,
  * 2 not a readable bitmap, 3 read or write error (short file, or the file cannot be made),
- * 4 the file cannot be opened, 5 out of memory. */
+ * 4 the file cannot be opened, 5 out of memory, 7 the image has more pixels than an image may
+ * hold (2 GB of 24-bit rows). */
 
 /* Reads a 1-, 4-, 8- or 24-bit file into a new image: mode 5 (grey) when hostImageMode is 1,
  * mode 3 when it is 4, else mode 1 (24-bit). *fileBits receives the file's bits per pixel

@@ -186,7 +186,9 @@ void SwitchOff(const SeamEdge* e, SeamMap* maps) {
 }  // namespace
 
 void ApplyColumnLimits(const SeamEdge* list, int32_t column, SeamMap* maps) {
-    const double centre = column + kPixelCentreOffset;
+    // The span starts at the column after the one passed in: the limits are measured at the
+    // centre of its first pixel.
+    const double centre = column + 1 + kPixelCentreOffset;
     for (const SeamEdge* e = list; e; e = e->next) {
         if (e->type == kSeamLeftLimit && e->x - kLimitTolerance <= centre) SwitchOff(e, maps);
         if (e->type == kSeamRightLimit && e->x - kLimitTolerance > centre) SwitchOff(e, maps);

@@ -90,6 +90,8 @@ struct SeamMap {
 
 SeamEdge* SortSeamEdges(SeamEdge* list);
 void ActivateAllMaps(SeamMap* maps, int32_t count);
+// Limits of type 3 switch their maps off for a span that starts right of them, type 4 for one
+// that starts left of them; column is the last column of the previous span.
 void ApplyColumnLimits(const SeamEdge* list, int32_t column, SeamMap* maps);
 void ApplyRowLimits(const SeamEdge* list, int32_t row, SeamMap* maps);
 SeamMap* LinkActiveMaps(SeamMap* maps, int32_t count);

@@ -3,8 +3,8 @@
 #include "patternfill/kinds/graded_edge_mask.h"
 
 #include "imaging/color_value.h"
-#include "imaging/draw/lines.h"
-#include "imaging/draw/shapes.h"
+#include "draw/lines.h"
+#include "draw/shapes.h"
 #include "imaging/fill_descriptor.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"

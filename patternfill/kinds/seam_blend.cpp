@@ -21,7 +21,7 @@ void AddPixel(Sum* sum, int32_t weight, const uint8_t* p, int32_t channels) {
 
 void StoreMean(const Sum& sum, uint8_t* to, int32_t channels) {
     for (int32_t c = 0; c < channels; ++c)
-        to[c] = sum.w == 0 ? 0 : static_cast<uint8_t>(sum.s[c] / sum.w);
+        to[c] = static_cast<uint8_t>(sum.w == 0 ? 0 : sum.s[c] / sum.w);
 }
 
 }  // namespace
@@ -120,10 +120,10 @@ void BlendSwitchedMaps(const SeamBlendTarget& t, SeamEdge* listA, SeamEdge* list
                     ActivateAllMaps(maps, mapCount);
                     ApplyColumnLimits(listA, j, maps);
                     ApplyRowLimits(listB, r, maps);
+                    SeamMap* linked = LinkActiveMaps(maps, mapCount);
                     for (int32_t x = j + 1; x <= end; ++x) {
                         int32_t count = 0;
-                        for (SeamMap* g = LinkActiveMaps(maps, mapCount); g && count < 10;
-                             g = g->next) {
+                        for (SeamMap* g = linked; g && count < 10; g = g->next) {
                             if (fixedPoint) {
                                 const int32_t mx = x * 65536 + 0x8000;
                                 const int32_t my = r * 65536 + 0x8000;

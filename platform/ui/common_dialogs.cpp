@@ -3,6 +3,7 @@
 #include "platform/ui/common_dialogs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,16 @@
 
 namespace tessera::plat {
 namespace {
+
+// Why an open dialog refuses a chosen path that must name an existing file.
+std::string WhyNotAFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) return "is a folder";
+    return "is not a regular file (a FIFO, a device or a socket)";
+}
 
 std::string Quote(const char* text) {
     std::string out = "\"";
@@ -156,7 +167,8 @@ BOOL FileDialog(OPENFILENAME* request, bool open) {
         path += std::string(".") + request->lpstrDefExt;
     }
     if (open && (request->Flags & OFN_FILEMUSTEXIST) != 0 && !FileExists(path)) {
-        DriverNote(RecordKind::Error, "file " + Quote(path.c_str()) + " does not exist; the dialog stays cancelled");
+        DriverNoteRefusedFile("file " + Quote(path.c_str()) + " " + WhyNotAFile(path) +
+                              "; the dialog stays cancelled");
         DriverNote(kind, line + " -> cancel", {}, request->lpstrTitle != nullptr ? request->lpstrTitle : "",
                    request->Flags, 0, request->hwndOwner);
         return FALSE;

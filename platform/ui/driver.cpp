@@ -24,6 +24,7 @@ struct DriverState {
     std::string closeScreenshot;
     int currentLine = 0;  // of the event being carried out
     bool scriptFailed = false;
+    int refusedFiles = 0;  // files the script chose that an open dialog refused
 };
 
 DriverState& State() {
@@ -271,6 +272,7 @@ void DriverReset() {
     s.closeScreenshot.clear();
     s.currentLine = 0;
     s.scriptFailed = false;
+    s.refusedFiles = 0;
 }
 
 std::string DriverEventWhere() {
@@ -279,6 +281,13 @@ std::string DriverEventWhere() {
 }
 
 bool DriverScriptFailed() { return State().scriptFailed; }
+
+void DriverNoteRefusedFile(const std::string& message) {
+    DriverNote(RecordKind::Error, DriverEventWhere() + message, message);
+    ++State().refusedFiles;
+}
+
+int DriverRefusedFiles() { return State().refusedFiles; }
 
 void DriverSetCloseScreenshot(const std::string& path) { State().closeScreenshot = path; }
 const std::string& DriverCloseScreenshot() { return State().closeScreenshot; }

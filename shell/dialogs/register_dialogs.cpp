@@ -1,8 +1,12 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
+#include "shell/dialogs/curves/curves_dialog.h"
+#include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
+#include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -11,7 +15,7 @@
 namespace tessera {
 
 void RegisterSliderDialogs(bool withClosingDialogs) {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         if (!withClosingDialogs && sheet.withoutPreview == NoPreviewBehaviour::kClose) continue;
         RegisterDialog(sheet.filterId, sheet.templateId, SliderDialogProcedure(sheet.filterId),
                        MakeSliderDialogTemplate(sheet));
@@ -20,7 +24,7 @@ void RegisterSliderDialogs(bool withClosingDialogs) {
 
 // A filter whose dialog was entered before (by another module, or a test) keeps it.
 void RegisterFilterDialogs() {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         if (FindFilterDialog(sheet.filterId) != nullptr) continue;
         RegisterDialog(sheet.filterId, sheet.templateId, SliderDialogProcedure(sheet.filterId),
                        MakeSliderDialogTemplate(sheet));
@@ -31,6 +35,10 @@ void RegisterFilterDialogs() {
     RegisterImageMapDialog();
     RegisterColourVariationsDialog();
     RegisterToneVariationsDialog();
+    EnterScatterDialog();
+    RegisterCurvesDialog();
+    RegisterDisplacementDialog();
+    RegisterSelectiveHueDialog();
 }
 
 }  // namespace tessera

@@ -1,25 +1,23 @@
 // The parameter dialogs of the slider filters (command kind 1): one table-driven engine for
-// all of them. Each filter is a row of data: its template, what it does when the host gives
-// no preview image, its controls bound to fields of `SliderParams`, the constant `mode` its
-// read-back writes, and the particular steps that set a few dialogs apart.
+// all of them. Each filter is a row of data: what it does when the host gives no preview
+// image and the particular steps that set a few dialogs apart. Its name, template, controls
+// (bound to fields of `SliderParams`, with their ranges and labels) and the constant `mode`
+// its read-back writes come from the filter table (filters/filter_table.h).
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/ui/ui_types.h"
-#include "shell/params/blocks.h"
+#include "filters/blocks.h"
+#include "filters/filter_table.h"
 
 namespace tessera {
 
 struct DialogContext;
 
-enum class SliderControlKind : uint8_t {
-    kSlider,            // the library's slider, an integer range with step 1
-    kCheckBox,          // 0 clear, 1 checked
-    kRadioGroup,        // consecutive ids; the field holds the index of the checked one
-    kDirectionButtons,  // owner-drawn bitmap buttons; the field holds the selected index
-};
+using SliderControlKind = FieldControl;
 
 // What a dialog does when the host supplied no preview image.
 enum class NoPreviewBehaviour : uint8_t {
@@ -42,6 +40,7 @@ enum class SliderParticular : uint8_t {
     kRadioSetup,       // 271: a radio click runs the set-up again
 };
 
+// One control of a slider dialog, made from a field of the filter table.
 struct SliderDialogControl {
     SliderControlKind kind;
     int32_t id;      // the control, or the first of a group
@@ -52,13 +51,14 @@ struct SliderDialogControl {
     const char* label;  // the text the template shows beside it
 };
 
-struct SliderDialogSpec {
+struct SliderDialogRow {
     int32_t filterId;
+    // From the filter table, filled in when the rows are gathered:
     const char* name;    // the filter's name; the dialog procedure is this name + "Dialog"
     int32_t templateId;  // also the help topic
     NoPreviewBehaviour withoutPreview;
-    std::span<const SliderDialogControl> controls;
-    int32_t constantMode;  // written into `mode` by the read-back; -1 for none
+    std::span<const SliderDialogControl> controls;  // from the filter table
+    int32_t constantMode;  // written into `mode` by the read-back; -1 for none (from the table)
     bool readsControls;    // false: OK only ends the dialog and the refresh reads nothing
     SliderParticular particular;
     int32_t bitmapOffset;    // direction buttons draw bitmap (id - bitmapOffset)
@@ -69,13 +69,19 @@ struct SliderDialogSpec {
 constexpr int32_t kNoConstantMode = -1;
 
 // Every slider filter's dialog, in filter id order.
-std::span<const SliderDialogSpec> SliderDialogSpecs();
+std::span<const SliderDialogRow> SliderDialogRows();
 // The row of one filter, or null.
-const SliderDialogSpec* FindSliderDialog(int32_t filterId);
-// The rows of each group of filters, kept in the files that list them.
-std::span<const SliderDialogSpec> NeighbourhoodDialogSpecs();
-std::span<const SliderDialogSpec> ToneDialogSpecs();
-std::span<const SliderDialogSpec> DistortionDialogSpecs();
+const SliderDialogRow* FindSliderDialog(int32_t filterId);
+// The controls of a filter's dialog as the filter table binds them, in dialog order.
+std::vector<SliderDialogControl> SliderControlsOf(int32_t filterId);
+// The `mode` a filter's dialog fixes (a mode field with one value and no control), or
+// kNoConstantMode.
+int32_t ConstantModeOf(int32_t filterId);
+// The rows of each group of filters, kept in the files that list them (without the parts
+// taken from the filter table).
+std::span<const SliderDialogRow> NeighbourhoodDialogRows();
+std::span<const SliderDialogRow> ToneDialogRows();
+std::span<const SliderDialogRow> DistortionDialogRows();
 
 // The routines every slider dialog is made of. The block's `filterId` chooses the row.
 // SetupDialogControls puts the block into the controls; ReadDialogControls takes the sliders
@@ -86,10 +92,10 @@ void ReadDialogControls(plat::HWND dialog, SliderParams* params);
 int32_t RefreshAfterPreview(plat::HWND dialog, DialogContext* context);
 
 // The same with the row given.
-void SetupSliderControls(plat::HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+void SetupSliderControls(plat::HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                          SliderParams* params);
-void ReadSliderControls(plat::HWND dialog, const SliderDialogSpec& sheet, SliderParams* params);
-int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogSpec& sheet,
+void ReadSliderControls(plat::HWND dialog, const SliderDialogRow& sheet, SliderParams* params);
+int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogRow& sheet,
                              DialogContext* context);
 
 // Enters (or replaces) the slider dialogs in the dialog registry with their templates; those
@@ -97,7 +103,7 @@ int32_t RefreshSliderPreview(plat::HWND dialog, const SliderDialogSpec& sheet,
 void RegisterSliderDialogs(bool withClosingDialogs);
 
 // The dialog procedure of every row: the frame's message skeleton with the row's controls.
-plat::INT_PTR SliderDialogProc(const SliderDialogSpec& sheet, plat::HWND dialog, plat::UINT message,
+plat::INT_PTR SliderDialogProc(const SliderDialogRow& sheet, plat::HWND dialog, plat::UINT message,
                                plat::WPARAM wParam, plat::LPARAM lParam);
 
 // True while the dialog's code itself moves its controls, so that the notifications those

@@ -29,14 +29,14 @@ SliderParams* BlockOf(DialogContext* context) {
     return context == nullptr ? nullptr : reinterpret_cast<SliderParams*>(context->params);
 }
 
-const SliderDialogControl* ControlOfId(const SliderDialogSpec& sheet, int32_t id) {
+const SliderDialogControl* ControlOfId(const SliderDialogRow& sheet, int32_t id) {
     for (const SliderDialogControl& control : sheet.controls) {
         if (id >= control.id && id <= control.lastId) return &control;
     }
     return nullptr;
 }
 
-const SliderDialogControl* DirectionControl(const SliderDialogSpec& sheet) {
+const SliderDialogControl* DirectionControl(const SliderDialogRow& sheet) {
     for (const SliderDialogControl& control : sheet.controls) {
         if (control.kind == SliderControlKind::kDirectionButtons) return &control;
     }
@@ -59,13 +59,13 @@ void CheckRadioGroup(HWND dialog, const SliderDialogControl& group, int32_t inde
     for (int32_t id = group.id; id <= group.lastId; ++id) CheckDlgButton(dialog, id, BST_UNCHECKED);
 }
 
-bool HasControls(const SliderDialogSpec& sheet) {
+bool HasControls(const SliderDialogRow& sheet) {
     return sheet.particular != SliderParticular::kNoControls;
 }
 
 // WM_INITDIALOG: the frame's steps, then the row's set-up. TRUE when the dialog was ended
 // because it closes without a preview image.
-INT_PTR InitDialog(const SliderDialogSpec& sheet, HWND dialog, LPARAM lParam) {
+INT_PTR InitDialog(const SliderDialogRow& sheet, HWND dialog, LPARAM lParam) {
     const bool warn = sheet.withoutPreview != NoPreviewBehaviour::kSilent;
     const bool close = sheet.withoutPreview == NoPreviewBehaviour::kClose;
     if (!BeginFilterDialog(dialog, lParam, warn, close)) return TRUE;
@@ -79,7 +79,7 @@ INT_PTR InitDialog(const SliderDialogSpec& sheet, HWND dialog, LPARAM lParam) {
     return FALSE;
 }
 
-void Reset(const SliderDialogSpec& sheet, HWND dialog, DialogContext* context,
+void Reset(const SliderDialogRow& sheet, HWND dialog, DialogContext* context,
            SliderParams* params) {
     const SliderDialogControl* buttons = DirectionControl(sheet);
     if (buttons != nullptr) InvalidateDirectionButton(dialog, *buttons, params->direction);
@@ -93,9 +93,11 @@ void Reset(const SliderDialogSpec& sheet, HWND dialog, DialogContext* context,
 }
 
 // A command from one of the row's controls (steps 3 and 4 of the pattern).
-void OwnControlCommand(const SliderDialogSpec& sheet, HWND dialog, SliderParams* params,
+void OwnControlCommand(const SliderDialogRow& sheet, HWND dialog, SliderParams* params,
                        const SliderDialogControl& control, int32_t id, int32_t code) {
     switch (control.kind) {
+        case SliderControlKind::kNone:  // controls are made only for fields that have one
+            break;
         case SliderControlKind::kSlider:
             break;
         case SliderControlKind::kCheckBox:
@@ -117,7 +119,7 @@ void OwnControlCommand(const SliderDialogSpec& sheet, HWND dialog, SliderParams*
     PostScheduleRefresh(dialog);
 }
 
-INT_PTR Command(const SliderDialogSpec& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
+INT_PTR Command(const SliderDialogRow& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
     DialogContext* context = GetDialogContext(dialog);
     SliderParams* params = BlockOf(context);
     const int32_t id = LOWORD(wParam);
@@ -169,7 +171,7 @@ INT_PTR Command(const SliderDialogSpec& sheet, HWND dialog, WPARAM wParam, LPARA
     return HandleCommonCommand(dialog, wParam, lParam);
 }
 
-INT_PTR DrawItem(const SliderDialogSpec& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
+INT_PTR DrawItem(const SliderDialogRow& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if (item == nullptr) return TRUE;
     if (DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
@@ -211,7 +213,7 @@ SettingControlsScope::~SettingControlsScope() {
     --g_settingControls;
 }
 
-void SetupSliderControls(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+void SetupSliderControls(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                          SliderParams* params) {
     if (params == nullptr) return;
     SettingControlsScope setting;
@@ -220,6 +222,8 @@ void SetupSliderControls(HWND dialog, const SliderDialogSpec& sheet, DialogConte
     for (const SliderDialogControl& control : sheet.controls) {
         const int32_t value = params->*control.field;
         switch (control.kind) {
+            case SliderControlKind::kNone:  // controls are made only for fields that have one
+                break;
             case SliderControlKind::kSlider:
                 SetSliderControl(dialog, control.id, control.minimum, control.maximum, 1,
                                  Low16(value));
@@ -238,10 +242,12 @@ void SetupSliderControls(HWND dialog, const SliderDialogSpec& sheet, DialogConte
     if (routines.afterSetup != nullptr) routines.afterSetup(dialog, context, params);
 }
 
-void ReadSliderControls(HWND dialog, const SliderDialogSpec& sheet, SliderParams* params) {
+void ReadSliderControls(HWND dialog, const SliderDialogRow& sheet, SliderParams* params) {
     if (params == nullptr || !sheet.readsControls) return;
     for (const SliderDialogControl& control : sheet.controls) {
         switch (control.kind) {
+            case SliderControlKind::kNone:  // controls are made only for fields that have one
+                break;
             case SliderControlKind::kSlider:
                 params->*control.field = GetSliderValue(dialog, control.id);
                 break;
@@ -257,7 +263,7 @@ void ReadSliderControls(HWND dialog, const SliderDialogSpec& sheet, SliderParams
     if (sheet.constantMode != kNoConstantMode) params->mode = sheet.constantMode;
 }
 
-int32_t RefreshSliderPreview(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context) {
+int32_t RefreshSliderPreview(HWND dialog, const SliderDialogRow& sheet, DialogContext* context) {
     if (context == nullptr) return 0;
     SliderParams* params = BlockOf(context);
     if (params != nullptr && sheet.readsControls) ReadSliderControls(dialog, sheet, params);
@@ -271,30 +277,30 @@ int32_t RefreshSliderPreview(HWND dialog, const SliderDialogSpec& sheet, DialogC
 
 void SetupDialogControls(HWND dialog, SliderParams* params) {
     if (params == nullptr) return;
-    const SliderDialogSpec* sheet = FindSliderDialog(params->filterId);
+    const SliderDialogRow* sheet = FindSliderDialog(params->filterId);
     if (sheet != nullptr) SetupSliderControls(dialog, *sheet, GetDialogContext(dialog), params);
 }
 
 void ReadDialogControls(HWND dialog, SliderParams* params) {
     if (params == nullptr) return;
-    const SliderDialogSpec* sheet = FindSliderDialog(params->filterId);
+    const SliderDialogRow* sheet = FindSliderDialog(params->filterId);
     if (sheet != nullptr) ReadSliderControls(dialog, *sheet, params);
 }
 
 int32_t RefreshAfterPreview(HWND dialog, DialogContext* context) {
     SliderParams* params = BlockOf(context);
     if (params == nullptr) return 0;
-    const SliderDialogSpec* sheet = FindSliderDialog(params->filterId);
+    const SliderDialogRow* sheet = FindSliderDialog(params->filterId);
     return sheet == nullptr ? 0 : RefreshSliderPreview(dialog, *sheet, context);
 }
 
-void RerunSetup(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+void RerunSetup(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                 SliderParams* params) {
     ReadSliderControls(dialog, sheet, params);
     SetupSliderControls(dialog, sheet, context, params);
 }
 
-INT_PTR SliderDialogProc(const SliderDialogSpec& sheet, HWND dialog, UINT message, WPARAM wParam,
+INT_PTR SliderDialogProc(const SliderDialogRow& sheet, HWND dialog, UINT message, WPARAM wParam,
                          LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:

@@ -42,7 +42,7 @@ void ThresholdAfterSetup(HWND dialog, DialogContext*, SliderParams* params) {
     EnableWindow(GetDlgItem(dialog, kThresholdSlider), params->option == 0 ? TRUE : FALSE);
 }
 
-bool ThresholdCommand(HWND dialog, const SliderDialogSpec&, DialogContext*, SliderParams* params,
+bool ThresholdCommand(HWND dialog, const SliderDialogRow&, DialogContext*, SliderParams* params,
                       int32_t id, int32_t code) {
     if (id == kThresholdSlider) {
         params->amountA = GetSliderValue(dialog, kThresholdSlider);
@@ -66,7 +66,7 @@ void LinkedWindowBeforeSetup(HWND, DialogContext*, SliderParams* params) {
     LinkWindowSize(params);
 }
 
-bool LinkedWindowCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+bool LinkedWindowCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                          SliderParams* params, int32_t id, int32_t code) {
     if (id == kWidthSlider || id == kHeightSlider) {
         if (params->option != 0) {
@@ -99,7 +99,7 @@ void BitPlanesBeforeSetup(HWND, DialogContext* context, SliderParams* params) {
     LinkBitPlanes(params, ChannelCount(context));
 }
 
-bool BitPlanesCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+bool BitPlanesCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                       SliderParams* params, int32_t id, int32_t code) {
     if (id >= kFirstBitSlider && id <= kLastBitSlider) {
         if (params->option != 0) {
@@ -121,7 +121,7 @@ bool BitPlanesCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext*
 constexpr int32_t kPlainRamp = 113;
 constexpr int32_t kChangedRamp = 114;
 
-bool HueCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext*, SliderParams* params,
+bool HueCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext*, SliderParams* params,
                 int32_t id, int32_t) {
     if (id < 110 || id > 112) return false;
     ReadSliderControls(dialog, sheet, params);
@@ -153,7 +153,7 @@ void SetAngle(HWND dialog, SliderParams* params, int32_t angle) {
     SetSliderControl(dialog, kAngleSlider, 0, 180, 1, angle);
 }
 
-bool WaveCommand(HWND dialog, const SliderDialogSpec&, DialogContext*, SliderParams* params,
+bool WaveCommand(HWND dialog, const SliderDialogRow&, DialogContext*, SliderParams* params,
                  int32_t id, int32_t code) {
     if (id == kAngleSlider) {
         params->mode = 2;
@@ -190,18 +190,27 @@ int32_t Narrow(int64_t value) {
 }
 
 // Pixel offsets range over the preview image's width and height, as the unit switch gives
-// them; percent offsets over -100..100.
+// them; percent offsets (and pixel offsets without a preview image) over -100..100. The
+// fields' own range is the widest that pixel offsets reach.
+constexpr int32_t kPercentLimit = 100;
+
 void OffsetAfterSetup(HWND dialog, DialogContext* context, SliderParams* params) {
     int64_t width = 0;
     int64_t height = 0;
-    if (params->option != 0 || !PreviewSize(context, &width, &height)) return;
+    if (params->option != 0 || !PreviewSize(context, &width, &height)) {
+        SetSliderControl(dialog, kHorizontalSlider, -kPercentLimit, kPercentLimit, 1,
+                         static_cast<int16_t>(params->amountA & 0xFFFF));
+        SetSliderControl(dialog, kVerticalSlider, -kPercentLimit, kPercentLimit, 1,
+                         static_cast<int16_t>(params->amountB & 0xFFFF));
+        return;
+    }
     SetSliderControl(dialog, kHorizontalSlider, Narrow(-width), Narrow(width), 1,
                      static_cast<int16_t>(params->amountA & 0xFFFF));
     SetSliderControl(dialog, kVerticalSlider, Narrow(-height), Narrow(height), 1,
                      static_cast<int16_t>(params->amountB & 0xFFFF));
 }
 
-bool OffsetCommand(HWND dialog, const SliderDialogSpec&, DialogContext* context, SliderParams*,
+bool OffsetCommand(HWND dialog, const SliderDialogRow&, DialogContext* context, SliderParams*,
                    int32_t id, int32_t code) {
     if (id != kPercentBox) return false;
     if (code != BN_CLICKED) return true;
@@ -212,8 +221,8 @@ bool OffsetCommand(HWND dialog, const SliderDialogSpec&, DialogContext* context,
         const int64_t y = GetSliderValue(dialog, kVerticalSlider);
         SettingControlsScope setting;
         if (CheckState(dialog, kPercentBox) != 0) {
-            SetSliderControl(dialog, kHorizontalSlider, -100, 100, 1, Narrow(x * 100 / width));
-            SetSliderControl(dialog, kVerticalSlider, -100, 100, 1, Narrow(y * 100 / height));
+            SetSliderControl(dialog, kHorizontalSlider, -kPercentLimit, kPercentLimit, 1, Narrow(x * 100 / width));
+            SetSliderControl(dialog, kVerticalSlider, -kPercentLimit, kPercentLimit, 1, Narrow(y * 100 / height));
         } else {
             SetSliderControl(dialog, kHorizontalSlider, Narrow(-width), Narrow(width), 1,
                              Narrow(width * x / 100));
@@ -226,7 +235,7 @@ bool OffsetCommand(HWND dialog, const SliderDialogSpec&, DialogContext* context,
 }
 
 // --- 271: a radio click sets the groups up again from the block ----------------------------
-bool RadioSetupCommand(HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+bool RadioSetupCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                        SliderParams* params, int32_t id, int32_t code) {
     if (id == 110 || id == 111) {
         if (code != BN_CLICKED) return true;

@@ -15,7 +15,7 @@ struct SliderParticularRoutines {
     // Once at WM_INITDIALOG, after the set-up.
     void (*afterInit)(plat::HWND dialog, DialogContext* context, SliderParams* params) = nullptr;
     // A WM_COMMAND from one of the dialog's own controls; true when it took it whole.
-    bool (*command)(plat::HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+    bool (*command)(plat::HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                     SliderParams* params, int32_t id, int32_t code) = nullptr;
     // A WM_DRAWITEM the frame did not draw; true when it drew.
     bool (*drawItem)(plat::HWND dialog, DialogContext* context,
@@ -32,7 +32,7 @@ const SliderParticularRoutines& ParticularRoutines(SliderParticular particular);
 
 // Reads what the controls hold into the block, then sets them up again from it: the way the
 // dialogs re-run their set-up after a click, so that slider moves not yet read survive it.
-void RerunSetup(plat::HWND dialog, const SliderDialogSpec& sheet, DialogContext* context,
+void RerunSetup(plat::HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                 SliderParams* params);
 
 }  // namespace tessera

@@ -9,7 +9,7 @@ using namespace plat;
 namespace {
 
 INT_PTR RunRow(int32_t filterId, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    const SliderDialogSpec* sheet = FindSliderDialog(filterId);
+    const SliderDialogRow* sheet = FindSliderDialog(filterId);
     if (sheet == nullptr) return FALSE;
     return SliderDialogProc(*sheet, dialog, message, wParam, lParam);
 }

@@ -123,7 +123,7 @@ void AddHueRamps(PanelLayout& panel, int& y) {
     y += kRampHeight + kGroupGap;
 }
 
-PanelLayout LayOutPanel(const SliderDialogSpec& sheet) {
+PanelLayout LayOutPanel(const SliderDialogRow& sheet) {
     PanelLayout panel;
     int y = 0;
     if (sheet.controls.empty()) {
@@ -133,6 +133,8 @@ PanelLayout LayOutPanel(const SliderDialogSpec& sheet) {
     }
     for (const SliderDialogControl& control : sheet.controls) {
         switch (control.kind) {
+            case SliderControlKind::kNone:  // controls are made only for fields that have one
+                break;
             case SliderControlKind::kSlider:
                 AddSlider(panel, control, y);
                 break;
@@ -169,7 +171,7 @@ std::string CaptionOf(const char* name) {
 
 }  // namespace
 
-const DialogTemplate* MakeSliderDialogTemplate(const SliderDialogSpec& sheet) {
+const DialogTemplate* MakeSliderDialogTemplate(const SliderDialogRow& sheet) {
     // Panels are laid out once; the frame copies the items into each template it makes.
     struct Panel {
         PanelLayout layout;

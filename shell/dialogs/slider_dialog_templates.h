@@ -8,6 +8,6 @@ namespace tessera {
 
 // The complete template of a row's dialog: its own controls with the frame's around them.
 // Valid until the frame's templates are dropped (UnregisterAllDialogs).
-const plat::DialogTemplate* MakeSliderDialogTemplate(const SliderDialogSpec& sheet);
+const plat::DialogTemplate* MakeSliderDialogTemplate(const SliderDialogRow& sheet);
 
 }  // namespace tessera

@@ -5,68 +5,12 @@
 #include "editors/editors_api.h"
 #include "patternfill/pattern_fill_api.h"
 #include "platform/handles.h"
-#include "shell/catalogue/catalogue.h"
+#include "filters/filter_table.h"
 #include "shell/params/params_access.h"
 #include "shell/params/step_lists.h"
-#include "shell/run/filter_instance.h"
 
 namespace tessera {
 namespace {
-
-// Amounts of the slider filters whose defaults are not the common 50, 50, 50.
-struct SliderDefaults {
-    int32_t ids[6];
-    int32_t amountA, amountB, amountC, amountD, option, flags;
-};
-
-constexpr SliderDefaults kSliderDefaults[] = {
-    {{202}, 10, 100, 50, 0, 0, 0},
-    {{203, 205, 221, 222, 226, 244}, 100, 50, 50, 0, 0, 0},
-    {{212}, 127, 50, 50, 0, 1, 0},
-    {{213, 214, 215, 223}, 127, 50, 50, 0, 0, 0},
-    {{219, 220}, 1, 50, 50, 0, 0, 0},
-    {{225}, 3, 3, 50, 0, 1, 0},
-    {{227, 232}, 0, 0, 0, 0, 0, 0},
-    {{228}, 5, 5, 5, 0, 1, 0},
-    {{229}, 4, 50, 50, 0, 0, 0},
-    {{231}, 0, 0, 0, 0, 1, 1},
-    {{239}, 10, 10, 100, 0, 0, 0},
-    {{240, 247, 251}, 10, 10, 50, 0, 0, 0},
-    {{241}, 0, 75, 50, 0, 0, 0},
-    {{242}, 25, 50, 50, 0, 0, 0},
-    {{243}, 90, 50, 50, 0, 0, 0},
-    {{245}, 20, 20, 50, 0, 0, 0},
-    {{246}, 75, 50, 50, 0, 0, 0},
-    {{248}, 100, 45, 50, 0, 0, 0},
-    {{249}, 40, 90, 50, 0, 0, 0},
-    {{250}, 20, 20, 90, 0, 0, 0},
-    {{252}, 40, 40, 80, 0, 0, 0},
-    {{254}, 50, 50, 50, 0, 1, 0},
-    {{259, 260}, 5, 50, 50, 0, 0, 0},
-    {{269}, 5, 0, 30, 60, 0, 0},
-    {{272}, 3, 50, 50, 0, 1, 0},
-};
-
-// The window kernel that a filter's dialog fixes in `mode`; a run straight from the defaults
-// must use the same one.
-int32_t FixedWindowMode(int32_t filterId) {
-    switch (filterId) {
-        case 203: return 1;  // minimum
-        case 221: return 1;  // mean
-        case 222: return 2;  // relief
-        case 223: return 1;  // median beyond a threshold
-        default: return 0;
-    }
-}
-
-const SliderDefaults* FindSliderDefaults(int32_t filterId) {
-    for (const SliderDefaults& d : kSliderDefaults) {
-        for (int32_t id : d.ids) {
-            if (id == filterId) return &d;
-        }
-    }
-    return nullptr;
-}
 
 // The block, checked to hold at least the bytes a default routine writes.
 uint8_t* BlockBytes(HostFilterRecord* record, int32_t bytes) {
@@ -94,24 +38,19 @@ int32_t SetParamsFilterId(HostFilterRecord* record, FilterInstance*, int32_t fil
     return 1;
 }
 
+// The fields a slider filter reads take their defaults from the filter table; the others
+// hold the values common to every block of the kind.
 void SetDefaultParams(HostFilterRecord* record) {
     auto* p = reinterpret_cast<SliderParams*>(BlockBytes(record, sizeof(SliderParams)));
     if (p == nullptr) return;
     const int32_t id = p->filterId;
     p->windowRows = id == 214 ? 5 : (id >= 200 && id <= 225 ? 3 : 1);
-    p->mode = FixedWindowMode(id);
+    p->mode = 0;
     p->radius = 1;
     p->direction = 0;
     p->amountA = p->amountB = p->amountC = 50;
     p->amountD = p->option = p->flagA = p->flagB = p->flagC = 0;
-    if (const SliderDefaults* d = FindSliderDefaults(id)) {
-        p->amountA = d->amountA;
-        p->amountB = d->amountB;
-        p->amountC = d->amountC;
-        p->amountD = d->amountD;
-        p->option = d->option;
-        p->flagA = p->flagB = p->flagC = d->flags;
-    }
+    PutFieldDefaults(p, sizeof(SliderParams), id);
     UnlockParams(record);
 }
 
@@ -149,14 +88,14 @@ void SetPictureDefaults(HostFilterRecord* record) {
         p->blendPercent = 100;
         p->strengthPercent = 100;
         std::memset(p->offsets, 0, sizeof p->offsets);
-        p->value292 = 50;
-        p->value296 = 50;
+        p->horizontalPercent = 50;
+        p->verticalPercent = 50;
     } else {
-        p->value292 = 10;
-        p->value296 = 10;
+        p->horizontalPercent = 10;
+        p->verticalPercent = 10;
     }
-    p->value288 = 0;
-    p->value300 = 0;
+    p->stretchMap = 0;
+    p->wrapEdges = 0;
 }
 
 void SetHueSaturationDefaults(HostFilterRecord* record) {
@@ -276,10 +215,17 @@ int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance, i
     if (commandKind == kKindPattern) {
         SetPatternFillRecord(record);
         SetDefaultPatternParams(record, handle->data);
-        if (instance != nullptr) PrepareInstance(record, instance, filterId);
         ResetPatternFill(record);
     }
-    DefaultRoutineOfKind(commandKind)(record);
+    if (commandKind != kKindScatter) DefaultRoutineOfKind(commandKind)(record);
+    // The fields the filter table lists take its defaults; the pattern fill makes its blocks
+    // itself.
+    const FilterEntryInfo* filter = FindFilter(filterId);
+    if (filter != nullptr && filter->commandKind == commandKind && commandKind != kKindPattern) {
+        PutFieldDefaults(handle->data, handle->size, filterId);
+    }
+    // The scatter's defaults are its last-used preset, loaded over the table's values.
+    if (commandKind == kKindScatter) DefaultRoutineOfKind(commandKind)(record);
     UnlockParams(record);
     return 1;
 }

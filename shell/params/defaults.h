@@ -10,7 +10,8 @@ namespace tessera {
 struct FilterInstance;
 
 // Makes a new block of the filter's command kind in the record's handle and fills its
-// defaults; 1 on success, 0 when the handle cannot be allocated.
+// defaults; 1 on success, 0 when the handle cannot be allocated. The caller prepares the
+// instance for the new block (PrepareInstance) once it is made.
 int32_t CreateParams(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
 // Makes a block of an explicit kind (the step-list filters switch between kinds 3 and 17).
 int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance,

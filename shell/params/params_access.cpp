@@ -7,6 +7,8 @@ namespace tessera {
 FilterParams* LockParams(HostFilterRecord* record) {
     if (record == nullptr || record->paramHandle == nullptr) return nullptr;
     if (record->paramHandle->tag != TESSERA_HANDLE_TAG) return nullptr;
+    // A kept block too short to name its filter and kind is no block: nothing reads past it.
+    if (record->paramHandle->size < sizeof(FilterParams)) return nullptr;
     return static_cast<FilterParams*>(record->paramHandle->data);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/params/step_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -29,11 +30,11 @@ int32_t* SlotOf(StepListParams* block, int32_t filterId) {
 
 void WriteStoredStep(uint8_t* out, const FilterStep& step, int32_t filterId) {
     if (filterId == 216) {
-        const StoredStepA stored{step.stepFilterId, step.amountA, step.amountB, step.variant, 0,
+        const StoredNoiseStep stored{step.stepFilterId, step.amountA, step.amountB, step.variant, 0,
                                  0};
         std::memcpy(out, &stored, sizeof stored);
     } else {
-        const StoredStepB stored{step.stepFilterId, step.amountA, step.amountB, 0, 0};
+        const StoredBlurOrSharpenStep stored{step.stepFilterId, step.amountA, step.amountB, 0, 0};
         std::memcpy(out, &stored, sizeof stored);
     }
 }
@@ -41,12 +42,12 @@ void WriteStoredStep(uint8_t* out, const FilterStep& step, int32_t filterId) {
 FilterStep ReadStoredStep(const uint8_t* in, int32_t filterId) {
     FilterStep step{};
     if (filterId == 216) {
-        StoredStepA stored;
+        StoredNoiseStep stored;
         std::memcpy(&stored, in, sizeof stored);
         step = {stored.stepFilterId, stored.amountA, stored.amountB, stored.variant, nullptr,
                 nullptr};
     } else {
-        StoredStepB stored;
+        StoredBlurOrSharpenStep stored;
         std::memcpy(&stored, in, sizeof stored);
         step = {stored.stepFilterId, stored.amountA, stored.amountB, 0, nullptr, nullptr};
     }
@@ -109,8 +110,8 @@ int32_t StoredStepCount(const StepListBlockHead* block, uint32_t size, int32_t f
     if (block == nullptr || size < sizeof(StepListBlockHead) || block->stepCount <= 0) return 0;
     const uint32_t fits = (size - static_cast<uint32_t>(sizeof(StepListBlockHead))) /
                           static_cast<uint32_t>(StoredStepSize(filterId));
-    return block->stepCount < static_cast<int32_t>(fits) ? block->stepCount
-                                                         : static_cast<int32_t>(fits);
+    const int32_t stored = std::min(block->stepCount, kMaxStoredSteps);
+    return stored < static_cast<int32_t>(fits) ? stored : static_cast<int32_t>(fits);
 }
 
 int32_t RestoreStepLists(HostFilterRecord* record, FilterInstance* instance, int32_t filterId) {

@@ -12,6 +12,11 @@ namespace tessera {
 
 struct FilterInstance;
 
+// The most steps a list holds: more than anyone builds by pressing the dialog's step buttons,
+// few enough that a run stays a matter of seconds. A kept block that claims more has the
+// rest ignored.
+inline constexpr int32_t kMaxStoredSteps = 200;
+
 struct FilterStep {
     int32_t stepFilterId;
     int32_t amountA;

@@ -9,8 +9,8 @@
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/packed_picture.h"
 #include "shell/pictures/texture_blend.h"
-#include "shell/protocol/protocol.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/host_calls.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

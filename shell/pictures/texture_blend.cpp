@@ -2,6 +2,7 @@
 
 #include "imaging/raster_image.h"
 #include "shell/pictures/packed_picture.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -51,7 +52,7 @@ int32_t BlendTexture(const HostFilterRecord* hostRecord, uint8_t* pixels, int32_
     }
     const HostProgressProc progress = hostRecord != nullptr ? hostRecord->progressReport : nullptr;
     const HostAbortProc abort = hostRecord != nullptr ? hostRecord->abortCheck : nullptr;
-    if (progress != nullptr) progress(-1, 1);
+    ReportProgress(progress, -1, 1);
 
     const int32_t blend = packed->blendPercent > 100 ? 100 : packed->blendPercent;
     const int32_t strength = packed->strengthPercent > 100 ? 100 : packed->strengthPercent;
@@ -106,8 +107,8 @@ int32_t BlendTexture(const HostFilterRecord* hostRecord, uint8_t* pixels, int32_
             baseRow = 0;
             newBand = true;
         }
-        if (progress != nullptr) progress(i, height);
-        if (abort != nullptr && (abort() & 0xFF) != 0) return 0;
+        ReportProgress(progress, i, height);
+        if (AbortRequested(abort)) return 0;
     }
     return 1;
 }

@@ -21,6 +21,7 @@
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 #include "ui/preview_control.h"
+#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -141,7 +142,7 @@ void DrawBandImage(DialogContext* context, RasterImage* spectrum) {
 
 int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, int32_t kind) {
     HostFilterRecord* host = context->hostRecord;
-    if (host->progressReport != nullptr) host->progressReport(-1, 1);
+    ReportProgress(host->progressReport, -1, 1);
     int32_t result = 0;
     auto* buffer = static_cast<PreviewBuffer*>(AllocMemory(sizeof(PreviewBuffer)));
     if (buffer == nullptr) {
@@ -180,7 +181,7 @@ int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, in
             }
         }
     }
-    if (host->progressReport != nullptr) host->progressReport(-3, 1);
+    ReportProgress(host->progressReport, -3, 1);
     if (buffer != nullptr) {
         ReleasePreviewImage(buffer);
         FreeMemory(buffer);
@@ -258,6 +259,8 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindKernel:
         case kKindFrequency:
         case kKindCurveMap:
+        case kKindScatter:
+        case kKindSelectiveHue:
             return true;
         default:
             return false;

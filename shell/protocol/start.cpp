@@ -9,7 +9,7 @@
 #include "shell/params/validate.h"
 #include "shell/protocol/protocol.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 #include "shell/run/start_routines.h"
 
 namespace tessera {

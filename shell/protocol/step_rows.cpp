@@ -6,7 +6,7 @@
 #include "shell/params/params_access.h"
 #include "shell/protocol/protocol.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 #include "shell/run/slider_values.h"
 #include "shell/run/start_routines.h"
 

@@ -3,10 +3,10 @@
 #include "effects/effects_api.h"
 #include "shell/params/params_access.h"
 #include "shell/pictures/picture_run.h"
-#include "shell/protocol/protocol.h"
+#include "filters/host_calls.h"
 #include "shell/run/continue_routines.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 #include "shell/run/start_routines.h"
 #include "shell/variations/variation_rows.h"
 
@@ -69,7 +69,7 @@ int32_t ContinuePictureRun(HostFilterRecord* record, FilterInstance* instance) {
     return AsStepResult(DisplaceByImageMap(
         Src(record), Dst(record), record->sourceStride, record->resultStride,
         RectWidth(record->resultRect), RectHeight(record->resultRect), PixelModeOf(record),
-        p->value288, p->value300, p->value292, p->value296, instance->pictureImage,
+        p->stretchMap, p->horizontalPercent, p->verticalPercent, p->wrapEdges, instance->pictureImage,
         record->progressReport, record->abortCheck));
 }
 

@@ -10,6 +10,9 @@ namespace tessera {
 
 struct FilterInstance;
 
+// The continue step of the block's command kind.
+int32_t ContinueByKind(HostFilterRecord* record, FilterInstance* instance);
+
 int32_t ContinueSliderRun(HostFilterRecord* record, FilterInstance* instance);
 int32_t ContinueLegacyRun(HostFilterRecord* record, FilterInstance* instance);
 int32_t ContinueVariationRun(HostFilterRecord* record, FilterInstance* instance);

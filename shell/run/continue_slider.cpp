@@ -5,11 +5,11 @@
 #include "editors/editors_api.h"
 #include "effects/effects_api.h"
 #include "shell/params/params_access.h"
-#include "shell/protocol/protocol.h"
+#include "filters/host_calls.h"
 #include "shell/run/band_buffer.h"
 #include "shell/run/continue_routines.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 #include "shell/run/slider_values.h"
 #include "shell/run/start_routines.h"
 

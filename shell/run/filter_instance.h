@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "tessera/host_api.h"
 
 namespace tessera {

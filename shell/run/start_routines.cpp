@@ -6,9 +6,9 @@
 #include "effects/effects_api.h"
 #include "patternfill/pattern_fill_api.h"
 #include "shell/params/params_access.h"
-#include "shell/protocol/protocol.h"
+#include "filters/host_calls.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 #include "shell/run/slider_values.h"
 
 namespace tessera {
@@ -78,7 +78,7 @@ int32_t StartSliderValues(HostFilterRecord* record, FilterInstance* instance,
     } else if (id >= 200 && id <= 225) {
         // A missing engine is not an error here: the neighbourhood filter takes its place.
         instance->effect = MakeEngine(record, id - 199, v.radius, v.mode, v.amountA, v.amountB,
-                                      v.amountC, static_cast<double>(v.option + v.flagA),
+                                      v.amountC, static_cast<double>(v.option) + v.flagA,
                                       static_cast<int16_t>(v.direction), mask);
     }
     SetChannelRanges(record);

@@ -7,10 +7,10 @@
 #include "imaging/raster_image.h"
 #include "shell/params/params_access.h"
 #include "shell/params/step_lists.h"
-#include "shell/protocol/protocol.h"
+#include "filters/host_calls.h"
 #include "shell/run/continue_routines.h"
 #include "shell/run/filter_instance.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 
 namespace tessera {
 namespace {

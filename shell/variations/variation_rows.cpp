@@ -6,7 +6,7 @@
 #include "platform/memory.h"
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
-#include "shell/run/run_support.h"
+#include "filters/run_support.h"
 
 namespace tessera {
 namespace {

@@ -9,7 +9,7 @@
 #include "editors/levels/levels_params.h"
 #include "effects/effects_api.h"
 #include "platform/memory.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

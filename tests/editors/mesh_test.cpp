@@ -11,7 +11,7 @@
 #include "editors/mesh/mesh_params.h"
 #include "platform/memory.h"
 #include "rotate_support.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "editors/corners/corner_params.h"
 #include "editors/editors_api.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "platform/memory.h"
 #include "rotate_support.h"
 

@@ -10,6 +10,7 @@
 #include "editors/scatter/scatter_engine.h"
 #include "editors/scatter/scatter_params.h"
 #include "platform/memory.h"
+#include "platform/ui/driver.h"
 #include "support/scripted_host.h"
 
 namespace tessera {
@@ -199,13 +200,22 @@ TEST(ScatterRun, FixedColourAndBackground) {
     }
 }
 
-TEST(ScatterRun, UnreadableShapeFilePaintsNothing) {
+// A shape that cannot be read fails the run (it would paint nothing and pass for a success),
+// leaves the image as it was and says which file.
+TEST(ScatterRun, UnreadableShapeFileFailsTheRunAndSaysSo) {
     ScatterParams params = DefaultParams();
     std::snprintf(params.shapePath, sizeof params.shapePath, "%s", "/nonexistent/shape.bmp");
     const HostImage image = MakeHostImage(30, 30, 3, 5);
-    const RunRecord run = RunScatter(params, image);
-    ASSERT_TRUE(run.Succeeded());
+    // The run itself (a dialog would put built-in shape 1 in place of a shape it cannot show).
+    plat::DriverReset();
+    RunOptions options;
+    options.runParameters = false;
+    const RunRecord run = RunScatter(params, image, options);
+    EXPECT_FALSE(run.Succeeded());
     EXPECT_EQ(run.output.PackedPixels(), image.PackedPixels());
+    const std::vector<plat::DriverRecord> boxes = plat::DriverRecordsOf(plat::RecordKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("/nonexistent/shape.bmp"), std::string::npos) << boxes[0].text;
 }
 
 TEST(ScatterRun, ChosenShapeFileIsDrawn) {

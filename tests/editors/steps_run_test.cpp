@@ -2,6 +2,7 @@
 // the delivered picture with every step applied in order, as the runners do it by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "shell/params/blocks.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "support/scripted_host.h"
 
 namespace tessera::testing {
@@ -140,6 +141,65 @@ TEST(StepSequenceFaults, AbortEndsTheRunWithoutLeaks) {
         }
         EXPECT_EQ(memtest::LiveBlocks(), live) << abortAt;
     }
+}
+
+// The packed pixels of a run of the kept list over the whole of a small image.
+std::vector<uint8_t> RunOfList(int32_t filterId, const std::vector<Step>& steps,
+                               RunRecord* record = nullptr) {
+    const HostImage image = MakeHostImage(15, 11, 3, 9);
+    const std::vector<uint8_t> block = StoredSteps(filterId, steps);
+    ScriptedHost host(filterId);
+    host.KeepBlock(block.data(), static_cast<uint32_t>(block.size()));
+    RunOptions options;
+    options.runParameters = false;
+    const RunRecord run = host.Run(image, options);
+    EXPECT_TRUE(run.Succeeded()) << filterId;
+    if (record != nullptr) *record = run;
+    return run.output.PackedPixels();
+}
+
+// A kept list may hold any amount; each runs as the nearest the dialog's sliders give
+// (0 to 100, 218's direction 0 to 7), with no overflow on the way (5 x amount A, twice amount
+// B).
+TEST(StepSequenceKeptValues, AmountsBeyondTheSlidersRunAsTheirBound) {
+    constexpr int32_t kHuge = 0x7FFFFFFF;
+    constexpr int32_t kLow = -0x7FFFFFFF - 1;
+    struct Case {
+        int32_t filterId;
+        Step kept;
+        Step bounded;
+    };
+    const std::vector<Case> cases = {
+        {216, {212, kHuge, kHuge, 0}, {212, 100, 100, 0}},
+        {216, {225, kLow, kHuge, 0}, {225, 0, 100, 0}},
+        {216, {203, 50, kHuge, 0}, {203, 50, 100, 0}},
+        {217, {204, kHuge, 10, 0}, {204, 100, 10, 0}},
+        {217, {202, 30, kHuge, 0}, {202, 30, 100, 0}},
+        {217, {201, kLow, kLow, 0}, {201, 0, 0, 0}},
+        {218, {264, kHuge, kHuge, 0}, {264, 100, 7, 0}},
+        {218, {263, kHuge, 0, 0}, {263, 100, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.filterId << " step " << c.kept.id);
+        EXPECT_EQ(RunOfList(c.filterId, {c.kept}), RunOfList(c.filterId, {c.bounded}));
+    }
+}
+
+// A kept list longer than the dialog builds runs its first 200 steps only.
+TEST(StepSequenceKeptValues, AListLongerThanTheDialogBuildsIsCut) {
+    const Step step{201, 50, 50, 0};
+    RunRecord one;
+    RunRecord many;
+    RunOfList(217, {step}, &one);
+    RunOfList(217, std::vector<Step>(5000, step), &many);
+    const auto largestTotal = [](const RunRecord& run) {
+        int32_t total = 0;
+        for (const auto& [done, of] : run.progress) total = std::max(total, of);
+        return total;
+    };
+    // The progress total is the one step's total times the steps that run.
+    ASSERT_GT(largestTotal(one), 1);
+    EXPECT_EQ(largestTotal(many), 200 * largestTotal(one));
 }
 
 // One step per list, so that the failure of a step is the failure of the run.

@@ -11,7 +11,7 @@
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "effects/convolution.h"
 #include "effects/effects_api.h"
 #include "effects/pixel_helpers.h"
 #include "instance_support.h"
+#include "support/test_random.h"
 
 namespace tessera {
 namespace {
@@ -189,7 +189,7 @@ TEST(Convolution, EveryPixelUsesItsOwnNeighbourhoodAtTheRowEnds) {
 }
 
 TEST(Convolution, MedianNetworkMatchesSorting) {
-    std::mt19937 rng(3);
+    testing::TestRandom rng(3);
     for (int i = 0; i < 20000; ++i) {
         Window3 w{};
         int32_t values[9];

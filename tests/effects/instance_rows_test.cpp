@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "effects/effect_instance.h"
 #include "effects/effects_api.h"
 #include "instance_support.h"
 #include "platform/memory.h"
+#include "support/test_random.h"
 
 namespace tessera {
 namespace {
@@ -147,7 +147,7 @@ TEST(EffectInstance, NullInstanceRunFails) {
 
 // Kinds whose row kernel gives the neighbourhood filter's result.
 TEST(EffectInstance, RowKernelsMatchTheNeighbourhoodFilterOnRandomTargets) {
-    std::mt19937 rng(1234);
+    testing::TestRandom rng(1234);
     const int32_t kinds[] = {2, 5, 7, 8, 9, 10, 12, 13, 16};
     for (int iteration = 0; iteration < 120; ++iteration) {
         const int32_t kind = kinds[iteration % 9];
@@ -177,7 +177,7 @@ TEST(EffectInstance, RowKernelsMatchTheNeighbourhoodFilterOnRandomTargets) {
 // the shell delivers are the image's own pixels, and the edge flags stand in for the image's
 // missing ones.
 TEST(EffectInstance, TargetsAnywhereMatchTheWholeImage) {
-    std::mt19937 rng(88);
+    testing::TestRandom rng(88);
     const int32_t types[] = {1, 2, 3, 5, 7, 8, 9, 10, 12, 13, 14, 16, 18, 20, 21};
     for (int iteration = 0; iteration < 90; ++iteration) {
         const int32_t type = types[iteration % 15];

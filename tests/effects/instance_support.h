@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <utility>
 #include <vector>
+
+#include "support/test_random.h"
 
 namespace tessera::testing {
 
@@ -34,22 +35,22 @@ struct TestImage {
         for (int32_t y = 0; y < height; ++y) std::memset(Row(y), value, static_cast<size_t>(width * channels));
     }
     void FillRandom(uint32_t seed, int32_t lo = 0, int32_t hi = 255) {
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int32_t> d(lo, hi);
+        testing::TestRandom rng(seed);
         for (int32_t y = 0; y < height; ++y) {
-            for (int32_t i = 0; i < width * channels; ++i) Row(y)[i] = static_cast<uint8_t>(d(rng));
+            for (int32_t i = 0; i < width * channels; ++i) {
+                Row(y)[i] = static_cast<uint8_t>(rng.Between(lo, hi));
+            }
         }
     }
     // Smooth random content with a few steps, closer to pictures than noise.
     void FillPicture(uint32_t seed) {
-        std::mt19937 rng(seed);
-        std::uniform_int_distribution<int32_t> d(0, 255);
-        const int32_t a = d(rng), b = d(rng), s = d(rng) % 7 + 1;
+        testing::TestRandom rng(seed);
+        const int32_t a = rng.Below(256), b = rng.Below(256), s = rng.Below(256) % 7 + 1;
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
                 for (int32_t c = 0; c < channels; ++c) {
                     int32_t v = (a + x * s + y * (c + 2) + ((x / 5 + y / 3) % 2) * b) % 256;
-                    if (d(rng) < 20) v = d(rng);
+                    if (rng.Below(256) < 20) v = rng.Below(256);
                     At(x, y, c) = static_cast<uint8_t>(v);
                 }
             }

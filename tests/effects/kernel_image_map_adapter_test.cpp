@@ -24,7 +24,7 @@ std::vector<uint8_t> Ramp(int32_t width, int32_t height) {
 
 TEST(ImageMapOnImages, MissingMapIsAFailure) {
     std::vector<uint8_t> src = Ramp(4, 3), dst(12);
-    EXPECT_EQ(DisplaceByImageMap(src.data(), dst.data(), 4, 4, 4, 3, 1, 0, 0, 10, 10, nullptr,
+    EXPECT_EQ(DisplaceByImageMap(src.data(), dst.data(), 4, 4, 4, 3, 1, 0, 10, 10, 0, nullptr,
                                  nullptr, nullptr),
               -1);
 }
@@ -33,8 +33,8 @@ TEST(ImageMapOnImages, MidGreyMapMovesNothing) {
     std::vector<uint8_t> src = Ramp(5, 4), dst(20, 0);
     for (int32_t stretch : {0, 1}) {
         RasterImage* map = GreyMap(2, 2, 128);
-        ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), 5, 5, 5, 4, 1, stretch, 0, 100,
-                                     100, map, nullptr, nullptr),
+        ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), 5, 5, 5, 4, 1, stretch, 100, 100,
+                                     0, map, nullptr, nullptr),
                   0);
         EXPECT_EQ(dst, src) << stretch;
         DestroyRasterImage(map);
@@ -47,7 +47,7 @@ TEST(ImageMapOnImages, TheMapIsReadUpright) {
     RasterImage* map = GreyMap(w, h, 128);
     for (int32_t x = 0; x < w; ++x) *PixelAddress(map, x, h - 1) = 255;  // stored last: top
     std::vector<uint8_t> src = Ramp(w, h), dst(static_cast<size_t>(w * h), 0);
-    ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), w, w, w, h, 1, 1, 0, 1, 1, map,
+    ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), w, w, w, h, 1, 1, 1, 1, 0, map,
                                  nullptr, nullptr),
               0);
     for (int32_t x = 0; x < w; ++x) {
@@ -65,8 +65,8 @@ TEST(ImageMapOnImages, StretchFailureIsReportedWithoutLeak) {
     const int64_t live = memtest::LiveBlocks();
     for (int failAt = 1; failAt <= 3; ++failAt) {
         memtest::FailAllocationAfter(failAt);
-        const int32_t r = DisplaceByImageMap(src.data(), dst.data(), 8, 8, 8, 8, 1, 1, 0, 10,
-                                             10, map, nullptr, nullptr);
+        const int32_t r = DisplaceByImageMap(src.data(), dst.data(), 8, 8, 8, 8, 1, 1, 10, 10,
+                                             0, map, nullptr, nullptr);
         memtest::FailAllocationAfter(0);
         EXPECT_TRUE(r == 0 || r == -1) << failAt;
         EXPECT_EQ(memtest::LiveBlocks(), live) << failAt;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "effects/effect_instance.h"
 #include "effects/effects_api.h"
 #include "instance_support.h"
 #include "platform/memory.h"
+#include "support/test_random.h"
 
 namespace tessera {
 namespace {
@@ -137,17 +137,16 @@ struct Case {
     int32_t w, h, c;
 };
 
-std::vector<Case> CampaignSizes(std::mt19937& rng, int count) {
+std::vector<Case> CampaignSizes(testing::TestRandom& rng, int count) {
     std::vector<Case> cases = {{1, 1, 1}, {1, 9, 3}, {9, 1, 4}, {2, 2, 3},
                                {5, 3, 1}, {10, 6, 3}, {45, 44, 1}, {50, 3, 4}};
-    std::uniform_int_distribution<int32_t> side(1, 48);
     const int32_t modes[3] = {1, 3, 4};
-    for (int i = 0; i < count; ++i) cases.push_back({side(rng), side(rng), modes[rng() % 3]});
+    for (int i = 0; i < count; ++i) cases.push_back({rng.Between(1, 48), rng.Between(1, 48), modes[rng() % 3]});
     return cases;
 }
 
 TEST(WindowKernels, MeanMatchesPlainWindowOnRandomImages) {
-    std::mt19937 rng(2024);
+    testing::TestRandom rng(2024);
     for (const Case& k : CampaignSizes(rng, 20)) {
         TestImage in(k.w, k.h, k.c);
         in.FillRandom(static_cast<uint32_t>(rng()));
@@ -164,7 +163,7 @@ TEST(WindowKernels, MeanMatchesPlainWindowOnRandomImages) {
 }
 
 TEST(WindowKernels, MedianMatchesSortedWindowOnRandomImages) {
-    std::mt19937 rng(77);
+    testing::TestRandom rng(77);
     for (const Case& k : CampaignSizes(rng, 16)) {
         TestImage in(k.w, k.h, k.c);
         if (rng() % 2) in.FillRandom(static_cast<uint32_t>(rng())); else in.FillPicture(static_cast<uint32_t>(rng()));
@@ -179,7 +178,7 @@ TEST(WindowKernels, MedianMatchesSortedWindowOnRandomImages) {
 }
 
 TEST(WindowKernels, MinimumAndMaximumMatchPlainWindowOnRandomImages) {
-    std::mt19937 rng(5);
+    testing::TestRandom rng(5);
     for (const Case& k : CampaignSizes(rng, 24)) {
         TestImage in(k.w, k.h, k.c);
         in.FillRandom(static_cast<uint32_t>(rng()));
@@ -194,7 +193,7 @@ TEST(WindowKernels, MinimumAndMaximumMatchPlainWindowOnRandomImages) {
 }
 
 TEST(WindowKernels, WeightedWindowMatchesPlainSumOnRandomKernels) {
-    std::mt19937 rng(99);
+    testing::TestRandom rng(99);
     for (const Case& k : CampaignSizes(rng, 16)) {
         TestImage in(k.w, k.h, k.c);
         in.FillRandom(static_cast<uint32_t>(rng()));

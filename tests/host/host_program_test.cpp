@@ -83,28 +83,15 @@ class HostProgram : public ::testing::Test {
         return last.exitCode == 0;
     }
 
-    // Skips the test, with the library's own words, when the filter does not run yet.
-    bool SkipUnlessRuns(const std::string& filter) {
-        if (RunsOnInput(filter)) return false;
-        std::filesystem::remove_all(stateFolder());
-        return true;
-    }
-
-    // The id of the first filter that runs on the input, trying the tone tables first, or ""
-    // when none runs yet. Leaves no output and no kept block behind.
+    // The filter these tests run: gamma correction, a slider dialog with one control, that
+    // runs on any input. Fails the test when it does not run; leaves no output and no kept
+    // block behind.
     std::string RunningFilter() {
-        std::vector<std::string> candidates = {"236", "226"};
-        for (const TesseraFilterInfo& f : Catalogue()) candidates.push_back(std::to_string(f.id));
-        std::string found;
-        for (const std::string& id : candidates) {
-            if (RunsOnInput(id)) {
-                found = id;
-                break;
-            }
-        }
+        const std::string chosen = "226";
+        EXPECT_TRUE(RunsOnInput(chosen)) << last.err;
         std::filesystem::remove_all(stateFolder());
         std::filesystem::remove(output);
-        return found;
+        return chosen;
     }
 
     // Only the input is left in the files folder, and nothing of a temporary file.
@@ -281,7 +268,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
     EXPECT_TRUE(Contains(missing.err, "missing.bmp")) << missing.err;
     const ProgramResult folder = Run({"run", "236", work.path().string(), output});
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_TRUE(Contains(folder.err, "cannot be opened")) << folder.err;
+    EXPECT_TRUE(Contains(folder.err, "it is a folder")) << folder.err;
     ExpectOnlyInput();
     EXPECT_FALSE(std::filesystem::exists(stateFolder()));
 }
@@ -289,7 +276,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
 // Every filter on a small colour and a small grey image either writes an image of the input's
 // size and kind, or fails with its result code, no output file and nothing kept.
 TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
-    BitmapSpec grey;
+    BitmapLayout grey;
     grey.width = 7;
     grey.height = 5;
     grey.bits = 8;
@@ -336,19 +323,12 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
 }
 
 TEST_F(HostProgram, AFailedRunLeavesAnExistingOutputAlone) {
-    const TesseraFilterInfo* failing = nullptr;
-    const std::vector<TesseraFilterInfo> filters = Catalogue();
-    for (const TesseraFilterInfo& f : filters) {
-        if (!RunsOnInput(std::to_string(f.id))) {
-            failing = &f;
-            break;
-        }
-        std::filesystem::remove(output);
-    }
-    if (failing == nullptr) GTEST_SKIP() << "every filter runs; no failing run to look at";
+    // A run whose dialog is cancelled fails without a result.
+    WriteText(files("script.txt"), "cancel\n");
     WriteBytes(output, {'o', 'l', 'd'});
-    const ProgramResult r = Run({"run", std::to_string(failing->id), input, output});
-    EXPECT_EQ(r.exitCode, 1);
+    const ProgramResult r = Run({"run", "226", input, output, "--dialog", files("script.txt")});
+    std::filesystem::remove(files("script.txt"));
+    EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(ReadBytes(output), (std::vector<uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(FolderEntries(work.path() / "files"),
               (std::vector<std::string>{"in.bmp", "out.bmp"}));
@@ -356,7 +336,6 @@ TEST_F(HostProgram, AFailedRunLeavesAnExistingOutputAlone) {
 
 TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
     const std::string chosen = RunningFilter();
-    if (chosen.empty()) GTEST_SKIP() << "no filter runs yet";
     SCOPED_TRACE("filter " + chosen);
     ASSERT_TRUE(RunsOnInput(chosen)) << last.err;
     EXPECT_EQ(last.err, "");  // no progress bar when standard error is not a terminal
@@ -413,7 +392,7 @@ TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
 }
 
 TEST_F(HostProgram, InvertImageInvertsEveryKindOfInput) {
-    if (SkipUnlessRuns("InvertImage")) GTEST_SKIP() << "InvertImage does not run yet: " << last.err;
+    ASSERT_TRUE(RunsOnInput("InvertImage")) << last.err;
     EXPECT_EQ(last.err, "");  // no progress bar when standard error is not a terminal
     const struct {
         const char* file;
@@ -465,7 +444,7 @@ TEST_F(HostProgram, SetValuesAreKeptAndARerunStartsFromThem) {
         if (found) break;
         std::filesystem::remove_all(stateFolder());
     }
-    if (!found) GTEST_SKIP() << "no filter with whole-number fields runs yet";
+    ASSERT_TRUE(found) << "no filter with whole-number fields runs";
     SCOPED_TRACE(std::string(filter.name) + " " + field.name);
 
     // The kept block holds the set value at the field's place.
@@ -513,7 +492,7 @@ TEST_F(HostProgram, BadSettingsAreRefusedBeforeAnythingIsWritten) {
             break;
         }
     }
-    if (withFields == nullptr) GTEST_SKIP() << "no filter has fields yet";
+    ASSERT_NE(withFields, nullptr);
     const TesseraFieldInfo field = Fields(withFields->id).front();
     const std::string id = std::to_string(withFields->id);
     const std::string name = field.name;
@@ -537,9 +516,7 @@ TEST_F(HostProgram, BadSettingsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
-    // A filter that runs shows the replacement; one that fails must fail the same way.
-    std::string chosen = RunningFilter();
-    if (chosen.empty()) chosen = "236";
+    const std::string chosen = RunningFilter();
     const int32_t id = std::stoi(chosen);
     SCOPED_TRACE("filter " + chosen);
     const ProgramResult fresh = Run({"run", chosen, input, output});
@@ -576,7 +553,6 @@ TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
 
 TEST_F(HostProgram, AGoodDialogScriptIsPlayedOrTheFilterSaysItHasNoDialog) {
     const std::string chosen = RunningFilter();
-    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
     WriteText(files("script.txt"), "# the user looks, waits and confirms\n\nclock 1500\nok\n");
     ASSERT_TRUE(RunsOnInput(chosen, {"--dialog", files("script.txt")})) << last.err;
     EXPECT_TRUE(std::filesystem::exists(output));
@@ -623,11 +599,9 @@ TEST_F(HostProgram, ABadDialogScriptIsRefusedAndNothingIsWritten) {
 
 TEST_F(HostProgram, WhatTheDialogShowsIsPrintedWhenTheScriptAsks) {
     const std::string chosen = RunningFilter();
-    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
     WriteText(files("script.txt"), "describe\nok\n");
     ASSERT_TRUE(RunsOnInput(chosen, {"--dialog", files("script.txt")})) << last.err;
-    if (Contains(last.err, "has no dialog"))
-        GTEST_SKIP() << "the filters' dialogs do not exist yet";
+    ASSERT_FALSE(Contains(last.err, "has no dialog")) << last.err;
     EXPECT_TRUE(Contains(last.out, "line 1: dialog \"")) << last.out;
     EXPECT_TRUE(Contains(last.out, "\n  1 BUTTON \"OK\"")) << last.out;
     EXPECT_TRUE(Contains(last.out, "\n  193 ")) << last.out;
@@ -635,13 +609,12 @@ TEST_F(HostProgram, WhatTheDialogShowsIsPrintedWhenTheScriptAsks) {
 
 TEST_F(HostProgram, AScreenshotIsAReadablePictureOfTheDialog) {
     const std::string chosen = RunningFilter();
-    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
     const std::string shot = work / "dialog.bmp";
     ASSERT_TRUE(RunsOnInput(chosen, {"--screenshot", shot})) << last.err;
     if (Contains(last.err, "has no dialog")) {
         EXPECT_TRUE(Contains(last.err, "no screenshot is written to " + shot)) << last.err;
         EXPECT_FALSE(std::filesystem::exists(shot));
-        GTEST_SKIP() << "the filters' dialogs do not exist yet: " << last.err;
+        ADD_FAILURE() << "the filter's dialog is missing: " << last.err;
     }
     HostImage picture;
     ASSERT_TRUE(DecodeFile(shot, &picture));
@@ -655,10 +628,9 @@ TEST_F(HostProgram, AScreenshotIsAReadablePictureOfTheDialog) {
 
 TEST_F(HostProgram, ACancelledDialogOrAHostCommandWritesNoOutput) {
     const std::string chosen = RunningFilter();
-    if (chosen.empty()) GTEST_SKIP() << "no filter runs on the input yet";
     WriteText(files("script.txt"), "cancel\n");
     const ProgramResult r = Run({"run", chosen, input, output, "--dialog", files("script.txt")});
-    if (Contains(r.err, "has no dialog")) GTEST_SKIP() << "the filters' dialogs do not exist yet";
+    ASSERT_FALSE(Contains(r.err, "has no dialog")) << r.err;
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "the dialog was cancelled; no output written")) << r.err;
     EXPECT_FALSE(std::filesystem::exists(output));
@@ -712,7 +684,7 @@ TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
                          "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
                          "set to 50"))
         << r.err;
-    EXPECT_TRUE(Contains(r.out, "107 TesseraSlider \"\" value 50 of 1..50")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "value 50 of 1..50")) << r.out;
     EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
 }
 
@@ -795,6 +767,43 @@ TEST_F(HostProgram, BitmapKindsTheReaderDoesNotTakeAreNamed) {
         EXPECT_TRUE(Contains(r.err, "only uncompressed 1-, 4-, 8- and 24-bit bitmaps are read"))
             << r.err;
         EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+}  // namespace
+}  // namespace tessera::hosttest
+
+namespace tessera::hosttest {
+namespace {
+
+// The pattern fill from the command line: each rectangle kind on colour and grey bitmaps
+// writes a changed image, and a second run repeats it byte for byte.
+TEST_F(HostProgram, PatternFillKindsRunAndRepeat) {
+    const BitmapLayout colour = SmallColourBitmap(90, 70);
+    WriteBytes(files("big.bmp"), BuildBitmap(colour));
+    BitmapLayout grey;
+    grey.width = 90;
+    grey.height = 70;
+    grey.bits = 8;
+    for (int i = 0; i < 256; ++i)
+        grey.palette.insert(grey.palette.end(), 3, static_cast<uint8_t>(i));
+    for (int i = 0; i < 90 * 70; ++i) grey.pixels.push_back(static_cast<uint8_t>((i * 37) % 251));
+    WriteBytes(files("grey-big.bmp"), BuildBitmap(grey));
+    for (const char* kind : {"3", "4", "5", "6", "7", "8", "12"}) {
+        for (const std::string& in : {files("big.bmp"), files("grey-big.bmp")}) {
+            SCOPED_TRACE(std::string("kind ") + kind + " on " + in);
+            const std::vector<std::string> args{"run",   "262",
+                                                in,      output,
+                                                "--set", std::string("symmetryKind=") + kind,
+                                                "--set", "blendPercent=40"};
+            const ProgramResult first = Run(args);
+            ASSERT_EQ(first.exitCode, 0) << first.err;
+            const std::vector<uint8_t> once = ReadBytes(output);
+            EXPECT_NE(once, ReadBytes(in));
+            ASSERT_EQ(Run(args).exitCode, 0);
+            EXPECT_EQ(ReadBytes(output), once);
+            std::filesystem::remove(output);
+        }
     }
 }
 

@@ -1,12 +1,14 @@
 #include "host_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -24,7 +26,7 @@ std::string ReadText(const std::string& path) {
 }  // namespace
 
 ProgramResult RunHost(const std::vector<std::string>& args,
-                      const std::vector<std::string>& environment) {
+                      const std::vector<std::string>& environment, int timeoutSeconds) {
     TempFolder capture;
     const std::string outPath = capture / "stdout";
     const std::string errPath = capture / "stderr";
@@ -66,7 +68,17 @@ ProgramResult RunHost(const std::vector<std::string>& args,
         return result;
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        usleep(2000);
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
@@ -115,7 +127,7 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-std::vector<uint8_t> BuildBitmap(const BitmapSpec& layout) {
+std::vector<uint8_t> BuildBitmap(const BitmapLayout& layout) {
     const size_t paletteEntries = layout.palette.size() / 3;
     const size_t rowBytes = (static_cast<size_t>(layout.width) * layout.bits + 31) / 32 * 4;
     const size_t offset = 54 + 4 * paletteEntries;
@@ -155,8 +167,8 @@ std::vector<uint8_t> BuildBitmap(const BitmapSpec& layout) {
     return bytes;
 }
 
-BitmapSpec SmallColourBitmap(int32_t width, int32_t height) {
-    BitmapSpec layout;
+BitmapLayout SmallColourBitmap(int32_t width, int32_t height) {
+    BitmapLayout layout;
     layout.width = width;
     layout.height = height;
     layout.bits = 24;

@@ -2,6 +2,7 @@
 // dithering, span edges in packed rows, progress, short memory, and a seeded campaign of
 // every mode pair against a per-pixel model.
 #include "imaging/convert/convert_image.h"
+#include "support/test_random.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,7 @@
 namespace tessera {
 namespace {
 
-// The classic 15-bit generator, seeded per test.
-struct Random {
-    uint32_t state;
-    int32_t Next() {
-        state = state * 214013u + 2531011u;
-        return static_cast<int32_t>((state >> 16) & 0x7FFF);
-    }
-    int32_t Below(int32_t n) { return Next() % n; }
-};
+using Random = testing::TestRandom;
 
 struct PaintStateHolder {
     PaintState* ps = CreatePaintState();
@@ -50,9 +43,9 @@ ColorTable* RandomTable(Random& rng, int32_t bits) {
     ColorTable* table = CreateColorTable(kTableCustom, count);
     for (int32_t i = 0; i < count; ++i) {
         for (;;) {
-            const int32_t r = rng.Below(256);
-            const int32_t g = rng.Below(256);
-            const int32_t b = rng.Below(256);
+            const int32_t r = rng.NextBelow(256);
+            const int32_t g = rng.NextBelow(256);
+            const int32_t b = rng.NextBelow(256);
             bool seen = false;
             for (int32_t j = 0; j < i; ++j) {
                 const uint8_t* e = table->entries + 3 * j;
@@ -74,7 +67,7 @@ RasterImage* MakeImage(const Kind& kind, int32_t w, int32_t h, ColorTable* table
 
 void FillRandom(Random& rng, RasterImage* image) {
     for (int32_t i = 0; i < image->imageBytes; ++i)
-        image->pixels[i] = static_cast<uint8_t>(rng.Below(256));
+        image->pixels[i] = static_cast<uint8_t>(rng.NextBelow(256));
 }
 
 // The model: every pixel through blue, green, red.
@@ -135,27 +128,27 @@ std::vector<uint32_t> Values(const RasterImage* image) {
 }
 
 TEST(ConvertImage, EveryPairMatchesThePixelModelWithNearestColour) {
-    Random rng{20261221};
+    Random rng(20261221);
     PaintStateHolder state(1);
     for (int32_t round = 0; round < 600; ++round) {
-        const Kind& sk = kKinds[rng.Below(7)];
-        const Kind& dk = kKinds[rng.Below(7)];
+        const Kind& sk = kKinds[rng.NextBelow(7)];
+        const Kind& dk = kKinds[rng.NextBelow(7)];
         ColorTable* st = sk.mode == kModeIndexed ? RandomTable(rng, sk.bits) : nullptr;
         ColorTable* dt = dk.mode == kModeIndexed
-                             ? (rng.Below(4) == 0 && st != nullptr && dk.bits == sk.bits
+                             ? (rng.NextBelow(4) == 0 && st != nullptr && dk.bits == sk.bits
                                     ? st
                                     : RandomTable(rng, dk.bits))
                              : nullptr;
-        const int32_t sw = 1 + rng.Below(40), sh = 1 + rng.Below(6);
-        const int32_t dw = 1 + rng.Below(40), dh = 1 + rng.Below(6);
+        const int32_t sw = 1 + rng.NextBelow(40), sh = 1 + rng.NextBelow(6);
+        const int32_t dw = 1 + rng.NextBelow(40), dh = 1 + rng.NextBelow(6);
         RasterImage* src = MakeImage(sk, sw, sh, st);
         RasterImage* dst = MakeImage(dk, dw, dh, dt);
         FillRandom(rng, src);
         FillRandom(rng, dst);
-        const int32_t w = 1 + rng.Below(std::min(sw, dw));
-        const int32_t h = 1 + rng.Below(std::min(sh, dh));
-        const int32_t sx = rng.Below(sw - w + 1), sy = rng.Below(sh - h + 1);
-        const int32_t dx = rng.Below(dw - w + 1), dy = rng.Below(dh - h + 1);
+        const int32_t w = 1 + rng.NextBelow(std::min(sw, dw));
+        const int32_t h = 1 + rng.NextBelow(std::min(sh, dh));
+        const int32_t sx = rng.NextBelow(sw - w + 1), sy = rng.NextBelow(sh - h + 1);
+        const int32_t dx = rng.NextBelow(dw - w + 1), dy = rng.NextBelow(dh - h + 1);
         RasterImage* expected = DuplicateRasterImage(dst);
         // The same mode over the same table is copied as it is.
         const bool raw = sk.mode == dk.mode && sk.bits == dk.bits && st == dt;
@@ -197,7 +190,7 @@ TEST(ConvertImage, GreyFromColourIsTheWeightedSumRoundedDown) {
 }
 
 TEST(ConvertImage, RoundTripsThroughColour) {
-    Random rng{7};
+    Random rng(7);
     PaintStateHolder state;
     // Grey -> RGB -> grey is the identity; RGB -> grey -> RGB gives grey pixels.
     RasterImage* grey = CreateRasterImage(kModeGray, 37, 5, 0, 0);
@@ -241,7 +234,7 @@ std::vector<uint32_t> Colours(const RasterImage* image) {
 }
 
 TEST(ConvertImage, IndexedThroughColourComesBackToTheSameTable) {
-    Random rng{11};
+    Random rng(11);
     for (int32_t bits : {1, 4, 8}) {
         ColorTable* fixed = bits == 8   ? CreateColorTable(kTableFixed236, 0)
                             : bits == 4 ? CreateColorTable(kTableFixed16, 0)
@@ -251,7 +244,7 @@ TEST(ConvertImage, IndexedThroughColourComesBackToTheSameTable) {
             RasterImage* indexed = CreateIndexedImage(table, 29, 4, bits, 1, 0, 0);
             for (int32_t y = 0; y < 4; ++y)
                 for (int32_t x = 0; x < 29; ++x)
-                    WritePixelValue(indexed, x, y, static_cast<uint32_t>(rng.Below(table->count)));
+                    WritePixelValue(indexed, x, y, static_cast<uint32_t>(rng.NextBelow(table->count)));
             // Nearest colour and error diffusion give back every colour of the table exactly;
             // where the table has one colour twice the index may change, the colour not.
             for (int32_t method : {1, 2}) {
@@ -314,7 +307,7 @@ TEST(ConvertImage, DitheringIntoOneBitKeepsTheBrightness) {
 }
 
 TEST(ConvertImage, ReductionIntoIndexedImagesFollowsTheColours) {
-    Random rng{5};
+    Random rng(5);
     RasterImage* rgb = CreateRasterImage(kModeRgb, 64, 32, 0, 0);
     for (int32_t y = 0; y < 32; ++y)
         for (int32_t x = 0; x < 64; ++x)
@@ -362,7 +355,7 @@ TEST(ConvertImage, ReductionIntoIndexedImagesFollowsTheColours) {
 }
 
 TEST(ConvertImage, PackedRowsKeepThePixelsOutsideTheSpan) {
-    Random rng{3};
+    Random rng(3);
     for (int32_t method : {1, 2, 3}) {
         PaintStateHolder state(method);
         for (const Kind dk : {Kind{kModeBit, 1}, Kind{kModeIndexed, 4}, Kind{kModeIndexed, 1}}) {
@@ -455,7 +448,7 @@ TEST(ConvertImage, RectanglesOutsideEitherImageAreRefused) {
 }
 
 TEST(ConvertImage, ThirtyTwoBitIntoOneBitAndIndexedGoThroughTheirIntermediates) {
-    Random rng{99};
+    Random rng(99);
     RasterImage* quad = CreateRasterImage(kModeQuad, 19, 7, 0, 0);
     FillRandom(rng, quad);
     ColorTable* cube = CreateColorTable(kTableFixed236, 0);
@@ -520,7 +513,7 @@ TEST(ConvertImage, TwoStepProgressRunsOnceFromStartToEnd) {
 }
 
 TEST(ConvertImage, ShortMemoryFailsWithoutLeaks) {
-    Random rng{4};
+    Random rng(4);
     ColorTable* cube = CreateColorTable(kTableFixed236, 0);
     RasterImage* quad = CreateRasterImage(kModeQuad, 9, 4, 0, 0);
     FillRandom(rng, quad);

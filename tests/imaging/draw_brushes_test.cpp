@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_test_util.h"
-#include "imaging/draw/brushes.h"
+#include "draw/brushes.h"
 #include "imaging_test_util.h"
 
 namespace tessera {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "draw_test_util.h"
-#include "imaging/draw/pixels.h"
-#include "imaging/draw/scan_fill.h"
-#include "imaging/draw/shapes.h"
+#include "draw/pixels.h"
+#include "draw/scan_fill.h"
+#include "draw/shapes.h"
 #include "imaging_test_util.h"
 #include "transfer/support.h"
 

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "draw_test_util.h"
-#include "imaging/draw/lines.h"
-#include "imaging/draw/pixels.h"
+#include "draw/lines.h"
+#include "draw/pixels.h"
 #include "imaging/mapping.h"
 #include "imaging_test_util.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "draw_test_util.h"
-#include "imaging/draw/coverage.h"
-#include "imaging/draw/masks.h"
-#include "imaging/draw/pixels.h"
-#include "imaging/draw/shapes.h"
+#include "draw/coverage.h"
+#include "draw/masks.h"
+#include "draw/pixels.h"
+#include "draw/shapes.h"
 #include "imaging_test_util.h"
 #include "transfer/transfer_rect.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "draw_test_util.h"
-#include "imaging/draw/gradients.h"
-#include "imaging/draw/paint_fill.h"
-#include "imaging/draw/pixels.h"
-#include "imaging/draw/shapes.h"
+#include "draw/gradients.h"
+#include "draw/paint_fill.h"
+#include "draw/pixels.h"
+#include "draw/shapes.h"
 #include "imaging_test_util.h"
 
 namespace tessera {

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "draw_test_util.h"
-#include "imaging/draw/lines.h"
-#include "imaging/draw/smooth_lines.h"
+#include "draw/lines.h"
+#include "draw/smooth_lines.h"
 #include "imaging_test_util.h"
 
 namespace tessera {

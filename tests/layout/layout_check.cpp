@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "editors/corners/corner_params.h"
+#include "editors/curves/map_file.h"
 #include "editors/flare/lens_flare.h"
 #include "editors/levels/levels_params.h"
 #include "editors/lighting/light_set.h"
 #include "editors/mesh/mesh_params.h"
 #include "editors/scatter/scatter_params.h"
 #include "editors/selective_hue/selective_hue.h"
+#include "patternfill/pattern_params.h"
 #include "shell/params/blocks.h"
 #include "tessera/host_api.h"
 

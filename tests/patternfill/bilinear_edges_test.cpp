@@ -83,7 +83,7 @@ TEST(SeamEdges, LimitsSwitchMapsOff) {
     left.type = kSeamLeftBoundary;
     left.x = 0;
     limit.type = kSeamLeftLimit;
-    limit.x = 4.5;
+    limit.x = 5.0;
     limit.idCount = 1;
     limit.ids[0] = 2;
     right.type = kSeamRightBoundary;
@@ -95,9 +95,9 @@ TEST(SeamEdges, LimitsSwitchMapsOff) {
     EXPECT_EQ(left.next, &limit);
     EXPECT_EQ(LastLeftBoundary(list), &left);
     EXPECT_EQ(FirstRightBoundary(list), &right);
-    ApplyColumnLimits(list, 3, maps);  // the span after column 3 lies left of the limit
+    ApplyColumnLimits(list, 3, maps);  // the span from column 4 starts left of the limit
     EXPECT_EQ(maps[2].active, 1);
-    ApplyColumnLimits(list, 4, maps);  // after column 4 it lies right of it
+    ApplyColumnLimits(list, 4, maps);  // the span from column 5 starts right of it
     EXPECT_EQ(maps[2].active, 0);
 
     low.type = kSeamLowerRowLimit;

@@ -129,7 +129,11 @@ namespace tessera::plat {
 namespace {
 
 TEST(GfxExtremes, HugeAndNegativeCoordinatesNeitherOverflowNorWriteOutside) {
+    testing::MemoryCanvas before(4, 4);
     testing::MemoryCanvas c(4, 4);
+    testing::MemoryCanvas after(4, 4);
+    before.Fill(RGB(7, 7, 7));
+    after.Fill(RGB(7, 7, 7));
     c.Fill(RGB(1, 1, 1));
     const int lo = INT32_MIN, hi = INT32_MAX;
     EXPECT_TRUE(PatBlt(c.dc, lo, lo, lo, lo, BLACKNESS));
@@ -154,7 +158,16 @@ TEST(GfxExtremes, HugeAndNegativeCoordinatesNeitherOverflowNorWriteOutside) {
     SetWindowOrgEx(c.dc, lo, lo, nullptr);
     SetViewportOrgEx(c.dc, hi, hi, nullptr);
     SetPixel(c.dc, hi, hi, RGB(2, 2, 2));
-    SUCCEED() << "every call returned without touching memory outside the 4 x 4 surface";
+    // The surfaces made before and after it are untouched, and the surface itself still
+    // draws where it is asked to.
+    const std::string untouched = "####\n####\n####\n####\n";
+    EXPECT_EQ(before.Picture(4, 4, RGB(7, 7, 7)), untouched);
+    EXPECT_EQ(after.Picture(4, 4, RGB(7, 7, 7)), untouched);
+    SetWindowOrgEx(c.dc, 0, 0, nullptr);
+    SetViewportOrgEx(c.dc, 0, 0, nullptr);
+    EXPECT_TRUE(PatBlt(c.dc, 0, 0, 4, 4, WHITENESS));
+    EXPECT_TRUE(PatBlt(c.dc, 1, 1, 2, 2, BLACKNESS));
+    EXPECT_EQ(c.Picture(4, 4, RGB(0, 0, 0)), "....\n.##.\n.##.\n....\n");
 }
 
 }  // namespace

@@ -189,7 +189,17 @@ TEST_F(UiMessages, ExtremePlacesAndSizesAreBounded) {
     MapDialogRect(nullptr, &units);
     POINT p{hi, lo};
     ClientToScreen(child, &p);
-    SUCCEED();
+    // The places stay bounded after the move, the windows stay sound, and the child goes with
+    // its parent.
+    GetWindowRect(w, &r);
+    EXPECT_LE(r.left, r.right);
+    EXPECT_LE(r.right - r.left, 8192);
+    EXPECT_LE(r.bottom - r.top, 8192);
+    EXPECT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), w);
+    EXPECT_TRUE(DestroyWindow(w));
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(IsWindow(child));
 }
 
 }  // namespace

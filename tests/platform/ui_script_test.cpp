@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/driver.h"
+#include "support/test_random.h"
 
 namespace tessera::plat {
 namespace {
@@ -119,11 +120,8 @@ namespace tessera::plat {
 namespace {
 
 TEST(UiScript, RandomLinesGiveAnEventOrAnErrorNeverBoth) {
-    uint32_t state = 12345;
-    auto next = [&state] {
-        state = state * 214013u + 2531011u;
-        return (state >> 16) & 0x7FFF;
-    };
+    tessera::testing::TestRandom rng(12345);
+    auto next = [&rng] { return rng.Next(); };
     const std::string words[] = {"set", "click", "drag", "colour", "answer", "file", "key", "menu", "clock",
                                  "\"", "\\", "-", "99999999999999999999", "0", "12", "ok", "#", " ", "\t"};
     for (int i = 0; i < 20000; ++i) {

@@ -86,8 +86,8 @@ TEST(Defaults, SliderSpecialsAndCorners) {
     const auto* picture = static_cast<const PictureParams*>(record.paramHandle->data);
     EXPECT_EQ(picture->blendPercent, 100);
     EXPECT_EQ(picture->strengthPercent, 100);
-    EXPECT_EQ(picture->value292, 50);
-    EXPECT_EQ(picture->value296, 50);
+    EXPECT_EQ(picture->horizontalPercent, 50);
+    EXPECT_EQ(picture->verticalPercent, 50);
     DisposeHandle(record.paramHandle);
 
     ASSERT_EQ(CreateParams(&record, nullptr, 274), 1);
@@ -216,7 +216,7 @@ std::vector<uint8_t> StoredSteps216(const std::vector<int32_t>& ids, int32_t cou
     StepListBlockHead head{216, kKindStepListBlock, {7, 1, 60, 61, 62, 0, 0}, countField};
     std::memcpy(bytes.data(), &head, sizeof head);
     for (size_t i = 0; i < ids.size(); ++i) {
-        StoredStepA s{ids[i], 10 + static_cast<int32_t>(i), 20, 3, 0, 0};
+        StoredNoiseStep s{ids[i], 10 + static_cast<int32_t>(i), 20, 3, 0, 0};
         std::memcpy(bytes.data() + 40 + 24 * i, &s, sizeof s);
     }
     return bytes;

@@ -81,7 +81,7 @@ constexpr CatalogueDigest kDigests[] = {
     {259, 0xcba55febe5238913ull, ""},
     {260, 0xddcf5ca36a724c85ull, ""},
     {261, 0x8cc62513e8bd1998ull, ""},
-    {262, 0, "engine not built yet"},
+    {262, 0, "needs a 50 x 50 target; its digest is PatternFillOnALargerImage's"},
     {265, 0xabb95a01fe3291bcull, ""},
     {266, 0xb59d4234d636431dull, ""},
     {267, 0, "needs a picture file; a fresh block names none"},
@@ -94,6 +94,8 @@ constexpr CatalogueDigest kDigests[] = {
     {275, 0, "a rotation of 0 degrees returns the image"},
 };
 // clang-format on
+
+constexpr uint64_t kPatternFillDigest = 0x4fb0eec364ef748dull;
 
 uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
     uint64_t h = 1469598103934665603ull;
@@ -140,6 +142,19 @@ TEST_P(CatalogueWalk, OutputMatchesItsDigest) {
     }
     EXPECT_EQ(Hex(Fnv1a(output)), Hex(entry.digest))
         << entry.filterId << " produced new output; record its digest with the reason";
+}
+
+// The pattern fill refuses targets below 50 x 50, so it walks the catalogue on a larger image
+// of the same kind. Its digest was recorded when its engine first ran.
+TEST(CatalogueWalkExtra, PatternFillOnALargerImage) {
+    const HostImage image = MakeHostImage(96, 64, 3, 2026);
+    ScriptedHost host(262);
+    const RunRecord run = host.Run(image);
+    ASSERT_TRUE(run.Succeeded()) << run.startResult << " " << run.ContinueFailure();
+    ASSERT_TRUE(run.guardsIntact);
+    const std::vector<uint8_t> output = run.output.PackedPixels();
+    ASSERT_NE(output, image.PackedPixels());
+    EXPECT_EQ(Hex(Fnv1a(output)), Hex(kPatternFillDigest));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueWalk, ::testing::ValuesIn(kDigests),

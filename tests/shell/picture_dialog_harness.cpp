@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "imaging/raster_image.h"
-#include "support/dialog_host.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/run_filter_dialog.h"
+#include "support/dialog_host.h"
 #include "ui/colour_context.h"
 #include "ui/dialog_registry.h"
 #include "ui/dialog_services.h"
@@ -33,7 +33,8 @@ int32_t Extension(int32_t selector, void* data) {
 }
 
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 PictureDialogHarness::PictureDialogHarness(int32_t filterId, plat::DLGPROC procedure,
                                            void (*registerDialog)(),
                                            const PictureDialogOptions& options)
-    : filterId_(filterId),
+    : dataDir_(folder_.path, options.stateFolder.empty() ? folder_.path : options.stateFolder),
+      filterId_(filterId),
       procedure_(procedure),
       options_(options),
       image_(MakeHostImage(options.width, options.height, options.channels, options.seed)),
@@ -138,7 +140,8 @@ bool WriteTestBitmap(const std::string& path, int32_t w, int32_t h,
         }
     }
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 

@@ -26,6 +26,9 @@ struct PictureDialogOptions {
     int32_t height = 18;
     int32_t channels = 3;
     uint32_t seed = 11;
+    // The per-user state folder; empty: the harness's own folder. Tests that carry saved
+    // state from one harness to the next name one folder for both.
+    std::string stateFolder;
 };
 
 class PictureDialogHarness {
@@ -62,7 +65,7 @@ class PictureDialogHarness {
     void PrepareRecord();
 
     DataFolder folder_;
-    ScopedDataDir dataDir_{folder_.path};
+    ScopedDataDir dataDir_;
     int32_t filterId_;
     plat::DLGPROC procedure_;
     PictureDialogOptions options_;

@@ -12,7 +12,7 @@
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "tests/shell/picture_dialog_harness.h"
 #include "ui/dialog_context.h"
 #include "ui/dialog_services.h"
@@ -88,10 +88,10 @@ TEST_P(ImageMapDialogTest, ChosenMapIsKeptRememberedAndPreviewedAsItRuns) {
     const PictureParams* block = dialog_.Block();
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(std::string(block->picturePath), map_);
-    EXPECT_EQ(block->value288, 1);
-    EXPECT_EQ(block->value292, 40);
-    EXPECT_EQ(block->value296, 10);
-    EXPECT_EQ(block->value300, 1);
+    EXPECT_EQ(block->stretchMap, 1);
+    EXPECT_EQ(block->horizontalPercent, 40);
+    EXPECT_EQ(block->verticalPercent, 10);
+    EXPECT_EQ(block->wrapEdges, 1);
     EXPECT_EQ(MapEntry(), map_);
     ASSERT_GE(dialog_.ResultPreviewsShown(), 1);
     const RunRecord run = dialog_.RunWithoutDialog();
@@ -127,8 +127,8 @@ TEST_P(ImageMapDialogTest, ResetPutsTheDefaultsBack) {
     events.push_back(plat::EventOk());
     EXPECT_EQ(dialog_.Open(events), 0);
     const PictureParams* block = dialog_.Block();
-    EXPECT_EQ(block->value288, 0);
-    EXPECT_EQ(block->value296, 10);
+    EXPECT_EQ(block->stretchMap, 0);
+    EXPECT_EQ(block->verticalPercent, 10);
     EXPECT_EQ(std::string(block->picturePath), map_);
 }
 

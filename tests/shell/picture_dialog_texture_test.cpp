@@ -15,7 +15,7 @@
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/packed_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "tests/shell/picture_dialog_harness.h"
 #include "ui/dialog_context.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory.h"
-#include "shell/dialog/picture_io.h"
+#include "shell/pictures/picture_io.h"
 
 namespace tessera {
 namespace {

@@ -41,7 +41,7 @@ struct Opened {
 // --- Without a preview image --------------------------------------------------------------
 
 TEST(SliderDialogWithoutPreview, EachDialogWarnsClosesOrGoesOnAsItsRowSays) {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         SCOPED_TRACE(sheet.filterId);
         DialogOptions options;
         options.withPreview = false;

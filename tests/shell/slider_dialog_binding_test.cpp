@@ -13,15 +13,18 @@ namespace tessera::testing {
 namespace {
 
 // A value for each control other than the defaults, inside the control's range.
-SliderParams ChosenValues(const SliderDialogSpec& sheet, SliderParams block) {
+SliderParams ChosenValues(const SliderDialogRow& sheet, SliderParams block) {
     const bool linked = sheet.particular == SliderParticular::kLinkedWindow ||
                         sheet.particular == SliderParticular::kLinkedBitPlanes;
     for (const SliderDialogControl& control : sheet.controls) {
         switch (control.kind) {
-            case SliderControlKind::kSlider:
-                block.*control.field =
-                    control.minimum + (control.maximum - control.minimum) * 2 / 3;
+            case SliderControlKind::kNone:  // controls are made only for fields that have one
                 break;
+            case SliderControlKind::kSlider: {
+                const ShownRange range = SliderRangeShown(sheet.filterId, control);
+                block.*control.field = range.minimum + (range.maximum - range.minimum) * 2 / 3;
+                break;
+            }
             case SliderControlKind::kCheckBox:
                 block.*control.field = linked ? 0 : 1;
                 break;
@@ -37,7 +40,7 @@ SliderParams ChosenValues(const SliderDialogSpec& sheet, SliderParams block) {
 class SliderDialogBinding : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(SliderDialogBinding, TheSetUpShowsTheBlock) {
-    const SliderDialogSpec& sheet = *FindSliderDialog(GetParam());
+    const SliderDialogRow& sheet = *FindSliderDialog(GetParam());
     SliderDialogHarness harness(sheet.filterId);
     harness.Open({plat::EventCancel()});
     const SliderParams kept = ChosenValues(sheet, harness.BlockCopy());
@@ -48,6 +51,8 @@ TEST_P(SliderDialogBinding, TheSetUpShowsTheBlock) {
             const int32_t want = kept.*control.field;
             int32_t shown = want;
             switch (control.kind) {
+                case SliderControlKind::kNone:  // controls are made only for fields that have one
+                    break;
                 case SliderControlKind::kSlider:
                     shown = SliderValue(dialog, control.id);
                     break;
@@ -76,7 +81,7 @@ TEST_P(SliderDialogBinding, TheSetUpShowsTheBlock) {
 }
 
 TEST_P(SliderDialogBinding, ResetWritesTheDefaults) {
-    const SliderDialogSpec& sheet = *FindSliderDialog(GetParam());
+    const SliderDialogRow& sheet = *FindSliderDialog(GetParam());
     SliderDialogHarness harness(sheet.filterId);
     harness.Open({plat::EventCancel()});
     const SliderParams defaults = harness.BlockCopy();
@@ -95,7 +100,7 @@ TEST_P(SliderDialogBinding, ResetWritesTheDefaults) {
 
 std::vector<int32_t> AllSliderFilters() {
     std::vector<int32_t> ids;
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) ids.push_back(sheet.filterId);
+    for (const SliderDialogRow& sheet : SliderDialogRows()) ids.push_back(sheet.filterId);
     return ids;
 }
 

@@ -22,7 +22,7 @@ struct Change {
 
 // The change a case makes: the row's first control moved to a value other than the
 // default, and the block the dialog must then leave.
-Change ChangeFirstControl(const SliderDialogSpec& sheet, const SliderParams& defaults) {
+Change ChangeFirstControl(const SliderDialogRow& sheet, const SliderParams& defaults) {
     Change change{{}, defaults};
     SliderParams& expected = change.expected;
     if (!sheet.controls.empty()) {
@@ -34,11 +34,15 @@ Change ChangeFirstControl(const SliderDialogSpec& sheet, const SliderParams& def
         const int32_t before = defaults.*control.field;
         int32_t value = 0;
         switch (control.kind) {
-            case SliderControlKind::kSlider:
-                value = control.minimum + (control.maximum - control.minimum) / 3;
+            case SliderControlKind::kNone:  // controls are made only for fields that have one
+                break;
+            case SliderControlKind::kSlider: {
+                const ShownRange range = SliderRangeShown(sheet.filterId, control);
+                value = range.minimum + (range.maximum - range.minimum) / 3;
                 if (value == before) ++value;
                 change.events.push_back(plat::EventSet(control.id, std::to_string(value)));
                 break;
+            }
             case SliderControlKind::kCheckBox:
                 value = before != 0 ? 0 : 1;
                 change.events.push_back(plat::EventClick(control.id));
@@ -96,7 +100,7 @@ TEST_P(SliderDialogCase, OnAFourChannelImage) {
 }
 
 void CheckCase(int32_t filterId, int32_t channels) {
-    const SliderDialogSpec* sheet = FindSliderDialog(filterId);
+    const SliderDialogRow* sheet = FindSliderDialog(filterId);
     ASSERT_NE(sheet, nullptr);
     DialogOptions options;
     options.width = 96;
@@ -135,7 +139,7 @@ void CheckCase(int32_t filterId, int32_t channels) {
 
 std::vector<int32_t> AllSliderFilters() {
     std::vector<int32_t> ids;
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) ids.push_back(sheet.filterId);
+    for (const SliderDialogRow& sheet : SliderDialogRows()) ids.push_back(sheet.filterId);
     return ids;
 }
 

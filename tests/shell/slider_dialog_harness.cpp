@@ -134,8 +134,13 @@ void EnterAllSliderDialogs() {
 }
 
 void RestoreRunnerDialogs() {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) UnregisterDialog(sheet.filterId);
+    for (const SliderDialogRow& sheet : SliderDialogRows()) UnregisterDialog(sheet.filterId);
     RegisterFilterDialogs();
+}
+
+ShownRange SliderRangeShown(int32_t filterId, const SliderDialogControl& control) {
+    if (filterId == 254 && (control.id == 107 || control.id == 108)) return {-100, 100};
+    return {control.minimum, control.maximum};
 }
 
 int32_t SliderValue(plat::HWND dialog, int id) {

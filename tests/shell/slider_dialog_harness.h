@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/driver.h"
+#include "shell/dialogs/slider_dialog.h"
 #include "shell/params/blocks.h"
 #include "support/scripted_host.h"
 
@@ -76,6 +77,15 @@ class SliderDialogHarness {
 // their templates, since the window system may still hold templates the runner made.
 void EnterAllSliderDialogs();
 void RestoreRunnerDialogs();
+
+// The range a slider shows when its dialog opens on a block in its default units: the bound
+// field's range, except where a dialog shows a narrower one (the image offset's sliders
+// start in percent, -100..100, while the field holds pixel offsets too).
+struct ShownRange {
+    int32_t minimum;
+    int32_t maximum;
+};
+ShownRange SliderRangeShown(int32_t filterId, const SliderDialogControl& control);
 
 // What a dialog's controls show, read through the dialog services.
 int32_t SliderValue(plat::HWND dialog, int id);

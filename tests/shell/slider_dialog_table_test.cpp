@@ -25,20 +25,13 @@ int32_t OffsetOf(int32_t SliderParams::*field) {
                                 reinterpret_cast<const char*>(&block));
 }
 
-const BlockField* FieldAt(int32_t filterId, int32_t offset) {
-    for (const BlockField& field : FieldsOfFilter(filterId)) {
-        if (field.offset == offset) return &field;
-    }
-    return nullptr;
-}
-
 TEST(SliderDialogTable, OneRowForEveryFilterOfTheSliderKind) {
     std::set<int32_t> expected;
     for (const FilterEntryInfo& entry : FilterCatalogue()) {
         if (entry.commandKind == kKindSlider && HasEntryPoint(entry.id)) expected.insert(entry.id);
     }
     std::set<int32_t> rows;
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         EXPECT_TRUE(rows.insert(sheet.filterId).second) << "two rows for " << sheet.filterId;
     }
     EXPECT_EQ(rows, expected);
@@ -46,7 +39,7 @@ TEST(SliderDialogTable, OneRowForEveryFilterOfTheSliderKind) {
 }
 
 TEST(SliderDialogTable, TemplatesAndNamesAgreeWithTheCatalogue) {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         SCOPED_TRACE(sheet.filterId);
         const FilterEntryInfo* entry = FindFilter(sheet.filterId);
         ASSERT_NE(entry, nullptr);
@@ -64,7 +57,7 @@ TEST(SliderDialogTable, BehaviourWithoutAPreviewImage) {
     const std::set<int32_t> closing = {201, 228, 236, 240, 241, 243, 246,
                                        247, 248, 252, 254, 271, 272};
     const std::set<int32_t> silent = {209};
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         SCOPED_TRACE(sheet.filterId);
         NoPreviewBehaviour expected = NoPreviewBehaviour::kWarn;
         if (closing.count(sheet.filterId) != 0) expected = NoPreviewBehaviour::kClose;
@@ -73,48 +66,60 @@ TEST(SliderDialogTable, BehaviourWithoutAPreviewImage) {
     }
 }
 
-// A dialog's slider range that the field table does not share: the pixel offsets of the image
-// offset reach past the dialog's percent range, since pixel offsets span the image.
-struct RangeDifference {
+// Controls as the dialogs show them, written out here rather than read from the table.
+struct ExpectedControl {
     int32_t filterId;
     int32_t controlId;
+    SliderControlKind kind;
+    int32_t minimum;
+    int32_t maximum;
+    int32_t offset;
+    const char* label;
 };
-constexpr RangeDifference kWiderFields[] = {{254, 107}, {254, 108}};
+constexpr ExpectedControl kExpectedControls[] = {
+    {201, 108, SliderControlKind::kSlider, 1, 20, 16, "Radius"},
+    {210, 111, SliderControlKind::kRadioGroup, 0, 2, 12, "Noise|Gaussian|Impulse|Uniform"},
+    {219, 120, SliderControlKind::kDirectionButtons, 0, 7, 52, "Light from"},
+    {226, 106, SliderControlKind::kSlider, 10, 1000, 20, "Gamma x 100"},
+    {229, 107, SliderControlKind::kSlider, 2, 32, 20, "Levels"},
+    {231, 113, SliderControlKind::kCheckBox, 0, 1, 48, "Keep luminance"},
+    {248, 107, SliderControlKind::kSlider, -50, 50, 24, "Probability"},
+    {269, 113, SliderControlKind::kSlider, 0, 359, 32, "Blue angle"},
+    {272, 428, SliderControlKind::kSlider, 1, 9, 20, "Depth"},
+};
 
-bool IsWiderField(int32_t filterId, int32_t controlId) {
-    for (const RangeDifference& d : kWiderFields) {
-        if (d.filterId == filterId && d.controlId == controlId) return true;
-    }
-    return false;
-}
-
-TEST(SliderDialogTable, ControlRangesMatchTheFieldTable) {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
-        for (const SliderDialogControl& control : sheet.controls) {
-            SCOPED_TRACE(std::to_string(sheet.filterId) + " control " + std::to_string(control.id));
-            const BlockField* field = FieldAt(sheet.filterId, OffsetOf(control.field));
-            ASSERT_NE(field, nullptr) << "the bound field is not in the field table";
-            EXPECT_EQ(field->width, FieldWidth::kInt32);
-            if (IsWiderField(sheet.filterId, control.id)) {
-                EXPECT_LE(field->minimum, control.minimum);
-                EXPECT_GE(field->maximum, control.maximum);
-                continue;
-            }
-            EXPECT_EQ(field->minimum, control.minimum);
-            EXPECT_EQ(field->maximum, control.maximum);
+TEST(SliderDialogTable, SpotChecksOfControls) {
+    for (const ExpectedControl& e : kExpectedControls) {
+        SCOPED_TRACE(std::to_string(e.filterId) + " control " + std::to_string(e.controlId));
+        const SliderDialogRow* row = FindSliderDialog(e.filterId);
+        ASSERT_NE(row, nullptr);
+        const SliderDialogControl* found = nullptr;
+        for (const SliderDialogControl& control : row->controls) {
+            if (control.id == e.controlId) found = &control;
         }
-        if (sheet.constantMode != kNoConstantMode) {
-            const BlockField* mode = FieldAt(sheet.filterId, OffsetOf(&SliderParams::mode));
-            ASSERT_NE(mode, nullptr) << sheet.filterId;
-            EXPECT_EQ(mode->minimum, sheet.constantMode) << sheet.filterId;
-            EXPECT_EQ(mode->maximum, sheet.constantMode) << sheet.filterId;
-        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->kind, e.kind);
+        EXPECT_EQ(found->minimum, e.minimum);
+        EXPECT_EQ(found->maximum, e.maximum);
+        EXPECT_EQ(OffsetOf(found->field), e.offset);
+        EXPECT_STREQ(found->label, e.label);
     }
+    // The dialogs that fix the window kernel write it back.
+    for (const auto& [id, mode] : {std::pair{201, 0}, {203, 1}, {205, 0}, {206, 0}, {221, 1},
+                                   {222, 2}, {223, 1}}) {
+        EXPECT_EQ(FindSliderDialog(id)->constantMode, mode) << id;
+    }
+    EXPECT_EQ(FindSliderDialog(229)->constantMode, kNoConstantMode);
+    // Controls appear in the dialog's order, not the block's.
+    const SliderDialogRow* unsharp = FindSliderDialog(201);
+    ASSERT_EQ(unsharp->controls.size(), 2u);
+    EXPECT_EQ(unsharp->controls[0].id, 107);
+    EXPECT_EQ(unsharp->controls[1].id, 108);
 }
 
 TEST(SliderDialogTable, ControlIdsAreDistinctAndClearOfTheFrame) {
     const std::set<int32_t> frame = {1, 2, 9, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199};
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         std::set<int32_t> ids;
         for (const SliderDialogControl& control : sheet.controls) {
             EXPECT_LE(control.id, control.lastId);
@@ -128,7 +133,7 @@ TEST(SliderDialogTable, ControlIdsAreDistinctAndClearOfTheFrame) {
 
 TEST(SliderDialogTable, EveryDialogIsRegisteredWithATemplateHoldingItsControls) {
     testing::EnterAllSliderDialogs();
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         SCOPED_TRACE(sheet.filterId);
         const FilterDialogEntry* entry = FindFilterDialog(sheet.filterId);
         ASSERT_NE(entry, nullptr);
@@ -155,7 +160,7 @@ TEST(SliderDialogTable, EveryDialogIsRegisteredWithATemplateHoldingItsControls) 
 
 TEST(SliderDialogTable, TheRunnerEntersTheDialogsThatOpenWithoutAPreview) {
     testing::RestoreRunnerDialogs();
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         SCOPED_TRACE(sheet.filterId);
         const FilterDialogEntry* entry = FindFilterDialog(sheet.filterId);
         ASSERT_NE(entry, nullptr);
@@ -166,7 +171,7 @@ TEST(SliderDialogTable, TheRunnerEntersTheDialogsThatOpenWithoutAPreview) {
 // The panel of each dialog: no two of its controls overlap, and every one lies inside the
 // dialog.
 TEST(SliderDialogTable, TemplatesAreLaidOutWithoutOverlaps) {
-    for (const SliderDialogSpec& sheet : SliderDialogSpecs()) {
+    for (const SliderDialogRow& sheet : SliderDialogRows()) {
         SCOPED_TRACE(sheet.filterId);
         const plat::DialogTemplate* made = MakeSliderDialogTemplate(sheet);
         ASSERT_NE(made, nullptr);

@@ -27,11 +27,11 @@ PictureParams PictureBlock(int32_t filterId, const std::string& path) {
     if (filterId == 267) {
         block.blendPercent = 100;
         block.strengthPercent = 100;
-        block.value292 = 50;
-        block.value296 = 50;
+        block.horizontalPercent = 50;
+        block.verticalPercent = 50;
     } else {
-        block.value292 = 10;
-        block.value296 = 10;
+        block.horizontalPercent = 10;
+        block.verticalPercent = 10;
     }
     return block;
 }

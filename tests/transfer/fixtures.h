@@ -13,27 +13,12 @@
 #include "imaging/raster_image.h"
 #include "imaging/region.h"
 #include "platform/memory.h"
+#include "support/test_random.h"
 
 namespace tessera::testing {
 
-// The classic 15-bit generator, so that campaigns give the same cases everywhere.
-struct Prng {
-    uint32_t state;
-    explicit Prng(uint32_t seed) : state(seed) {}
-    int32_t Next() {
-        state = state * 214013u + 2531011u;
-        return static_cast<int32_t>((state >> 16) & 0x7FFF);
-    }
-    int32_t Below(int32_t n) { return n <= 0 ? 0 : (Next() * 32768 + Next()) % n; }
-    // Bytes biased towards 0 and 255, where thresholds and masks show their faults.
-    uint8_t Byte() {
-        const int32_t k = Below(8);
-        if (k == 0) return 0;
-        if (k == 1) return 255;
-        if (k == 2) return static_cast<uint8_t>(127 + Below(3));
-        return static_cast<uint8_t>(Below(256));
-    }
-};
+// The project generator, so that campaigns give the same cases everywhere.
+using Prng = TestRandom;
 
 struct ImageDeleter {
     void operator()(RasterImage* image) const { DestroyRasterImage(image); }

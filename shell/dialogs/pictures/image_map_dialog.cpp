@@ -16,7 +16,7 @@
 #include "shell/params/defaults.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "transfer/transfer_rect.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
@@ -51,19 +51,19 @@ int32_t RadioIndex(int32_t value) {
 }
 
 void SetupMapControls(HWND dialog, PictureParams* block) {
-    block->value288 = RadioIndex(block->value288);
-    block->value300 = RadioIndex(block->value300);
-    block->value292 = std::clamp(block->value292, 1, 100);
-    block->value296 = std::clamp(block->value296, 1, 100);
-    SetSliderControl(dialog, kIdHorizontal, 1, 100, 1, block->value292);
-    SetSliderControl(dialog, kIdVertical, 1, 100, 1, block->value296);
-    CheckRadioButton(dialog, kIdRepeat, kIdStretch, kIdRepeat + block->value288);
-    CheckRadioButton(dialog, kIdHoldEdges, kIdWrapEdges, kIdHoldEdges + block->value300);
+    block->stretchMap = RadioIndex(block->stretchMap);
+    block->wrapEdges = RadioIndex(block->wrapEdges);
+    block->horizontalPercent = std::clamp(block->horizontalPercent, 1, 100);
+    block->verticalPercent = std::clamp(block->verticalPercent, 1, 100);
+    SetSliderControl(dialog, kIdHorizontal, 1, 100, 1, block->horizontalPercent);
+    SetSliderControl(dialog, kIdVertical, 1, 100, 1, block->verticalPercent);
+    CheckRadioButton(dialog, kIdRepeat, kIdStretch, kIdRepeat + block->stretchMap);
+    CheckRadioButton(dialog, kIdHoldEdges, kIdWrapEdges, kIdHoldEdges + block->wrapEdges);
 }
 
 void ReadMapControls(HWND dialog, PictureParams* block) {
-    block->value292 = GetSliderValue(dialog, kIdHorizontal);
-    block->value296 = GetSliderValue(dialog, kIdVertical);
+    block->horizontalPercent = GetSliderValue(dialog, kIdHorizontal);
+    block->verticalPercent = GetSliderValue(dialog, kIdVertical);
 }
 
 void RefreshMapPreview(HWND dialog, DialogContext* context, PictureParams* block) {
@@ -131,9 +131,9 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
         case kIdHoldEdges:
         case kIdWrapEdges:
             if (id <= kIdStretch) {
-                block->value288 = id - kIdRepeat;
+                block->stretchMap = id - kIdRepeat;
             } else {
-                block->value300 = id - kIdHoldEdges;
+                block->wrapEdges = id - kIdHoldEdges;
             }
             // The sliders reach the block only at refresh and OK: read them first, so that
             // showing the block again does not put back their earlier positions.

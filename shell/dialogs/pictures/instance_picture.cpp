@@ -6,7 +6,7 @@
 #include "shell/params/params_access.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/packed_picture.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "ui/dialog_context.h"
 
 namespace tessera {

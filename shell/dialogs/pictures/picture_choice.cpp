@@ -6,7 +6,7 @@
 #include "platform/paths.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
-#include "shell/dialog/picture_io.h"
+#include "shell/pictures/picture_io.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/picture_reader.h"
 

@@ -5,7 +5,7 @@
 #include "shell/dialogs/pictures/instance_picture.h"
 #include "shell/pictures/texture_blend.h"
 #include "shell/preview/render_preview.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "ui/dialog_context.h"
 #include "ui/preview_control.h"
 
@@ -49,7 +49,7 @@ int32_t RenderMapPreview(plat::HWND dialog, int controlId, DialogContext* contex
         uint8_t* out = buffer.outputImage->pixels + (buffer.height - 1) * outStride;
         const int32_t done = DisplaceByImageMap(
             in, out, -inStride, -outStride, buffer.width, buffer.height, buffer.bytesPerPixel,
-            block->value288, block->value300, block->value292, block->value296,
+            block->stretchMap, block->horizontalPercent, block->verticalPercent, block->wrapEdges,
             context->instance->pictureImage, nullptr, nullptr);
         if (done == 0) {
             PreviewShowResult(dialog, controlId, buffer.outputImage,

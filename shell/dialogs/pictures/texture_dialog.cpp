@@ -18,7 +18,7 @@
 #include "shell/pictures/packed_picture.h"
 #include "shell/pictures/picture_reader.h"
 #include "shell/pictures/picture_texts.h"
-#include "shell/records/filter_instance_record.h"
+#include "filters/filter_instance_record.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"

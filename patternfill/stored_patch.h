@@ -1,0 +1,42 @@
+// The stored patch handed to the engine at the start of a run and of the dialog, and the
+// pattern fill's four message boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace tessera {
+
+struct PatternParams;
+class SymmetryEffect;
+
+// Canvas aspects (width / height) that differ by more than this are different shapes.
+constexpr double kAspectTolerance = 0.01;
+
+// Copies the run settings into the engine, chooses the patch (the stored fractions, or the
+// middle third when the canvas changed shape or the stored values are unusable), and sets
+// it on the effect for a canvas of width x height.
+void ApplyStoredPatch(const PatternParams& block, const double fractions[5], int32_t width,
+                      int32_t height, SymmetryEffect* effect);
+
+// Texts and captions of the pattern fill's messages.
+enum : int32_t {
+    kTextQuestionCaption = 1253,
+    kTextWarningCaption = 1254,
+    kTextErrorCaption = 1255,
+    kTextReloadPicture = 1256,
+    kTextTargetTooSmall = 1257,
+    kTextBlendLowered = 1258,
+    kTextPictureDamaged = 1259,
+};
+void AddPatternTexts();
+
+// 0 task-modal, 1 system-modal.
+constexpr int32_t kPatternMessageModality = 0;
+int32_t ShowPatternMessage(const char* text, const char* caption, bool beep, uint32_t style);
+bool AskPatternQuestion(const char* text);
+void ShowPatternWarning(const char* text);
+void ShowPatternError(const char* text);
+// The same by text id.
+void ShowPatternErrorText(int32_t textId);
+
+}  // namespace tessera

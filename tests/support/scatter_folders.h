@@ -1,0 +1,79 @@
+// Folders of the scatter preset tests: a program directory holding a copy of the shipped
+// scatter profile and shapes (or nothing), and an empty per-user state folder, set through
+// TESSERA_DATA_DIR and TESSERA_STATE_DIR for the life of the object and removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tessera::testing {
+
+class ScatterFolders {
+  public:
+    explicit ScatterFolders(bool withShippedData = true) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = std::filesystem::temp_directory_path() /
+                ("tessera_scatter_" + std::string(info != nullptr ? info->name() : "x") + "_" +
+                 std::to_string(static_cast<long long>(::getpid())));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(data());
+        if (withShippedData) {
+            const std::filesystem::path shipped =
+                std::filesystem::path(TESSERA_SAMPLES_DIR) / ".." / "editors" / "scatter" / "data";
+            std::filesystem::copy(shipped, data(), std::filesystem::copy_options::recursive);
+        }
+        Keep("TESSERA_DATA_DIR", dataSaved_, hadData_);
+        Keep("TESSERA_STATE_DIR", stateSaved_, hadState_);
+        setenv("TESSERA_DATA_DIR", data().c_str(), 1);
+        setenv("TESSERA_STATE_DIR", state().c_str(), 1);
+    }
+    ~ScatterFolders() {
+        Restore("TESSERA_DATA_DIR", dataSaved_, hadData_);
+        Restore("TESSERA_STATE_DIR", stateSaved_, hadState_);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    ScatterFolders(const ScatterFolders&) = delete;
+    ScatterFolders& operator=(const ScatterFolders&) = delete;
+
+    std::string data() const { return (root_ / "data").string(); }
+    std::string state() const { return (root_ / "state").string(); }
+    std::string shippedProfile() const { return data() + "/scatter.ini"; }
+    std::string userProfile() const { return state() + "/scatter.ini"; }
+    std::string shape(const char* name) const { return data() + "/scatter-shapes/" + name; }
+    std::string file(const char* name) const { return (root_ / name).string(); }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+
+  private:
+    static void Keep(const char* name, std::string& saved, bool& had) {
+        const char* value = std::getenv(name);
+        had = value != nullptr;
+        if (had) saved = value;
+    }
+    static void Restore(const char* name, const std::string& saved, bool had) {
+        if (had) {
+            setenv(name, saved.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    std::filesystem::path root_;
+    std::string dataSaved_, stateSaved_;
+    bool hadData_ = false, hadState_ = false;
+};
+
+}  // namespace tessera::testing
