@@ -154,9 +154,9 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
             return 0;
         case plat::WM_DRIVER_DESCRIBE: {
             if (s == nullptr || lParam == 0 || wParam == 0) return 0;
-            std::snprintf(reinterpret_cast<char*>(lParam), wParam, "value %d of %d..%d",
-                          static_cast<int>(s->value), static_cast<int>(s->minimum),
-                          static_cast<int>(s->maximum));
+            // The value is the control's text; the range is told here.
+            std::snprintf(reinterpret_cast<char*>(lParam), wParam, "range %d..%d",
+                          static_cast<int>(s->minimum), static_cast<int>(s->maximum));
             return 1;
         }
         case plat::WM_DRIVER_SETVALUE: {

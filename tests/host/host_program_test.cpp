@@ -684,7 +684,7 @@ TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
                          "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
                          "set to 50"))
         << r.err;
-    EXPECT_TRUE(Contains(r.out, "value 50 of 1..50")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "107 TesseraSlider \"50\" range 1..50")) << r.out;
     EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
 }
 
