@@ -98,16 +98,7 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
 plat::INT_PTR FrameOnlyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                   plat::LPARAM lParam) {
     static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr, true, false};
-    // The selective hue dialog shows its colour choice on the preview only: without one it
-    // warns and closes as cancelled, as the filters whose dialogs need the image do.
-    static const FilterDialogHooks closing{nullptr, nullptr, nullptr, nullptr, true, true};
-    const auto* opening = message == plat::WM_INITDIALOG
-                              ? reinterpret_cast<const DialogContext*>(lParam)
-                              : nullptr;
-    const bool closes = opening != nullptr && opening->params != nullptr &&
-                        opening->params->filterId == 235;
-    const plat::INT_PTR result =
-        FilterDialogMessage(dialog, message, wParam, lParam, closes ? closing : hooks);
+    const plat::INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, hooks);
     if (message == plat::WM_INITDIALOG) {
         // The frame's own template has no caption of its own: the filter's name shows.
         const DialogContext* context = GetDialogContext(dialog);
