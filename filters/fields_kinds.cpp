@@ -181,6 +181,11 @@ constexpr BlockField k267[] = {
     Int32("columnShiftPercent", Element(offsetof(PictureParams, offsets), 3),
           "shift per horizontal repeat, percent of its height", 0, 100, 0),
 };
+// The picture of 267 and 270, a bitmap file.
+constexpr TextField kPicturePath[] = {
+    {"picturePath", "the picture, a bitmap file (empty: the one chosen last)",
+     offsetof(PictureParams, picturePath), sizeof(PictureParams::picturePath)},
+};
 constexpr BlockField k270[] = {
     Int32("stretchMap", offsetof(PictureParams, stretchMap),
           "0 repeat the map, 1 stretch it over the image", 0, 1, 0),
@@ -379,6 +384,11 @@ constexpr FilterFieldTable kOtherKindTables[] = {
 };
 
 }  // namespace
+
+std::span<const TextField> TextFieldsOfFilter(int32_t filterId) {
+    if (filterId == 267 || filterId == 270) return kPicturePath;
+    return {};
+}
 
 std::span<const FilterFieldTable> OtherKindFieldTables() {
     return kOtherKindTables;
