@@ -261,6 +261,11 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindCurveMap:
         case kKindScatter:
         case kKindSelectiveHue:
+        case kKindMeshWarp:
+        case kKindLighting:
+        case kKindLensFlare:
+        case kKindRotate:
+        case kKindCornerDistort:
             return true;
         default:
             return false;
