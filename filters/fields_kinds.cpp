@@ -139,12 +139,14 @@ constexpr BlockField k262[] = {
 
 // Kind 6, levels: channel +8, levels +16..+24, option +40.
 constexpr BlockField k257[] = {
-    Int32("channel", offsetof(LevelsParams, channel),
-          "0 luminance (all three channels), 1..3 one channel", 0, 3, 0),
+    Radios(120, 123, "Channel|Luminance|Red|Green|Blue",
+           Int32("channel", offsetof(LevelsParams, channel),
+                 "0 luminance (all three channels), 1..3 one channel", 0, 3, 0)),
     Int32("black", offsetof(LevelsParams, black), "black level: input mapped to 0", 0, 255, 0),
     Int32("mid", offsetof(LevelsParams, mid), "mid level", 0, 255, 128),
     Int32("white", offsetof(LevelsParams, white), "white level: input mapped to 255", 0, 255, 255),
-    Int32("option", offsetof(LevelsParams, option), "1 equalize the histogram", 0, 1, 1),
+    Check(112, "Equalize",
+          Int32("option", offsetof(LevelsParams, option), "1 equalize the histogram", 0, 1, 1)),
 };
 constexpr BlockField k258[] = {
     Int32("black", offsetof(LevelsParams, black), "level given to pixels darker than mid", 0, 255,
@@ -152,8 +154,9 @@ constexpr BlockField k258[] = {
     Int32("mid", offsetof(LevelsParams, mid), "luminance threshold", 0, 255, 128),
     Int32("white", offsetof(LevelsParams, white), "level given from mid on when option is 1", 0,
           255, 255),
-    Int32("option", offsetof(LevelsParams, option), "1 set the levels at and above mid to white", 0,
-          1, 0),
+    Check(112, "From mid on: white",
+          Int32("option", offsetof(LevelsParams, option),
+                "1 set the levels at and above mid to white", 0, 1, 0)),
 };
 
 // Kind 7, pictures.

@@ -13,6 +13,7 @@
 #include "effects/kernels/mesh_warp.h"
 #include "platform/memory.h"
 #include "filters/filter_instance_record.h"
+#include "platform/ui/common_dialogs.h"
 
 namespace tessera {
 namespace {
@@ -130,6 +131,14 @@ int32_t RunMeshWarp(HostFilterRecord* record, FilterInstance* instance, const ui
     FreeMemoryBlock(copy);
     FreeMemoryBlock(grids);
     if (rc == kMeshAborted) return kAborted;
+    // The splines through the points cannot be followed (-3 along the rows, -7 down the
+    // columns) when points of a row or a column cross: the run says so rather than just failing.
+    if (rc == -3 || rc == -7) {
+        plat::MessageBox(nullptr,
+                         "The mesh folds over itself: points of a row or of a column have "
+                         "crossed. Move them back so that each row and column runs in order.",
+                         "Mesh warp", plat::MB_ICONEXCLAMATION);
+    }
     return rc != 0 ? kWarpFailed : 0;
 }
 

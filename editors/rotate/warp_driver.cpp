@@ -13,6 +13,7 @@
 #include "editors/rotate/rotation_math.h"
 #include "effects/kernels/quad_warp.h"
 #include "filters/filter_instance_record.h"
+#include "platform/ui/common_dialogs.h"
 
 namespace tessera {
 namespace {
@@ -89,6 +90,22 @@ int32_t PerspectiveWarpDriver(HostFilterRecord* record, FilterInstance* instance
                               ? RotatedQuad(record, instance, width, height, quadX, quadY)
                               : CornerQuad(record, width, height, quadX, quadY);
     int32_t result = kBadCall;
+    // Settings in range can still place the corners so that no picture fits them (two sides
+    // cross, or the corners meet): the run says so rather than just failing.
+    const auto sayNoFigure = [&] {
+        plat::MessageBox(nullptr,
+                         "The corners make no four-sided figure the picture can fill: two of "
+                         "its sides cross, or its corners meet. Move the corners apart.",
+                         "Corner distortion", plat::MB_ICONEXCLAMATION);
+        if (record->progressReport != nullptr) record->progressReport(-1, 100);
+        return kBadCall;
+    };
+    ProjectiveMatrix map{};
+    if (!haveQuad || (!IsOwnRectangle(quadX, quadY, width, height) &&
+                      ProjectiveFromQuad(&map, quadX, quadY, static_cast<float>(width),
+                                         static_cast<float>(height)) != 0)) {
+        return sayNoFigure();
+    }
     if (haveQuad && IsOwnRectangle(quadX, quadY, width, height)) {
         const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
         for (int32_t y = 0; y < height; ++y) {
@@ -108,6 +125,8 @@ int32_t PerspectiveWarpDriver(HostFilterRecord* record, FilterInstance* instance
         result = PerspectiveWarp(source, height, width, quadX, quadY, destination, fill,
                                  srcStride, dstStride, record->progressReport,
                                  record->abortCheck);
+        // The warp meets a point that maps to infinity (-4, -8, -9): the figure folds over.
+        if (result == -4 || result == -8 || result == -9) return sayNoFigure();
     }
     if (result != 0 && record->progressReport != nullptr) record->progressReport(-1, 100);
     return result;

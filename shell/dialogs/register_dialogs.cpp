@@ -4,6 +4,7 @@
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
@@ -39,6 +40,7 @@ void RegisterFilterDialogs() {
     RegisterCurvesDialog();
     RegisterDisplacementDialog();
     RegisterSelectiveHueDialog();
+    RegisterLevelsDialogs();
 }
 
 }  // namespace tessera

@@ -261,6 +261,7 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindCurveMap:
         case kKindScatter:
         case kKindSelectiveHue:
+        case kKindLevels:
         case kKindMeshWarp:
         case kKindLighting:
         case kKindLensFlare:

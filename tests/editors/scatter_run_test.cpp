@@ -1,6 +1,8 @@
 // Filter 261 through the real protocol: every host mode, whole and partial targets, abort,
 // allocation failure, repeatability and the properties that tie the pixel formats together.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -216,6 +218,24 @@ TEST(ScatterRun, UnreadableShapeFileFailsTheRunAndSaysSo) {
     const std::vector<plat::DriverRecord> boxes = plat::DriverRecordsOf(plat::RecordKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("/nonexistent/shape.bmp"), std::string::npos) << boxes[0].text;
+}
+
+// A FIFO in place of the shape file is refused at once (nothing waits for a writer).
+TEST(ScatterRun, AFifoForTheShapeIsRefusedWithoutWaiting) {
+    char folder[] = "/tmp/tessera-scatter-fifo-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/shape.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ScatterParams params = DefaultParams();
+    std::snprintf(params.shapePath, sizeof params.shapePath, "%s", fifo.c_str());
+    const HostImage image = MakeHostImage(20, 20, 3, 5);
+    RunOptions options;
+    options.runParameters = false;
+    const RunRecord run = RunScatter(params, image, options);
+    EXPECT_FALSE(run.Succeeded());
+    EXPECT_EQ(run.output.PackedPixels(), image.PackedPixels());
+    unlink(fifo.c_str());
+    rmdir(folder);
 }
 
 TEST(ScatterRun, ChosenShapeFileIsDrawn) {

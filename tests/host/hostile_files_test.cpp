@@ -10,9 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "editors/scatter/scatter_params.h"
+#include "filters/editor_blocks.h"
 #include "host_runner.h"
 
 namespace tessera::hosttest {
@@ -117,7 +118,9 @@ TEST_F(HostileFiles, AnImageTooLargeForAnyImageIsNotCalledShortMemory) {
 }
 
 // A file a run needs that cannot be read fails the run, with the file and the reason, and
-// writes nothing: the scatter's shape (from its kept block) and a kernel file a script chooses.
+// writes nothing: here a kernel file a script chooses. (The scatter's shape is held to the
+// same in the editors' tests: its dialog puts the built-in shape in place of one it cannot
+// show before a run can meet it.)
 TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
     // The scatter's kept block after a first run, with the shape path replaced.
     ASSERT_EQ(Run({"run", "ShapeScatter", input, output}).exitCode, 0);
@@ -164,6 +167,57 @@ TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
         EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
         EXPECT_FALSE(std::filesystem::exists(output));
     }
+}
+
+// Settings in range that no picture can follow are refused with what is wrong, not "failed
+// at its continue step"; those the engine can render, it renders.
+TEST_F(HostileFiles, DegenerateSettingsSayWhatIsWrongOrRender) {
+    const std::vector<std::vector<std::string>> corners = {
+        {"cornerPosX0=100", "cornerPosX1=0"},
+        {"cornerPosX0=50", "cornerPosX1=50", "cornerPosX2=50", "cornerPosX3=50", "cornerPosY0=50",
+         "cornerPosY1=50", "cornerPosY2=50", "cornerPosY3=50"},
+    };
+    for (const std::vector<std::string>& settings : corners) {
+        std::vector<std::string> args{"run", "CornerDistort", input, output};
+        for (const std::string& s : settings) {
+            args.push_back("--set");
+            args.push_back(s);
+        }
+        SCOPED_TRACE(settings[0]);
+        const ProgramResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(Contains(r.err, "no four-sided figure")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    // A mesh whose points cross in a row: its kept block after a first run, with an even grid
+    // of fractions in which two points of the third row trade places.
+    ASSERT_EQ(Run({"run", "MeshWarp", input, output}).exitCode, 0);
+    std::filesystem::remove(output);
+    const std::string keptPath = work / "state/filter-273.block";
+    std::vector<uint8_t> kept = ReadBytes(keptPath);
+    ASSERT_EQ(kept.size(), sizeof(MeshWarpParams));
+    MeshWarpParams mesh{};
+    std::memcpy(&mesh, kept.data(), sizeof mesh);
+    for (int32_t r = 0; r < mesh.gridRows; ++r) {
+        for (int32_t c = 0; c < mesh.gridColumns; ++c) {
+            mesh.gridX[r * 11 + c] =
+                static_cast<float>(c) / static_cast<float>(mesh.gridColumns - 1);
+            mesh.gridY[r * 11 + c] = static_cast<float>(r) / static_cast<float>(mesh.gridRows - 1);
+        }
+    }
+    std::swap(mesh.gridX[2 * 11 + 1], mesh.gridX[2 * 11 + 3]);
+    std::memcpy(kept.data(), &mesh, sizeof mesh);
+    WriteBytes(keptPath, kept);
+    const ProgramResult folded = Run({"run", "MeshWarp", input, output});
+    EXPECT_EQ(folded.exitCode, 1);
+    EXPECT_TRUE(Contains(folded.err, "The mesh folds over itself")) << folded.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+
+    const std::string small = work / "small.bmp";
+    WriteBytes(small, BuildBitmap(SmallColourBitmap(3, 5)));
+    const ProgramResult turned =
+        Run({"run", "ThreeDRotate", small, output, "--set", "angleX=70", "--set", "angleY=70"});
+    EXPECT_EQ(turned.exitCode, 0) << turned.err;
 }
 
 }  // namespace

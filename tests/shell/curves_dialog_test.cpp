@@ -430,5 +430,26 @@ TEST_F(CurvesDialog, AStoppedPreviewLeavesTheEditorOpenWithItsCurves) {
     EXPECT_NE(Map(dialog.BlockAs<CurveMapParams>(), 0), Identity());
 }
 
+TEST_F(CurvesDialog, ChoosingTheLineToolStraightensTheCurveAtOnce) {
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    dialog.OnProbe([&](plat::HWND window) {
+        const plat::RECT graph = DeflateGraphRect(GraphClient(window));
+        const plat::POINT at = TableToGraph(graph, 127, 127);
+        plat::DriverApply(plat::EventDrag(kGraph, at.x, at.y, at.x, PixelForY(graph, 230)), window);
+    });
+    ASSERT_EQ(dialog.Open({Probe(), plat::EventSelect(kTool, 2), plat::EventOk()}), 0);
+    // The bent curve dips to 0 just after its start: the line runs from the end of that run
+    // of zeros to (255, 255).
+    const std::vector<uint8_t> map = Map(dialog.BlockAs<CurveMapParams>(), 0);
+    int zeros = 0;
+    while (zeros + 1 < 256 && map[static_cast<size_t>(zeros + 1)] == 0) ++zeros;
+    ASSERT_GT(zeros, 0);
+    ASSERT_LT(zeros, 20);
+    for (int i = zeros; i < 256; ++i) {
+        EXPECT_EQ(map[static_cast<size_t>(i)], (i - zeros) * 255 / (255 - zeros)) << i;
+    }
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(Map(dialog.BlockAs<CurveMapParams>(), k), map) << k;
+}
+
 }  // namespace
 }  // namespace tessera::testing
