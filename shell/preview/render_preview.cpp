@@ -263,6 +263,11 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindSelectiveHue:
         case kKindPattern:
         case kKindLevels:
+        case kKindMeshWarp:
+        case kKindLighting:
+        case kKindLensFlare:
+        case kKindRotate:
+        case kKindCornerDistort:
             return true;
         default:
             return false;
