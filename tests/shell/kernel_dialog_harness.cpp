@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "imaging/raster_image.h"
-#include "support/dialog_host.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
+#include "support/dialog_host.h"
 #include "ui/colour_context.h"
 #include "ui/dialog_registry.h"
 #include "ui/dialog_services.h"
@@ -51,14 +51,17 @@ OwnDialogHarness::OwnDialogHarness(int32_t filterId, plat::DLGPROC procedure,
     RunFilterDialog(&empty, nullptr);
     const FilterDialogEntry* entry = FindFilterDialog(filterId);
     if (entry != nullptr) RegisterDialog(filterId, entry->templateId, ObservingProc, nullptr);
-    g_previewImage = MakeHostPreview(image_);
+    previous_ = g_current;
+    previousPreview_ = g_previewImage;
+    preview_ = MakeHostPreview(image_);
+    g_previewImage = preview_;
     g_current = this;
 }
 
 OwnDialogHarness::~OwnDialogHarness() {
-    g_current = nullptr;
-    DestroyRasterImage(g_previewImage);
-    g_previewImage = nullptr;
+    g_current = previous_;
+    g_previewImage = previousPreview_;
+    DestroyRasterImage(preview_);
     UnregisterDialog(filterId_);
     RegisterFilterDialogs();
     plat::ResetWindowSystem();
@@ -90,7 +93,7 @@ std::vector<plat::DriverRecord> OwnDialogHarness::MessageBoxes() const {
 }
 
 plat::INT_PTR OwnDialogHarness::ObservingProc(plat::HWND dialog, plat::UINT message,
-                                                 plat::WPARAM wParam, plat::LPARAM lParam) {
+                                              plat::WPARAM wParam, plat::LPARAM lParam) {
     OwnDialogHarness* self = g_current;
     if (self == nullptr) return plat::FALSE;
     if (message == plat::WM_COMMAND && plat::LOWORD(wParam) == kOwnProbeCommand) {

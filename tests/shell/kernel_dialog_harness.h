@@ -14,6 +14,10 @@
 #include "shell/params/blocks.h"
 #include "support/scripted_host.h"
 
+namespace tessera {
+struct RasterImage;
+}
+
 namespace tessera::testing {
 
 inline constexpr int kOwnProbeCommand = 9998;
@@ -28,7 +32,8 @@ struct OwnDialogOptions {
 
 class OwnDialogHarness {
   public:
-    OwnDialogHarness(int32_t filterId, plat::DLGPROC procedure, const OwnDialogOptions& options = {});
+    OwnDialogHarness(int32_t filterId, plat::DLGPROC procedure,
+                     const OwnDialogOptions& options = {});
     ~OwnDialogHarness();
     OwnDialogHarness(const OwnDialogHarness&) = delete;
     OwnDialogHarness& operator=(const OwnDialogHarness&) = delete;
@@ -80,6 +85,11 @@ class OwnDialogHarness {
     std::function<void(plat::HWND)> probe_;
     std::vector<uint8_t> lastResult_;
     int32_t resultsShown_ = 0;
+    // The host's preview of the image, owned by this harness. A harness made while another
+    // is open stands in for it until it closes, then hands the host back.
+    RasterImage* preview_ = nullptr;
+    RasterImage* previousPreview_ = nullptr;
+    OwnDialogHarness* previous_ = nullptr;
 };
 
 }  // namespace tessera::testing

@@ -58,14 +58,17 @@ PictureDialogHarness::PictureDialogHarness(int32_t filterId, plat::DLGPROC proce
     // The dialog's own registration made the template; the observer takes its place.
     const FilterDialogEntry* entry = FindFilterDialog(filterId);
     if (entry != nullptr) RegisterDialog(filterId, entry->templateId, ObservingProc, nullptr);
-    g_previewImage = MakeHostPreview(image_);
+    previous_ = g_current;
+    previousPreview_ = g_previewImage;
+    preview_ = MakeHostPreview(image_);
+    g_previewImage = preview_;
     g_current = this;
 }
 
 PictureDialogHarness::~PictureDialogHarness() {
-    g_current = nullptr;
-    DestroyRasterImage(g_previewImage);
-    g_previewImage = nullptr;
+    g_current = previous_;
+    g_previewImage = previousPreview_;
+    DestroyRasterImage(preview_);
     UnregisterDialog(filterId_);
     RegisterFilterDialogs();
     plat::ResetWindowSystem();

@@ -15,6 +15,10 @@
 #include "tests/shell/picture_fixtures.h"
 #include "tests/support/scripted_host.h"
 
+namespace tessera {
+struct RasterImage;
+}
+
 namespace tessera::testing {
 
 // A command id no dialog uses: a "command" event with it runs the probe on the dialog.
@@ -74,6 +78,11 @@ class PictureDialogHarness {
     std::function<void(plat::HWND)> probe_;
     std::vector<uint8_t> lastResult_;
     int32_t resultsShown_ = 0;
+    // The host's preview of the image, owned by this harness. A harness made while another
+    // is open stands in for it until it closes, then hands the host back.
+    RasterImage* preview_ = nullptr;
+    RasterImage* previousPreview_ = nullptr;
+    PictureDialogHarness* previous_ = nullptr;
 };
 
 // Writes a 24-bit bitmap file of w x h pixels; pixel (x, y) from the top has the bytes
