@@ -3,6 +3,7 @@
 #include "shell/dialogs/band/band_dialog.h"
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
+#include "shell/dialogs/flare/flare_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
@@ -41,6 +42,7 @@ void RegisterFilterDialogs() {
     RegisterDisplacementDialog();
     RegisterSelectiveHueDialog();
     RegisterLevelsDialogs();
+    RegisterLensFlareDialog();
 }
 
 }  // namespace tessera

@@ -262,6 +262,8 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindScatter:
         case kKindSelectiveHue:
         case kKindLevels:
+        case kKindLighting:
+        case kKindLensFlare:
             return true;
         default:
             return false;
