@@ -12,6 +12,7 @@
 #include "shell/dialog/bound_fields.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
+#include "shell/params/derived_values.h"
 #include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
@@ -49,16 +50,14 @@ void ShowControls(HWND dialog, const LensFlareParams& b) {
     ShowCentre(dialog, b);
 }
 
-// A block that never saw the dialog gets its centre in the middle of the picture.
+// A block that never saw the dialog gets its centre in the middle of the picture; the
+// centre's pixels follow the fractions on the picture the dialog shows.
 void DefaultFlareCentre(LensFlareParams* b, const RasterImage* image) {
-    if (b->centerUnset != 1) return;
-    b->centerUnset = 0;
+    DefaultFlareCentreFractions(b);
     const int32_t w = image != nullptr ? image->width : 0;
     const int32_t h = image != nullptr ? image->height : 0;
-    b->centerX = w / 2;
-    b->centerY = h / 2;
-    b->centerFracX = 0.5;
-    b->centerFracY = 0.5;
+    b->centerX = static_cast<int32_t>(w * b->centerFracX);
+    b->centerY = static_cast<int32_t>(h * b->centerFracY);
 }
 
 INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
