@@ -6,9 +6,10 @@
 #include "shell/dialogs/flare/flare_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/levels/levels_dialog.h"
-#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
+#include "shell/dialogs/lighting/lighting_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
+#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
@@ -43,6 +44,7 @@ void RegisterFilterDialogs() {
     RegisterSelectiveHueDialog();
     RegisterLevelsDialogs();
     RegisterLensFlareDialog();
+    RegisterLightingDialog();
 }
 
 }  // namespace tessera
