@@ -14,6 +14,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/params/blocks.h"
+#include "shell/params/derived_values.h"
 #include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
@@ -33,6 +34,7 @@ constexpr int32_t kMaxHeight = 200;
 // raises the light to 3 d.
 constexpr double kHeightPerDistance = 3.0;
 constexpr int32_t kDirectionHandleHalf = 3;
+constexpr int32_t kNominalView = 300;
 
 // The set as it was when the dialog opened, for Cancel.
 struct LightDialogState {
@@ -48,8 +50,7 @@ LightSet* BlockOf(const DialogContext* context) {
 }
 
 LightSource* Current(LightSet* set) {
-    set->lightCount = std::clamp(set->lightCount, 1, kMaxLights);
-    set->currentLight = std::clamp(set->currentLight, 0, set->lightCount - 1);
+    HoldCurrentLight(set);
     return &set->lights[set->currentLight];
 }
 
@@ -82,8 +83,14 @@ void SetUpView(LightSet* set, const DialogContext* context) {
         w = r.right - r.left;
         h = r.bottom - r.top;
     }
-    set->viewImageWidth = std::max(w, 1);
-    set->viewImageHeight = std::max(h, 1);
+    // With neither, positions are shown in 1/300 of the picture, so the fractions the dialog
+    // keeps still place the lights where they were.
+    if (w <= 0 || h <= 0) {
+        w = kNominalView;
+        h = kNominalView;
+    }
+    set->viewImageWidth = w;
+    set->viewImageHeight = h;
     set->pixelScale = 1.0;
     set->viewOriginX = 0;
     set->viewOriginY = 0;
