@@ -128,23 +128,32 @@ constexpr BlockField k261[] = {
 constexpr BlockField k262[] = {
     Int32("symmetryKind", 176, "symmetry of the tile, 1..17", 1, 17, 0),
     Int32("blendMode", 180, "how the pattern mixes with the image, 1..9", 1, 9, 0),
-    Int32("opacity", 184, "opacity of the pattern, percent", 1, 100, 0),
+    Slider(344, "Opacity:", Int32("opacity", 184, "opacity of the pattern, percent", 1, 100, 0)),
     Int32("source", 212, "patch source: 1 a picture file, 2 the whole image", 1, 2, 0),
     Typed("offsetFractionX", 288, FieldWidth::kDouble,
           "pattern offset, fraction of the canvas width", -1, 1, 0),
     Typed("offsetFractionY", 296, FieldWidth::kDouble,
           "pattern offset, fraction of the canvas height", -1, 1, 0),
-    Int32("blendPercent", 336, "seam cross-fade width, percent of the kind's limit", 0, 100, 0),
+    Slider(343, "Seam blend:",
+           Int32("blendPercent", 336, "seam cross-fade width, percent of the kind's limit", 0,
+                 100, 0)),
+    Check(342, "Show blend zone",
+          Int32("showBlendZone", 164, "the dialog shows the seam bands: 0 or 1", 0, 1, 0)),
+    Check(329, "Show tile size", Int32("showTile", 168, "the dialog shows the tile: 0 or 1", 0, 1, 0)),
+    Check(341, "Update while dragging",
+          Int32("updateWhileDragging", 172, "the dialog redraws while dragging: 0 or 1", 0, 1, 0)),
 };
 
 // Kind 6, levels: channel +8, levels +16..+24, option +40.
 constexpr BlockField k257[] = {
-    Int32("channel", offsetof(LevelsParams, channel),
-          "0 luminance (all three channels), 1..3 one channel", 0, 3, 0),
+    Radios(120, 123, "Channel|Luminance|Red|Green|Blue",
+           Int32("channel", offsetof(LevelsParams, channel),
+                 "0 luminance (all three channels), 1..3 one channel", 0, 3, 0)),
     Int32("black", offsetof(LevelsParams, black), "black level: input mapped to 0", 0, 255, 0),
     Int32("mid", offsetof(LevelsParams, mid), "mid level", 0, 255, 128),
     Int32("white", offsetof(LevelsParams, white), "white level: input mapped to 255", 0, 255, 255),
-    Int32("option", offsetof(LevelsParams, option), "1 equalize the histogram", 0, 1, 1),
+    Check(112, "Equalize",
+          Int32("option", offsetof(LevelsParams, option), "1 equalize the histogram", 0, 1, 1)),
 };
 constexpr BlockField k258[] = {
     Int32("black", offsetof(LevelsParams, black), "level given to pixels darker than mid", 0, 255,
@@ -152,8 +161,9 @@ constexpr BlockField k258[] = {
     Int32("mid", offsetof(LevelsParams, mid), "luminance threshold", 0, 255, 128),
     Int32("white", offsetof(LevelsParams, white), "level given from mid on when option is 1", 0,
           255, 255),
-    Int32("option", offsetof(LevelsParams, option), "1 set the levels at and above mid to white", 0,
-          1, 0),
+    Check(112, "From mid on: white",
+          Int32("option", offsetof(LevelsParams, option),
+                "1 set the levels at and above mid to white", 0, 1, 0)),
 };
 
 // Kind 7, pictures.
@@ -170,6 +180,11 @@ constexpr BlockField k267[] = {
           "shift per band of texture rows, percent of its width", 0, 100, 0),
     Int32("columnShiftPercent", Element(offsetof(PictureParams, offsets), 3),
           "shift per horizontal repeat, percent of its height", 0, 100, 0),
+};
+// The picture of 267 and 270, a bitmap file.
+constexpr TextField kPicturePath[] = {
+    {"picturePath", "the picture, a bitmap file (empty: the one chosen last)",
+     offsetof(PictureParams, picturePath), sizeof(PictureParams::picturePath)},
 };
 constexpr BlockField k270[] = {
     Int32("stretchMap", offsetof(PictureParams, stretchMap),
@@ -369,6 +384,11 @@ constexpr FilterFieldTable kOtherKindTables[] = {
 };
 
 }  // namespace
+
+std::span<const TextField> TextFieldsOfFilter(int32_t filterId) {
+    if (filterId == 267 || filterId == 270) return kPicturePath;
+    return {};
+}
 
 std::span<const FilterFieldTable> OtherKindFieldTables() {
     return kOtherKindTables;

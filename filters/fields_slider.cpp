@@ -14,40 +14,28 @@ namespace {
 
 using namespace field_builders;
 
-constexpr BlockField Mode(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("mode", offsetof(SliderParams, mode), meaning, minimum, maximum, value);
-}
-constexpr BlockField Radius(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("radius", offsetof(SliderParams, radius), meaning, minimum, maximum, value);
-}
-constexpr BlockField AmountA(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("amountA", offsetof(SliderParams, amountA), meaning, minimum, maximum, value);
-}
-constexpr BlockField AmountB(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("amountB", offsetof(SliderParams, amountB), meaning, minimum, maximum, value);
-}
-constexpr BlockField AmountC(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("amountC", offsetof(SliderParams, amountC), meaning, minimum, maximum, value);
-}
-constexpr BlockField AmountD(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("amountD", offsetof(SliderParams, amountD), meaning, minimum, maximum, value);
-}
-constexpr BlockField Option(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("option", offsetof(SliderParams, option), meaning, minimum, maximum, value);
-}
-constexpr BlockField FlagA(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("flagA", offsetof(SliderParams, flagA), meaning, minimum, maximum, value);
-}
-constexpr BlockField FlagB(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("flagB", offsetof(SliderParams, flagB), meaning, minimum, maximum, value);
-}
-constexpr BlockField FlagC(const char* meaning, int32_t minimum, int32_t maximum, int32_t value) {
-    return Int32("flagC", offsetof(SliderParams, flagC), meaning, minimum, maximum, value);
-}
-constexpr BlockField Direction(const char* meaning, int32_t minimum, int32_t maximum,
-                               int32_t value) {
-    return Int32("direction", offsetof(SliderParams, direction), meaning, minimum, maximum, value);
-}
+// A field of `SliderParams` by name and place; called with the meaning, range and default
+// it has for one filter.
+struct SliderField {
+    const char* name;
+    size_t offset;
+    constexpr BlockField operator()(const char* meaning, int32_t minimum, int32_t maximum,
+                                    int32_t value) const {
+        return Int32(name, offset, meaning, minimum, maximum, value);
+    }
+};
+
+constexpr SliderField Mode{"mode", offsetof(SliderParams, mode)};
+constexpr SliderField Radius{"radius", offsetof(SliderParams, radius)};
+constexpr SliderField AmountA{"amountA", offsetof(SliderParams, amountA)};
+constexpr SliderField AmountB{"amountB", offsetof(SliderParams, amountB)};
+constexpr SliderField AmountC{"amountC", offsetof(SliderParams, amountC)};
+constexpr SliderField AmountD{"amountD", offsetof(SliderParams, amountD)};
+constexpr SliderField Option{"option", offsetof(SliderParams, option)};
+constexpr SliderField FlagA{"flagA", offsetof(SliderParams, flagA)};
+constexpr SliderField FlagB{"flagB", offsetof(SliderParams, flagB)};
+constexpr SliderField FlagC{"flagC", offsetof(SliderParams, flagC)};
+constexpr SliderField Direction{"direction", offsetof(SliderParams, direction)};
 
 // Neighbourhood filters.
 constexpr BlockField k200[] = {

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "effects/kernels/hsl_colour.h"
+#include "effects/kernels/hsl_fast_rows.h"
 #include "effects/kernels/kernel_rows.h"
+#include "imaging/fast_rows.h"
 
 namespace tessera {
 namespace {
@@ -42,7 +44,14 @@ int32_t AdjustHueSaturationLightness(const uint8_t* src, int32_t width, int32_t 
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* s = RowAt(src, srcStride, y);
         uint8_t* d = RowAt(dst, dstStride, y);
-        for (int32_t x = 0; x < width; ++x, s += 3, d += 3) {
+        int32_t x = 0;
+        if (FastRowsOn()) {
+            x = static_cast<int32_t>(
+                ShiftHslFast(s, d, width, 10 * hueShift, satChange, lightChange));
+            s += 3 * static_cast<ptrdiff_t>(x);
+            d += 3 * static_cast<ptrdiff_t>(x);
+        }
+        for (; x < width; ++x, s += 3, d += 3) {
             if (s[0] != lastB || s[1] != lastG || s[2] != lastR) {
                 lastB = s[0];
                 lastG = s[1];

@@ -6,15 +6,28 @@
 
 namespace tessera {
 
+namespace {
+
+// FixedMul, inlined for the samplers' inner loop (the same 16-bit halves and wrapping).
+inline int32_t MulFixed(int32_t a, int32_t b) {
+    const uint32_t ah = static_cast<uint32_t>(a >> 16);
+    const uint32_t al = static_cast<uint32_t>(a) & 0xFFFFu;
+    const uint32_t bh = static_cast<uint32_t>(b >> 16);
+    const uint32_t bl = static_cast<uint32_t>(b) & 0xFFFFu;
+    return static_cast<int32_t>(ah * static_cast<uint32_t>(b) + al * bh + ((al * bl) >> 16));
+}
+
+}  // namespace
+
 uint8_t BilinearChannel(const uint8_t* p, int32_t pixelStep, intptr_t rowStep, int32_t fx,
                         int32_t fy) {
     const int32_t p00 = p[0];
     const int32_t p10 = p[pixelStep];
     const int32_t p01 = p[rowStep];
     const int32_t p11 = p[rowStep + pixelStep];
-    const int32_t top = p00 * 65536 + FixedMul(fx, (p10 - p00) * 65536);
-    const int32_t bottom = p01 * 65536 + FixedMul(fx, (p11 - p01) * 65536);
-    return static_cast<uint8_t>((top + FixedMul(fy, bottom - top) + 0x8000) >> 16);
+    const int32_t top = p00 * 65536 + MulFixed(fx, (p10 - p00) * 65536);
+    const int32_t bottom = p01 * 65536 + MulFixed(fx, (p11 - p01) * 65536);
+    return static_cast<uint8_t>((top + MulFixed(fy, bottom - top) + 0x8000) >> 16);
 }
 
 void SampleBilinear(const uint8_t* p, int16_t pixelMode, int16_t pixelStep, intptr_t rowStep,

@@ -75,22 +75,13 @@ void OneSizeEffect::GetPatchRectInt(ShortRect* r) const {
 }
 
 void OneSizeEffect::LoadParams(const PatternParams& block) {
-    originX = block.patchOriginX;
-    originY = block.patchOriginY;
+    LoadCommonParams(block);
     patchSize = block.patchHeight;
-    blendWidth = block.blendPixels;
-    spare = block.spare;
 }
 
 void OneSizeEffect::StoreParams(PatternParams* block) const {
-    block->symmetryKind = Kind();
-    block->patchOriginX = originX;
-    block->patchOriginY = originY;
+    StoreCommonParams(block);
     block->patchHeight = patchSize;
-    block->blendPixels = blendWidth;
-    block->spare = spare;
-    block->canvasWidth = canvasWidth;
-    block->canvasHeight = canvasHeight;
 }
 
 // Isosceles triangle.

@@ -114,25 +114,16 @@ void RectPatchEffect::ScalePatch(double factor) {
 }
 
 void RectPatchEffect::LoadParams(const PatternParams& block) {
-    originX = block.patchOriginX;
-    originY = block.patchOriginY;
+    LoadCommonParams(block);
     patchHeight = block.patchHeight;
     patchWidth = block.patchWidth;
-    blendWidth = block.blendPixels;
-    spare = block.spare;
 }
 
 void RectPatchEffect::StoreParams(PatternParams* block) const {
-    block->symmetryKind = Kind();
-    block->patchOriginX = originX;
-    block->patchOriginY = originY;
+    StoreCommonParams(block);
     block->patchHeight = patchHeight;
     block->patchWidth = patchWidth;
     block->patchWidthCopy = patchWidth;
-    block->blendPixels = blendWidth;
-    block->spare = spare;
-    block->canvasWidth = canvasWidth;
-    block->canvasHeight = canvasHeight;
 }
 
 void SquareCellEffect::SetPatchRect(const PatchRect& r) {
@@ -213,22 +204,13 @@ void SquareCellEffect::SetDefaultPatch() {
 }
 
 void SquareCellEffect::LoadParams(const PatternParams& block) {
-    originX = block.patchOriginX;
-    originY = block.patchOriginY;
+    LoadCommonParams(block);
     patchSize = block.patchHeight;
-    blendWidth = block.blendPixels;
-    spare = block.spare;
 }
 
 void SquareCellEffect::StoreParams(PatternParams* block) const {
-    block->symmetryKind = Kind();
-    block->patchOriginX = originX;
-    block->patchOriginY = originY;
+    StoreCommonParams(block);
     block->patchHeight = patchSize;
-    block->blendPixels = blendWidth;
-    block->spare = spare;
-    block->canvasWidth = canvasWidth;
-    block->canvasHeight = canvasHeight;
 }
 
 }  // namespace tessera

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patternfill/pattern_params.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -37,6 +38,23 @@ void SymmetryEffect::GetOuterRect(ShortRect* r) {
     r->left = Narrow(originX - mergedMargins.left);
     r->bottom = Narrow(originY + cellHeight - 1 + mergedMargins.bottom);
     r->right = Narrow(originX + cellWidth + mergedMargins.right);
+}
+
+void SymmetryEffect::LoadCommonParams(const PatternParams& block) {
+    originX = block.patchOriginX;
+    originY = block.patchOriginY;
+    blendWidth = block.blendPixels;
+    spare = block.spare;
+}
+
+void SymmetryEffect::StoreCommonParams(PatternParams* block) const {
+    block->symmetryKind = Kind();
+    block->patchOriginX = originX;
+    block->patchOriginY = originY;
+    block->blendPixels = blendWidth;
+    block->spare = spare;
+    block->canvasWidth = canvasWidth;
+    block->canvasHeight = canvasHeight;
 }
 
 void SymmetryEffect::ComputeStageRect() {

@@ -163,6 +163,11 @@ class SymmetryEffect {
     // Keeps the cell grown by blendWidth one pixel inside the canvas.
     void ClampBlendWidth();
 
+    // The fields every family copies to and from the block: origin, blend width and the spare
+    // word; storing also writes the kind and the canvas size.
+    void LoadCommonParams(const PatternParams& block);
+    void StoreCommonParams(PatternParams* block) const;
+
     // Fields (value-initialised; the set-up chain writes each before it is read).
     int32_t canvasWidth = 0;
     int32_t canvasHeight = 0;

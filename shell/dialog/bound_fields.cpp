@@ -1,6 +1,8 @@
 #include "shell/dialog/bound_fields.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -50,7 +52,39 @@ void ReadField(plat::HWND dialog, const BlockField& field, void* block) {
     }
 }
 
+// Part k of a label whose parts are separated by '|' (the whole label for a single part).
+const char* LabelPart(const char* label, int32_t k) {
+    static std::deque<std::string> kept;
+    if (label == nullptr) return "";
+    std::string text = label;
+    for (int32_t i = 0; i < k; ++i) {
+        const size_t bar = text.find('|');
+        if (bar == std::string::npos) return "";
+        text.erase(0, bar + 1);
+    }
+    const size_t bar = text.find('|');
+    if (bar != std::string::npos) text.resize(bar);
+    kept.push_back(text);
+    return kept.back().c_str();
+}
+
 }  // namespace
+
+void TakeBoundLabels(int32_t filterId, plat::DialogItemTemplate* items, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (items[i].text != nullptr) continue;
+        items[i].text = "";
+        const BlockField* own = BoundFieldOfControl(filterId, items[i].id);
+        if (own != nullptr && own->control == FieldControl::kCheckBox) {
+            items[i].text = LabelPart(own->label, 0);
+        } else if (own != nullptr && own->control == FieldControl::kRadioGroup) {
+            items[i].text = LabelPart(own->label, 1 + items[i].id - own->controlId);
+        } else if (i + 1 < count) {
+            const BlockField* next = BoundFieldOfControl(filterId, items[i + 1].id);
+            if (next != nullptr) items[i].text = LabelPart(next->label, 0);
+        }
+    }
+}
 
 void ShowBoundFields(plat::HWND dialog, int32_t filterId, const void* block) {
     if (block == nullptr) return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "filters/filter_table.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui_types.h"
 
 namespace tessera {
@@ -18,5 +19,11 @@ void ReadBoundFields(plat::HWND dialog, int32_t filterId, void* block);
 const BlockField* BoundFieldOfControl(int32_t filterId, int controlId);
 // Writes one control's value into its field; false when the control is not bound.
 bool ReadBoundField(plat::HWND dialog, int32_t filterId, int controlId, void* block);
+
+// Fills the texts a dialog template leaves to the filter table (null texts): a bound check
+// box or radio button takes its own label, an item before a bound slider takes the slider's
+// label, and one before the first button of a radio group the group's title. The texts stay
+// valid for the life of the library.
+void TakeBoundLabels(int32_t filterId, plat::DialogItemTemplate* items, int32_t count);
 
 }  // namespace tessera

@@ -15,6 +15,7 @@
 #include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"
 #include "ui/dialog_services.h"
+#include "ui/levels_slider.h"
 #include "ui/startup.h"
 
 namespace tessera {
@@ -92,6 +93,7 @@ int32_t RunFilterDialog(HostFilterRecord* record, FilterInstance* instance) {
     context.templateId = templateId;
     if (templateId != 0) {
         EnsureLibraryClasses(module);
+        if (filterId == 257 || filterId == 258) RegisterLevelsSlider(module);
         const FilterDialogEntry* entry = FindFilterDialog(filterId);
         DialogProc procedure = entry != nullptr ? entry->procedure : &FrameOnlyDialogProc;
         if (plat::FindDialogTemplate(templateId) == nullptr) {

@@ -4,7 +4,9 @@
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
+#include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
+#include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
@@ -39,6 +41,8 @@ void RegisterFilterDialogs() {
     RegisterCurvesDialog();
     RegisterDisplacementDialog();
     RegisterSelectiveHueDialog();
+    RegisterPatternFillDialog();
+    RegisterLevelsDialogs();
 }
 
 }  // namespace tessera

@@ -261,6 +261,13 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindCurveMap:
         case kKindScatter:
         case kKindSelectiveHue:
+        case kKindPattern:
+        case kKindLevels:
+        case kKindMeshWarp:
+        case kKindLighting:
+        case kKindLensFlare:
+        case kKindRotate:
+        case kKindCornerDistort:
             return true;
         default:
             return false;

@@ -204,6 +204,43 @@ TEST(FastRows, InversionTable) {
     }
 }
 
+TEST(FastRows, HueSaturationLightness) {
+    SeedRandom(232);
+    for (const Shape& s : CampaignShapes(30)) {
+        if (s.channels != 3) continue;
+        TestImage in(s.width, s.height, 3, s.pad);
+        Fill(in);
+        const int32_t hue = Draw(401) - 200, saturation = Draw(241) - 120,
+                      lightness = Draw(241) - 120;
+        auto run = [&] {
+            TestImage out(s.width, s.height, 3, 3);
+            out.Fill(0x33);
+            EXPECT_EQ(AdjustHueSaturationLightness(in.Row(0), s.width, s.height, out.Row(0),
+                                                   in.stride, out.stride, 3, hue, saturation,
+                                                   lightness, nullptr, nullptr),
+                      0);
+            return out;
+        };
+        ExpectFastEqualsPlain(run, "HSL " + Describe(s) + " " + std::to_string(hue) + " " +
+                                       std::to_string(saturation) + " " +
+                                       std::to_string(lightness));
+    }
+    // Every colour of a coarse cube (the greys among them) under shifts of every sign.
+    TestImage cube(1024, 1, 3, 0);
+    for (int32_t i = 0; i < 1024 * 3; ++i) cube.Row(0)[i] = static_cast<uint8_t>((i * 37) & 0xFF);
+    for (int32_t k = 0; k < 16; ++k)
+        cube.At(k, 0, 0) = cube.At(k, 0, 1) = cube.At(k, 0, 2) = static_cast<uint8_t>(k * 17);
+    for (const int32_t change : {-100, -37, 0, 1, 55, 100}) {
+        auto run = [&] {
+            TestImage out(1024, 1, 3, 0);
+            AdjustHueSaturationLightness(cube.Row(0), 1024, 1, out.Row(0), cube.stride, out.stride,
+                                         3, change * 2, change, -change, nullptr, nullptr);
+            return out;
+        };
+        ExpectFastEqualsPlain(run, "HSL cube " + std::to_string(change));
+    }
+}
+
 // A row effect over a block whose source has its margins, with random edge flags.
 void RowCampaign(uint32_t seed, int32_t type, int32_t count,
                  void (*settings)(int32_t* p2, int32_t* p3, int32_t* direction)) {

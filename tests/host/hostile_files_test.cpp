@@ -122,6 +122,30 @@ TEST_F(HostileFiles, AnImageTooLargeForAnyImageIsNotCalledShortMemory) {
 // same in the editors' tests: its dialog puts the built-in shape in place of one it cannot
 // show before a run can meet it.)
 TEST_F(HostileFiles, AFileTheRunNeedsThatCannotBeReadFailsTheRun) {
+    // The scatter's kept block after a first run, with the shape path replaced.
+    ASSERT_EQ(Run({"run", "ShapeScatter", input, output}).exitCode, 0);
+    std::filesystem::remove(output);
+    const std::string keptPath = work / "state/filter-261.block";
+    const std::vector<uint8_t> kept = ReadBytes(keptPath);
+    ASSERT_GE(kept.size(), offsetof(ScatterParams, shapePath) + 260);
+    const std::string junk = work / "junk.bmp";
+    WriteBytes(junk, {'B', 'M', 1, 2, 3});
+    for (const std::string& shape : {std::string(work / "none.bmp"), fifo, junk}) {
+        SCOPED_TRACE(shape);
+        std::vector<uint8_t> block = kept;
+        std::memset(block.data() + offsetof(ScatterParams, shapePath), 0, 260);
+        std::memcpy(block.data() + offsetof(ScatterParams, shapePath), shape.data(), shape.size());
+        WriteBytes(keptPath, block);
+        // The dialog shows the first built-in shape in place of one it cannot read, so the
+        // run draws that one: never an unchanged image passed off as a success.
+        const ProgramResult r = Run({"run", "ShapeScatter", input, output});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_TRUE(std::filesystem::exists(output));
+        EXPECT_NE(ReadBytes(output), ReadBytes(input));
+        std::filesystem::remove(output);
+        // (Without the dialog the run itself refuses the shape by name: the scatter run tests.)
+    }
+
     // The custom kernel's dialog, told by its script to load a file that is no kernel file.
     // Names with the dialog's extension, which it would add to a name without one.
     std::filesystem::create_directory(work / "a-folder.krn");

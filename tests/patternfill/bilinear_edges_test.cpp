@@ -119,5 +119,25 @@ TEST(SeamEdges, LimitsSwitchMapsOff) {
     AdvanceSeamEdges(list);
 }
 
+// The sampler's arithmetic is the engine's FixedMul formula over a grid of corners and fractions.
+TEST(Samplers, MatchTheFixedPointFormula) {
+    const uint8_t levels[] = {0, 1, 37, 128, 200, 254, 255};
+    for (uint8_t a : levels)
+        for (uint8_t b : levels)
+            for (uint8_t c : levels)
+                for (uint8_t d : levels) {
+                    const uint8_t px[] = {a, b, c, d};
+                    for (int32_t fx = 0; fx <= 0xFFFF; fx += 4099) {
+                        for (int32_t fy = 0; fy <= 0xFFFF; fy += 5119) {
+                            const int32_t top = a * 65536 + FixedMul(fx, (b - a) * 65536);
+                            const int32_t bottom = c * 65536 + FixedMul(fx, (d - c) * 65536);
+                            const auto want = static_cast<uint8_t>(
+                                (top + FixedMul(fy, bottom - top) + 0x8000) >> 16);
+                            ASSERT_EQ(BilinearChannel(px, 1, 2, fx, fy), want);
+                        }
+                    }
+                }
+}
+
 }  // namespace
 }  // namespace tessera

@@ -214,5 +214,32 @@ TEST(RectKinds, BlendLimitsAndClamps) {
     EXPECT_EQ(wide.right, 199);
 }
 
+TEST(RectKinds, ParametersGoToTheBlockAndBack) {
+    PatternParams block = testing::PatternBlockFor(300, 200);
+    block.patchOriginX = 40;
+    block.patchOriginY = 30;
+    block.patchWidth = 70;
+    block.patchHeight = 50;
+    block.blendPixels = 6;
+    block.spare = 9;
+    TileEffectPmg rect;
+    rect.SetCanvasSize(300, 200);
+    rect.LoadParams(block);
+    PatternParams back{};
+    rect.StoreParams(&back);
+    EXPECT_EQ(back.symmetryKind, 12);
+    EXPECT_EQ(back.patchOriginX, 40);
+    EXPECT_EQ(back.patchOriginY, 30);
+    EXPECT_EQ(back.patchWidth, 70);
+    EXPECT_EQ(back.patchWidthCopy, 70);
+    EXPECT_EQ(back.patchHeight, 50);
+    EXPECT_EQ(back.blendPixels, 6);
+    EXPECT_EQ(back.spare, 9);
+    EXPECT_EQ(back.canvasWidth, 300);
+    TileEffectP4 square;
+    square.LoadParams(block);
+    EXPECT_EQ(square.patchSize, 50);  // the square's size is the height field
+}
+
 }  // namespace
 }  // namespace tessera

@@ -353,7 +353,7 @@ TEST_F(CurvesDialog, DescribeListsEveryControlWithItsValue) {
     for (const char* expected :
          {"331 STATIC \"curve 0:0 64:64 127:127 191:191 255:255\"",
           "332 COMBOBOX \"Points\" selection=0", "335 COMBOBOX \"All (RGB)\" selection=3",
-          "330 TesseraSlider \"100\" disabled", "321 BUTTON \"Only this channel\"",
+          "330 TesseraSlider \"100\" range 10..1000 disabled", "321 BUTTON \"Only this channel\"",
           "333 COMBOBOX \"\" selection=-1", "313 BUTTON \"Save...\"", "314 BUTTON \"Open...\""}) {
         EXPECT_NE(described.find(expected), std::string::npos) << expected << "\n" << described;
     }
@@ -428,6 +428,27 @@ TEST_F(CurvesDialog, AStoppedPreviewLeavesTheEditorOpenWithItsCurves) {
     EXPECT_EQ(dialog.ResultPreviewsShown(), 0);  // the preview was stopped
     EXPECT_TRUE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
     EXPECT_NE(Map(dialog.BlockAs<CurveMapParams>(), 0), Identity());
+}
+
+TEST_F(CurvesDialog, ChoosingTheLineToolStraightensTheCurveAtOnce) {
+    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    dialog.OnProbe([&](plat::HWND window) {
+        const plat::RECT graph = DeflateGraphRect(GraphClient(window));
+        const plat::POINT at = TableToGraph(graph, 127, 127);
+        plat::DriverApply(plat::EventDrag(kGraph, at.x, at.y, at.x, PixelForY(graph, 230)), window);
+    });
+    ASSERT_EQ(dialog.Open({Probe(), plat::EventSelect(kTool, 2), plat::EventOk()}), 0);
+    // The bent curve dips to 0 just after its start: the line runs from the end of that run
+    // of zeros to (255, 255).
+    const std::vector<uint8_t> map = Map(dialog.BlockAs<CurveMapParams>(), 0);
+    int zeros = 0;
+    while (zeros + 1 < 256 && map[static_cast<size_t>(zeros + 1)] == 0) ++zeros;
+    ASSERT_GT(zeros, 0);
+    ASSERT_LT(zeros, 20);
+    for (int i = zeros; i < 256; ++i) {
+        EXPECT_EQ(map[static_cast<size_t>(i)], (i - zeros) * 255 / (255 - zeros)) << i;
+    }
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(Map(dialog.BlockAs<CurveMapParams>(), k), map) << k;
 }
 
 }  // namespace

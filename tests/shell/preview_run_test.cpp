@@ -2,7 +2,9 @@
 // command kind has a renderer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "platform/memory.h"
@@ -28,7 +30,9 @@ TEST_P(RunEqualsPreview, AtActualSize) {
     const int32_t id = GetParam();
     for (const int32_t channels : {3, 1}) {
         SCOPED_TRACE("channels " + std::to_string(channels));
-        const HostImage image = MakeHostImage(41, 29, channels, 5);
+        // The pattern fill works on targets of at least 50 x 50.
+        const bool large = id == 262;
+        const HostImage image = MakeHostImage(large ? 96 : 41, large ? 64 : 29, channels, 5);
         ScriptedHost host(id);
         RunOptions options;
         options.runParameters = false;
@@ -45,7 +49,14 @@ TEST_P(RunEqualsPreview, AtActualSize) {
         plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(PreviewIsUnscaled(dialog, kIdResultPreview), 1);
+        const std::vector<uint8_t> blockBefore(
+            static_cast<const uint8_t*>(host.handle()->data),
+            static_cast<const uint8_t*>(host.handle()->data) + host.handle()->size);
         EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
+        if (large) {
+            // The pattern fill's preview leaves its block as it was (Cancel keeps it).
+            EXPECT_EQ(std::memcmp(blockBefore.data(), host.handle()->data, blockBefore.size()), 0);
+        }
         const RasterImage* shown = PreviewGetResult(plat::GetDlgItem(dialog, kIdResultPreview));
         ASSERT_NE(shown, nullptr);
         ASSERT_EQ(shown->width, image.width);

@@ -332,9 +332,10 @@ struct ScatterDialogWithoutPreview : ScatterDialogTest {
 
 TEST_F(ScatterDialogWithoutPreview, TheCentrePointDialogStillOpensAndMapsTheWholeControl) {
     harness.Open(
-        {EventAnswer(plat::IDOK), EventSelect(kIdScatterTabs, 4),
-         EventSet(kIdSourceList + 20, "Distance from the centre"), EventClick(kIdCentreButton + 20),
+        {EventSelect(kIdScatterTabs, 4), EventSet(kIdSourceList + 20, "Distance from the centre"),
+         EventClick(kIdCentreButton + 20),
          plat::EventMouse(plat::EventKind::Down, kIdCentrePicture, 60, 45), EventOk(), EventOk()});
+    EXPECT_TRUE(MessageTexts().empty()) << "no message without a preview image";
     const ScatterParams block = Block();
     EXPECT_TRUE(std::isfinite(block.centerX) && std::isfinite(block.centerY));
     EXPECT_NEAR(block.centerX, 59.0 / 238.0, 0.01);

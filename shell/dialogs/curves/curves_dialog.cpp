@@ -307,7 +307,8 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-const DialogItemTemplate kCurvesItems[] = {
+// Null texts come from the filter table (TakeBoundLabels).
+DialogItemTemplate kCurvesItems[] = {
     {"STATIC", kIdGraph, "", 0, 0, 120, 120, SS_LEFT},
     {"STATIC", -1, "Tool:", 126, 0, 90, 9, SS_LEFT},
     {"COMBOBOX", kIdTool, "", 126, 10, 90, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
@@ -315,7 +316,7 @@ const DialogItemTemplate kCurvesItems[] = {
     {"COMBOBOX", kIdChannel, "", 126, 38, 90, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {"STATIC", -1, "Gamma (x 100):", 126, 56, 90, 9, SS_LEFT},
     {kSliderClass, kIdGamma, "", 126, 66, 90, 12, WS_TABSTOP},
-    {"BUTTON", kIdOnlyChannel, "Only this channel", 126, 84, 90, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", kIdOnlyChannel, nullptr, 126, 84, 90, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
     {"STATIC", -1, "Preset:", 0, 126, 40, 9, SS_LEFT},
     {"COMBOBOX", kIdPreset, "", 0, 136, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {"BUTTON", kIdSavePreset, "Save...", 126, 135, 42, 14, BS_PUSHBUTTON | WS_TABSTOP},
@@ -330,6 +331,7 @@ INT_PTR MapEditorDialogA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 
 void RegisterCurvesDialog() {
     if (FindFilterDialog(kCurvesFilterId) != nullptr) return;
+    TakeBoundLabels(kCurvesFilterId, kCurvesItems, static_cast<int32_t>(std::size(kCurvesItems)));
     RegisterDialog(kCurvesFilterId, kCurvesTemplateId, MapEditorDialogA,
                    MakeFilterTemplate(kCurvesTemplateId, "Curves", kCurvesItems,
                                       static_cast<int32_t>(std::size(kCurvesItems)), 216, 150));

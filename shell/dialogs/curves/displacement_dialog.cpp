@@ -261,20 +261,20 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-const DialogItemTemplate kDisplacementItems[] = {
+// Null texts come from the filter table (TakeBoundLabels).
+DialogItemTemplate kDisplacementItems[] = {
     {"STATIC", kIdGraph, "", 0, 0, 120, 120, SS_LEFT},
     {"STATIC", -1, "Tool:", 126, 0, 90, 9, SS_LEFT},
     {"COMBOBOX", kIdTool, "", 126, 10, 90, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-    {"STATIC", -1, "Amount %:", 126, 27, 90, 9, SS_LEFT},
+    {"STATIC", -1, nullptr, 126, 27, 90, 9, SS_LEFT},
     {kSliderClass, kIdAmount, "", 126, 37, 90, 12, WS_TABSTOP},
-    {"BUTTON", -1, "The curve shifts", 126, 53, 90, 34, BS_GROUPBOX},
-    {"BUTTON", kIdRows, "each row", 131, 63, 80, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", kIdColumns, "each column", 131, 74, 80, 10, BS_AUTORADIOBUTTON},
-    {"BUTTON", -1, "Uncovered part", 126, 89, 90, 45, BS_GROUPBOX},
-    {"BUTTON", kIdWrap, "wrapped image", 131, 99, 80, 10,
-     BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", kIdWrap + 1, "edge pixels", 131, 110, 80, 10, BS_AUTORADIOBUTTON},
-    {"BUTTON", kIdForeground, "foreground", 131, 121, 80, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", -1, nullptr, 126, 53, 90, 34, BS_GROUPBOX},
+    {"BUTTON", kIdRows, nullptr, 131, 63, 80, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", kIdColumns, nullptr, 131, 74, 80, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", -1, nullptr, 126, 89, 90, 45, BS_GROUPBOX},
+    {"BUTTON", kIdWrap, nullptr, 131, 99, 80, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {"BUTTON", kIdWrap + 1, nullptr, 131, 110, 80, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", kIdForeground, nullptr, 131, 121, 80, 10, BS_AUTORADIOBUTTON},
     {"STATIC", -1, "Preset:", 0, 126, 40, 9, SS_LEFT},
     {"COMBOBOX", kIdPreset, "", 0, 136, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
     {"BUTTON", kIdSavePreset, "Save...", 126, 138, 42, 14, BS_PUSHBUTTON | WS_TABSTOP},
@@ -289,6 +289,8 @@ INT_PTR MapEditorDialogB(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 
 void RegisterDisplacementDialog() {
     if (FindFilterDialog(kDisplacementFilterId) != nullptr) return;
+    TakeBoundLabels(kDisplacementFilterId, kDisplacementItems,
+                    static_cast<int32_t>(std::size(kDisplacementItems)));
     RegisterDialog(
         kDisplacementFilterId, kDisplacementTemplateId, MapEditorDialogB,
         MakeFilterTemplate(kDisplacementTemplateId, "Curve displacement", kDisplacementItems,

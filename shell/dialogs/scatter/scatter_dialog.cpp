@@ -133,7 +133,8 @@ bool ScatterCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) 
     }
 }
 
-const FilterDialogHooks kScatterHooks{SetupScatter, nullptr, ScatterCommand, nullptr, true, false};
+// Without a preview image the dialog opens without a message; the result preview stays empty.
+const FilterDialogHooks kScatterHooks{SetupScatter, nullptr, ScatterCommand, nullptr, false, false};
 
 }  // namespace
 

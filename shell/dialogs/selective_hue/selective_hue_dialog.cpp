@@ -284,20 +284,21 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-const DialogItemTemplate kSelectiveHueItems[] = {
+// Null texts come from the filter table (TakeBoundLabels).
+DialogItemTemplate kSelectiveHueItems[] = {
     {"BUTTON", kIdMask, "", 0, 0, 84, 84, BS_OWNERDRAW},
     {"STATIC", -1, "Colour:", 92, 2, 80, 9, SS_LEFT},
     {"BUTTON", kIdSelected, "", 92, 12, 36, 16, BS_PUSHBUTTON | WS_TABSTOP},
     {"STATIC", -1, "Becomes:", 136, 2, 40, 9, SS_LEFT},
     {"BUTTON", kIdShifted, "", 136, 12, 36, 16, BS_PUSHBUTTON | WS_TABSTOP},
     {"STATIC", -1, "Click the left preview to pick the colour.", 92, 34, 84, 28, SS_LEFT},
-    {"STATIC", -1, "Hue:", 0, 92, 44, 9, SS_LEFT},
+    {"STATIC", -1, nullptr, 0, 92, 44, 9, SS_LEFT},
     {kSliderClass, kIdHue, "", 46, 91, 130, 12, WS_TABSTOP},
-    {"STATIC", -1, "Saturation:", 0, 108, 44, 9, SS_LEFT},
+    {"STATIC", -1, nullptr, 0, 108, 44, 9, SS_LEFT},
     {kSliderClass, kIdSaturation, "", 46, 107, 130, 12, WS_TABSTOP},
-    {"STATIC", -1, "Lightness:", 0, 124, 44, 9, SS_LEFT},
+    {"STATIC", -1, nullptr, 0, 124, 44, 9, SS_LEFT},
     {kSliderClass, kIdLightness, "", 46, 123, 130, 12, WS_TABSTOP},
-    {"STATIC", -1, "Range %:", 0, 140, 44, 9, SS_LEFT},
+    {"STATIC", -1, nullptr, 0, 140, 44, 9, SS_LEFT},
     {kSliderClass, kIdRange, "", 46, 139, 130, 12, WS_TABSTOP},
 };
 
@@ -370,6 +371,8 @@ INT_PTR SelectiveHueSaturationDialog(HWND dialog, UINT message, WPARAM wParam, L
 
 void RegisterSelectiveHueDialog() {
     if (FindFilterDialog(kSelectiveHueFilterId) != nullptr) return;
+    TakeBoundLabels(kSelectiveHueFilterId, kSelectiveHueItems,
+                    static_cast<int32_t>(std::size(kSelectiveHueItems)));
     RegisterDialog(kSelectiveHueFilterId, kSelectiveHueTemplateId, SelectiveHueSaturationDialog,
                    MakeFilterTemplate(
                        kSelectiveHueTemplateId, "Selective hue and saturation", kSelectiveHueItems,
