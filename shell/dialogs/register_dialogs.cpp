@@ -11,6 +11,7 @@
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
+#include "shell/dialogs/steps/step_dialogs.h"
 #include "ui/dialog_registry.h"
 
 namespace tessera {
@@ -41,6 +42,7 @@ void RegisterFilterDialogs() {
     RegisterDisplacementDialog();
     RegisterSelectiveHueDialog();
     RegisterLevelsDialogs();
+    RegisterStepDialogs();
 }
 
 }  // namespace tessera

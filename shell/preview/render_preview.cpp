@@ -262,6 +262,7 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindScatter:
         case kKindSelectiveHue:
         case kKindLevels:
+        case kKindStepListBlock:
             return true;
         default:
             return false;
