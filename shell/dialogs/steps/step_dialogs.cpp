@@ -1,5 +1,6 @@
 #include "shell/dialogs/steps/step_dialogs.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -144,8 +145,41 @@ void ShowResult(HWND dialog, const StepDialogState* state) {
     PreviewShowResult(dialog, kIdResultPreview, state->result, state->unscaled != 0 ? 1 : 2);
 }
 
+constexpr int kIdListText = 150;
+
+// The label of a step as its button shows it.
+const char* StepLabel(const StepDialogSheet& sheet, const FilterStep& step) {
+    for (int button = kIdFirstStepButton; button < kIdFirstStepButton + sheet.buttonCount;
+         ++button) {
+        int32_t id = 0, variant = 0;
+        if (StepOfButton(sheet.filterId, button, &id, &variant) && id == step.stepFilterId &&
+            (sheet.filterId != 216 || variant == step.variant)) {
+            return sheet.labels[button - kIdFirstStepButton];
+        }
+    }
+    return "?";
+}
+
+// The list as a line of text: the count, then the steps in order.
+void ShowListText(HWND dialog, const DialogContext* context, const StepDialogState* state) {
+    char text[512];
+    int32_t count = 0;
+    for (const FilterStep* s = HeadOf(context, state); s != nullptr; s = s->next) ++count;
+    int used = std::snprintf(text, sizeof text, count == 1 ? "1 step" : "%d steps",
+                             static_cast<int>(count));
+    const char* separator = ": ";
+    for (const FilterStep* s = HeadOf(context, state); s != nullptr; s = s->next) {
+        if (used < 0 || static_cast<size_t>(used) >= sizeof text - 1) break;
+        used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%s%s",
+                              separator, StepLabel(*state->sheet, *s));
+        separator = ", ";
+    }
+    SetDlgItemText(dialog, kIdListText, text);
+}
+
 // The result from the copy: every step of the list applied in order.
 void RunWholeList(HWND dialog, DialogContext* context, StepDialogState* state) {
+    ShowListText(dialog, context, state);
     if (state->copy == nullptr) return;
     if (state->result != nullptr) DestroyRasterImage(state->result);
     state->result = DuplicateRasterImage(state->copy);
@@ -414,6 +448,7 @@ DialogItemTemplate kNoiseItems[] = {
     {"STATIC", -1, "Second amount", 0, 88, 60, 9, SS_LEFT},
     {kSliderClass, 136, "", 0, 98, 176, 12, WS_TABSTOP},
     {"BUTTON", kIdUndoStep, "Undo last step", 0, 118, 70, kButtonHeight, WS_TABSTOP},
+    {"STATIC", kIdListText, "", 0, 135, 176, 9, SS_LEFT},
 };
 
 DialogItemTemplate kSharpenItems[] = {
@@ -428,6 +463,7 @@ DialogItemTemplate kSharpenItems[] = {
     {"STATIC", -1, "Second amount", 0, 72, 60, 9, SS_LEFT},
     {kSliderClass, 132, "", 0, 82, 176, 12, WS_TABSTOP},
     {"BUTTON", kIdUndoStep, "Undo last step", 0, 102, 70, kButtonHeight, WS_TABSTOP},
+    {"STATIC", kIdListText, "", 0, 119, 176, 9, SS_LEFT},
 };
 
 DialogItemTemplate kBlurItems[] = {
@@ -441,14 +477,15 @@ DialogItemTemplate kBlurItems[] = {
     {kSliderClass, 131, "", 0, 56, 176, 12, WS_TABSTOP},
     {"STATIC", -1, "Direction", 0, 72, 60, 9, SS_LEFT},
     {"BUTTON", 140, "Up", 0, 82, 40, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-    {"BUTTON", 141, "Up right", 44, 82, 44, 10, BS_AUTORADIOBUTTON},
-    {"BUTTON", 142, "Right", 92, 82, 40, 10, BS_AUTORADIOBUTTON},
-    {"BUTTON", 143, "Down right", 132, 82, 44, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", 141, "Up right", 40, 82, 52, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", 142, "Right", 92, 82, 34, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", 143, "Down right", 126, 82, 50, 10, BS_AUTORADIOBUTTON},
     {"BUTTON", 144, "Down", 0, 94, 40, 10, BS_AUTORADIOBUTTON},
-    {"BUTTON", 145, "Down left", 44, 94, 44, 10, BS_AUTORADIOBUTTON},
-    {"BUTTON", 146, "Left", 92, 94, 40, 10, BS_AUTORADIOBUTTON},
-    {"BUTTON", 147, "Up left", 132, 94, 44, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", 145, "Down left", 40, 94, 52, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", 146, "Left", 92, 94, 34, 10, BS_AUTORADIOBUTTON},
+    {"BUTTON", 147, "Up left", 126, 94, 50, 10, BS_AUTORADIOBUTTON},
     {"BUTTON", kIdUndoStep, "Undo last step", 0, 110, 70, kButtonHeight, WS_TABSTOP},
+    {"STATIC", kIdListText, "", 0, 127, 176, 9, SS_LEFT},
 };
 
 }  // namespace
@@ -484,18 +521,18 @@ void RegisterStepDialogs() {
         const int32_t templateId = DialogTemplateIdFor(216);
         RegisterDialog(216, templateId, StepSequenceDialogA,
                        MakeFilterTemplate(templateId, kSheets[0].caption, kNoiseItems,
-                                          static_cast<int32_t>(std::size(kNoiseItems)), 176, 132));
+                                          static_cast<int32_t>(std::size(kNoiseItems)), 176, 144));
     }
     if (FindFilterDialog(217) == nullptr) {
         RegisterDialog(
             217, 47, StepSequenceDialogB,
             MakeFilterTemplate(47, kSheets[1].caption, kSharpenItems,
-                               static_cast<int32_t>(std::size(kSharpenItems)), 176, 116));
+                               static_cast<int32_t>(std::size(kSharpenItems)), 176, 128));
     }
     if (FindFilterDialog(218) == nullptr) {
         RegisterDialog(218, 48, StepSequenceDialogC,
                        MakeFilterTemplate(48, kSheets[2].caption, kBlurItems,
-                                          static_cast<int32_t>(std::size(kBlurItems)), 176, 124));
+                                          static_cast<int32_t>(std::size(kBlurItems)), 176, 136));
     }
 }
 
