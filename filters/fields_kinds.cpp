@@ -128,13 +128,20 @@ constexpr BlockField k261[] = {
 constexpr BlockField k262[] = {
     Int32("symmetryKind", 176, "symmetry of the tile, 1..17", 1, 17, 0),
     Int32("blendMode", 180, "how the pattern mixes with the image, 1..9", 1, 9, 0),
-    Int32("opacity", 184, "opacity of the pattern, percent", 1, 100, 0),
+    Slider(344, "Opacity:", Int32("opacity", 184, "opacity of the pattern, percent", 1, 100, 0)),
     Int32("source", 212, "patch source: 1 a picture file, 2 the whole image", 1, 2, 0),
     Typed("offsetFractionX", 288, FieldWidth::kDouble,
           "pattern offset, fraction of the canvas width", -1, 1, 0),
     Typed("offsetFractionY", 296, FieldWidth::kDouble,
           "pattern offset, fraction of the canvas height", -1, 1, 0),
-    Int32("blendPercent", 336, "seam cross-fade width, percent of the kind's limit", 0, 100, 0),
+    Slider(343, "Seam blend:",
+           Int32("blendPercent", 336, "seam cross-fade width, percent of the kind's limit", 0,
+                 100, 0)),
+    Check(342, "Show blend zone",
+          Int32("showBlendZone", 164, "the dialog shows the seam bands: 0 or 1", 0, 1, 0)),
+    Check(329, "Show tile size", Int32("showTile", 168, "the dialog shows the tile: 0 or 1", 0, 1, 0)),
+    Check(341, "Update while dragging",
+          Int32("updateWhileDragging", 172, "the dialog redraws while dragging: 0 or 1", 0, 1, 0)),
 };
 
 // Kind 6, levels: channel +8, levels +16..+24, option +40.
@@ -173,6 +180,11 @@ constexpr BlockField k267[] = {
           "shift per band of texture rows, percent of its width", 0, 100, 0),
     Int32("columnShiftPercent", Element(offsetof(PictureParams, offsets), 3),
           "shift per horizontal repeat, percent of its height", 0, 100, 0),
+};
+// The picture of 267 and 270, a bitmap file.
+constexpr TextField kPicturePath[] = {
+    {"picturePath", "the picture, a bitmap file (empty: the one chosen last)",
+     offsetof(PictureParams, picturePath), sizeof(PictureParams::picturePath)},
 };
 constexpr BlockField k270[] = {
     Int32("stretchMap", offsetof(PictureParams, stretchMap),
@@ -372,6 +384,11 @@ constexpr FilterFieldTable kOtherKindTables[] = {
 };
 
 }  // namespace
+
+std::span<const TextField> TextFieldsOfFilter(int32_t filterId) {
+    if (filterId == 267 || filterId == 270) return kPicturePath;
+    return {};
+}
 
 std::span<const FilterFieldTable> OtherKindFieldTables() {
     return kOtherKindTables;

@@ -91,6 +91,18 @@ int32_t TemplateIdOfFilter(int32_t filterId);
 std::span<const BlockField> FieldsOfFilter(int32_t filterId);
 // The same fields in the order the filter's dialog shows them.
 std::span<const BlockField> DialogFieldsOf(int32_t filterId);
+
+// A text of the block (a file path) that a user may set: capacity bytes at offset, ended by
+// a zero within them.
+struct TextField {
+    const char* name;
+    const char* meaning;
+    int32_t offset;
+    int32_t capacity;
+};
+
+// The text fields of a filter's block; empty for most filters.
+std::span<const TextField> TextFieldsOfFilter(int32_t filterId);
 // The field of the filter's block at a byte offset, or null.
 const BlockField* FieldAtOffset(int32_t filterId, int32_t offset);
 

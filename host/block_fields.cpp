@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,7 @@ bool IsFloatField(const TesseraFieldInfo& field) {
     return field.width == -4 || field.width == 8;
 }
 
-size_t FieldBytes(int32_t width) {
+size_t WidthBytes(int32_t width) {
     switch (width) {
         case 1:
             return 1;
@@ -29,8 +30,7 @@ size_t FieldBytes(int32_t width) {
 }
 
 bool FieldFits(const TesseraFieldInfo& field, size_t size) {
-    return field.offset >= 0 &&
-           static_cast<uint64_t>(field.offset) + FieldBytes(field.width) <= size;
+    return field.offset >= 0 && static_cast<uint64_t>(field.offset) + FieldBytes(field) <= size;
 }
 
 bool ParseInteger(const std::string& text, int64_t* value) {
@@ -59,9 +59,18 @@ std::string RangeText(const TesseraFieldInfo& field) {
 
 }  // namespace
 
+size_t FieldBytes(const TesseraFieldInfo& field) {
+    if (IsTextField(field)) return static_cast<size_t>(std::max(field.maximum, 0)) + 1;
+    return WidthBytes(field.width);
+}
+
 std::string FieldValueText(const TesseraFieldInfo& field, const uint8_t* block, size_t size) {
     if (block == nullptr || !FieldFits(field, size)) return "";
     const uint8_t* p = block + field.offset;
+    if (IsTextField(field)) {
+        const char* text = reinterpret_cast<const char*>(p);
+        return "\"" + std::string(text, strnlen(text, FieldBytes(field))) + "\"";
+    }
     switch (field.width) {
         case 1:
             return std::to_string(p[0]);
@@ -130,6 +139,23 @@ bool ApplySetting(const std::vector<TesseraFieldInfo>& fields, const std::string
         return false;
     }
     uint8_t* p = block + field->offset;
+    if (IsTextField(*field)) {
+        if (valueText.size() > static_cast<size_t>(field->maximum)) {
+            *error = std::string("the text of field ") + field->name + " is longer than " +
+                     std::to_string(field->maximum) + " characters";
+            return false;
+        }
+        for (unsigned char c : valueText) {
+            if (c < 0x20 || c == 0x7F) {
+                *error =
+                    std::string("the text of field ") + field->name + " holds a control character";
+                return false;
+            }
+        }
+        std::memset(p, 0, FieldBytes(*field));
+        std::memcpy(p, valueText.data(), valueText.size());
+        return true;
+    }
     if (IsFloatField(*field)) {
         double v = 0;
         if (!ParseReal(valueText, &v)) {

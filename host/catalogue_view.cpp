@@ -19,8 +19,53 @@ std::string Padded(const std::string& s, size_t width) {
     return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
 }
 
+// What the filters of a command kind are, in a few words.
+const char* KindText(int32_t kind) {
+    switch (kind) {
+        case 1:
+            return "sliders";
+        case 2:
+            return "variations";
+        case 3:
+            return "step sequence";
+        case 4:
+            return "scatter";
+        case 5:
+            return "pattern fill";
+        case 6:
+            return "levels";
+        case 7:
+            return "picture";
+        case 8:
+            return "selective hue";
+        case 9:
+            return "mesh warp";
+        case 10:
+            return "lighting";
+        case 11:
+            return "lens flare";
+        case 12:
+            return "custom kernel";
+        case 13:
+            return "3-D rotation";
+        case 14:
+            return "corners";
+        case 15:
+            return "frequency bands";
+        case 16:
+            return "curves";
+        default:
+            return "other";
+    }
+}
+
 std::string RangeText(const TesseraFieldInfo& f) {
+    if (IsTextField(f)) return "path";
     return std::to_string(f.minimum) + ".." + std::to_string(f.maximum);
+}
+
+std::string DefaultText(const TesseraFieldInfo& f) {
+    return IsTextField(f) ? "\"\"" : std::to_string(f.defaultValue);
 }
 
 }  // namespace
@@ -41,6 +86,21 @@ std::vector<TesseraFieldInfo> FieldsOf(const FilterLibrary& library, int32_t fil
     for (int32_t i = 0; i < count; ++i) {
         TesseraFieldInfo info{};
         if (library.fieldAt(filterId, i, &info) != 0) fields.push_back(info);
+    }
+    // Texts (the picture file) are set the same way; they stand for as many characters as
+    // their field holds but one.
+    const int32_t texts = library.textFieldCount(filterId);
+    for (int32_t i = 0; i < texts; ++i) {
+        TesseraTextFieldInfo text{};
+        if (library.textFieldAt(filterId, i, &text) == 0 || text.capacity < 1) continue;
+        TesseraFieldInfo info{};
+        info.name = text.name;
+        info.meaning = text.meaning;
+        info.offset = text.offset;
+        info.width = kTextFieldWidth;
+        info.minimum = 0;
+        info.maximum = text.capacity - 1;
+        fields.push_back(info);
     }
     return fields;
 }
@@ -69,7 +129,7 @@ std::string ListText(const std::vector<TesseraFilterInfo>& filters) {
     std::string out = Padded("id", 5) + Padded("name", nameWidth + 2) + "kind\n";
     for (const TesseraFilterInfo& f : filters) {
         out += Padded(std::to_string(f.id), 5) + Padded(Text(f.name), nameWidth + 2) +
-               std::to_string(f.commandKind) + "\n";
+               Padded(std::to_string(f.commandKind), 4) + KindText(f.commandKind) + "\n";
     }
     return out;
 }
@@ -77,8 +137,8 @@ std::string ListText(const std::vector<TesseraFilterInfo>& filters) {
 std::string ShowText(const TesseraFilterInfo& filter, const std::vector<TesseraFieldInfo>& fields,
                      const std::vector<uint8_t>* keptBlock) {
     std::string out = std::to_string(filter.id) + " " + Text(filter.name) + " (kind " +
-                      std::to_string(filter.commandKind) + ", block of " +
-                      std::to_string(filter.blockSize) + " bytes)";
+                      std::to_string(filter.commandKind) + ", " + KindText(filter.commandKind) +
+                      ", block of " + std::to_string(filter.blockSize) + " bytes)";
     if (!Text(filter.summary).empty()) out += ": " + Text(filter.summary);
     out += "\n";
     if (fields.empty()) {
@@ -99,7 +159,7 @@ std::string ShowText(const TesseraFilterInfo& filter, const std::vector<TesseraF
            (showKept ? Padded("last", 9) : "") + "meaning\n";
     for (const TesseraFieldInfo& f : fields) {
         out += Padded(Text(f.name), nameWidth + 2) + Padded(RangeText(f), rangeWidth + 2) +
-               Padded(std::to_string(f.defaultValue), 9);
+               Padded(DefaultText(f), 9);
         if (showKept) out += Padded(FieldValueText(f, keptBlock->data(), keptBlock->size()), 9);
         out += Text(f.meaning) + "\n";
     }

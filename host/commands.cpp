@@ -45,7 +45,7 @@ bool CheckSettings(const std::vector<TesseraFieldInfo>& fields,
                    const std::vector<std::string>& settings, std::string* error) {
     size_t extent = 8;
     for (const TesseraFieldInfo& f : fields) {
-        if (f.offset >= 0) extent = std::max(extent, static_cast<size_t>(f.offset) + 8);
+        if (f.offset >= 0) extent = std::max(extent, static_cast<size_t>(f.offset) + FieldBytes(f));
     }
     std::vector<uint8_t> scratch(extent, 0);
     for (const std::string& setting : settings) {
@@ -151,6 +151,19 @@ bool ReportDialog(const FilterLibrary& library, const Command& command,
         return false;
     }
     return true;
+}
+
+// A new block of the filter with its defaults, or nothing without memory.
+std::vector<uint8_t> NewParameterBlock(const FilterLibrary& library, int32_t filterId,
+                                       int32_t channels) {
+    TesseraHandleBlock* handle = library.newParameterBlock(filterId, channels);
+    std::vector<uint8_t> block;
+    if (handle != nullptr && handle->data != nullptr) {
+        const auto* bytes = static_cast<const uint8_t*>(handle->data);
+        block.assign(bytes, bytes + handle->size);
+    }
+    if (handle != nullptr) library.disposeHandle(handle);
+    return block;
 }
 
 // True when a line of the script cancels or closes a dialog itself.
@@ -282,6 +295,19 @@ int RunCommand(const Command& command) {
     std::string warning;
     if (LoadKeptBlock(request.filter.id, &kept, &warning)) request.keptBlock = &kept;
     if (!warning.empty()) Complain(warning);
+    // The dialog opens on the values set (a picture it needs, for one); they are set again
+    // after it, so they win over it.
+    if (!request.settings.empty()) {
+        if (kept.size() != static_cast<size_t>(request.filter.blockSize)) {
+            kept = NewParameterBlock(library, request.filter.id, source.channels);
+        }
+        for (const std::string& setting : request.settings) {
+            if (kept.empty()) break;
+            std::string ignored;  // checked already; a block that refuses it is made anew
+            ApplySetting(request.fields, setting, kept.data(), kept.size(), &ignored);
+        }
+        request.keptBlock = kept.empty() ? nullptr : &kept;
+    }
 
     StartProgress(request.filter.name);
     RunOutcome outcome = RunFilter(library, request, source);
@@ -312,6 +338,10 @@ int RunCommand(const Command& command) {
             const int32_t index = hostCommands.back() - kFirstHostCommandId;
             Complain(std::string("the dialog closed after the host command \"") +
                      HostCommandTexts()[index] + "\"; no output written");
+        } else if (!ScriptCancels(script) && command.noExtension) {
+            Complain(std::string(request.filter.name) +
+                     ": the dialog needs the host's preview of the image, which --no-extension "
+                     "withholds, so it ended as cancelled; no output written");
         } else if (!ScriptCancels(script) && !MissingChoiceText(request.filter).empty()) {
             Complain(MissingChoiceText(request.filter));
         } else {

@@ -1,5 +1,6 @@
 #include "library_bitmaps.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "file_io.h"
@@ -23,6 +24,64 @@ std::string Explain(int32_t code) {
         default:
             return "the bitmap could not be read (code " + std::to_string(code) + ")";
     }
+}
+
+uint32_t Little(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// What a bitmap file the reader refused holds, when its header names a kind the reader does
+// not take (compressed, 16 or 32 bits, bit fields); empty when the header is of a kind it
+// takes, so the file is damaged instead.
+std::string UnsupportedKind(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return "";
+    uint8_t head[54] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (got < 30 || head[0] != 'B' || head[1] != 'M') return "";
+    const uint32_t headerSize = Little(head + 14, 4);
+    // The old header has no compression field; an unknown header size is damage.
+    if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124) {
+        return "";
+    }
+    const auto bits = static_cast<int32_t>(Little(head + 28, 2));
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 &&
+        bits != 32) {
+        return "";
+    }
+    const uint32_t compression = got >= 34 ? Little(head + 30, 4) : 0;
+    std::string kind;
+    switch (compression) {
+        case 0:
+            break;
+        case 1:
+        case 2:
+            kind = "run-length compressed";
+            break;
+        case 3:
+            kind = "with bit fields";
+            break;
+        case 4:
+            kind = "holding a JPEG picture";
+            break;
+        case 5:
+            kind = "holding a PNG picture";
+            break;
+        case 6:
+            kind = "with alpha bit fields";
+            break;
+        default:
+            return "";
+    }
+    const bool bitsRead = bits == 1 || bits == 4 || bits == 8 || bits == 24;
+    if (kind.empty() && bitsRead) return "";
+    std::string what = (bits == 8 ? "an " : "a ") + std::to_string(bits) + "-bit bitmap";
+    if (!kind.empty()) what += " " + kind;
+    return "the file is " + what + "; only uncompressed 1-, 4-, 8- and 24-bit bitmaps are read";
 }
 
 bool AllGrey(const uint8_t* pixels, int32_t rowBytes, int32_t width, int32_t height) {
@@ -56,9 +115,15 @@ bool ReadBitmapImage(const BitmapCalls& calls, const std::string& path, HostImag
     int32_t bits = 0;
     const int32_t code = calls.load(path.c_str(), kHostModeRgb, &loaded, &bits);
     if (code != 0 || loaded == nullptr) {
-        // The library says only that the file could not be opened; the host finds why.
+        // The library says only that the file could not be opened or read; the host finds
+        // why: the system's reason, or a kind of bitmap the reader does not take.
+        const std::string kind = code == 2 ? UnsupportedKind(path) : std::string();
         const std::string why = code == 4 ? WhyUnreadable(path) : std::string();
-        *error = why.empty() ? Explain(code) : "the file cannot be opened: " + why;
+        if (!kind.empty()) {
+            *error = kind;
+        } else {
+            *error = why.empty() ? Explain(code) : "the file cannot be opened: " + why;
+        }
         return false;
     }
     const int32_t width = calls.width(loaded);

@@ -66,6 +66,9 @@ bool LoadFilterLibrary(FilterLibrary* library, std::string* error) {
             !Fetch(module, "TesseraFilterAt", &loaded.filterAt, error) ||
             !Fetch(module, "TesseraFieldCount", &loaded.fieldCount, error) ||
             !Fetch(module, "TesseraFieldAt", &loaded.fieldAt, error) ||
+            !Fetch(module, "TesseraTextFieldCount", &loaded.textFieldCount, error) ||
+            !Fetch(module, "TesseraNewParameterBlock", &loaded.newParameterBlock, error) ||
+            !Fetch(module, "TesseraTextFieldAt", &loaded.textFieldAt, error) ||
             !Fetch(module, "TesseraNewHandle", &loaded.newHandle, error) ||
             !Fetch(module, "TesseraDisposeHandle", &loaded.disposeHandle, error) ||
             !Fetch(module, "TesseraCreateImage", &loaded.createImage, error) ||

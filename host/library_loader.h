@@ -16,6 +16,9 @@ struct FilterLibrary {
     int32_t (*filterAt)(int32_t, TesseraFilterInfo*) = nullptr;
     int32_t (*fieldCount)(int32_t) = nullptr;
     int32_t (*fieldAt)(int32_t, int32_t, TesseraFieldInfo*) = nullptr;
+    int32_t (*textFieldCount)(int32_t) = nullptr;
+    TesseraHandleBlock* (*newParameterBlock)(int32_t, int32_t) = nullptr;
+    int32_t (*textFieldAt)(int32_t, int32_t, TesseraTextFieldInfo*) = nullptr;
     TesseraHandleBlock* (*newHandle)(int32_t) = nullptr;
     void (*disposeHandle)(TesseraHandleBlock*) = nullptr;
     // Images and display settings for the host extension.

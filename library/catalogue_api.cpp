@@ -22,12 +22,17 @@ const FilterEntryInfo* EntryAt(int32_t index) {
 
 int32_t FieldWidthCode(tessera::FieldWidth w) {
     switch (w) {
-        case tessera::FieldWidth::kInt8: return 1;
+        case tessera::FieldWidth::kInt8:
+            return 1;
         case tessera::FieldWidth::kInt16:
-        case tessera::FieldWidth::kUInt16: return 2;
-        case tessera::FieldWidth::kInt32: return 4;
-        case tessera::FieldWidth::kFloat: return -4;
-        case tessera::FieldWidth::kDouble: return 8;
+        case tessera::FieldWidth::kUInt16:
+            return 2;
+        case tessera::FieldWidth::kInt32:
+            return 4;
+        case tessera::FieldWidth::kFloat:
+            return -4;
+        case tessera::FieldWidth::kDouble:
+            return 8;
     }
     return 4;
 }
@@ -86,4 +91,30 @@ extern "C" TESSERA_EXPORT int32_t TesseraFieldAt(int32_t filterId, int32_t index
     info->maximum = f.maximum;
     info->defaultValue = DefaultValue(filterId, f);
     return 1;
+}
+
+extern "C" TESSERA_EXPORT int32_t TesseraTextFieldCount(int32_t filterId) {
+    return static_cast<int32_t>(tessera::TextFieldsOfFilter(filterId).size());
+}
+
+extern "C" TESSERA_EXPORT int32_t TesseraTextFieldAt(int32_t filterId, int32_t index,
+                                                     TesseraTextFieldInfo* info) {
+    const auto fields = tessera::TextFieldsOfFilter(filterId);
+    if (info == nullptr || index < 0 || static_cast<size_t>(index) >= fields.size()) return 0;
+    const tessera::TextField& f = fields[static_cast<size_t>(index)];
+    info->name = f.name;
+    info->meaning = f.meaning;
+    info->offset = f.offset;
+    info->capacity = f.capacity;
+    return 1;
+}
+
+extern "C" TESSERA_EXPORT TesseraHandleBlock* TesseraNewParameterBlock(int32_t filterId,
+                                                                       int32_t channelCount) {
+    if (!tessera::HasEntryPoint(filterId)) return nullptr;
+    HostFilterRecord record{};
+    record.channelCount = static_cast<int16_t>(channelCount == 1 ? 1 : 3);
+    record.hostImageMode = channelCount == 1 ? kHostModeGrey : kHostModeRgb;
+    if (tessera::CreateParams(&record, nullptr, filterId) == 0) return nullptr;
+    return record.paramHandle;
 }

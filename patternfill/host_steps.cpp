@@ -113,7 +113,7 @@ int32_t SetUpRun(HostFilterRecord* record, FilterInstance* instance, PatternPara
             case PictureOutcome::kDamaged:
                 ReleasePicture(instance);
                 engine.errorWord = kPatternBadPicture;
-                ShowPatternErrorText(kTextPictureDamaged);
+                ShowPatternErrorText(kPatternPictureDamaged);
                 return kResultBadPicture;
             case PictureOutcome::kNoMemory:
                 engine.errorWord = kPatternMemory;
@@ -140,6 +140,20 @@ int32_t SetUpRun(HostFilterRecord* record, FilterInstance* instance, PatternPara
     return 0;
 }
 
+// The render settings go back to the block only where the run changed them: a run (or a
+// dialog preview, which runs the same steps on a canvas of its own size) that kept the
+// block's offsets leaves their fractions exactly as stored.
+void WriteBackSettings(const PatternRenderState& state, PatternParams* block) {
+    PatternRenderState stored = state;
+    SetOffsetsFromFractions(&stored, block->offsetFractionX, block->offsetFractionY);
+    WrapOffsets(&stored);
+    const bool sameOffsets = stored.offsetX == state.offsetX && stored.offsetY == state.offsetY;
+    if (sameOffsets && block->opacity == state.opacity && block->blendMode == state.blendMode) {
+        return;
+    }
+    StoreRenderSettings(state, block);
+}
+
 }  // namespace
 
 void SetPatternFillRecord(HostFilterRecord* record) {
@@ -159,7 +173,7 @@ int32_t PreparePatternFill(HostFilterRecord* record) {
     engine.record = record;
     if (Width(record->targetRect) < kMinimumPatternSide ||
         Height(record->targetRect) < kMinimumPatternSide) {
-        ShowPatternErrorText(kTextTargetTooSmall);
+        ShowPatternErrorText(kPatternTargetTooSmall);
         engine.errorWord = kPatternTooSmall;
         return 1;
     }
@@ -246,7 +260,7 @@ int32_t FinishPatternFill(HostFilterRecord* record, FilterInstance* instance) {
     PatternParams* block = PatternBlock(record);
     if (block != nullptr && engine.render != nullptr) {
         if (!(engine.errorWord == kPatternAborted && engine.abortFlag != 1)) {
-            StoreRenderSettings(*engine.render, block);
+            WriteBackSettings(*engine.render, block);
         }
     }
     ReleasePatternState();

@@ -14,13 +14,13 @@ namespace tessera {
 namespace {
 
 constexpr TextEntry kPatternTexts[] = {
-    {kTextQuestionCaption, "Symmetric pattern fill"},
-    {kTextWarningCaption, "Symmetric pattern fill: warning"},
-    {kTextErrorCaption, "Symmetric pattern fill: error"},
-    {kTextReloadPicture, "Load the pattern picture %s again?"},
-    {kTextTargetTooSmall, "The area to fill is too small: it must be at least 50 x 50 pixels."},
-    {kTextBlendLowered, "The blend width was lowered to fit the patch."},
-    {kTextPictureDamaged,
+    {kPatternQuestionCaption, "Symmetric pattern fill"},
+    {kPatternWarningCaption, "Symmetric pattern fill: warning"},
+    {kPatternErrorCaption, "Symmetric pattern fill: error"},
+    {kPatternReloadPicture, "Load the pattern picture %s again?"},
+    {kPatternTargetTooSmall, "The area to fill is too small: it must be at least 50 x 50 pixels."},
+    {kPatternBlendLowered, "The blend width was lowered to fit the patch."},
+    {kPatternPictureDamaged,
      "The pattern picture cannot be read: it is missing or damaged. Nothing was changed."},
 };
 
@@ -86,17 +86,17 @@ const char* Text(int32_t id) {
 }  // namespace
 
 bool AskPatternQuestion(const char* text) {
-    return ShowPatternMessage(text, Text(kTextQuestionCaption), false,
+    return ShowPatternMessage(text, Text(kPatternQuestionCaption), false,
                               plat::MB_YESNO | plat::MB_ICONQUESTION) == 6;
 }
 
 void ShowPatternWarning(const char* text) {
-    ShowPatternMessage(text, Text(kTextWarningCaption), false,
+    ShowPatternMessage(text, Text(kPatternWarningCaption), false,
                        plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 void ShowPatternError(const char* text) {
-    ShowPatternMessage(text, Text(kTextErrorCaption), true, plat::MB_OK | plat::MB_ICONHAND);
+    ShowPatternMessage(text, Text(kPatternErrorCaption), true, plat::MB_OK | plat::MB_ICONHAND);
 }
 
 void ShowPatternErrorText(int32_t textId) {

@@ -20,13 +20,13 @@ void ApplyStoredPatch(const PatternParams& block, const double fractions[5], int
 
 // Texts and captions of the pattern fill's messages.
 enum : int32_t {
-    kTextQuestionCaption = 1253,
-    kTextWarningCaption = 1254,
-    kTextErrorCaption = 1255,
-    kTextReloadPicture = 1256,
-    kTextTargetTooSmall = 1257,
-    kTextBlendLowered = 1258,
-    kTextPictureDamaged = 1259,
+    kPatternQuestionCaption = 1253,
+    kPatternWarningCaption = 1254,
+    kPatternErrorCaption = 1255,
+    kPatternReloadPicture = 1256,
+    kPatternTargetTooSmall = 1257,
+    kPatternBlendLowered = 1258,
+    kPatternPictureDamaged = 1259,
 };
 void AddPatternTexts();
 

@@ -86,13 +86,18 @@ int32_t HandleCommonCommand(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM
             return 1;
         case kIdModeActual:
         case kIdModeFit:
-        case kIdModeHalf:
-            context->previewMode = id == kIdModeActual ? 1 : id == kIdModeFit ? 2 : 3;
+        case kIdModeHalf: {
+            const int32_t mode = id == kIdModeActual ? 1 : id == kIdModeFit ? 2 : 3;
+            const bool changed = mode != context->previewMode;
+            context->previewMode = mode;
             PreviewSetMode(plat::GetDlgItem(dialog, kIdSourcePreview), context->previewMode);
             Repaint(dialog, kIdModeActual);
             Repaint(dialog, kIdModeFit);
             Repaint(dialog, kIdModeHalf);
+            // The area shown changed: the result preview follows it, as it does after panning.
+            if (changed) plat::PostMessage(dialog, plat::WM_COMMAND, kIdRefresh, 0);
             return 1;
+        }
         case kIdSourcePreview:
             if (plat::HIWORD(wParam) != kPreviewAreaChanged) return 0;
             plat::PostMessage(dialog, plat::WM_COMMAND, kIdRefresh, 0);

@@ -35,14 +35,15 @@ Registry& TheRegistry() {
 }
 
 // The frame's controls for a dialog whose own panel starts at panelX and is panelWidth wide,
-// with the buttons' row at rowY.
+// with the buttons' row at rowY: the preview buttons sit on that same row, so that the two
+// groups line up however tall the filter's own panel is.
 void AddFrameItems(std::vector<plat::DialogItemTemplate>& items, int panelX, int panelWidth,
                    int rowY) {
     using plat::DialogItemTemplate;
     const int m = kFrameMargin;
     const int p = kPreviewSize;
     const int h = kFrameButtonHeight;
-    const int tools = m + p + 4;
+    const int tools = rowY;
     const plat::DWORD owner = plat::BS_OWNERDRAW | plat::WS_TABSTOP;
     const plat::DWORD push = plat::BS_PUSHBUTTON | plat::WS_TABSTOP;
     items.push_back(DialogItemTemplate{kPreviewClass, kIdSourcePreview, "", m, m, p, p, 0});
@@ -120,7 +121,8 @@ bool RegisterDialog(int32_t filterId, int32_t templateId, DialogProc procedure,
 
 const FilterDialogEntry* FindFilterDialog(int32_t filterId) {
     if (filterId < kFirstId || filterId >= kFirstId + kIdCount) return nullptr;
-    const FilterDialogEntry& entry = TheRegistry().entries[static_cast<size_t>(filterId - kFirstId)];
+    const FilterDialogEntry& entry =
+        TheRegistry().entries[static_cast<size_t>(filterId - kFirstId)];
     return entry.procedure != nullptr ? &entry : nullptr;
 }
 
@@ -175,8 +177,7 @@ const plat::DialogTemplate* FrameOnlyTemplate(int32_t templateId) {
             return &layout.dialogTemplate;
         }
     }
-    const plat::DialogTemplate* made =
-        MakeFilterTemplate(templateId, "Filter", nullptr, 0, 0, 0);
+    const plat::DialogTemplate* made = MakeFilterTemplate(templateId, "Filter", nullptr, 0, 0, 0);
     return made;
 }
 

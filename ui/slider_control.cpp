@@ -79,13 +79,20 @@ void Paint(plat::HWND control, const SliderState& s) {
     const int64_t span = static_cast<int64_t>(s.maximum) - s.minimum;
     const int32_t x =
         span > 0 ? static_cast<int32_t>((static_cast<int64_t>(s.value) - s.minimum) * w / span) : 0;
+    // A disabled slider shows a hollow grey thumb and a grey value, as disabled controls do.
+    const bool enabled = plat::IsWindowEnabled(control) != plat::FALSE;
     plat::RECT thumb{x, 1, x + kThumbWidth, r.bottom - 1};
-    plat::FillRect(dc, &thumb, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::WHITE_BRUSH)));
-    plat::FrameRect(dc, &thumb, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
+    plat::FillRect(dc, &thumb,
+                   static_cast<plat::HBRUSH>(
+                       plat::GetStockObject(enabled ? plat::WHITE_BRUSH : plat::LTGRAY_BRUSH)));
+    plat::FrameRect(dc, &thumb,
+                    static_cast<plat::HBRUSH>(
+                        plat::GetStockObject(enabled ? plat::BLACK_BRUSH : plat::GRAY_BRUSH)));
     char text[16];
     std::snprintf(text, sizeof text, "%d", s.value);
     plat::RECT number{r.right - kValueWidth + 2, 0, r.right, r.bottom};
     plat::SetBkMode(dc, plat::TRANSPARENT);
+    plat::SetTextColor(dc, enabled ? plat::RGB(0, 0, 0) : plat::RGB(128, 128, 128));
     plat::DrawText(dc, text, -1, &number, plat::DT_RIGHT | plat::DT_VCENTER | plat::DT_SINGLELINE);
     plat::EndPaint(control, &ps);
 }
@@ -104,6 +111,9 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
                 delete s;
                 plat::SetWindowLongPtr(control, plat::GWLP_USERDATA, 0);
             }
+            return 0;
+        case plat::WM_ENABLE:
+            plat::InvalidateRect(control, nullptr, plat::FALSE);
             return 0;
         case plat::WM_PAINT:
             if (s != nullptr) {
@@ -142,6 +152,13 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
                 if (wParam == plat::VK_END) UserSet(control, *s, s->maximum);
             }
             return 0;
+        case plat::WM_DRIVER_DESCRIBE: {
+            if (s == nullptr || lParam == 0 || wParam == 0) return 0;
+            // The value is the control's text; the range is told here.
+            std::snprintf(reinterpret_cast<char*>(lParam), wParam, "range %d..%d",
+                          static_cast<int>(s->minimum), static_cast<int>(s->maximum));
+            return 1;
+        }
         case plat::WM_DRIVER_SETVALUE: {
             const char* text = reinterpret_cast<const char*>(lParam);
             if (s == nullptr || text == nullptr) return 0;
@@ -154,8 +171,8 @@ plat::LRESULT SliderProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
                 const int32_t held = v < s->minimum ? s->minimum : s->maximum;
                 plat::DriverNote(plat::RecordKind::Note,
                                  plat::DriverEventWhere() + std::string(text) +
-                                     " is beyond the range " + std::to_string(s->minimum) +
-                                     " to " + std::to_string(s->maximum) + " of slider " +
+                                     " is beyond the range " + std::to_string(s->minimum) + " to " +
+                                     std::to_string(s->maximum) + " of slider " +
                                      std::to_string(plat::GetDlgCtrlID(control)) +
                                      "; it is set to " + std::to_string(held));
             }

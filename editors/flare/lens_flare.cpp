@@ -291,8 +291,10 @@ int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src,
 
 int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* dst,
                         int32_t width, int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride) {
-    const auto* block = EditorBlockOf<LensFlareParams>(record, kKindLensFlareBlock);
+    auto* block = EditorBlockOf<LensFlareParams>(record, kKindLensFlareBlock);
     if (block == nullptr) return 1;
+    // A lens type the tables do not have is type 0, in the block as well as in the picture.
+    if (block->lensType < 0 || block->lensType >= kLensTypeCount) block->lensType = 0;
     const FlareTarget target{dst,
                              width,
                              height,

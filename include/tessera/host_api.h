@@ -181,6 +181,26 @@ TESSERA_EXPORT FilterEntryProc TesseraFilterEntry(int32_t filterId);
 TESSERA_EXPORT int32_t TesseraFieldCount(int32_t filterId);
 TESSERA_EXPORT int32_t TesseraFieldAt(int32_t filterId, int32_t index, TesseraFieldInfo* info);
 
+/* A text of a filter's block that a user may set, such as the picture file of the texture
+ * and image-map filters: capacity bytes at offset, ended by a zero within them. */
+typedef struct TesseraTextFieldInfo {
+    const char* name;
+    const char* meaning;
+    int32_t offset;
+    int32_t capacity;
+} TesseraTextFieldInfo;
+
+/* A new parameter block of the filter with its defaults for an image of channelCount
+ * channels, as the filter's dialog opens on it; null for an unknown id or without memory. A
+ * host that sets values before the first run hands it in as its kept block. Disposed of with
+ * TesseraDisposeHandle. */
+TESSERA_EXPORT TesseraHandleBlock* TesseraNewParameterBlock(int32_t filterId,
+                                                            int32_t channelCount);
+
+TESSERA_EXPORT int32_t TesseraTextFieldCount(int32_t filterId);
+TESSERA_EXPORT int32_t TesseraTextFieldAt(int32_t filterId, int32_t index,
+                                          TesseraTextFieldInfo* info);
+
 #ifdef __cplusplus
 }
 #endif

@@ -21,7 +21,7 @@ void AddPixel(Sum* sum, int32_t weight, const uint8_t* p, int32_t channels) {
 
 void StoreMean(const Sum& sum, uint8_t* to, int32_t channels) {
     for (int32_t c = 0; c < channels; ++c)
-        to[c] = static_cast<uint8_t>(sum.w == 0 ? 0 : sum.s[c] / sum.w);
+        to[c] = sum.w == 0 ? uint8_t{0} : static_cast<uint8_t>(sum.s[c] / sum.w);
 }
 
 }  // namespace

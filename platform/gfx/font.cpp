@@ -1,6 +1,6 @@
 // The built-in font and text output. Each glyph is five columns of seven rows (bit 0 is
 // the top row) in a cell of 6 x 10 pixels: one pixel of space above the glyph and at its
-// right, two below.
+// right, two below, which the descenders of g, j, p, q and y reach into.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -48,8 +48,30 @@ constexpr uint8_t kGlyphs[95][5] = {
 // An outlined box for bytes outside printable ASCII.
 constexpr uint8_t kBox[5] = {0x7F, 0x41, 0x41, 0x41, 0x7F};
 
-const uint8_t* Glyph(unsigned char c) {
-    return c >= 32 && c < 127 ? kGlyphs[c - 32] : kBox;
+// The letters that reach below the base line: nine rows, the last two under it.
+struct Descender {
+    char letter;
+    uint16_t columns[5];
+};
+constexpr Descender kDescenders[] = {
+    {'g', {0x098, 0x124, 0x124, 0x124, 0x0F8}}, {'j', {0x080, 0x100, 0x104, 0x0FD, 0x000}},
+    {'p', {0x1FC, 0x044, 0x044, 0x044, 0x038}}, {'q', {0x038, 0x044, 0x044, 0x044, 0x1FC}},
+    {'y', {0x09C, 0x120, 0x120, 0x120, 0x0FC}},
+};
+constexpr int32_t kGlyphRows = 9;
+
+struct GlyphColumns {
+    uint16_t columns[5];
+};
+
+GlyphColumns Glyph(unsigned char c) {
+    for (const Descender& d : kDescenders) {
+        if (static_cast<unsigned char>(d.letter) == c) {
+            return {{d.columns[0], d.columns[1], d.columns[2], d.columns[3], d.columns[4]}};
+        }
+    }
+    const uint8_t* g = c >= 32 && c < 127 ? kGlyphs[c - 32] : kBox;
+    return {{g[0], g[1], g[2], g[3], g[4]}};
 }
 
 int TextLength(const char* text, int length) {
@@ -67,12 +89,13 @@ void DrawLine(DcData& d, int x, int y, const char* text, int length) {
         const int64_t left = int64_t{start.x} + int64_t{i} * kFontCellWidth;
         if (left >= d.clipBox.right) break;
         if (left + kFontCellWidth <= d.clipBox.left) continue;
-        const uint8_t* g = Glyph(static_cast<unsigned char>(text[i]));
+        const GlyphColumns glyph = Glyph(static_cast<unsigned char>(text[i]));
+        const uint16_t* g = glyph.columns;
         const POINT cell{static_cast<int32_t>(left), start.y};
         for (int32_t cy = 0; cy < kFontCellHeight; ++cy) {
             for (int32_t cx = 0; cx < kFontCellWidth; ++cx) {
                 const int32_t row = cy - 1;
-                const bool on = cx < 5 && row >= 0 && row < 7 && ((g[cx] >> row) & 1) != 0;
+                const bool on = cx < 5 && row >= 0 && row < kGlyphRows && ((g[cx] >> row) & 1) != 0;
                 const int32_t sx = cell.x + cx, sy = cell.y + cy;
                 if (!SurfacePointVisible(d, sx, sy)) continue;
                 if (on) {
@@ -108,7 +131,8 @@ std::vector<std::string> SplitLines(const char* text, int length, UINT format, i
             continue;
         }
         current.push_back(c == '\n' || c == '\r' ? ' ' : c);
-        if (!single && (format & DT_WORDBREAK) != 0 && static_cast<int>(current.size()) > maxChars) {
+        if (!single && (format & DT_WORDBREAK) != 0 &&
+            static_cast<int>(current.size()) > maxChars) {
             const size_t space = current.rfind(' ');
             if (space != std::string::npos && space > 0) {
                 lines.push_back(current.substr(0, space));
@@ -140,8 +164,10 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     DcData* d = LookupDc(dc);
     if (d == nullptr || rect == nullptr) return 0;
     const int n = TextLength(text, length);
-    const int width = static_cast<int>(std::clamp<int64_t>(int64_t{rect->right} - rect->left, 0, INT32_MAX));
-    const std::vector<std::string> lines = SplitLines(text == nullptr ? "" : text, n, format, width);
+    const int width =
+        static_cast<int>(std::clamp<int64_t>(int64_t{rect->right} - rect->left, 0, INT32_MAX));
+    const std::vector<std::string> lines =
+        SplitLines(text == nullptr ? "" : text, n, format, width);
     int widest = 0;
     for (const std::string& line : lines) {
         widest = std::max(widest, static_cast<int>(line.size()) * kFontCellWidth);
@@ -155,7 +181,8 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     int y = rect->top;
     if ((format & DT_SINGLELINE) != 0) {
         if ((format & DT_VCENTER) != 0) {
-            y = static_cast<int>(rect->top + (int64_t{rect->bottom} - rect->top - kFontCellHeight) / 2);
+            y = static_cast<int>(rect->top +
+                                 (int64_t{rect->bottom} - rect->top - kFontCellHeight) / 2);
         } else if ((format & DT_BOTTOM) != 0) {
             y = rect->bottom - kFontCellHeight;
         }

@@ -483,6 +483,11 @@ std::string DescribeDialog(HWND dialog) {
         if (name == ToUpperAscii(WC_TABCONTROL)) {
             out += " selection=" + std::to_string(SendMessage(w->handle, TCM_GETCURSEL, 0, 0));
         }
+        char state[128] = {};
+        if (SendMessage(w->handle, WM_DRIVER_DESCRIBE, sizeof state, reinterpret_cast<LPARAM>(state)) != 0) {
+            state[sizeof state - 1] = '\0';
+            out += std::string(" ") + state;
+        }
         if (!IsWindowEnabled(w->handle)) out += " disabled";
         if ((w->style & WS_VISIBLE) == 0) out += " hidden";
         if (GetFocus() == w->handle) out += " focus";

@@ -104,6 +104,10 @@ constexpr UINT WM_APP = 0x8000;
 // from a script's text (lParam: const char*). A control that takes values answers nonzero
 // and behaves as if the user had set the value (it sends its notifications).
 constexpr UINT WM_DRIVER_SETVALUE = 0x7F00;
+// The driver's description of a control asks for its state: lParam is a char buffer of
+// wParam bytes that a control with a value of its own fills ("value 12 of 1..50"); the
+// result is nonzero when it did.
+constexpr UINT WM_DRIVER_DESCRIBE = 0x7F01;
 
 // Mouse key state in wParam.
 constexpr WPARAM MK_LBUTTON = 0x0001;

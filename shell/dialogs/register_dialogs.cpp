@@ -6,6 +6,7 @@
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
+#include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
@@ -41,6 +42,7 @@ void RegisterFilterDialogs() {
     RegisterCurvesDialog();
     RegisterDisplacementDialog();
     RegisterSelectiveHueDialog();
+    RegisterPatternFillDialog();
     RegisterLevelsDialogs();
     RegisterStepDialogs();
 }

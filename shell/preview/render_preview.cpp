@@ -261,8 +261,14 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindCurveMap:
         case kKindScatter:
         case kKindSelectiveHue:
+        case kKindPattern:
         case kKindLevels:
         case kKindStepListBlock:
+        case kKindMeshWarp:
+        case kKindLighting:
+        case kKindLensFlare:
+        case kKindRotate:
+        case kKindCornerDistort:
             return true;
         default:
             return false;

@@ -48,7 +48,8 @@ int32_t StartFilter(HostFilterRecord* record, intptr_t* instanceWord, int32_t en
     // (missing, damaged, of a kind or size its filter does not use) is replaced by the
     // defaults of the entry point's filter.
     const FilterParams* block = LockParams(record);
-    const int32_t blockFilter = block != nullptr ? block->filterId : 0;
+    const int32_t blockFilter =
+        block != nullptr && ParamsSize(record) >= sizeof(FilterParams) ? block->filterId : 0;
     if (block == nullptr || !HasUsableBlock(record, blockFilter)) {
         if (CreateParams(record, InstanceOf(instanceWord), entryFilterId) == 0) {
             return kResultMemoryFull;

@@ -139,9 +139,10 @@ TEST(FlareRun, StreaksComeFromTheProjectGenerator) {
     const HostImage a = render(1), b = render(1), c = render(2);
     EXPECT_EQ(a.PackedPixels(), b.PackedPixels()) << "the same seed, the same streaks";
     EXPECT_GT(DifferingBytes(a, c), 0);
-    // A lens type out of range is the first type.
+    // A lens type out of range is the first type, and the block says so afterwards.
     p->lensType = 9;
     const HostImage t9 = render(3);
+    EXPECT_EQ(p->lensType, 0);
     p->lensType = 0;
     EXPECT_EQ(t9.PackedPixels(), render(3).PackedPixels());
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/bitmap_image.h"
-#include "tests/host/linked_bitmaps.h"
 #include "host_runner.h"
 #include "tessera/host_api.h"
+#include "tests/host/linked_bitmaps.h"
 
 namespace tessera::hosttest {
 namespace {
@@ -119,8 +119,12 @@ TEST_F(HostProgram, ListShowsEveryFilterWithIdNameAndKind) {
         ASSERT_NE(line, std::string::npos);
         const std::string text = r.out.substr(line + 1, r.out.find('\n', line + 1) - line - 1);
         EXPECT_TRUE(Contains(text, std::string(" ") + f.name + " ")) << text;
-        EXPECT_TRUE(text.ends_with(" " + std::to_string(f.commandKind))) << text;
+        // The kind's number and what the kind is.
+        EXPECT_TRUE(Contains(text, " " + std::to_string(f.commandKind) + " ")) << text;
+        EXPECT_FALSE(text.ends_with(" " + std::to_string(f.commandKind))) << text;
     }
+    EXPECT_TRUE(Contains(r.out, "1   sliders")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "7   picture")) << r.out;
 }
 
 TEST_F(HostProgram, ShowListsTheFieldsOfEveryFilterByIdOrNameInAnyCase) {
@@ -244,7 +248,7 @@ TEST_F(HostProgram, BadBitmapsGetAReasonAndNoOutput) {
          {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!'},
          "not a readable bitmap"},
         {"truncated pixels", truncated, "short"},
-        {"32-bit pixels", deep, "not a readable bitmap"},
+        {"32-bit pixels", deep, "the file is a 32-bit bitmap"},
         {"compressed", rle, "compressed"},
         {"too wide", wide, "short"},
     };
@@ -660,8 +664,8 @@ TEST_F(HostProgram, WithoutTheExtensionADialogThatNeedsAPreviewCancels) {
 
 TEST_F(HostProgram, AScriptEventOnAMissingControlFailsTheRunAndWritesNothing) {
     const std::string script = files("script.txt");
-    WriteBytes(script, {'s', 'e', 't', ' ', '1', '0', '7', ' ', '4', '\n',
-                        's', 'e', 't', ' ', '9', '9', '9', ' ', '3', '\n', 'o', 'k', '\n'});
+    WriteBytes(script, {'s', 'e', 't', ' ', '1', '0', '7', ' ',  '4', '\n', 's', 'e',
+                        't', ' ', '9', '9', '9', ' ', '3', '\n', 'o', 'k',  '\n'});
     const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(Contains(r.err, "line 2: there is no control 999")) << r.err;
@@ -672,24 +676,35 @@ TEST_F(HostProgram, AScriptEventOnAMissingControlFailsTheRunAndWritesNothing) {
 
 TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
     const std::string script = files("script.txt");
-    const std::string text = "set 107 3000\nok\n";
+    const std::string text = "set 107 3000\ndescribe\nok\n";
     WriteBytes(script, std::vector<uint8_t>(text.begin(), text.end()));
     const ProgramResult r = Run({"run", "259", input, output, "--dialog", script});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(Contains(r.err, "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
-                                "set to 50"))
+    EXPECT_TRUE(Contains(r.err,
+                         "line 1: 3000 is beyond the range 1 to 50 of slider 107; it is "
+                         "set to 50"))
         << r.err;
+    EXPECT_TRUE(Contains(r.out, "107 TesseraSlider \"50\" range 1..50")) << r.out;
     EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
 }
 
 TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"234", "no variation was chosen"}, {"238", "no variation was chosen"},
-        {"267", "no picture was chosen"},   {"270", "no picture was chosen"}};
+        {"234", "no variation was chosen"},
+        {"238", "no variation was chosen"},
+        {"267", "no picture was chosen"},
+        {"270", "no picture was chosen"}};
     for (const auto& [id, says] : cases) {
         const ProgramResult r = Run({"run", id, input, output});
         EXPECT_EQ(r.exitCode, 1) << id;
         EXPECT_TRUE(Contains(r.err, says)) << id << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << id;
+    }
+    // The selective hue dialog needs the preview, as the catalogue's other closing dialogs.
+    for (const char* id : {"235", "236"}) {
+        const ProgramResult r = Run({"run", id, input, output, "--no-extension"});
+        EXPECT_EQ(r.exitCode, 1) << id;
+        EXPECT_TRUE(Contains(r.err, "needs the host's preview of the image")) << id << r.err;
         EXPECT_FALSE(std::filesystem::exists(output)) << id;
     }
     // A user who cancels is told so.
@@ -697,6 +712,62 @@ TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
     WriteBytes(script, {'c', 'a', 'n', 'c', 'e', 'l', '\n'});
     const ProgramResult cancelled = Run({"run", "234", input, output, "--dialog", script});
     EXPECT_TRUE(Contains(cancelled.err, "the dialog was cancelled")) << cancelled.err;
+}
+
+TEST_F(HostProgram, APictureSetOnTheCommandLineRunsAndIsRememberedForTheUser) {
+    const std::string picture = files("texture.bmp");
+    WriteBytes(picture, BuildBitmap(SmallColourBitmap(5, 4)));
+    const std::filesystem::path shipped =
+        std::filesystem::path(TESSERA_LIBRARY_FILE).parent_path() / "pictures.ini";
+    const bool hadShipped = std::filesystem::exists(shipped);
+    const std::vector<uint8_t> before =
+        hadShipped ? ReadBytes(shipped.string()) : std::vector<uint8_t>{};
+    for (const char* id : {"267", "270"}) {
+        const ProgramResult r = Run({"run", id, input, output, "--set", "picturePath=" + picture});
+        EXPECT_EQ(r.exitCode, 0) << id << ": " << r.err;
+        EXPECT_TRUE(std::filesystem::exists(output)) << id;
+        std::filesystem::remove(output);
+        EXPECT_TRUE(Contains(Run({"show", id}).out, "\"" + picture + "\"")) << id;
+    }
+    const std::vector<uint8_t> remembered = ReadBytes(stateFolder() + "/pictures.ini");
+    EXPECT_TRUE(Contains(std::string(remembered.begin(), remembered.end()), picture));
+    // The folder the library ships in is only read.
+    EXPECT_EQ(std::filesystem::exists(shipped), hadShipped);
+    if (hadShipped) {
+        EXPECT_EQ(ReadBytes(shipped.string()), before);
+    }
+    // A text too long for the field is refused before anything is read.
+    const ProgramResult tooLong =
+        Run({"run", "267", input, output, "--set", "picturePath=/" + std::string(300, 'p')});
+    EXPECT_EQ(tooLong.exitCode, 2);
+    EXPECT_TRUE(Contains(tooLong.err, "longer than 259 characters")) << tooLong.err;
+}
+
+TEST_F(HostProgram, BitmapKindsTheReaderDoesNotTakeAreNamed) {
+    struct Case {
+        uint16_t bits;
+        uint32_t compression;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {8, 1, "an 8-bit bitmap run-length compressed"},
+        {4, 2, "a 4-bit bitmap run-length compressed"},
+        {16, 0, "a 16-bit bitmap;"},
+        {32, 0, "a 32-bit bitmap;"},
+        {16, 3, "a 16-bit bitmap with bit fields"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = BuildBitmap(SmallColourBitmap());
+        Put16(bytes, 28, c.bits);
+        Put32(bytes, 30, c.compression);
+        WriteBytes(files("kind.bmp"), bytes);
+        const ProgramResult r = Run({"run", "236", files("kind.bmp"), output});
+        EXPECT_EQ(r.exitCode, 1) << c.says;
+        EXPECT_TRUE(Contains(r.err, c.says)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "only uncompressed 1-, 4-, 8- and 24-bit bitmaps are read"))
+            << r.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
 }
 
 }  // namespace

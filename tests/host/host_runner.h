@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/test_state_folder.h"
+
 namespace tessera::hosttest {
 
 struct ProgramResult {

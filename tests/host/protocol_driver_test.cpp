@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/progress.h"
+#include "support/test_state_folder.h"
 #include "platform/memory.h"
 #include "tessera/host_api.h"
 

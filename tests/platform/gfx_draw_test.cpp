@@ -100,6 +100,36 @@ TEST(GfxDraw, TextUsesTheBuiltInFont) {
     EXPECT_EQ(r.right, 3 * kFontCellWidth);
 }
 
+// g, j, p, q and y reach below the base line into the cell's two lowest rows; other
+// letters stop at it.
+TEST(GfxDraw, DescendersReachBelowTheBaseLine) {
+    MemoryCanvas c(12, 10);
+    c.Fill(RGB(255, 255, 255));
+    SetTextColor(c.dc, kInk);
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOut(c.dc, 0, 0, "pa", 2);
+    EXPECT_EQ(c.Picture(12, 10, kInk),
+              "............\n"
+              "............\n"
+              "............\n"
+              "####...###..\n"
+              "#...#.....#.\n"
+              "#...#..####.\n"
+              "#...#.#...#.\n"
+              "####...####.\n"
+              "#...........\n"
+              "#...........\n");
+    for (const char* letter : {"g", "j", "p", "q", "y"}) {
+        MemoryCanvas d(6, 10);
+        d.Fill(RGB(255, 255, 255));
+        SetTextColor(d.dc, kInk);
+        SetBkMode(d.dc, TRANSPARENT);
+        TextOut(d.dc, 0, 0, letter, 1);
+        const std::string picture = d.Picture(6, 10, kInk);
+        EXPECT_NE(picture.substr(picture.size() - 7), "......\n") << letter << "\n" << picture;
+    }
+}
+
 TEST(GfxDraw, LowDisplayDepthsReduceColours) {
     SetDisplayDepth(8);
     MemoryCanvas screenLike(2, 1, 8);

@@ -353,7 +353,7 @@ TEST_F(CurvesDialog, DescribeListsEveryControlWithItsValue) {
     for (const char* expected :
          {"331 STATIC \"curve 0:0 64:64 127:127 191:191 255:255\"",
           "332 COMBOBOX \"Points\" selection=0", "335 COMBOBOX \"All (RGB)\" selection=3",
-          "330 TesseraSlider \"100\" disabled", "321 BUTTON \"Only this channel\"",
+          "330 TesseraSlider \"100\" range 10..1000 disabled", "321 BUTTON \"Only this channel\"",
           "333 COMBOBOX \"\" selection=-1", "313 BUTTON \"Save...\"", "314 BUTTON \"Open...\""}) {
         EXPECT_NE(described.find(expected), std::string::npos) << expected << "\n" << described;
     }

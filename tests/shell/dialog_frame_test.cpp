@@ -252,6 +252,19 @@ TEST_F(DialogFrame, PreviewModeButtonsSetTheSourceControlsMode) {
     EXPECT_EQ(g_host.snapshots[0].sourceMode, 2);
     EXPECT_EQ(g_host.snapshots[1].sourceMode, 3);
     EXPECT_EQ(g_host.snapshots[2].sourceMode, 1);
+    // Each change of the area shown renders the result preview again, as panning does; the
+    // mode already chosen does not.
+    EXPECT_EQ(g_host.snapshots[0].results, 1);
+    EXPECT_EQ(g_host.snapshots[1].results, 2);
+    EXPECT_EQ(g_host.snapshots[2].results, 3);
+}
+
+TEST_F(DialogFrame, ThePreviewModeAlreadyShownRendersNothingAgain) {
+    Run(Extension::Full, {plat::EventClick(kIdModeFit), plat::EventCommand(kSnapshot),
+                          plat::EventClick(kIdModeFit), plat::EventCommand(kSnapshot),
+                          plat::EventOk()});
+    ASSERT_EQ(g_host.snapshots.size(), 2u);
+    EXPECT_EQ(g_host.snapshots[1].results, g_host.snapshots[0].results);
 }
 
 TEST_F(DialogFrame, HelpShowsTheTopicOfTheTemplate) {

@@ -108,7 +108,7 @@ TEST_F(PreviewKinds, ScaledViewRendersTheViewSizedCopy) {
 
 TEST_F(PreviewKinds, KindsWithoutRendererRenderNothing) {
     RasterImage* preview = RasterFromHost(MakeHostImage(30, 20, 3));
-    for (const int32_t id : {267, 234, 262, 216}) {
+    for (const int32_t id : {267, 234, 216}) {
         ScriptedHost host(id);
         RunHost(host, MakeHostImage(8, 8, 3));
         DialogContext context = ContextOf(host);

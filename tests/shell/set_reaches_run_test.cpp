@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/scripted_host.h"
+#include "tests/shell/picture_fixtures.h"
 
 namespace tessera::testing {
 namespace {
@@ -125,6 +126,8 @@ constexpr NoEffect kNoEffect[] = {
     {261, "centerY", "no attribute follows the distance from the centre"},
     {265, "lightCount", "the added lights are off until the dialog sets them"},
     {265, "currentLight", "chooses the light the dialog edits"},
+    {267, "rowShiftPercent", "the texture is taller than the test image: no band repeats"},
+    {267, "columnShiftPercent", "the texture is wider than the test image: nothing repeats"},
     {272, "option", "the guide marks fall outside the small test image"},
     {273, "gridColumns", "an unmoved grid returns the image"},
     {273, "gridRows", "an unmoved grid returns the image"},
@@ -138,6 +141,23 @@ const char* NoEffectReason(int32_t filterId, const char* field) {
         if (n.filterId == filterId && std::strcmp(n.field, field) == 0) return n.reason;
     }
     return nullptr;
+}
+
+// The block a run starts from before any field is set: a new one, but for the picture
+// filters one that names their picture (set through the library's text field); empty for a
+// fresh state.
+std::vector<uint8_t> StartingBlock(int32_t id) {
+    TesseraTextFieldInfo text{};
+    if (TesseraTextFieldCount(id) == 0 || TesseraTextFieldAt(id, 0, &text) == 0) return {};
+    TesseraHandleBlock* handle = TesseraNewParameterBlock(id, 3);
+    if (handle == nullptr) return {};
+    std::vector<uint8_t> block(static_cast<uint8_t*>(handle->data),
+                               static_cast<uint8_t*>(handle->data) + handle->size);
+    TesseraDisposeHandle(handle);
+    const std::string picture = TESSERA_IMAGES_DIR "/chelsea.bmp";
+    EXPECT_LT(picture.size(), static_cast<size_t>(text.capacity));
+    std::memcpy(block.data() + text.offset, picture.c_str(), picture.size() + 1);
+    return block;
 }
 
 struct Setting {
@@ -174,6 +194,10 @@ BothRuns RunBothWays(int32_t id, const HostImage& image, const std::vector<uint8
     };
     BothRuns both;
     ScriptedHost afterwards(id);
+    // The picture filters' dialogs need their picture: it is set before the dialog.
+    if (!StartingBlock(id).empty()) {
+        afterwards.KeepBlock(StartingBlock(id).data(), static_cast<uint32_t>(fresh.size()));
+    }
     RunOptions options;
     options.afterParameters = apply;
     both.setRun = afterwards.Run(image, options);
@@ -196,6 +220,9 @@ struct FreshRun {
 
 FreshRun RunFresh(int32_t id, const HostImage& image) {
     ScriptedHost host(id);
+    if (!StartingBlock(id).empty()) {
+        host.KeepBlock(StartingBlock(id).data(), static_cast<uint32_t>(StartingBlock(id).size()));
+    }
     const RunRecord run = host.Run(image);
     EXPECT_EQ(run.parametersResult, 0);
     return {BlockBytes(host), run.output.PackedPixels()};
@@ -205,6 +232,9 @@ class SetReachesTheRun : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(SetReachesTheRun, EveryFieldSetAfterTheDialogActsAsTheDialogWouldMakeIt) {
     const int32_t id = GetParam();
+    // The picture filters remember their picture for the user: in a folder of this test.
+    const DataFolder state;
+    const ScopedVariable stateFolder("TESSERA_STATE_DIR", state.path);
     const HostImage image = MakeHostImage(48, 32, 3, 2026);
     const FreshRun fresh = RunFresh(id, image);
     for (const TesseraFieldInfo& field : FieldsOf(id)) {
@@ -266,7 +296,10 @@ TEST(SetReachesTheRun, TheAutomaticScaleFollowsWeightsSetAfterTheDialog) {
 std::vector<int32_t> FiltersWithFields() {
     std::vector<int32_t> ids;
     for (int32_t id : AllFilterIds()) {
-        if (!DialogNeedsAChoice(id) && TesseraFieldCount(id) > 0) ids.push_back(id);
+        // The picture filters run on a picture they are given; the variation filters have
+        // only their step and the shifts the thumbnails add up.
+        const bool picture = TesseraTextFieldCount(id) > 0;
+        if ((picture || !DialogNeedsAChoice(id)) && TesseraFieldCount(id) > 0) ids.push_back(id);
     }
     return ids;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_state_folder.h"
 #include "tessera/host_api.h"
 #include "tessera/image_api.h"
 

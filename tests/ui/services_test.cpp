@@ -62,6 +62,27 @@ TEST_F(Controls, SliderClampsAndNotifiesOnlyUserChanges) {
     EXPECT_EQ(GetSliderValue(dialog_, kSlider), 49);
 }
 
+// A disabled slider's thumb is hollow grey, not the white of an enabled one.
+TEST_F(Controls, ADisabledSliderLooksDisabled) {
+    SetSliderControl(dialog_, kSlider, 0, 100, 1, 0);
+    plat::HWND slider = plat::GetDlgItem(dialog_, kSlider);
+    const auto thumbCentre = [&] {
+        plat::UpdateWindow(dialog_);
+        plat::UpdateWindow(slider);
+        plat::RECT r;
+        plat::GetClientRect(slider, &r);
+        plat::HDC dc = plat::GetDC(slider);
+        const plat::COLORREF c = plat::GetPixel(dc, 3, r.bottom / 2);
+        plat::ReleaseDC(slider, dc);
+        return c;
+    };
+    EXPECT_EQ(thumbCentre(), plat::RGB(255, 255, 255));
+    plat::EnableWindow(slider, plat::FALSE);
+    EXPECT_NE(thumbCentre(), plat::RGB(255, 255, 255));
+    plat::EnableWindow(slider, plat::TRUE);
+    EXPECT_EQ(thumbCentre(), plat::RGB(255, 255, 255));
+}
+
 TEST_F(Controls, SliderFollowsTheMouse) {
     SetSliderControl(dialog_, kSlider, 0, 100, 1, 50);
     plat::DriverApply(plat::EventMouse(plat::EventKind::Down, kSlider, 0, 5), dialog_);

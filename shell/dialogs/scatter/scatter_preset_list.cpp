@@ -132,8 +132,12 @@ INT_PTR PresetNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
                                         MB_OK | MB_ICONWARNING);
                         return TRUE;
                     }
-                    if (request != nullptr)
-                        std::snprintf(request->name, sizeof request->name, "%s", name);
+                    if (request != nullptr) {
+                        // A valid name fits; the bound keeps the copy inside the field anyway.
+                        const size_t n = strnlen(name, sizeof request->name - 1);
+                        std::memcpy(request->name, name, n);
+                        request->name[n] = '\0';
+                    }
                     EndDialog(dialog, 1);
                     return TRUE;
                 }

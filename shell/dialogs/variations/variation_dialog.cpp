@@ -107,7 +107,9 @@ void ShowOptions(HWND dialog, const VariationParams* block) {
 }
 
 // The working preview again from the unchanged source with all the shifts gathered so far,
-// as the host run will apply them.
+// as the host run will apply them. Showing only the kind clicked last (the brightness gone
+// from the picture after a contrast click) would let the user confirm a picture that OK does
+// not make.
 void UpdateWorkingImage(HWND dialog, DialogContext* context, VariationState* state) {
     if (state->workingImage == nullptr || context->sourcePreviewImage == nullptr) return;
     ApplyVariationToImage(context, context->sourcePreviewImage, state->workingImage);
@@ -296,11 +298,11 @@ const DialogItemTemplate kColourItems[] = {
     {"BUTTON", 132, "", 120, 46, 56, 42, BS_OWNERDRAW | WS_TABSTOP},
     {"STATIC", -1, "Step", 0, 96, 30, 10, SS_LEFT},
     {kSliderClass, kIdStep, "", 32, 94, 144, 14, WS_TABSTOP},
-    {"BUTTON", 150, "Option", 0, 112, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 151, "Flag A", 0, 124, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 152, "Flag B", 0, 136, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 153, "Flag C", 92, 112, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 154, "Flag D", 92, 124, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", 150, "Shadows", 0, 112, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", 151, "Midtones", 0, 124, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", 152, "Highlights", 0, 136, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", 153, "Keep luminance", 92, 112, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+    {"BUTTON", 154, "(not used)", 92, 124, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
 };
 constexpr int kToneItemCount = 8;  // the colour items without the options
 
