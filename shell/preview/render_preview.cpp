@@ -263,12 +263,12 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindSelectiveHue:
         case kKindPattern:
         case kKindLevels:
-        case kKindStepListBlock:
         case kKindMeshWarp:
         case kKindLighting:
         case kKindLensFlare:
         case kKindRotate:
         case kKindCornerDistort:
+        case kKindStepListBlock:
             return true;
         default:
             return false;
