@@ -14,6 +14,7 @@
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
+#include "shell/dialogs/steps/step_dialogs.h"
 #include "ui/dialog_registry.h"
 
 namespace tessera {
@@ -47,6 +48,7 @@ void RegisterFilterDialogs() {
     RegisterLevelsDialogs();
     RegisterLensFlareDialog();
     RegisterLightingDialog();
+    RegisterStepDialogs();
 }
 
 }  // namespace tessera
