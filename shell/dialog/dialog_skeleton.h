@@ -20,6 +20,10 @@ struct FilterDialogHooks {
     void (*reset)(plat::HWND dialog, DialogContext* context);
     bool warnWithoutPreview;
     bool closeWithoutPreview;
+    // The first set-up when the dialog opens (pictures, subclassed controls); null: setup.
+    void (*open)(plat::HWND dialog, DialogContext* context);
+    // After each refresh of the result preview (refresh button, timer, reset); null: nothing.
+    void (*refreshed)(plat::HWND dialog, DialogContext* context);
 };
 
 // Handles one message as the skeleton says; what a filter's dialog procedure returns.
