@@ -38,7 +38,11 @@ void RefreshAfterPreview(plat::HWND dialog, DialogContext* context,
                          const FilterDialogHooks& hooks) {
     if (context == nullptr) return;
     if (hooks.read != nullptr) hooks.read(dialog, context);
-    RefreshResultPreview(dialog, context);
+    if (hooks.render != nullptr) {
+        hooks.render(dialog, context);
+    } else {
+        RefreshResultPreview(dialog, context);
+    }
     if (hooks.refreshed != nullptr) hooks.refreshed(dialog, context);
 }
 
@@ -64,7 +68,10 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
             const int id = plat::LOWORD(wParam);
             if (id == kIdOk) {
                 if (hooks.read != nullptr && context != nullptr) hooks.read(dialog, context);
-                plat::EndDialog(dialog, 1);
+                const int result = hooks.okResult != nullptr && context != nullptr
+                                       ? hooks.okResult(dialog, context)
+                                       : 1;
+                plat::EndDialog(dialog, result);
                 return plat::TRUE;
             }
             if (id == kIdCancel) {
@@ -114,8 +121,8 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
 
 plat::INT_PTR FrameOnlyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                   plat::LPARAM lParam) {
-    static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr,
-                                         true,    false,   nullptr, nullptr};
+    static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr, true,
+                                         false,   nullptr, nullptr, nullptr, nullptr};
     const plat::INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, hooks);
     if (message == plat::WM_INITDIALOG) {
         // The frame's own template has no caption of its own: the filter's name shows.

@@ -24,6 +24,10 @@ struct FilterDialogHooks {
     void (*open)(plat::HWND dialog, DialogContext* context);
     // After each refresh of the result preview (refresh button, timer, reset); null: nothing.
     void (*refreshed)(plat::HWND dialog, DialogContext* context);
+    // The after-preview's render after the read-back; null: RefreshResultPreview.
+    void (*render)(plat::HWND dialog, DialogContext* context);
+    // What OK ends the dialog with, after the read-back; null: 1.
+    int (*okResult)(plat::HWND dialog, DialogContext* context);
 };
 
 // Handles one message as the skeleton says; what a filter's dialog procedure returns.

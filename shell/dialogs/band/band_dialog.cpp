@@ -277,9 +277,9 @@ void RefreshBandPreview(HWND dialog, DialogContext* context) {
 
 INT_PTR FrequencyBandDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     // Without a preview image the dialog warns and stays open.
-    static const FilterDialogHooks hooks{SetupBandControls, ReadBand,   BandCommand,
-                                         ResetBand,         true,       false,
-                                         InitBandDialog,    RepaintBand};
+    static const FilterDialogHooks hooks{
+        SetupBandControls, ReadBand,    BandCommand, ResetBand, true, false,
+        InitBandDialog,    RepaintBand, nullptr,     nullptr};
     if (message == WM_DESTROY) Destroy(dialog, GetDialogContext(dialog));
     return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
