@@ -238,9 +238,11 @@ constexpr BlockField k266[] = {
           "flare centre, fraction of the width", 0, 1, 0),
     Typed("centerFracY", offsetof(LensFlareParams, centerFracY), FieldWidth::kDouble,
           "flare centre, fraction of the height", 0, 1, 0),
-    Int32("brightness", offsetof(LensFlareParams, brightness), "brightness of the flare", 1, 200,
-          100),
-    Int32("lensType", offsetof(LensFlareParams, lensType), "lens type, 0..2", 0, 2, 0),
+    Slider(104, "Brightness %:",
+           Int32("brightness", offsetof(LensFlareParams, brightness), "brightness of the flare",
+                 1, 200, 100)),
+    Radios(106, 108, "Lens type|50-300 mm zoom|35 mm prime|105 mm prime",
+           Int32("lensType", offsetof(LensFlareParams, lensType), "lens type, 0..2", 0, 2, 0)),
 };
 
 // Kind 12, the custom kernel. A weight field takes four characters; the automatic scale is

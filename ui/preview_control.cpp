@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "imaging/color_value.h"
 #include "imaging/raster_image.h"
@@ -28,6 +29,8 @@ struct PreviewState {
     bool dragging = false;
     bool moved = false;        // the mouse moved the picture since the button went down
     bool picksColour = false;  // a click without a drag picks the colour under the mouse
+    bool picksPoints = false;  // the mouse places points on the picture instead of moving it
+    plat::POINT pointed{};
     int32_t dragX = 0;
     int32_t dragY = 0;
     ColorValue picked{};
@@ -195,6 +198,33 @@ void PickColourAt(plat::HWND control, PreviewState& s, int32_t column, int32_t r
                       reinterpret_cast<plat::LPARAM>(&s.picked));
 }
 
+// Tells the parent the image pixel under the mouse (column, row from the top), kept inside
+// the image, with the notification of the button's stage.
+void NotifyPoint(plat::HWND control, PreviewState& s, int32_t x, int32_t y, int code) {
+    if (s.image == nullptr) return;
+    int32_t pw = 0, ph = 0;
+    PictureArea(control, &pw, &ph);
+    const Geometry g = GeometryOf(control, s);
+    if (g.viewW <= 0 || g.viewH <= 0) return;
+    const int32_t ox = 1 + (pw - g.viewW) / 2;
+    const int32_t oy = 1 + (ph - g.viewH) / 2;
+    const int64_t column = s.left + int64_t{x - ox} * g.shownW / g.viewW;
+    const int64_t row = s.rowTop + int64_t{y - oy} * g.shownH / g.viewH;
+    s.pointed.x = static_cast<int32_t>(std::clamp<int64_t>(column, 0, s.image->width - 1));
+    s.pointed.y = static_cast<int32_t>(std::clamp<int64_t>(row, 0, s.image->height - 1));
+    plat::SendMessage(plat::GetParent(control), plat::WM_COMMAND,
+                      plat::MAKEWPARAM(plat::GetDlgCtrlID(control), code),
+                      reinterpret_cast<plat::LPARAM>(&s.pointed));
+}
+
+void NotifyImagePoint(plat::HWND control, PreviewState& s, int32_t column, int32_t row, int code) {
+    s.pointed.x = column;
+    s.pointed.y = row;
+    plat::SendMessage(plat::GetParent(control), plat::WM_COMMAND,
+                      plat::MAKEWPARAM(plat::GetDlgCtrlID(control), code),
+                      reinterpret_cast<plat::LPARAM>(&s.pointed));
+}
+
 plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM wParam,
                           plat::LPARAM lParam) {
     PreviewState* s = StateOf(control);
@@ -222,6 +252,13 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
         case plat::WM_ERASEBKGND:
             return 1;
         case plat::WM_LBUTTONDOWN:
+            if (s != nullptr && s->image != nullptr && s->picksPoints) {
+                s->dragging = true;
+                plat::SetCapture(control);
+                NotifyPoint(control, *s, plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam),
+                            kPreviewPointDown);
+                return 0;
+            }
             if (s != nullptr && s->image != nullptr) {
                 s->dragging = true;
                 s->moved = false;
@@ -232,6 +269,16 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
             return 0;
         case plat::WM_MOUSEMOVE:
         case plat::WM_LBUTTONUP:
+            if (s != nullptr && s->dragging && s->picksPoints) {
+                const bool up = message == plat::WM_LBUTTONUP;
+                if (up) {
+                    s->dragging = false;
+                    plat::ReleaseCapture();
+                }
+                NotifyPoint(control, *s, plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam),
+                            up ? kPreviewPointUp : kPreviewPointMove);
+                return 0;
+            }
             if (s != nullptr && s->dragging) {
                 const int32_t x = plat::GET_X_LPARAM(lParam), y = plat::GET_Y_LPARAM(lParam);
                 const int32_t factor = s->mode == 3 ? 2 : 1;
@@ -272,6 +319,20 @@ plat::LRESULT PreviewProc(plat::HWND control, plat::UINT message, plat::WPARAM w
                 PickColourAt(control, *s, x, y);
                 return 1;
             }
+            // "down X Y", "move X Y", "up X Y": a button stage at image pixel (X, Y).
+            char stage[8] = {};
+            if (s != nullptr && text != nullptr && s->picksPoints && s->image != nullptr &&
+                std::sscanf(text, "%7s %d %d", stage, &x, &y) == 3) {
+                if (x < 0 || y < 0 || x >= s->image->width || y >= s->image->height) return 0;
+                const std::string_view name(stage);
+                const int code = name == "down"   ? kPreviewPointDown
+                                 : name == "move" ? kPreviewPointMove
+                                 : name == "up"   ? kPreviewPointUp
+                                                  : 0;
+                if (code == 0) return 0;
+                NotifyImagePoint(control, *s, x, y, code);
+                return 1;
+            }
             if (s != nullptr && text != nullptr && std::sscanf(text, "%d %d", &x, &y) == 2) {
                 Scroll(control, *s, x - s->left, y - s->rowTop, true);
                 return 1;
@@ -293,6 +354,10 @@ plat::WNDPROC PreviewWindowProc() {
 
 void PreviewPickColours(plat::HWND control, bool on) {
     if (PreviewState* s = StateOf(control)) s->picksColour = on;
+}
+
+void PreviewPickPoints(plat::HWND control, bool on) {
+    if (PreviewState* s = StateOf(control)) s->picksPoints = on;
 }
 
 void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, DisplaySettings* view) {

@@ -43,4 +43,13 @@ void PreviewScroll(plat::HWND control, int32_t dx, int32_t dy);
 inline constexpr int kPreviewColourPicked = 1034;
 void PreviewPickColours(plat::HWND control, bool on);
 
+// A control that places points: the mouse no longer moves the picture; the button going
+// down, each move while it is down and its release send WM_COMMAND (id, code) with lParam
+// pointing at a POINT, the image pixel under the mouse (column, row from the top) kept inside
+// the image, valid during the message. Scripts: `set ID down X Y` (also move, up).
+inline constexpr int kPreviewPointDown = 1035;
+inline constexpr int kPreviewPointMove = 1036;
+inline constexpr int kPreviewPointUp = 1037;
+void PreviewPickPoints(plat::HWND control, bool on);
+
 }  // namespace tessera

@@ -3,15 +3,18 @@
 #include "shell/dialogs/band/band_dialog.h"
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
+#include "shell/dialogs/flare/flare_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/levels/levels_dialog.h"
-#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
+#include "shell/dialogs/lighting/lighting_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
+#include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
+#include "shell/dialogs/steps/step_dialogs.h"
 #include "ui/dialog_registry.h"
 
 namespace tessera {
@@ -43,6 +46,9 @@ void RegisterFilterDialogs() {
     RegisterSelectiveHueDialog();
     RegisterPatternFillDialog();
     RegisterLevelsDialogs();
+    RegisterLensFlareDialog();
+    RegisterLightingDialog();
+    RegisterStepDialogs();
 }
 
 }  // namespace tessera

@@ -74,6 +74,11 @@ void DefaultFlareCentreFractions(void* lensFlareBlock) {
     PutBlockDouble(lensFlareBlock, kFlareFractionY, 0.5);
 }
 
+void HoldCurrentLight(LightSet* set) {
+    set->lightCount = std::clamp(set->lightCount, 1, kMaxLights);
+    set->currentLight = std::clamp(set->currentLight, 0, set->lightCount - 1);
+}
+
 void DeriveBeforeDialog(HostFilterRecord* record) {
     FilterParams* head = LockParams(record);
     if (head != nullptr && head->commandKind == kKindLensFlare &&
@@ -101,6 +106,8 @@ void DeriveBlockValues(HostFilterRecord* record, int32_t imageWidth, int32_t ima
     } else if (head->commandKind == kKindLensFlare &&
                size >= static_cast<uint32_t>(kLensFlareParamsSize)) {
         DefaultFlareCentreFractions(head);
+    } else if (head->commandKind == kKindLighting && size >= sizeof(LightSet)) {
+        HoldCurrentLight(reinterpret_cast<LightSet*>(head));
     }
     UnlockParams(record);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "filters/editor_blocks.h"
 #include "shell/params/blocks.h"
 #include "tessera/host_api.h"
 
@@ -37,6 +38,9 @@ void FitOffsets(SliderParams* params, int32_t imageWidth, int32_t imageHeight);
 
 // 266: a block whose centre was never set has its flare in the middle of the image.
 void DefaultFlareCentreFractions(void* lensFlareBlock);
+
+// 265: between one and ten lights in use, and the light being edited one of them.
+void HoldCurrentLight(LightSet* set);
 
 // What a dialog derives as it opens: the flare centre of a block that never had one.
 void DeriveBeforeDialog(HostFilterRecord* record);

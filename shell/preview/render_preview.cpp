@@ -268,6 +268,7 @@ bool HasPreviewRenderer(int32_t commandKind) {
         case kKindLensFlare:
         case kKindRotate:
         case kKindCornerDistort:
+        case kKindStepListBlock:
             return true;
         default:
             return false;

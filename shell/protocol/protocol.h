@@ -9,6 +9,10 @@
 
 namespace tessera {
 
+// The seed of the random generator at the start of every run, so that a run can be
+// repeated and a preview that runs the same routines draws the same numbers.
+inline constexpr uint32_t kRunSeed = 1;
+
 struct FilterInstance;
 
 int32_t DispatchSelector(int32_t selector, HostFilterRecord* record, intptr_t* instanceWord,

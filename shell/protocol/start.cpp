@@ -15,7 +15,6 @@
 namespace tessera {
 namespace {
 
-constexpr uint32_t kRunSeed = 1;
 
 int32_t RunStartRoutine(HostFilterRecord* record, FilterInstance* instance, int32_t kind) {
     switch (kind) {

@@ -63,9 +63,11 @@ TEST(LightingBlock, DefaultsKeepAnIndexAndAFreshSetLights) {
     ScriptedHost host(kLighting);
     const auto* set = MakeBlock<LightSet>(host, 3);
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->lightCount, 1);
+    // The dialog builds the fresh set: the default spot and the new light.
+    EXPECT_EQ(set->lightCount, 2);
     EXPECT_EQ(set->currentLight, 0);
-    EXPECT_EQ(set->newSetPending, 1);
+    EXPECT_EQ(set->newSetPending, 0);
+    EXPECT_DOUBLE_EQ(set->lights[0].fracX, 0.5);
     const HostImage in = MakeFlatImage(200, 150, 3, 100);
     const RunRecord run = host.Run(in, OptionsFor(3));
     ASSERT_TRUE(run.Succeeded());
@@ -197,10 +199,10 @@ TEST(LightingSpot, BottomUpImagesShowTheSamePicture) {
     HostImage flipped = in;
     for (int32_t y = 0; y < 40; ++y) std::memcpy(flipped.Row(y), in.Row(39 - y), 50);
     HostImage a = MakeFlatImage(50, 40, 1, 9), b = a;
-    const LightingBuffers topDown{in.Row(0), a.Row(0), 50, 40, in.stride, a.stride, 1, false,
-                                  nullptr, nullptr};
-    const LightingBuffers bottomUp{flipped.Row(39), b.Row(39), 50, 40, -flipped.stride,
-                                   -b.stride, 1, false, nullptr, nullptr};
+    const LightingBuffers topDown{in.Row(0), a.Row(0), 50,    40,      in.stride,
+                                  a.stride,  1,        false, nullptr, nullptr};
+    const LightingBuffers bottomUp{flipped.Row(39), b.Row(39), 50,    40,      -flipped.stride,
+                                   -b.stride,       1,         false, nullptr, nullptr};
     ASSERT_EQ(RenderLightSet(&set, topDown), 0);
     ASSERT_EQ(RenderLightSet(&set, bottomUp), 0);
     for (int32_t y = 0; y < 40; ++y) {

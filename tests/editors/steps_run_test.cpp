@@ -97,6 +97,8 @@ TEST_P(StepSequenceRun, ResultIsEveryStepInOrder) {
     ScriptedHost host(c.filterId);
     host.KeepBlock(block.data(), static_cast<uint32_t>(block.size()));
     RunOptions options;
+    // The stored list as the host keeps it: the dialog would start an empty list.
+    options.runParameters = false;
     options.hostMode = static_cast<int16_t>(c.channels);
     options.wholeImage = false;
     options.target = target;
@@ -132,6 +134,7 @@ TEST(StepSequenceFaults, AbortEndsTheRunWithoutLeaks) {
             ScriptedHost host(218);
             host.KeepBlock(block.data(), static_cast<uint32_t>(block.size()));
             RunOptions options;
+            options.runParameters = false;  // the kept list, not one built in the dialog
             options.abortAtCall = abortAt;
             const RunRecord run = host.Run(image, options);
             EXPECT_FALSE(run.Succeeded()) << abortAt;

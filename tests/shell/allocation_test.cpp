@@ -76,7 +76,8 @@ TEST(FailEveryAllocation, KeptStepListSurvivesEveryFailure) {
             memtest::FailAllocationAfter(0);
             ASSERT_NE(host.handle(), nullptr);
             if (result == 0) {
-                EXPECT_EQ(host.handle()->size, stored.size()) << failAt;
+                // The dialog starts with an empty list, and OK stores it.
+                EXPECT_EQ(host.handle()->size, 40u) << failAt;
                 host.Call(kSelectorFinish);
             } else {
                 EXPECT_EQ(std::memcmp(host.handle()->data, stored.data(), stored.size()), 0)
