@@ -7,17 +7,19 @@
 #include <filesystem>
 #include <string>
 
+#include "filters/filter_instance_record.h"
 #include "imaging/raster_image.h"
 #include "platform/files/files.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/driver.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/pictures/texture_dialog.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/packed_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "filters/filter_instance_record.h"
 #include "tests/shell/picture_dialog_harness.h"
 #include "ui/dialog_context.h"
+#include "ui/dialog_ids.h"
 
 namespace tessera::testing {
 namespace {
@@ -177,6 +179,28 @@ TEST_F(TextureDialog, FieldsStoreTheirValuesAndPlaceTheTexture) {
     EXPECT_EQ(block->offsets[3], 0);
 }
 
+TEST_F(TextureDialog, AFieldChangeRefreshesOnTheTimerAndHelpShowsTheTopic) {
+    // The frame's common handling: with automatic preview a change renders a second later,
+    // and help (button and context help) goes to the template's topic.
+    std::vector<int32_t> shown;
+    dialog_.OnProbe([&](plat::HWND) { shown.push_back(dialog_.ResultPreviewsShown()); });
+    std::vector<DriverEvent> events = Choose(picture_);
+    for (const DriverEvent& event :
+         {plat::EventClick(kIdAutoPreview), plat::EventSet(127, "40"), plat::EventClock(999),
+          Probe(), plat::EventClock(1), Probe(), plat::EventClick(kIdHelp), plat::EventHelp(127),
+          plat::EventOk()}) {
+        events.push_back(event);
+    }
+    EXPECT_EQ(dialog_.Open(events), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], shown[0] + 1) << "the timer renders the changed field once";
+    const auto help = plat::DriverRecordsOf(plat::RecordKind::Help);
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].answer, kTextureTemplateId);
+    EXPECT_EQ(help[1].answer, kTextureTemplateId);
+    EXPECT_EQ(dialog_.Block()->blendPercent, 40);
+}
+
 TEST_F(TextureDialog, AfterPreviewEqualsTheRunOnTheSameImage) {
     std::vector<DriverEvent> events = Choose(picture_);
     events.push_back(plat::EventSet(127, "30"));
@@ -191,8 +215,9 @@ TEST_F(TextureDialog, AfterPreviewEqualsTheRunOnTheSameImage) {
     const HostImage& out = run.output;
     std::vector<uint8_t> expected;
     for (int32_t y = 0; y < out.height; ++y) {
-        expected.insert(expected.end(), out.Row(y),
-                        out.Row(y) + static_cast<size_t>(out.width) * static_cast<size_t>(out.channels));
+        expected.insert(
+            expected.end(), out.Row(y),
+            out.Row(y) + static_cast<size_t>(out.width) * static_cast<size_t>(out.channels));
     }
     EXPECT_EQ(dialog_.LastResultPreview(), expected);
     // The texture changed the image.
@@ -273,8 +298,8 @@ TEST_F(TextureDialog, OpensWithTheRememberedPicture) {
         EXPECT_EQ(ControlText(dialog, 124), "tex.bmp");
         probed = true;
     });
-    EXPECT_EQ(dialog_.Open({Probe(), plat::EventFile(""), plat::EventCommand(126), plat::EventOk()}),
-              0);
+    EXPECT_EQ(
+        dialog_.Open({Probe(), plat::EventFile(""), plat::EventCommand(126), plat::EventOk()}), 0);
     EXPECT_TRUE(probed);
     EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
     // The open dialog started at the remembered picture.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "filters/filter_instance_record.h"
 #include "imaging/raster_image.h"
 #include "platform/files/files.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/pictures/instance_picture.h"
 #include "shell/dialogs/pictures/picture_choice.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
@@ -18,7 +20,6 @@
 #include "shell/pictures/packed_picture.h"
 #include "shell/pictures/picture_reader.h"
 #include "shell/pictures/picture_texts.h"
-#include "filters/filter_instance_record.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"
@@ -42,10 +43,6 @@ constexpr int kIdRowShift = 135;
 constexpr int kIdColumnShift = 136;
 constexpr int32_t kWholeNumbers = 16;
 constexpr UINT kNumberChanged = 15;
-
-PictureParams* BlockOfDialog(HWND dialog) {
-    return PictureBlockOf(GetDialogContext(dialog));
-}
 
 PackedPicture* PackedOf(const DialogContext* context) {
     return context != nullptr && context->instance != nullptr ? context->instance->packedPicture
@@ -107,14 +104,12 @@ void RefreshTexturePreview(HWND dialog, DialogContext* context) {
     RenderTexturePreview(dialog, kIdResultPreview, context);
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    BeginFilterDialog(dialog, lParam, false, false);
-    DialogContext* context = GetDialogContext(dialog);
+void OpenTexture(HWND dialog, DialogContext* context) {
     PictureParams* block = PictureBlockOf(context);
     for (int id : {kIdBlend, kIdStrength, kIdOffsetX, kIdOffsetY, kIdRowShift, kIdColumnShift}) {
         InitNumberField(dialog, id, kWholeNumbers, 0, 0, 0, 0);
     }
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
     BoundBlockValues(block);
     ShowBlockValues(dialog, block);
     // The instance's picture (loaded from the block's path) is packed again with all the
@@ -130,7 +125,6 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
         ShowPicture(dialog, block);
     }
     if (HWND ok = GetDlgItem(dialog, kIdOk)) SetFocus(ok);
-    return TRUE;
 }
 
 void ChoosePicture(HWND dialog, DialogContext* context, PictureParams* block) {
@@ -177,34 +171,34 @@ void NumberChanged(HWND dialog, DialogContext* context, PictureParams* block, in
     PostScheduleRefresh(dialog);
 }
 
-void Reset(HWND dialog, DialogContext* context, PictureParams* block) {
-    PreviewPrepareRefresh(dialog, kIdSourcePreview);
-    SetPictureDefaults(context->hostRecord);
+void ShowTexture(HWND dialog, DialogContext* context) {
+    PictureParams* block = PictureBlockOf(context);
+    if (block == nullptr) return;
     ShowBlockValues(dialog, block);
     ApplyBlockToTexture(PackedOf(context), block);
-    RefreshTexturePreview(dialog, context);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    PictureParams* block = BlockOfDialog(dialog);
+void ResetTexture(HWND, DialogContext* context) {
+    SetPictureDefaults(context->hostRecord);
+}
+
+// OK keeps the picture for the next opening; without a picture there is nothing to run.
+int TextureOkResult(HWND, DialogContext* context) {
+    PictureParams* block = PictureBlockOf(context);
+    if (block == nullptr) return 0;
+    WriteRememberedPicture(kTextureFilterId, block->picturePath);
+    return HasPicture(context) ? 1 : 0;
+}
+
+bool TextureCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
+    PictureParams* block = PictureBlockOf(context);
     const int id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (block == nullptr) return false;
     switch (id) {
-        case kIdOk:
-            WriteRememberedPicture(kTextureFilterId, block->picturePath);
-            EndDialog(dialog, HasPicture(context) ? 1 : 0);
-            return TRUE;
-        case kIdCancel:
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdChoosePicture:
             ChoosePicture(dialog, context, block);
-            return TRUE;
+            return true;
         case kIdBlend:
         case kIdStrength:
         case kIdOffsetX:
@@ -212,18 +206,16 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
         case kIdRowShift:
         case kIdColumnShift:
             if (code == kNumberChanged) NumberChanged(dialog, context, block, id);
-            return TRUE;
-        case kIdRefresh:
-            BeginRefresh(dialog);
-            RefreshTexturePreview(dialog, context);
-            return TRUE;
-        case kIdReset:
-            Reset(dialog, context, block);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
+
+// Without a preview image the dialog opens without a message; the result preview stays empty.
+const FilterDialogHooks kTextureHooks{
+    ShowTexture, nullptr,     TextureCommand, ResetTexture,          false,
+    false,       OpenTexture, nullptr,        RefreshTexturePreview, TextureOkResult};
 
 void FramePen(HDC dc, COLORREF colour, int left, int top, int right, int bottom, bool diagonals) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
@@ -291,14 +283,8 @@ const DialogItemTemplate kTextureItems[] = {
 INT_PTR TextureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
+            // The first control takes the focus, as the dialog has always opened.
+            FilterDialogMessage(dialog, message, wParam, lParam, kTextureHooks);
             return TRUE;
         case WM_DRAWITEM: {
             auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
@@ -307,22 +293,19 @@ INT_PTR TextureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             return TRUE;
         }
         case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(
-                message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
+            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
+                                                            reinterpret_cast<HWND>(lParam)));
         default:
-            return FALSE;
+            return FilterDialogMessage(dialog, message, wParam, lParam, kTextureHooks);
     }
 }
 
 void RegisterTextureDialog() {
     if (FindFilterDialog(kTextureFilterId) != nullptr) return;
     const int count = static_cast<int>(sizeof kTextureItems / sizeof kTextureItems[0]);
-    RegisterDialog(kTextureFilterId, kTextureTemplateId, TextureDialogProc,
-                   MakeFilterTemplate(kTextureTemplateId, "Texture overlay", kTextureItems, count,
-                                      176, 174));
+    RegisterDialog(
+        kTextureFilterId, kTextureTemplateId, TextureDialogProc,
+        MakeFilterTemplate(kTextureTemplateId, "Texture overlay", kTextureItems, count, 176, 174));
 }
 
 }  // namespace tessera
