@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "effects/kernels/kernel_rows.h"
-#include "platform/memory.h"
 #include "filters/host_calls.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
@@ -35,15 +35,26 @@ struct WarpProgress {
     }
 };
 
-// Mixes the fill colour into the part of a boundary pixel that the projected span does not
-// cover: the resampler left that part empty, so the fill's share is added to it.
+// Mixes the fill colour into the part of the last pixel of a span that lies past its end: the
+// resampler carried the line's last value to the end of the line.
 uint8_t MixBoundary(uint8_t resampled, uint8_t fill, float covered) {
     const float c = std::clamp(covered, 0.0f, 1.0f);
     const float v = static_cast<float>(resampled) * c + static_cast<float>(fill) * (1.0f - c);
     return static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
 }
 
-float Fraction(float v) { return v - std::floor(v); }
+// Adds the fill's share to the first pixel of a span: the resampler left the part before the
+// start empty, so that pixel holds only the picture's share. The fill's share rounds the other
+// way from the picture's, so a picture of the fill colour meets the fill without a seam.
+uint8_t AddFillBefore(uint8_t resampled, uint8_t fill, int32_t emptyUnits, int32_t channels) {
+    const int32_t product = emptyUnits * fill;
+    const int32_t share = ResamplerFirstSum(channels) != 0 ? product >> 8 : (product + 255) >> 8;
+    return static_cast<uint8_t>(std::min(resampled + share, 255));
+}
+
+float Fraction(float v) {
+    return v - std::floor(v);
+}
 
 // Positions past the line or not finite are brought into a range whose integer parts exist.
 int32_t SpanIndex(float v, int32_t count) {
@@ -58,15 +69,18 @@ void PaintOutsideSpan(uint8_t* const* line, int32_t channels, ptrdiff_t step, in
     const float p1 = positions[count - 1];
     const int32_t first = SpanIndex(p0, count);
     const int32_t last = SpanIndex(p1, count);
+    const int32_t startUnits = ResamplerStartUnits(p0);
+    const int32_t startPixel = startUnits >> 8;
+    const int32_t emptyUnits = startUnits & 255;
     for (int32_t k = 0; k < channels; ++k) {
         const uint8_t fill = ResamplerFillByte(fillColour, channels, k);
         uint8_t* p = line[k];
         for (int32_t i = 0; i < std::min(first, count); ++i) p[i * step] = fill;
         for (int32_t i = std::max(last + 1, 0); i < count; ++i) p[i * step] = fill;
-        if (first > 0 && first < count) {
-            p[first * step] = MixBoundary(p[first * step], fill, 1.0f - Fraction(p0));
+        if (startPixel > 0 && startPixel < count && emptyUnits > 0) {
+            p[startPixel * step] = AddFillBefore(p[startPixel * step], fill, emptyUnits, channels);
         }
-        if (last >= 0 && last < count - 1 && last != first) {
+        if (last >= 0 && last < count - 1 && last != first && last != startPixel) {
             p[last * step] = MixBoundary(p[last * step], fill, Fraction(p1));
         }
     }
@@ -113,8 +127,8 @@ int32_t ProjectiveFromQuad(ProjectiveMatrix* matrix, const float quadX[4], const
     return 0;
 }
 
-int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns,
-                        const float quadX[4], const float quadY[4], const PlaneSet& destination,
+int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns, const float quadX[4],
+                        const float quadY[4], const PlaneSet& destination,
                         const uint8_t* fillColour, ptrdiff_t sourceStride,
                         ptrdiff_t destinationStride, ProgressProc progress, AbortProc abort) {
     const int32_t H = rows;
@@ -150,6 +164,11 @@ int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns,
     positions = static_cast<float*>(AllocMemoryLarge((int64_t{W} + 2) * 4));
     if (positions == nullptr) return finish(-1);
     const int32_t step = channels;  // interleaved pixels along a row
+    // Columns the row pass gives some picture; every other column holds only the fill, and the
+    // column pass leaves it so (resampling it would blend a boundary pixel along the extension
+    // of the top or bottom edge into the fill).
+    int32_t pictureFirst = W;
+    int32_t pictureLast = -1;
     for (int32_t r = 0; r < H; ++r) {
         const auto fr = static_cast<float>(r);
         for (int32_t q = 0; q < W; ++q) {
@@ -170,6 +189,12 @@ int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns,
             return finish(-1);
         }
         PaintOutsideSpan(dstLine, channels, step, W, positions, fillColour);
+        const int32_t first = std::max(SpanIndex(positions[0], W), 0);
+        const int32_t last = std::min(SpanIndex(positions[W - 1], W), W - 1);
+        if (first <= last) {
+            pictureFirst = std::min(pictureFirst, first);
+            pictureLast = std::max(pictureLast, last);
+        }
         if (steps.Step()) return finish(kKernelAborted);
     }
     FreeMemoryBlock(positions);
@@ -189,6 +214,10 @@ int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns,
         writeLine[k] = writePlanes.channel[k];
     }
     for (int32_t q = 0; q < W; ++q) {
+        if (q < pictureFirst || q > pictureLast) {
+            if (steps.Step()) return finish(kKernelAborted);
+            continue;
+        }
         const auto fq = static_cast<float>(q);
         const float w1 = m[0][2] * fq - m[0][0];
         if (w1 == 0.0f) return finish(-8);
@@ -208,7 +237,8 @@ int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns,
         PaintOutsideSpan(writeLine, channels, 1, H, positions, fillColour);
         for (int32_t r = 0; r < H; ++r) {
             for (int32_t k = 0; k < channels; ++k) {
-                destination.channel[k][r * destinationStride + q * step] = writePlanes.channel[k][r];
+                destination.channel[k][r * destinationStride + q * step] =
+                    writePlanes.channel[k][r];
             }
         }
         if (steps.Step()) return finish(kKernelAborted);

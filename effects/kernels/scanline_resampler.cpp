@@ -101,6 +101,14 @@ int32_t PlaneChannelCount(const PlaneSet& planes) {
     return 0;
 }
 
+int32_t ResamplerStartUnits(float position) {
+    return ToTableUnits(static_cast<double>(position));
+}
+
+int32_t ResamplerFirstSum(int32_t channels) {
+    return channels == 4 ? 255 : 0;
+}
+
 uint8_t ResamplerFillByte(const uint8_t* fillColour, int32_t channels, int32_t k) {
     if (fillColour == nullptr) return channels == 4 ? 0 : 255;
     if (channels == 3) return fillColour[2 - k];
@@ -121,12 +129,12 @@ int32_t ScanlineResampler(const float* positions, const PlaneSet& source, const 
     table[0] = ToTableUnits(positions[0]);
     for (int32_t k = 1; k <= n - 2; ++k) {
         table[k] = std::max(0, ToTableUnits(static_cast<double>(positions[k]) -
-                                             static_cast<double>(positions[k - 1])));
+                                            static_cast<double>(positions[k - 1])));
     }
     if (n >= 2) table[n - 1] = kEndMarker;
     for (int32_t k = 0; k < channels; ++k) {
         ResampleChannel(table, source.channel[k], output.channel[k], n, m, sourceStep, outputStep,
-                        ResamplerFillByte(fillColour, channels, k), channels == 4 ? 255 : 0);
+                        ResamplerFillByte(fillColour, channels, k), ResamplerFirstSum(channels));
     }
     FreeMemoryBlock(table);
     return 0;

@@ -25,6 +25,12 @@ int32_t ScanlineResampler(const float* positions, const PlaneSet& source, const 
                           int32_t n, int32_t m, ptrdiff_t sourceStep, ptrdiff_t outputStep,
                           const uint8_t* fillColour);
 
+// Where a line starting at `position` begins, in 1/256 output pixels: the output pixel is the
+// value shifted right by 8, the part of it left before the start is the low byte. A line of
+// four channels starts each sum at 255 in that first pixel, others at 0.
+int32_t ResamplerStartUnits(float position);
+int32_t ResamplerFirstSum(int32_t channels);
+
 // The fill byte of output channel k for a line of `channels` channels.
 uint8_t ResamplerFillByte(const uint8_t* fillColour, int32_t channels, int32_t k);
 

@@ -1,9 +1,9 @@
 #include "shell/dialog/dialog_skeleton.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/params/blocks.h"
-#include "platform/ui/window.h"
 #include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
@@ -13,9 +13,19 @@ namespace {
 
 bool IsFrameControl(int id) {
     switch (id) {
-        case kIdOk: case kIdCancel: case kIdHelp: case kIdAutoPreview: case kIdModeActual:
-        case kIdModeFit: case kIdSourcePreview: case kIdResultPreview: case kIdRefresh:
-        case kIdReset: case kIdHostMenu: case kIdAbout: case kIdModeHalf:
+        case kIdOk:
+        case kIdCancel:
+        case kIdHelp:
+        case kIdAutoPreview:
+        case kIdModeActual:
+        case kIdModeFit:
+        case kIdSourcePreview:
+        case kIdResultPreview:
+        case kIdRefresh:
+        case kIdReset:
+        case kIdHostMenu:
+        case kIdAbout:
+        case kIdModeHalf:
             return true;
         default:
             return false;
@@ -24,10 +34,16 @@ bool IsFrameControl(int id) {
 
 }  // namespace
 
-void RefreshAfterPreview(plat::HWND dialog, DialogContext* context, const FilterDialogHooks& hooks) {
+void RefreshAfterPreview(plat::HWND dialog, DialogContext* context,
+                         const FilterDialogHooks& hooks) {
     if (context == nullptr) return;
     if (hooks.read != nullptr) hooks.read(dialog, context);
-    RefreshResultPreview(dialog, context);
+    if (hooks.render != nullptr) {
+        hooks.render(dialog, context);
+    } else {
+        RefreshResultPreview(dialog, context);
+    }
+    if (hooks.refreshed != nullptr) hooks.refreshed(dialog, context);
 }
 
 plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
@@ -40,14 +56,22 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
                 return plat::TRUE;
             }
             context = GetDialogContext(dialog);
-            if (hooks.setup != nullptr && context != nullptr) hooks.setup(dialog, context);
+            if (context == nullptr) return plat::FALSE;
+            if (hooks.open != nullptr) {
+                hooks.open(dialog, context);
+            } else if (hooks.setup != nullptr) {
+                hooks.setup(dialog, context);
+            }
             return plat::FALSE;
         }
         case plat::WM_COMMAND: {
             const int id = plat::LOWORD(wParam);
             if (id == kIdOk) {
                 if (hooks.read != nullptr && context != nullptr) hooks.read(dialog, context);
-                plat::EndDialog(dialog, 1);
+                const int result = hooks.okResult != nullptr && context != nullptr
+                                       ? hooks.okResult(dialog, context)
+                                       : 1;
+                plat::EndDialog(dialog, result);
                 return plat::TRUE;
             }
             if (id == kIdCancel) {
@@ -97,14 +121,15 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
 
 plat::INT_PTR FrameOnlyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                   plat::LPARAM lParam) {
-    static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr, true, false};
+    static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr, true,
+                                         false,   nullptr, nullptr, nullptr, nullptr};
     const plat::INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, hooks);
     if (message == plat::WM_INITDIALOG) {
         // The frame's own template has no caption of its own: the filter's name shows.
         const DialogContext* context = GetDialogContext(dialog);
-        const FilterEntryInfo* info =
-            context != nullptr && context->params != nullptr ? FindFilter(context->params->filterId)
-                                                             : nullptr;
+        const FilterEntryInfo* info = context != nullptr && context->params != nullptr
+                                          ? FindFilter(context->params->filterId)
+                                          : nullptr;
         if (info != nullptr && plat::IsWindow(dialog)) plat::SetWindowText(dialog, info->name);
     }
     return result;

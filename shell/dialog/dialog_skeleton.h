@@ -20,6 +20,14 @@ struct FilterDialogHooks {
     void (*reset)(plat::HWND dialog, DialogContext* context);
     bool warnWithoutPreview;
     bool closeWithoutPreview;
+    // The first set-up when the dialog opens (pictures, subclassed controls); null: setup.
+    void (*open)(plat::HWND dialog, DialogContext* context);
+    // After each refresh of the result preview (refresh button, timer, reset); null: nothing.
+    void (*refreshed)(plat::HWND dialog, DialogContext* context);
+    // The after-preview's render after the read-back; null: RefreshResultPreview.
+    void (*render)(plat::HWND dialog, DialogContext* context);
+    // What OK ends the dialog with, after the read-back; null: 1.
+    int (*okResult)(plat::HWND dialog, DialogContext* context);
 };
 
 // Handles one message as the skeleton says; what a filter's dialog procedure returns.

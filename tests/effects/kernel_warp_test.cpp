@@ -28,7 +28,8 @@ std::vector<uint8_t> Resample(const std::vector<float>& pos, const std::vector<u
     EXPECT_EQ(ScanlineResampler(pos.data(), Planes(s.data(), 1), Planes(out.data(), 1),
                                 static_cast<int32_t>(pos.size()), m, 1, 1, fill),
               0);
-    for (size_t i = static_cast<size_t>(m); i < out.size(); ++i) EXPECT_EQ(out[i], kerneltest::kGuard);
+    for (size_t i = static_cast<size_t>(m); i < out.size(); ++i)
+        EXPECT_EQ(out[i], kerneltest::kGuard);
     out.resize(static_cast<size_t>(m));
     return out;
 }
@@ -81,8 +82,8 @@ TEST(KernelResampler, FourChannelLinesStartTheirSumsAt255) {
     ASSERT_EQ(ScanlineResampler(pos.data(), Planes(src.data(), 4), Planes(out.data(), 4), 3, 3, 4,
                                 4, nullptr),
               0);
-    ASSERT_EQ(ScanlineResampler(pos.data(), Planes(grey.data(), 1), Planes(greyOut.data(), 1), 3,
-                                3, 1, 1, nullptr),
+    ASSERT_EQ(ScanlineResampler(pos.data(), Planes(grey.data(), 1), Planes(greyOut.data(), 1), 3, 3,
+                                1, 1, nullptr),
               0);
     EXPECT_EQ(greyOut[0], 50);
     EXPECT_EQ(out[0], 50 + 0);  // (255 + 128 * 100) >> 8
@@ -94,9 +95,12 @@ TEST(KernelResampler, PositionsFarOutsideStayInsideTheLine) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::vector<float>> cases = {
-        {1e9f, 2e9f, 3e9f, 4e9f, 5e9f, 6e9f}, {-1e9f, -1e9f, 0, 1, 2, 3},
-        {0, 1e7f, 2e7f, 3e7f, 4e7f, 5e7f},    {inf, -inf, nan, 0, nan, 1},
-        {5, 4, 3, 2, 1, 0},                   {0, 0, 0, 0, 0, 0},
+        {1e9f, 2e9f, 3e9f, 4e9f, 5e9f, 6e9f},
+        {-1e9f, -1e9f, 0, 1, 2, 3},
+        {0, 1e7f, 2e7f, 3e7f, 4e7f, 5e7f},
+        {inf, -inf, nan, 0, nan, 1},
+        {5, 4, 3, 2, 1, 0},
+        {0, 0, 0, 0, 0, 0},
     };
     for (const auto& pos : cases) Resample(pos, src, 9);
     EXPECT_EQ(Resample(cases[0], src, 4), (std::vector<uint8_t>{255, 255, 255, 255}));
@@ -140,8 +144,7 @@ int32_t Warp(const PixelBuffer& src, PixelBuffer& dst, const float qx[4], const 
              const uint8_t* fill, ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     PixelBuffer s = src;
     return PerspectiveWarp(Planes(s.First(), src.n), src.height, src.width, qx, qy,
-                           Planes(dst.First(), dst.n), fill, s.stride, dst.stride, progress,
-                           abort);
+                           Planes(dst.First(), dst.n), fill, s.stride, dst.stride, progress, abort);
 }
 
 TEST(KernelPerspective, OwnCornersReproduceTheImage) {
@@ -174,6 +177,61 @@ TEST(KernelPerspective, SmallerQuadrilateralIsSurroundedByTheFill) {
     EXPECT_TRUE(dst.GuardsIntact());
 }
 
+// True when the whole pixel square lies more than a pixel beyond one edge of the convex
+// quadrilateral (corners top-left, top-right, bottom-left, bottom-right).
+bool WellOutsideQuad(int32_t x, int32_t y, const float qx[4], const float qy[4]) {
+    const int order[5] = {0, 1, 3, 2, 0};
+    double cx[5], cy[5];
+    for (int e = 0; e < 5; ++e) {
+        cx[e] = static_cast<double>(qx[order[e]]);
+        cy[e] = static_cast<double>(qy[order[e]]);
+    }
+    double area = 0;
+    for (int e = 0; e < 4; ++e) area += cx[e] * cy[e + 1] - cx[e + 1] * cy[e];
+    for (int e = 0; e < 4; ++e) {
+        const double ax = cx[e], ay = cy[e];
+        const double ex = cx[e + 1] - ax, ey = cy[e + 1] - ay;
+        const double length = std::sqrt(ex * ex + ey * ey);
+        bool allBeyond = true;
+        for (int k = 0; k < 4; ++k) {
+            const double px = x + (k & 1), py = y + (k >> 1);
+            const double outward = (area > 0 ? -1 : 1) * (ex * (py - ay) - ey * (px - ax)) / length;
+            allBeyond = allBeyond && outward > 1.0;
+        }
+        if (allBeyond) return true;
+    }
+    return false;
+}
+
+TEST(KernelPerspective, NothingOutsideTheQuadrilateralChanges) {
+    // Sloped top and bottom edges: their extensions cross columns the picture never reaches.
+    const float quads[][8] = {
+        {10, 30, 12, 28, 6, 13, 30, 24},  // top rising to the right
+        {8, 33, 5, 36, 15, 4, 31, 37},    // top falling, bottom rising
+    };
+    const uint8_t fill[3] = {255, 255, 255};
+    for (const auto& quad : quads) {
+        const float* qx = quad;
+        const float* qy = quad + 4;
+        PixelBuffer src(48, 40, 3), dst(48, 40, 3);
+        src.Fill([](int32_t x, int32_t y, int32_t c) { return (x * 5 + y * 3 + c * 40) % 200; });
+        ASSERT_EQ(Warp(src, dst, qx, qy, fill), 0);
+        int32_t checked = 0;
+        for (int32_t y = 0; y < 40; ++y) {
+            for (int32_t x = 0; x < 48; ++x) {
+                if (!WellOutsideQuad(x, y, qx, qy)) continue;
+                ++checked;
+                for (int32_t c = 0; c < 3; ++c) {
+                    ASSERT_EQ(dst.At(x, y, c), 255)
+                        << "quad " << qx[0] << ", pixel " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(checked, 500);
+        EXPECT_TRUE(dst.GuardsIntact());
+    }
+}
+
 TEST(KernelPerspective, CornersFarOutsideAndTinyImages) {
     const float qx[4] = {-500, 900, -300, 1200};
     const float qy[4] = {-400, -100, 800, 700};
@@ -191,10 +249,12 @@ TEST(KernelPerspective, ProgressAbortAndFailureReports) {
     const float qx[4] = {0, 30, 0, 30};
     const float qy[4] = {0, 0, 20, 20};
     auto& rec = kerneltest::ResetRecorder();
-    ASSERT_EQ(Warp(src, dst, qx, qy, nullptr, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
+    ASSERT_EQ(Warp(src, dst, qx, qy, nullptr, kerneltest::RecordProgress, kerneltest::RecordAbort),
+              0);
     ASSERT_FALSE(rec.progress.empty());
     EXPECT_EQ(rec.progress.back().first, 100);
-    for (size_t i = 1; i < rec.progress.size(); ++i) EXPECT_GT(rec.progress[i].first, rec.progress[i - 1].first);
+    for (size_t i = 1; i < rec.progress.size(); ++i)
+        EXPECT_GT(rec.progress[i].first, rec.progress[i - 1].first);
     auto& stop = kerneltest::ResetRecorder(3, 1);
     EXPECT_EQ(Warp(src, dst, qx, qy, nullptr, kerneltest::RecordProgress, kerneltest::RecordAbort),
               -99);
@@ -213,9 +273,11 @@ TEST(KernelPerspective, FlipRowsReversesTheOrder) {
     for (int32_t rows : {4, 5, 1}) {
         std::vector<uint8_t> buf(static_cast<size_t>(rows) * 3);
         for (int32_t r = 0; r < rows; ++r)
-            for (int32_t i = 0; i < 3; ++i) buf[static_cast<size_t>(r * 3 + i)] = static_cast<uint8_t>(r);
+            for (int32_t i = 0; i < 3; ++i)
+                buf[static_cast<size_t>(r * 3 + i)] = static_cast<uint8_t>(r);
         FlipRowsInPlace(buf.data(), 3, rows);
-        for (int32_t r = 0; r < rows; ++r) EXPECT_EQ(buf[static_cast<size_t>(r * 3 + 1)], rows - 1 - r);
+        for (int32_t r = 0; r < rows; ++r)
+            EXPECT_EQ(buf[static_cast<size_t>(r * 3 + 1)], rows - 1 - r);
     }
 }
 

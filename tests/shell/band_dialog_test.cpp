@@ -1,6 +1,8 @@
 // The frequency band dialog of filter 253 driven through the parameters selector: the
 // sliders and the block, the inner-below-outer rule, the radius range from the preview's
 // padded size, the band picture and its circles, and the after-preview against the run.
+#include "shell/dialogs/band/band_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +15,9 @@
 #include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "shell/dialogs/band/band_dialog.h"
+#include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 
 namespace tessera::testing {
@@ -57,9 +60,8 @@ TEST_F(BandDialog, SlidersShowTheBlockAndOkKeepsTheirValues) {
     Sliders shown;
     harness.OnProbe([&](plat::HWND dialog) { shown = ReadSliders(dialog); });
     // The 40 x 30 preview pads to 64: the radius sliders run 1..32.
-    ASSERT_EQ(harness.Open({Probe(), EventSet(kIdBandLowGain, "40"),
-                            EventSet(kIdBandHighGain, "7"), EventSet(kIdBandInnerRadius, "10"),
-                            EventOk()}),
+    ASSERT_EQ(harness.Open({Probe(), EventSet(kIdBandLowGain, "40"), EventSet(kIdBandHighGain, "7"),
+                            EventSet(kIdBandInnerRadius, "10"), EventOk()}),
               0);
     EXPECT_EQ(shown.values[0], 100);
     EXPECT_EQ(shown.values[3], 25);
@@ -259,8 +261,7 @@ TEST_F(BandDialog, ARefreshDrawsTheSpectrumAndThePreviewEqualsTheRun) {
         (step++ == 0 ? pictureBefore : pictureAfter) = made && AnyNonZero(context->bandImage);
     });
     ASSERT_EQ(harness.Open({Probe(), EventSet(kIdBandHighGain, "20"),
-                            EventSet(kIdBandLowGain, "60"), EventCommand(195), Probe(),
-                            EventOk()}),
+                            EventSet(kIdBandLowGain, "60"), EventCommand(195), Probe(), EventOk()}),
               0);
     EXPECT_TRUE(made);
     EXPECT_FALSE(pictureBefore) << "the band picture starts black";
@@ -285,6 +286,25 @@ TEST_F(BandDialog, ResetPutsBackTheDefaults) {
     EXPECT_GT(harness.ResultPreviewsShown(), 0);
 }
 
+TEST_F(BandDialog, AGainChangeRefreshesOnTheTimerAndHelpShowsTheTopic) {
+    // The frame's common handling: with automatic preview a change renders a second later,
+    // and help (button and context help) goes to the template's topic.
+    std::vector<int32_t> shown;
+    harness.OnProbe([&](plat::HWND) { shown.push_back(harness.ResultPreviewsShown()); });
+    ASSERT_EQ(
+        harness.Open({plat::EventClick(kIdAutoPreview), EventSet(kIdBandLowGain, "40"),
+                      plat::EventClock(999), Probe(), plat::EventClock(1), Probe(),
+                      plat::EventClick(kIdHelp), plat::EventHelp(kIdBandHighGain), EventOk()}),
+        0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], shown[0] + 1) << "the timer renders the changed gain once";
+    const auto help = plat::DriverRecordsOf(plat::RecordKind::Help);
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].answer, kBandTemplateId);
+    EXPECT_EQ(help[1].answer, kBandTemplateId);
+    EXPECT_EQ(Block().lowGain, 40);
+}
+
 TEST(BandDialogWithoutPreview, WarnsAndGoesOnWithoutABandPicture) {
     OwnDialogOptions options;
     options.withPreview = false;
@@ -296,9 +316,9 @@ TEST(BandDialogWithoutPreview, WarnsAndGoesOnWithoutABandPicture) {
         plat::InvalidateRect(picture, nullptr, plat::FALSE);
         plat::UpdateWindow(picture);
     });
-    ASSERT_EQ(harness.Open({Probe(), EventSet(kIdBandMiddleGain, "30"), EventCommand(195),
-                            EventOk()}),
-              0);
+    ASSERT_EQ(
+        harness.Open({Probe(), EventSet(kIdBandMiddleGain, "30"), EventCommand(195), EventOk()}),
+        0);
     EXPECT_FALSE(made);
     EXPECT_EQ(harness.MessageBoxes().size(), 1u);
     EXPECT_EQ(harness.Block<FrequencyParams>()->middleGain, 30);

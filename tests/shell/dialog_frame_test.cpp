@@ -93,7 +93,7 @@ bool Command(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM, DialogContext
 
 plat::INT_PTR TestDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                              plat::LPARAM lParam) {
-    static const FilterDialogHooks hooks{&Setup, &Read, &Command, nullptr, true, false};
+    static const FilterDialogHooks hooks{&Setup, &Read, &Command, nullptr, true, false, nullptr, nullptr, nullptr, nullptr};
     return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 

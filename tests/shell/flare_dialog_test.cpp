@@ -99,16 +99,18 @@ TEST(LensFlareDialog, AFreshDialogCentresTheFlareAndDescribesEveryValue) {
 }
 
 TEST(LensFlareDialog, CancelKeepsTheBlockAndResetCentresAgain) {
-    PictureDialogHarness dialog(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
-    ASSERT_EQ(dialog.Open({plat::EventSet(193, "down 3 3"), plat::EventSet(193, "up 3 3"),
-                           plat::EventOk()}),
-              0);
-    const LensFlareParams kept = *dialog.BlockAs<LensFlareParams>();
-    ASSERT_NE(dialog.Open({plat::EventSet(104, "30"), plat::EventClick(108),
-                           plat::EventSet(193, "down 20 1"), plat::EventSet(193, "up 20 1"),
-                           plat::EventCancel()}),
-              0);
-    ExpectBlock(dialog.BlockAs<LensFlareParams>(), kept);
+    {  // one harness at a time: they share the host's preview picture
+        PictureDialogHarness dialog(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
+        ASSERT_EQ(dialog.Open({plat::EventSet(193, "down 3 3"), plat::EventSet(193, "up 3 3"),
+                               plat::EventOk()}),
+                  0);
+        const LensFlareParams kept = *dialog.BlockAs<LensFlareParams>();
+        ASSERT_NE(dialog.Open({plat::EventSet(104, "30"), plat::EventClick(108),
+                               plat::EventSet(193, "down 20 1"), plat::EventSet(193, "up 20 1"),
+                               plat::EventCancel()}),
+                  0);
+        ExpectBlock(dialog.BlockAs<LensFlareParams>(), kept);
+    }
     PictureDialogHarness fresh(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
     ASSERT_EQ(fresh.Open({plat::EventSet(104, "30"), plat::EventSet(193, "down 3 3"),
                           plat::EventCommand(196), plat::EventOk()}),

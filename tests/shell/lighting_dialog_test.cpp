@@ -61,10 +61,12 @@ TEST(LightingDialog, AFreshSetHoldsTheDefaultSpotAndTheNewLight) {
 }
 
 TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValues) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
-    const LightSet fresh = FreshSet(dialog);
+    LightSet fresh{};
     {
-        // The position handle: the light follows the pointer.
+        // The position handle: the light follows the pointer. One harness at a time: they
+        // share the host's preview picture.
+        PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+        fresh = FreshSet(dialog);
         ASSERT_EQ(
             dialog.Open({plat::EventSet(193, "down 12 6"), plat::EventSet(193, "move 5 10"),
                          plat::EventSet(193, "up 4 12"), plat::EventClick(195), plat::EventOk()}),

@@ -5,16 +5,18 @@
 
 #include <string>
 
+#include "filters/filter_instance_record.h"
 #include "imaging/raster_image.h"
 #include "platform/files/files.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/driver.h"
 #include "shell/dialogs/pictures/image_map_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "filters/filter_instance_record.h"
 #include "tests/shell/picture_dialog_harness.h"
 #include "ui/dialog_context.h"
+#include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 
 namespace tessera::testing {
@@ -39,16 +41,16 @@ uint32_t Waves(int32_t x, int32_t y) {
 std::vector<uint8_t> Packed(const HostImage& image) {
     std::vector<uint8_t> bytes;
     for (int32_t y = 0; y < image.height; ++y) {
-        bytes.insert(bytes.end(), image.Row(y),
-                     image.Row(y) + static_cast<size_t>(image.width) * static_cast<size_t>(image.channels));
+        bytes.insert(
+            bytes.end(), image.Row(y),
+            image.Row(y) + static_cast<size_t>(image.width) * static_cast<size_t>(image.channels));
     }
     return bytes;
 }
 
 class ImageMapDialogTest : public ::testing::TestWithParam<int32_t> {
   protected:
-    ImageMapDialogTest()
-        : dialog_(270, ImageMapDialog, RegisterImageMapDialog, Options()) {
+    ImageMapDialogTest() : dialog_(270, ImageMapDialog, RegisterImageMapDialog, Options()) {
         map_ = dialog_.folder().Path("map.bmp");
         EXPECT_TRUE(WriteTestBitmap(map_, 7, 5, Waves));
     }
@@ -98,6 +100,29 @@ TEST_P(ImageMapDialogTest, ChosenMapIsKeptRememberedAndPreviewedAsItRuns) {
     ASSERT_TRUE(run.Succeeded());
     EXPECT_EQ(dialog_.LastResultPreview(), Packed(run.output));
     EXPECT_NE(Packed(run.output), Packed(dialog_.image()));
+}
+
+TEST_P(ImageMapDialogTest, ASliderChangeRefreshesOnTheTimerAndHelpShowsTheTopic) {
+    // The frame's common handling: with automatic preview a change renders a second later,
+    // and help (button and context help) goes to the template's topic.
+    std::vector<int32_t> shown;
+    dialog_.OnProbe([&](plat::HWND) { shown.push_back(dialog_.ResultPreviewsShown()); });
+    std::vector<DriverEvent> events = Choose(map_);
+    for (const DriverEvent& event :
+         {plat::EventClick(kIdAutoPreview), plat::EventSet(110, "40"), plat::EventClock(999),
+          plat::EventCommand(kPictureProbeCommand), plat::EventClock(1),
+          plat::EventCommand(kPictureProbeCommand), plat::EventClick(kIdHelp), plat::EventHelp(110),
+          plat::EventOk()}) {
+        events.push_back(event);
+    }
+    ASSERT_EQ(dialog_.Open(events), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], shown[0] + 1) << "the timer renders the moved slider once";
+    const auto help = plat::DriverRecordsOf(plat::RecordKind::Help);
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].answer, kImageMapTemplateId);
+    EXPECT_EQ(help[1].answer, kImageMapTemplateId);
+    EXPECT_EQ(dialog_.Block()->horizontalPercent, 40);
 }
 
 TEST_P(ImageMapDialogTest, WithoutAMapOkEndsAsCancelledAndWritesTheEmptyEntry) {
@@ -156,10 +181,9 @@ TEST(ImageMapDialogAlone, MapIsFittedIntoItsButtonKeepingItsShape) {
         int w, h, right, bottom;
         MapPlacement expected;
     };
-    for (const Case& c : {Case{200, 100, 100, 100, {0, 25, 100, 50}},
-                          Case{100, 200, 100, 100, {25, 0, 50, 100}},
-                          Case{50, 50, 80, 40, {20, 0, 40, 40}},
-                          Case{0, 10, 80, 40, {0, 0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{200, 100, 100, 100, {0, 25, 100, 50}}, Case{100, 200, 100, 100, {25, 0, 50, 100}},
+          Case{50, 50, 80, 40, {20, 0, 40, 40}}, Case{0, 10, 80, 40, {0, 0, 0, 0}}}) {
         const MapPlacement at = FitMapToButton(c.w, c.h, c.right, c.bottom);
         EXPECT_EQ(at.x, c.expected.x) << c.w << "x" << c.h;
         EXPECT_EQ(at.y, c.expected.y);

@@ -90,51 +90,44 @@ void RadiusCommand(HWND dialog, DialogContext* context, FrequencyParams& block, 
     PostScheduleRefresh(dialog);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+// The band dialog's own commands: a gain schedules a refresh, a radius is checked first.
+bool BandCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
     FrequencyParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, id == kIdOk ? 1 : 0);
-        return TRUE;
-    }
+    if (block == nullptr) return false;
     switch (id) {
-        case kIdOk:
-            ReadBandControls(dialog, block);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdBandLowGain:
         case kIdBandMiddleGain:
         case kIdBandHighGain:
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         case kIdBandInnerRadius:
         case kIdBandOuterRadius:
             RadiusCommand(dialog, context, *block, id);
-            return TRUE;
-        case kIdRefresh:
-            BeginRefresh(dialog);
-            RefreshBandPreview(dialog, context);
-            return TRUE;
-        case kIdReset:
-            BeginRefresh(dialog);
-            SetBandFilterDefaults(context->hostRecord);
-            SetupBandControls(dialog, context);
-            RefreshBandPreview(dialog, context);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam);
+            return false;
     }
+}
+
+void ReadBand(HWND dialog, DialogContext* context) {
+    ReadBandControls(dialog, BlockOf(context));
+}
+
+void ResetBand(HWND, DialogContext* context) {
+    SetBandFilterDefaults(context->hostRecord);
+}
+
+void RepaintBand(HWND dialog, DialogContext*) {
+    RepaintPicture(dialog);
 }
 
 void Destroy(HWND dialog, DialogContext* context) {
     if (context == nullptr) return;
     HWND picture = GetDlgItem(dialog, kIdBandPicture);
     if (picture != nullptr && context->savedWindowProc != nullptr) {
-        SetWindowLongPtr(picture, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(context->savedWindowProc));
+        SetWindowLongPtr(picture, GWLP_WNDPROC,
+                         reinterpret_cast<LONG_PTR>(context->savedWindowProc));
     }
     if (context->bandImage != nullptr) {
         // The control must not keep showing a picture that is gone.
@@ -162,14 +155,14 @@ std::vector<DialogItemTemplate> BandItems() {
                    {kIdBandOuterRadius, "Outer radius"}};
     int y = 0;
     for (const auto& slider : sliders) {
-        items.push_back(DialogItemTemplate{"STATIC", -1, slider.label, 0, y + 3, kLabelWidth, 10,
-                                           SS_LEFT});
+        items.push_back(
+            DialogItemTemplate{"STATIC", -1, slider.label, 0, y + 3, kLabelWidth, 10, SS_LEFT});
         items.push_back(DialogItemTemplate{kSliderClass, slider.id, "", kLabelWidth + 4, y,
                                            kPanelWidth - kLabelWidth - 4, 14, WS_TABSTOP});
         y += kLineHeight;
     }
-    items.push_back(DialogItemTemplate{kPreviewClass, kIdBandPicture, "", 0, y, kPictureSize,
-                                       kPictureSize, 0});
+    items.push_back(
+        DialogItemTemplate{kPreviewClass, kIdBandPicture, "", 0, y, kPictureSize, kPictureSize, 0});
     return items;
 }
 
@@ -208,7 +201,8 @@ BandCircles BandCircleRadii(int32_t innerRadius, int32_t outerRadius, double sca
 
 void ComputeBandScale(DialogContext* context) {
     FrequencyParams* block = BlockOf(context);
-    if (block == nullptr || context->bandImage == nullptr || context->sourcePreviewImage == nullptr) {
+    if (block == nullptr || context->bandImage == nullptr ||
+        context->sourcePreviewImage == nullptr) {
         return;
     }
     SetBandScale(*block, BandScaleFor(context->bandImage->width, context->bandImage->height,
@@ -244,9 +238,9 @@ void DrawBandCircles(HWND control, DialogContext* context) {
 LRESULT BandViewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogContext* context = GetDialogContext(GetParent(control));
     const WNDPROC saved = context != nullptr ? context->savedWindowProc : nullptr;
-    const LRESULT result =
-        saved != nullptr ? CallWindowProc(saved, control, message, wParam, lParam)
-                         : DefWindowProc(control, message, wParam, lParam);
+    const LRESULT result = saved != nullptr
+                               ? CallWindowProc(saved, control, message, wParam, lParam)
+                               : DefWindowProc(control, message, wParam, lParam);
     if (message != WM_PAINT) return result;
     DrawBandCircles(control, context);
     return 0;
@@ -282,33 +276,12 @@ void RefreshBandPreview(HWND dialog, DialogContext* context) {
 }
 
 INT_PTR FrequencyBandDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG: {
-            if (!BeginFilterDialog(dialog, lParam, true, false)) return TRUE;
-            DialogContext* context = GetDialogContext(dialog);
-            if (context != nullptr) InitBandDialog(dialog, context);
-            return FALSE;
-        }
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            DrawDialogButton(dialog, wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
-        case WM_DESTROY:
-            Destroy(dialog, GetDialogContext(dialog));
-            return TRUE;
-        default:
-            return FALSE;
-    }
+    // Without a preview image the dialog warns and stays open.
+    static const FilterDialogHooks hooks{
+        SetupBandControls, ReadBand,    BandCommand, ResetBand, true, false,
+        InitBandDialog,    RepaintBand, nullptr,     nullptr};
+    if (message == WM_DESTROY) Destroy(dialog, GetDialogContext(dialog));
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 const DialogTemplate* FrequencyBandTemplate() {

@@ -136,8 +136,8 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
 
 // Null texts come from the filter table (TakeBoundLabels).
 DialogItemTemplate kFlareItems[] = {
-    {"STATIC", -1, nullptr, 0, 2, 50, 9, SS_LEFT},
-    {kSliderClass, 104, "", 52, 1, 124, 12, WS_TABSTOP},
+    {"STATIC", -1, nullptr, 0, 2, 60, 9, SS_LEFT},
+    {kSliderClass, 104, "", 62, 1, 114, 12, WS_TABSTOP},
     {"STATIC", -1, nullptr, 0, 22, 176, 9, SS_LEFT},
     {"BUTTON", 106, nullptr, 8, 34, 160, 10, BS_AUTORADIOBUTTON | WS_TABSTOP},
     {"BUTTON", 107, nullptr, 8, 46, 160, 10, BS_AUTORADIOBUTTON},

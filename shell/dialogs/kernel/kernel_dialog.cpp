@@ -248,7 +248,7 @@ bool KernelCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* con
     }
 }
 
-const FilterDialogHooks kKernelHooks{SetupKernel, nullptr, KernelCommand, ResetKernel, true, false};
+const FilterDialogHooks kKernelHooks{SetupKernel, nullptr, KernelCommand, ResetKernel, true, false, nullptr, nullptr, nullptr, nullptr};
 
 // Panel geometry in dialog units.
 constexpr int kCellWidth = 30;

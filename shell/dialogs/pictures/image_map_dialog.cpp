@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filters/filter_instance_record.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 #include "platform/files/files.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/pictures/instance_picture.h"
 #include "shell/dialogs/pictures/picture_choice.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
@@ -16,7 +18,6 @@
 #include "shell/params/defaults.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "filters/filter_instance_record.h"
 #include "transfer/transfer_rect.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
@@ -78,11 +79,9 @@ void ShowMap(HWND dialog, const PictureParams* block) {
     ShowFileTitle(block->picturePath, dialog, kIdFileTitle);
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    if (!BeginFilterDialog(dialog, lParam, true, true)) return FALSE;
-    DialogContext* context = GetDialogContext(dialog);
+void OpenMap(HWND dialog, DialogContext* context) {
     PictureParams* block = PictureBlockOf(context);
-    if (block == nullptr) return FALSE;
+    if (block == nullptr) return;
     if (LoadRememberedOrDefault(context, kImageMapFilterId, kTextMapPictureFolder,
                                 kTextMapPicturePattern, false) != 0 ||
         HasMap(context)) {
@@ -90,7 +89,27 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     }
     SetupMapControls(dialog, block);
     if (HWND ok = GetDlgItem(dialog, kIdOk)) SetFocus(ok);
-    return FALSE;
+}
+
+void SetupMap(HWND dialog, DialogContext* context) {
+    if (PictureParams* block = PictureBlockOf(context)) SetupMapControls(dialog, block);
+}
+
+void RenderMap(HWND dialog, DialogContext* context) {
+    if (PictureParams* block = PictureBlockOf(context)) RefreshMapPreview(dialog, context, block);
+}
+
+void ResetMap(HWND, DialogContext* context) {
+    SetPictureDefaults(context->hostRecord);
+}
+
+// OK keeps the picture for the next opening; without a map there is nothing to run.
+int MapOkResult(HWND dialog, DialogContext* context) {
+    PictureParams* block = PictureBlockOf(context);
+    if (block == nullptr) return 0;
+    WriteRememberedPicture(kImageMapFilterId, block->picturePath);
+    ReadMapControls(dialog, block);
+    return HasMap(context) ? 1 : 0;
 }
 
 void ChooseMap(HWND dialog, DialogContext* context, PictureParams* block) {
@@ -102,30 +121,18 @@ void ChooseMap(HWND dialog, DialogContext* context, PictureParams* block) {
     PostScheduleRefresh(dialog);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+bool MapCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
     PictureParams* block = PictureBlockOf(context);
     const int id = LOWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (block == nullptr) return false;
     switch (id) {
-        case kIdOk:
-            WriteRememberedPicture(kImageMapFilterId, block->picturePath);
-            ReadMapControls(dialog, block);
-            EndDialog(dialog, HasMap(context) ? 1 : 0);
-            return TRUE;
-        case kIdCancel:
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdChooseMap:
             ChooseMap(dialog, context, block);
-            return TRUE;
+            return true;
         case kIdHorizontal:
         case kIdVertical:
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         case kIdRepeat:
         case kIdStretch:
         case kIdHoldEdges:
@@ -140,21 +147,15 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             ReadMapControls(dialog, block);
             SetupMapControls(dialog, block);
             PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdRefresh:
-            BeginRefresh(dialog);
-            RefreshMapPreview(dialog, context, block);
-            return TRUE;
-        case kIdReset:
-            PreviewPrepareRefresh(dialog, kIdSourcePreview);
-            SetPictureDefaults(context->hostRecord);
-            SetupMapControls(dialog, block);
-            RefreshMapPreview(dialog, context, block);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
+
+// Without a preview image the dialog warns and closes.
+const FilterDialogHooks kMapHooks{SetupMap, nullptr, MapCommand, ResetMap,  true,
+                                  true,     OpenMap, nullptr,    RenderMap, MapOkResult};
 
 void DrawMapButton(const DRAWITEMSTRUCT* item, bool diagonals) {
     HDC dc = item->hDC;
@@ -184,9 +185,8 @@ void DrawMapPictureButton(const DRAWITEMSTRUCT* item, DialogContext* context) {
     RasterImage* fitted = NewImageLike(map, at.w, at.h);
     if (fitted == nullptr) return;
     PaintState* state = CreatePaintState();
-    if (state != nullptr &&
-        TransferRect(state, fitted, 0, 0, at.w, at.h, map, 0, 0, map->width, map->height,
-                     kTransferCopy) != 0) {
+    if (state != nullptr && TransferRect(state, fitted, 0, 0, at.w, at.h, map, 0, 0, map->width,
+                                         map->height, kTransferCopy) != 0) {
         const RECT target{item->rcItem.left + at.x, item->rcItem.top + at.y,
                           item->rcItem.left + at.x + at.w - 1, item->rcItem.top + at.y + at.h - 1};
         DrawImageWithSettings(context->view, item->hDC, fitted, &target);
@@ -245,35 +245,22 @@ MapPlacement FitMapToButton(int mapWidth, int mapHeight, int buttonRight, int bu
 
 INT_PTR ImageMapDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
         case WM_DRAWITEM:
             return DrawItem(dialog, wParam, lParam);
         case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(
-                message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
+            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
+                                                            reinterpret_cast<HWND>(lParam)));
         default:
-            return FALSE;
+            return FilterDialogMessage(dialog, message, wParam, lParam, kMapHooks);
     }
 }
 
 void RegisterImageMapDialog() {
     if (FindFilterDialog(kImageMapFilterId) != nullptr) return;
     const int count = static_cast<int>(sizeof kImageMapItems / sizeof kImageMapItems[0]);
-    RegisterDialog(kImageMapFilterId, kImageMapTemplateId, ImageMapDialog,
-                   MakeFilterTemplate(kImageMapTemplateId, "Image map", kImageMapItems, count, 176,
-                                      160));
+    RegisterDialog(
+        kImageMapFilterId, kImageMapTemplateId, ImageMapDialog,
+        MakeFilterTemplate(kImageMapTemplateId, "Image map", kImageMapItems, count, 176, 160));
 }
 
 }  // namespace tessera
