@@ -34,8 +34,12 @@ int32_t BrushRingLevel(int32_t profile, int32_t peak, int32_t rim, int32_t ring,
     const double q = static_cast<double>(ring) / rings;
     int32_t level;
     switch (profile) {
-        case 1: level = LinearLevel(rim, span, ring, rings); break;
-        case 3: level = rim + static_cast<int32_t>(q * q * span); break;
+        case 1:
+            level = LinearLevel(rim, span, ring, rings);
+            break;
+        case 3:
+            level = rim + static_cast<int32_t>(q * q * span);
+            break;
         case 2:
             level = rim + static_cast<int32_t>(q * q * span * kCurve);
             if (level > peak) {
@@ -44,13 +48,16 @@ int32_t BrushRingLevel(int32_t profile, int32_t peak, int32_t rim, int32_t ring,
             level = std::clamp(level, 0, 255);
             gLastCurvedLevel = level;
             return level;
-        default: level = rim; break;
+        default:
+            level = rim;
+            break;
     }
     return std::clamp(level, 0, 255);
 }
 
 int32_t FillCenteredEllipse(PaintState* state, RasterImage* image, int32_t width, int32_t height) {
-    if (state == nullptr || image == nullptr || state->fill == nullptr || width <= 0 || height <= 0) {
+    if (state == nullptr || image == nullptr || state->fill == nullptr || width <= 0 ||
+        height <= 0) {
         return 0;
     }
     const double a = width / 2.0, b = height / 2.0;
@@ -62,14 +69,17 @@ int32_t FillCenteredEllipse(PaintState* state, RasterImage* image, int32_t width
         const auto half = static_cast<int64_t>(std::floor(a * std::sqrt(t)));
         const int64_t y = cy + dy;
         if (y < 0 || y >= image->height) continue;
-        FillSpanSolid(state, image, static_cast<int32_t>(y), static_cast<int32_t>(std::max<int64_t>(cx - half, INT32_MIN)),
-                      static_cast<int32_t>(std::min<int64_t>(2 * half + 1, INT32_MAX)), &state->fill->stops[0]);
+        FillSpanSolid(state, image, static_cast<int32_t>(y),
+                      static_cast<int32_t>(std::max<int64_t>(cx - half, INT32_MIN)),
+                      static_cast<int32_t>(std::min<int64_t>(2 * half + 1, INT32_MAX)),
+                      &state->fill->stops[0]);
     }
     return 1;
 }
 
 RasterImage* RotateImage(PaintState*, const RasterImage* image, int32_t angle, int32_t) {
-    if (image == nullptr || image->pixels == nullptr || (image->mode != kModeGray && image->mode != kModeRgb)) {
+    if (image == nullptr || image->pixels == nullptr ||
+        (image->mode != kModeGray && image->mode != kModeRgb)) {
         return nullptr;
     }
     RasterImage* out = CreateImageLike(image, image->width, image->height);
@@ -85,7 +95,8 @@ RasterImage* RotateImage(PaintState*, const RasterImage* image, int32_t angle, i
             const auto sx = static_cast<int32_t>(std::lround(mx + c * dx + s * dy));
             const auto sy = static_cast<int32_t>(std::lround(my - s * dx + c * dy));
             if (sx < 0 || sy < 0 || sx >= image->width || sy >= image->height) continue;
-            std::memcpy(PixelAddress(out, x, y), PixelAddress(image, sx, sy), static_cast<size_t>(bytes));
+            std::memcpy(PixelAddress(out, x, y), PixelAddress(image, sx, sy),
+                        static_cast<size_t>(bytes));
         }
     }
     return out;
@@ -101,14 +112,17 @@ int32_t BuildBrushDab(BrushDefinition* brush) {
         return 1;
     }
     const ColorValue zero = MakeGrayColor(0);
-    SetFillDescriptor(aux->fill, kFillSolid, 1, 1, &zero, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    SetFillDescriptor(aux->fill, kFillSolid, 1, 1, &zero, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     const PixelPoint corner{0, 0};
     FillRectangle(aux, dab, &corner, d, d);
     // Hardness and density are percentages of the full level 255.
     const int32_t peak = std::clamp(brush->density * 255 / 100, 0, 255);
-    const int32_t rim = std::clamp(std::clamp(brush->hardness * 255 / 100, 0, 255) + peak - 255, 0, peak);
+    const int32_t rim =
+        std::clamp(std::clamp(brush->hardness * 255 / 100, 0, 255) + peak - 255, 0, peak);
     const int32_t rings = std::max(1, d / 2);
-    const int32_t minor0 = std::clamp(static_cast<int32_t>(d * brush->roundness * kRound + kHalf), 1, d);
+    const int32_t minor0 =
+        std::clamp(static_cast<int32_t>(d * brush->roundness * kRound + kHalf), 1, d);
     const double ratio = static_cast<double>(minor0) / d;
     ColorValue level = MakeGrayColor(static_cast<uint8_t>(rim));
     ReplaceFillStop(nullptr, aux->fill, &level, 0);
@@ -125,7 +139,8 @@ int32_t BuildBrushDab(BrushDefinition* brush) {
                 FillRectangle(aux, dab, &origin, major, minor);
             }
         }
-        level = MakeGrayColor(static_cast<uint8_t>(BrushRingLevel(brush->profile, peak, rim, j, rings)));
+        level = MakeGrayColor(
+            static_cast<uint8_t>(BrushRingLevel(brush->profile, peak, rim, j, rings)));
         ReplaceFillStop(nullptr, aux->fill, &level, 0);
     }
     if (brush->angle != 0) {
@@ -141,8 +156,9 @@ int32_t BuildBrushDab(BrushDefinition* brush) {
     return 1;
 }
 
-BrushDefinition* CreateBrush(int32_t diameter, int32_t shape, int32_t roundness, int32_t angle, int32_t hardness,
-                             int32_t density, int32_t profile, const ColorValue* color, const BytePlane* plane) {
+BrushDefinition* CreateBrush(int32_t diameter, int32_t shape, int32_t roundness, int32_t angle,
+                             int32_t hardness, int32_t density, int32_t profile,
+                             const ColorValue* color, const BytePlane* plane) {
     BrushDefinition* brush = AllocBrush();
     if (brush == nullptr) return nullptr;
     brush->diameter = static_cast<int16_t>(diameter);
@@ -179,10 +195,11 @@ int32_t StampBrush(PaintState* state, RasterImage* image, int32_t x, int32_t y) 
     const BytePlane* dab = state->brush->dab;
     PixelPoint p{x, y}, device{};
     LogicalToDevice(&device, state, &p);
-    const int64_t left = int64_t{device.x} - dab->width / 2, bottom = int64_t{device.y} - dab->height / 2;
+    const int64_t left = int64_t{device.x} - dab->width / 2,
+                  bottom = int64_t{device.y} - dab->height / 2;
     if (left < INT32_MIN || bottom < INT32_MIN) return 0;
-    return StampCoverage(state, image, static_cast<int32_t>(left), static_cast<int32_t>(bottom), dab->width, dab->height,
-                         dab, 0, 0, &state->brush->color);
+    return StampCoverage(state, image, static_cast<int32_t>(left), static_cast<int32_t>(bottom),
+                         dab->width, dab->height, dab, 0, 0, &state->brush->color);
 }
 
 }  // namespace tessera

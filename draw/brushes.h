@@ -22,8 +22,9 @@ inline constexpr int32_t kMaxDabDiameter = 4096;
 
 // A new brush; null when memory is short. Shape 2 with a plane takes a copy of the plane as its
 // dab; otherwise the dab is built (and stays null when it cannot be).
-BrushDefinition* CreateBrush(int32_t diameter, int32_t shape, int32_t roundness, int32_t angle, int32_t hardness,
-                             int32_t density, int32_t profile, const ColorValue* color, const BytePlane* plane);
+BrushDefinition* CreateBrush(int32_t diameter, int32_t shape, int32_t roundness, int32_t angle,
+                             int32_t hardness, int32_t density, int32_t profile,
+                             const ColorValue* color, const BytePlane* plane);
 // oldOut's kind becomes 0 first; with a brush and a colour the old colour goes to oldOut.
 void SetBrushColor(ColorValue* oldOut, BrushDefinition* brush, const ColorValue* colour);
 void GetBrushColor(ColorValue* out, const BrushDefinition* brush);

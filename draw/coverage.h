@@ -17,7 +17,8 @@ namespace tessera {
 // operation and parameter; 8-bit indexed images blend by coverage alone (the nearest entry of the
 // table to the blend). 1 on success; 0 for null arguments, a placement with nothing inside both
 // the image and the plane, 1- and 4-bit indexed images and other modes.
-int32_t StampCoverage(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h,
-                      const BytePlane* plane, int32_t px, int32_t py, const ColorValue* colour);
+int32_t StampCoverage(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w,
+                      int32_t h, const BytePlane* plane, int32_t px, int32_t py,
+                      const ColorValue* colour);
 
 }  // namespace tessera

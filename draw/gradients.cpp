@@ -39,20 +39,28 @@ Channels StopChannels(const ColorValue* stop, int32_t kind) {
         v = MakeColorValue(static_cast<int16_t>(kind), 0, 0, 0, 0);
     }
     switch (kind) {
-        case kColorKindQuad: return {{v.components[0], v.components[1], v.components[2], v.components[3]}};
-        case kColorKindBit: return {{ColorBitValue(&v) != 0 ? 1 : 0, 0, 0, 0}};
-        case kColorKindGray: return {{v.components[0], 0, 0, 0}};
-        default: return {{v.components[2], v.components[1], v.components[0], 0}};  // R, G, B
+        case kColorKindQuad:
+            return {{v.components[0], v.components[1], v.components[2], v.components[3]}};
+        case kColorKindBit:
+            return {{ColorBitValue(&v) != 0 ? 1 : 0, 0, 0, 0}};
+        case kColorKindGray:
+            return {{v.components[0], 0, 0, 0}};
+        default:
+            return {{v.components[2], v.components[1], v.components[0], 0}};  // R, G, B
     }
 }
 
 ColorValue ChannelsToColor(const Channels& ch, int32_t kind) {
     auto b = [&](int i) { return static_cast<uint8_t>(std::clamp(ch.c[i], 0, 255)); };
     switch (kind) {
-        case kColorKindQuad: return MakeColorValue(kColorKindQuad, b(0), b(1), b(2), b(3));
-        case kColorKindBit: return MakeBitColor(static_cast<uint32_t>(ch.c[0]));
-        case kColorKindGray: return MakeGrayColor(b(0));
-        default: return MakeBgrColor(b(2), b(1), b(0));
+        case kColorKindQuad:
+            return MakeColorValue(kColorKindQuad, b(0), b(1), b(2), b(3));
+        case kColorKindBit:
+            return MakeBitColor(static_cast<uint32_t>(ch.c[0]));
+        case kColorKindGray:
+            return MakeGrayColor(b(0));
+        default:
+            return MakeBgrColor(b(2), b(1), b(0));
     }
 }
 
@@ -67,7 +75,8 @@ int32_t BuildLevelTable(const FillDescriptor* d, ColorValue* out, int32_t count,
     }
     const int32_t channels = ChannelCount(kind);
     std::vector<Channels> stops(static_cast<size_t>(s));
-    for (int32_t j = 0; j < s; ++j) stops[static_cast<size_t>(j)] = StopChannels(&d->stops[j], kind);
+    for (int32_t j = 0; j < s; ++j)
+        stops[static_cast<size_t>(j)] = StopChannels(&d->stops[j], kind);
     std::vector<Channels> level(static_cast<size_t>(n), stops[0]);
     if (n > 1) level[static_cast<size_t>(n - 1)] = stops[static_cast<size_t>(s - 1)];
     const double step = static_cast<double>(d->positions[s - 1]) / (n - 1);
@@ -125,7 +134,9 @@ GradientIndexMap* CreateGradientIndexMap(int32_t width, int32_t height, int32_t 
     return map;
 }
 
-void FreeGradientIndexMap(GradientIndexMap* map) { MemFree(map); }
+void FreeGradientIndexMap(GradientIndexMap* map) {
+    MemFree(map);
+}
 
 int32_t GradientLevelAt(const GradientIndexMap* map, int32_t x, int32_t y) {
     const uint8_t* row = map->data + static_cast<ptrdiff_t>(y) * map->rowBytes;
@@ -152,10 +163,18 @@ int32_t BuildLinearIndexMap(GradientIndexMap* map, int32_t angle, int32_t levels
             for (int32_t x = 0; x < w; ++x) {
                 double v;
                 switch (theta) {
-                    case 0: v = (x + 0.5) * L / w; break;
-                    case 90: v = (y + 0.5) * L / h; break;
-                    case 180: v = L - (x + 0.5) * L / w; break;
-                    default: v = L - (y + 0.5) * L / h; break;
+                    case 0:
+                        v = (x + 0.5) * L / w;
+                        break;
+                    case 90:
+                        v = (y + 0.5) * L / h;
+                        break;
+                    case 180:
+                        v = L - (x + 0.5) * L / w;
+                        break;
+                    default:
+                        v = L - (y + 0.5) * L / h;
+                        break;
                 }
                 SetLevel(map, x, y, static_cast<int64_t>(v), levels);
             }
@@ -166,7 +185,8 @@ int32_t BuildLinearIndexMap(GradientIndexMap* map, int32_t angle, int32_t levels
     double stepX, stepY, offset;
     bool upward;
     if (theta < 90 || (theta > 180 && theta < 270)) {
-        const double d = std::max(1.0, std::trunc((h + w / std::tan(rho)) * std::fabs(std::sin(t))));
+        const double d =
+            std::max(1.0, std::trunc((h + w / std::tan(rho)) * std::fabs(std::sin(t))));
         stepX = std::cos(t) * L / d;
         stepY = std::sin(t) * L / d;
         offset = theta < 90 ? 0.0 : L;
@@ -193,19 +213,22 @@ int32_t BuildRadialIndexMap(GradientIndexMap* map, const PixelPoint* centre, int
     const int64_t w = map->width, h = map->height, cx = centre->x, cy = centre->y;
     // The reach covers the farther side in each direction, so every column and row is written.
     const int64_t reachX = std::max(cx + 1, w - cx), reachY = std::max(cy + 1, h - cy);
-    const auto n = std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(static_cast<double>(reachX * reachX + reachY * reachY))));
+    const auto n = std::max<int64_t>(
+        1, static_cast<int64_t>(std::sqrt(static_cast<double>(reachX * reachX + reachY * reachY))));
     std::vector<int64_t> profile;
     try {
         profile.resize(static_cast<size_t>(n));
     } catch (...) {
         return 0;
     }
-    for (int64_t j = 0; j < n; ++j) profile[static_cast<size_t>(j)] = (levels * (n - 1) - j * levels) / n;
+    for (int64_t j = 0; j < n; ++j)
+        profile[static_cast<size_t>(j)] = (levels * (n - 1) - j * levels) / n;
     for (int64_t y = 0; y < h; ++y) {
         for (int64_t x = 0; x < w; ++x) {
-            const auto r = static_cast<int64_t>(std::sqrt(static_cast<double>((x - cx) * (x - cx) + (y - cy) * (y - cy))));
-            SetLevel(map, static_cast<int32_t>(x), static_cast<int32_t>(y), profile[static_cast<size_t>(std::min(r, n - 1))],
-                     levels);
+            const auto r = static_cast<int64_t>(
+                std::sqrt(static_cast<double>((x - cx) * (x - cx) + (y - cy) * (y - cy))));
+            SetLevel(map, static_cast<int32_t>(x), static_cast<int32_t>(y),
+                     profile[static_cast<size_t>(std::min(r, n - 1))], levels);
         }
     }
     return 1;
@@ -233,7 +256,8 @@ int32_t BuildRectangularIndexMap(GradientIndexMap* map, const PixelPoint* centre
     }
     const int64_t lift = cy > 0 ? 1 : 0;
     if (cx > 0) {
-        for (int64_t k = 0; k < cx; ++k) column(k, lift + k * cy / cx, cy + (cx - k) * f / cx, k * top / cx);
+        for (int64_t k = 0; k < cx; ++k)
+            column(k, lift + k * cy / cx, cy + (cx - k) * f / cx, k * top / cx);
     }
     if (d > 0) {
         for (int64_t j = w - 1; j > cx; --j) {
@@ -245,7 +269,8 @@ int32_t BuildRectangularIndexMap(GradientIndexMap* map, const PixelPoint* centre
     return 1;
 }
 
-int32_t BuildAngularIndexMap(GradientIndexMap* map, const PixelPoint* centre, int32_t angle, int32_t levels) {
+int32_t BuildAngularIndexMap(GradientIndexMap* map, const PixelPoint* centre, int32_t angle,
+                             int32_t levels) {
     int64_t table[360];
     const int32_t start = Modulo360(angle);
     for (int32_t k = 0; k < 180; ++k) {
@@ -259,7 +284,8 @@ int32_t BuildAngularIndexMap(GradientIndexMap* map, const PixelPoint* centre, in
             if (x == centre->x) {
                 a = y > centre->y ? 90 : 270;
             } else {
-                const double deg = std::atan(static_cast<double>(y - centre->y) / (x - centre->x)) * 180.0 / kPi;
+                const double deg =
+                    std::atan(static_cast<double>(y - centre->y) / (x - centre->x)) * 180.0 / kPi;
                 a = static_cast<int32_t>(std::trunc(deg));
                 a = x < centre->x ? a + 180 : Modulo360(a);
             }

@@ -25,17 +25,20 @@ void FreeGradientIndexMap(GradientIndexMap* map);
 int32_t GradientLevelAt(const GradientIndexMap* map, int32_t x, int32_t y);
 
 // The centre in map pixels: width - 1 for centerX 100, else width * centerX / 100 (likewise y).
-void GradientCentre(PixelPoint* out, const FillDescriptor* descriptor, int32_t width, int32_t height);
+void GradientCentre(PixelPoint* out, const FillDescriptor* descriptor, int32_t width,
+                    int32_t height);
 
 // Every builder stores levels held to 0 .. levels - 1; angles are taken modulo 360.
 int32_t BuildLinearIndexMap(GradientIndexMap* map, int32_t angle, int32_t levels);
 int32_t BuildRadialIndexMap(GradientIndexMap* map, const PixelPoint* centre, int32_t levels);
 int32_t BuildRectangularIndexMap(GradientIndexMap* map, const PixelPoint* centre, int32_t levels);
-int32_t BuildAngularIndexMap(GradientIndexMap* map, const PixelPoint* centre, int32_t angle, int32_t levels);
+int32_t BuildAngularIndexMap(GradientIndexMap* map, const PixelPoint* centre, int32_t angle,
+                             int32_t levels);
 
 // count colours of the kind (3, 5, 8 or 9) from the descriptor's stops and levels; 1, or 0
 // without levels or stops.
-int32_t BuildGradientColorTable(FillDescriptor* descriptor, ColorValue* out, int32_t kind, int32_t count);
+int32_t BuildGradientColorTable(FillDescriptor* descriptor, ColorValue* out, int32_t kind,
+                                int32_t count);
 // The floor of the channel-wise mean of the two colours in the kind.
 void MidColor(ColorValue* out, int32_t kind, const ColorValue* a, const ColorValue* b);
 

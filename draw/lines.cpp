@@ -19,8 +19,8 @@ bool Drawable(const PaintState* state, const RasterImage* image) {
     return state != nullptr && image != nullptr && image->pixels != nullptr;
 }
 
-void SlopedWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t skipStart,
-                int64_t skipEnd) {
+void SlopedWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                int64_t skipStart, int64_t skipEnd) {
     const RasterImage* image = paint->image;
     const int64_t adx = x1 > x0 ? x1 - x0 : x0 - x1;
     const int64_t dy = y1 - y0;
@@ -71,7 +71,8 @@ void SlopedWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y
 
 }  // namespace
 
-int32_t ClipLine(PixelPoint* a, PixelPoint* b, const PixelPoint* p0, const PixelPoint* p1, const PixelRect* clip) {
+int32_t ClipLine(PixelPoint* a, PixelPoint* b, const PixelPoint* p0, const PixelPoint* p1,
+                 const PixelRect* clip) {
     if (p0 == nullptr || p1 == nullptr || clip == nullptr) {
         return 0;
     }
@@ -95,12 +96,15 @@ int32_t ClipLine(PixelPoint* a, PixelPoint* b, const PixelPoint* p0, const Pixel
             t1 = std::min(t1, t);
         }
     }
-    if (a != nullptr) *a = PixelPoint{static_cast<int32_t>(x0 + t0 * dx), static_cast<int32_t>(y0 + t0 * dy)};
-    if (b != nullptr) *b = PixelPoint{static_cast<int32_t>(x0 + t1 * dx), static_cast<int32_t>(y0 + t1 * dy)};
+    if (a != nullptr)
+        *a = PixelPoint{static_cast<int32_t>(x0 + t0 * dx), static_cast<int32_t>(y0 + t0 * dy)};
+    if (b != nullptr)
+        *b = PixelPoint{static_cast<int32_t>(x0 + t1 * dx), static_cast<int32_t>(y0 + t1 * dy)};
     return 1;
 }
 
-void LineColorForImage(ColorValue* out, const PaintState*, const RasterImage* image, const ColorValue* colour) {
+void LineColorForImage(ColorValue* out, const PaintState*, const RasterImage* image,
+                       const ColorValue* colour) {
     if (image->mode == kModeIndexed) {
         ColorValueForTable(out, image->colorTable, colour);
     } else if (ConvertColorForImage(out, image, colour) == 0) {
@@ -108,8 +112,8 @@ void LineColorForImage(ColorValue* out, const PaintState*, const RasterImage* im
     }
 }
 
-int32_t DrawSegmentWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t skipStart,
-                        int64_t skipEnd) {
+int32_t DrawSegmentWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                        int64_t skipStart, int64_t skipEnd) {
     const RasterImage* image = paint->image;
     const PixelRect visible{-1, image->height, image->width, -1};
     const PixelPoint a{static_cast<int32_t>(x0), static_cast<int32_t>(y0)};
@@ -153,8 +157,9 @@ int32_t DrawSegmentWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, i
     return 1;
 }
 
-int32_t DrawLineSegment(PaintState* state, RasterImage* image, const PixelPoint* p0, const PixelPoint* p1,
-                        int32_t skipStart, int32_t skipEnd, const ColorValue* colour) {
+int32_t DrawLineSegment(PaintState* state, RasterImage* image, const PixelPoint* p0,
+                        const PixelPoint* p1, int32_t skipStart, int32_t skipEnd,
+                        const ColorValue* colour) {
     if (!Drawable(state, image) || p0 == nullptr || p1 == nullptr || colour == nullptr) {
         return 0;
     }
@@ -165,8 +170,9 @@ int32_t DrawLineSegment(PaintState* state, RasterImage* image, const PixelPoint*
     return DrawSegmentWith(&paint, p0->x, p0->y, p1->x, p1->y, skipStart, skipEnd);
 }
 
-int32_t DrawSlopedSegment(PaintState* state, RasterImage* image, const PixelPoint* p0, const PixelPoint* p1,
-                          int32_t skipStart, int32_t skipEnd, const ColorValue* colour) {
+int32_t DrawSlopedSegment(PaintState* state, RasterImage* image, const PixelPoint* p0,
+                          const PixelPoint* p1, int32_t skipStart, int32_t skipEnd,
+                          const ColorValue* colour) {
     if (!Drawable(state, image) || p0 == nullptr || p1 == nullptr || colour == nullptr) {
         return 0;
     }
@@ -221,23 +227,26 @@ int32_t DrawLineTo(PaintState* state, RasterImage* image, const PixelPoint* to) 
     LogicalToDevice(&end, state, to);
     ColorValue colour{};
     LineColorForImage(&colour, state, image, &state->penColor);
-    const int32_t result = state->antiAlias == 1
-                               ? DrawSmoothSegment(state, image, &state->currentPosition, &end, 0, 0, &colour)
-                               : DrawLineSegment(state, image, &state->currentPosition, &end, 0, 0, &colour);
+    const int32_t result =
+        state->antiAlias == 1
+            ? DrawSmoothSegment(state, image, &state->currentPosition, &end, 0, 0, &colour)
+            : DrawLineSegment(state, image, &state->currentPosition, &end, 0, 0, &colour);
     if (result != 0) {
         MoveToPoint(state, to);
     }
     return result;
 }
 
-int32_t DrawLine(PaintState* state, RasterImage* image, const PixelPoint* from, const PixelPoint* to) {
+int32_t DrawLine(PaintState* state, RasterImage* image, const PixelPoint* from,
+                 const PixelPoint* to) {
     if (MoveToPoint(state, from) == 0) {
         return 0;
     }
     return DrawLineTo(state, image, to);
 }
 
-int32_t DrawPolyline(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count) {
+int32_t DrawPolyline(PaintState* state, RasterImage* image, const PixelPoint* points,
+                     int32_t count) {
     if (!Drawable(state, image) || points == nullptr || count <= 1) {
         return 0;
     }
@@ -252,8 +261,10 @@ int32_t DrawPolyline(PaintState* state, RasterImage* image, const PixelPoint* po
         PixelPoint next{};
         LogicalToDevice(&next, state, &points[i]);
         if (paints) {
-            result = state->antiAlias == 1 ? DrawSmoothSegmentWith(&paint, previous.x, previous.y, next.x, next.y, 0, 1)
-                                           : DrawSegmentWith(&paint, previous.x, previous.y, next.x, next.y, 0, 1);
+            result =
+                state->antiAlias == 1
+                    ? DrawSmoothSegmentWith(&paint, previous.x, previous.y, next.x, next.y, 0, 1)
+                    : DrawSegmentWith(&paint, previous.x, previous.y, next.x, next.y, 0, 1);
         }
         if (result == 0) {
             break;

@@ -12,13 +12,16 @@ namespace tessera {
 namespace {
 
 bool RectInside(const RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && int64_t{x} + w <= image->width && int64_t{y} + h <= image->height;
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && int64_t{x} + w <= image->width &&
+           int64_t{y} + h <= image->height;
 }
 
-int32_t ExchangeChannel(PaintState* state, RasterImage* gray, int32_t gx, int32_t gy, int32_t width, int32_t height,
-                        RasterImage* colour, int32_t cx, int32_t cy, int32_t channel, bool toGray) {
-    if (gray == nullptr || colour == nullptr || gray->pixels == nullptr || colour->pixels == nullptr ||
-        gray->mode != kModeGray || (colour->mode != kModeRgb && colour->mode != kModeQuad)) {
+int32_t ExchangeChannel(PaintState* state, RasterImage* gray, int32_t gx, int32_t gy, int32_t width,
+                        int32_t height, RasterImage* colour, int32_t cx, int32_t cy,
+                        int32_t channel, bool toGray) {
+    if (gray == nullptr || colour == nullptr || gray->pixels == nullptr ||
+        colour->pixels == nullptr || gray->mode != kModeGray ||
+        (colour->mode != kModeRgb && colour->mode != kModeQuad)) {
         return 0;
     }
     const int32_t bytes = colour->mode == kModeQuad ? 4 : 3;
@@ -48,16 +51,18 @@ int32_t ExchangeChannel(PaintState* state, RasterImage* gray, int32_t gx, int32_
 
 }  // namespace
 
-int32_t ExtractChannel(PaintState* state, RasterImage* grayImage, int32_t dstX, int32_t dstY, int32_t width,
-                       int32_t height, const RasterImage* colorImage, int32_t srcX, int32_t srcY, int32_t channel) {
-    return ExchangeChannel(state, grayImage, dstX, dstY, width, height, const_cast<RasterImage*>(colorImage), srcX,
-                           srcY, channel, true);
+int32_t ExtractChannel(PaintState* state, RasterImage* grayImage, int32_t dstX, int32_t dstY,
+                       int32_t width, int32_t height, const RasterImage* colorImage, int32_t srcX,
+                       int32_t srcY, int32_t channel) {
+    return ExchangeChannel(state, grayImage, dstX, dstY, width, height,
+                           const_cast<RasterImage*>(colorImage), srcX, srcY, channel, true);
 }
 
-int32_t InsertChannel(PaintState* state, RasterImage* colorImage, int32_t dstX, int32_t dstY, int32_t width,
-                      int32_t height, const RasterImage* grayImage, int32_t srcX, int32_t srcY, int32_t channel) {
-    return ExchangeChannel(state, const_cast<RasterImage*>(grayImage), srcX, srcY, width, height, colorImage, dstX,
-                           dstY, channel, false);
+int32_t InsertChannel(PaintState* state, RasterImage* colorImage, int32_t dstX, int32_t dstY,
+                      int32_t width, int32_t height, const RasterImage* grayImage, int32_t srcX,
+                      int32_t srcY, int32_t channel) {
+    return ExchangeChannel(state, const_cast<RasterImage*>(grayImage), srcX, srcY, width, height,
+                           colorImage, dstX, dstY, channel, false);
 }
 
 RegionMask* RegionMaskFromBitImage(const RasterImage* image) {
@@ -90,8 +95,9 @@ RasterImage* BitImageFromRegionMask(const RegionMask* mask) {
     return image;
 }
 
-int32_t CombineRegionMasks(RegionMask* dstMask, int32_t dstX, int32_t dstY, int32_t width, int32_t height,
-                           const RegionMask* srcMask, int32_t srcX, int32_t srcY, int32_t transferType) {
+int32_t CombineRegionMasks(RegionMask* dstMask, int32_t dstX, int32_t dstY, int32_t width,
+                           int32_t height, const RegionMask* srcMask, int32_t srcX, int32_t srcY,
+                           int32_t transferType) {
     if (dstMask == nullptr || srcMask == nullptr) {
         return 0;
     }
@@ -100,8 +106,8 @@ int32_t CombineRegionMasks(RegionMask* dstMask, int32_t dstX, int32_t dstY, int3
     PaintState* state = srcBits != nullptr ? CreatePaintState() : nullptr;
     int32_t result = 0;
     if (state != nullptr) {
-        result = TransferRect(state, dstBits, dstX, dstY, width, height, srcBits, srcX, srcY, width, height,
-                              transferType);
+        result = TransferRect(state, dstBits, dstX, dstY, width, height, srcBits, srcX, srcY, width,
+                              height, transferType);
         DestroyPaintState(state);
         if (result != 0 && RegionFromBits(dstMask, dstBits->pixels, dstBits->rowBytes) == 0) {
             result = 0;
@@ -120,7 +126,8 @@ BytePlane* BytePlaneFromGrayImage(const RasterImage* image) {
     if (plane == nullptr) {
         return nullptr;
     }
-    std::memcpy(plane->data, image->pixels, static_cast<size_t>(std::min(plane->size, image->imageBytes)));
+    std::memcpy(plane->data, image->pixels,
+                static_cast<size_t>(std::min(plane->size, image->imageBytes)));
     return plane;
 }
 
@@ -150,11 +157,12 @@ int32_t FindBitEdge(const uint8_t** cursor, int32_t position, int32_t end, int32
     return position;
 }
 
-int32_t PaintThroughStencil(PaintState* state, RasterImage* image, int32_t dstX, int32_t dstY, int32_t width,
-                            int32_t height, const RasterImage* stencil, int32_t stencilX, int32_t stencilY,
-                            const ColorValue* colour, int32_t transparencyPercent) {
-    if (image == nullptr || image->pixels == nullptr || stencil == nullptr || stencil->mode != kModeBit ||
-        stencil->pixels == nullptr || colour == nullptr) {
+int32_t PaintThroughStencil(PaintState* state, RasterImage* image, int32_t dstX, int32_t dstY,
+                            int32_t width, int32_t height, const RasterImage* stencil,
+                            int32_t stencilX, int32_t stencilY, const ColorValue* colour,
+                            int32_t transparencyPercent) {
+    if (image == nullptr || image->pixels == nullptr || stencil == nullptr ||
+        stencil->mode != kModeBit || stencil->pixels == nullptr || colour == nullptr) {
         return 0;
     }
     const int32_t percent = std::clamp(transparencyPercent, 0, 100);
@@ -166,17 +174,34 @@ int32_t PaintThroughStencil(PaintState* state, RasterImage* image, int32_t dstX,
     }
     // Clip in the order the stencil first, then the image, in 64 bits.
     int64_t dx = dstX, dy = dstY, sx = stencilX, sy = stencilY, w = width, h = height;
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
     w = std::min<int64_t>(w, stencil->width - sx);
     h = std::min<int64_t>(h, stencil->height - sy);
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    if (dx < 0) {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
     w = std::min<int64_t>(w, image->width - dx);
     h = std::min<int64_t>(h, image->height - dy);
     SolidPaint paint;
     const bool ok = state != nullptr
-                        ? PrepareSolidPaint(&paint, image, colour, opacity, state->drawOperation, state->opParam)
+                        ? PrepareSolidPaint(&paint, image, colour, opacity, state->drawOperation,
+                                            state->opParam)
                         : PrepareSolidPaint(&paint, image, colour, opacity, kDrawPaint, 0);
     if (!ok || w <= 0 || h <= 0) {
         return 1;

@@ -17,10 +17,12 @@ namespace tessera {
 // from 32-bit images, whose channels are stored inverted), and back. 0 unless both images
 // exist with the right modes, the channel lies inside the pixel, no coordinate is negative and
 // both rectangles lie inside their images; 0 also when the progress procedure cancels.
-int32_t ExtractChannel(PaintState* state, RasterImage* grayImage, int32_t dstX, int32_t dstY, int32_t width,
-                       int32_t height, const RasterImage* colorImage, int32_t srcX, int32_t srcY, int32_t channel);
-int32_t InsertChannel(PaintState* state, RasterImage* colorImage, int32_t dstX, int32_t dstY, int32_t width,
-                      int32_t height, const RasterImage* grayImage, int32_t srcX, int32_t srcY, int32_t channel);
+int32_t ExtractChannel(PaintState* state, RasterImage* grayImage, int32_t dstX, int32_t dstY,
+                       int32_t width, int32_t height, const RasterImage* colorImage, int32_t srcX,
+                       int32_t srcY, int32_t channel);
+int32_t InsertChannel(PaintState* state, RasterImage* colorImage, int32_t dstX, int32_t dstY,
+                      int32_t width, int32_t height, const RasterImage* grayImage, int32_t srcX,
+                      int32_t srcY, int32_t channel);
 
 // A mask of a 1-bit image's set bits; null unless the image has mode 6, or when memory is short.
 RegionMask* RegionMaskFromBitImage(const RasterImage* image);
@@ -29,8 +31,9 @@ RasterImage* BitImageFromRegionMask(const RegionMask* mask);
 // Combines srcMask into dstMask under a transfer type (AND, OR, XOR, AND NOT, copy, inverted
 // copy) over the given rectangles; the transfer's result, 0 for null masks or short memory (the
 // destination mask is then as it was).
-int32_t CombineRegionMasks(RegionMask* dstMask, int32_t dstX, int32_t dstY, int32_t width, int32_t height,
-                           const RegionMask* srcMask, int32_t srcX, int32_t srcY, int32_t transferType);
+int32_t CombineRegionMasks(RegionMask* dstMask, int32_t dstX, int32_t dstY, int32_t width,
+                           int32_t height, const RegionMask* srcMask, int32_t srcX, int32_t srcY,
+                           int32_t transferType);
 
 // A plane with a grey image's size and bytes; null unless the image has mode 5.
 BytePlane* BytePlaneFromGrayImage(const RasterImage* image);
@@ -41,9 +44,10 @@ RasterImage* WrapBytePlaneAsImage(BytePlane* plane);
 // bottom-left corner is (dstX, dstY) in the image and (stencilX, stencilY) in the stencil, at
 // the state's opacity scaled by (100 - transparencyPercent) (the percentage is held to 0..100).
 // 0 for a null image or stencil, a stencil that is not 1-bit, or an opacity of 0; else 1.
-int32_t PaintThroughStencil(PaintState* state, RasterImage* image, int32_t dstX, int32_t dstY, int32_t width,
-                            int32_t height, const RasterImage* stencil, int32_t stencilX, int32_t stencilY,
-                            const ColorValue* colour, int32_t transparencyPercent);
+int32_t PaintThroughStencil(PaintState* state, RasterImage* image, int32_t dstX, int32_t dstY,
+                            int32_t width, int32_t height, const RasterImage* stencil,
+                            int32_t stencilX, int32_t stencilY, const ColorValue* colour,
+                            int32_t transparencyPercent);
 // From bit `position` of a row (cursor addressing the byte that holds it) to the first bit that is
 // set (wantSet 1) or clear (0), or `end`; cursor moves with the bytes passed. A null cursor or a
 // position outside 0 .. end - 1 returns the position.

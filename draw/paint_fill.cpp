@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/convert/convert_image.h"
 #include "draw/lines.h"
 #include "draw/masks.h"
 #include "draw/scan_fill.h"
+#include "imaging/convert/convert_image.h"
 #include "platform/memory.h"
 #include "transfer/imaging_bridge.h"
 #include "transfer/region_walk.h"
@@ -18,19 +18,24 @@ namespace {
 
 int32_t TableKindOfMode(int32_t mode) {
     switch (mode) {
-        case kModeRgb: return kColorKindBgr;
-        case kModeQuad: return kColorKindQuad;
+        case kModeRgb:
+            return kColorKindBgr;
+        case kModeQuad:
+            return kColorKindQuad;
         case kModeGray:
-        case kModeBit: return kColorKindGray;
-        case kModeIndexed: return kColorKindBgr;
-        default: return -1;
+        case kModeBit:
+            return kColorKindGray;
+        case kModeIndexed:
+            return kColorKindBgr;
+        default:
+            return -1;
     }
 }
 
 // Writes the colours of a map's levels into a 24-bit, 32-bit or grey image, alpha-weighted and
 // limited by the region mask.
-void PaintMapDirect(RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h, const GradientIndexMap* map,
-                    const ColorValue* table) {
+void PaintMapDirect(RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h,
+                    const GradientIndexMap* map, const ColorValue* table) {
     const int32_t bytes = image->mode == kModeRgb ? 3 : (image->mode == kModeQuad ? 4 : 1);
     const BytePlane* alpha = image->alphaPlane;
     for (int32_t k = 0; k < h; ++k) {
@@ -46,7 +51,10 @@ void PaintMapDirect(RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t
                     a = alpha->data[static_cast<ptrdiff_t>(row) * alpha->rowBytes + x + i];
                 }
                 for (int32_t b = 0; b < bytes; ++b) {
-                    p[b] = a == 255 ? c.components[b] : static_cast<uint8_t>((p[b] * (255 - a) + c.components[b] * a) / 255);
+                    p[b] =
+                        a == 255
+                            ? c.components[b]
+                            : static_cast<uint8_t>((p[b] * (255 - a) + c.components[b] * a) / 255);
                 }
             }
         };
@@ -60,35 +68,41 @@ void PaintMapDirect(RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t
 }
 
 // Places rect (in the source) at origin in the image, clipped to both; false when nothing is left.
-bool PlaceRect(const RasterImage* image, const RasterImage* source, const PixelPoint* origin, const PixelRect* rect,
-               PixelRect* dstOut, PixelRect* srcOut) {
+bool PlaceRect(const RasterImage* image, const RasterImage* source, const PixelPoint* origin,
+               const PixelRect* rect, PixelRect* dstOut, PixelRect* srcOut) {
     PixelRect srcBounds, src;
     ImageBoundsRect(&srcBounds, source);
     if (IntersectPixelRects(&src, rect, &srcBounds) == 0) return false;
     const int64_t left = int64_t{origin->x} + src.left, bottom = int64_t{origin->y} + src.bottom;
     const int64_t right = int64_t{origin->x} + src.right, top = int64_t{origin->y} + src.top;
     const int64_t cl = std::max<int64_t>(left, 0), cb = std::max<int64_t>(bottom, 0);
-    const int64_t cr = std::min<int64_t>(right, image->width - 1), ct = std::min<int64_t>(top, image->height - 1);
+    const int64_t cr = std::min<int64_t>(right, image->width - 1),
+                  ct = std::min<int64_t>(top, image->height - 1);
     if (cr < cl || ct < cb) return false;
-    *dstOut = PixelRect{static_cast<int32_t>(cl), static_cast<int32_t>(ct), static_cast<int32_t>(cr),
-                        static_cast<int32_t>(cb)};
-    *srcOut = PixelRect{static_cast<int32_t>(src.left + (cl - left)), static_cast<int32_t>(src.top - (top - ct)),
-                        static_cast<int32_t>(src.right - (right - cr)), static_cast<int32_t>(src.bottom + (cb - bottom))};
+    *dstOut = PixelRect{static_cast<int32_t>(cl), static_cast<int32_t>(ct),
+                        static_cast<int32_t>(cr), static_cast<int32_t>(cb)};
+    *srcOut = PixelRect{static_cast<int32_t>(src.left + (cl - left)),
+                        static_cast<int32_t>(src.top - (top - ct)),
+                        static_cast<int32_t>(src.right - (right - cr)),
+                        static_cast<int32_t>(src.bottom + (cb - bottom))};
     return true;
 }
 
 }  // namespace
 
-int32_t FillSolidRows(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
+int32_t FillSolidRows(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w,
+                      int32_t h) {
     for (int32_t k = 0; k < h; ++k) {
         FillSpanSolid(state, image, y + k, x, w, &state->fill->stops[0]);
     }
     return 1;
 }
 
-int32_t TilePattern(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
+int32_t TilePattern(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w,
+                    int32_t h) {
     RasterImage* pattern = state->fill->pattern;
-    if (pattern == nullptr || pattern->pixels == nullptr || pattern->width <= 0 || pattern->height <= 0) {
+    if (pattern == nullptr || pattern->pixels == nullptr || pattern->width <= 0 ||
+        pattern->height <= 0) {
         return 0;
     }
     const int32_t pw = pattern->width, ph = pattern->height;
@@ -107,7 +121,8 @@ int32_t TilePattern(PaintState* state, RasterImage* image, int32_t x, int32_t y,
         for (int64_t tx = 0; tx < w; tx += pw) {
             const auto tw = static_cast<int32_t>(std::min<int64_t>(pw, w - tx));
             const PixelRect dst{static_cast<int32_t>(x + tx), static_cast<int32_t>(y + ty + th - 1),
-                                static_cast<int32_t>(x + tx + tw - 1), static_cast<int32_t>(y + ty)};
+                                static_cast<int32_t>(x + tx + tw - 1),
+                                static_cast<int32_t>(y + ty)};
             const PixelRect src{0, th - 1, tw - 1, 0};
             if (TransferAuto(state, image, &dst, tile, &src) == 0) result = 0;
         }
@@ -116,7 +131,8 @@ int32_t TilePattern(PaintState* state, RasterImage* image, int32_t x, int32_t y,
     return result;
 }
 
-int32_t TileGeneratedPattern(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h) {
+int32_t TileGeneratedPattern(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w,
+                             int32_t h) {
     FillDescriptor* d = state->fill;
     if (d->generator == nullptr) return 0;
     RasterImage* tile = d->generator(d->generatorData, w, h);
@@ -154,9 +170,9 @@ FillDescriptor* WidenGradientStops(PaintState* state) {
         stops[s + 1] = d->stops[s - 1];
         positions[s + 1] = static_cast<int32_t>(last + 2 * e);
     }
-    FillDescriptor* widened = CreateFillDescriptor(d->fillKind, d->levels, count, stops, positions, &d->colorA,
-                                                   &d->colorB, d->angle, d->centerX, d->centerY, d->margin, d->pattern,
-                                                   d->generator, d->fillRule);
+    FillDescriptor* widened = CreateFillDescriptor(
+        d->fillKind, d->levels, count, stops, positions, &d->colorA, &d->colorB, d->angle,
+        d->centerX, d->centerY, d->margin, d->pattern, d->generator, d->fillRule);
     if (widened == nullptr) return nullptr;
     widened->midpoint = d->midpoint;
     widened->generatorData = d->generatorData;
@@ -164,8 +180,8 @@ FillDescriptor* WidenGradientStops(PaintState* state) {
     return d;
 }
 
-int32_t PaintThroughIndexMap(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h,
-                             const GradientIndexMap* map, int32_t levels) {
+int32_t PaintThroughIndexMap(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w,
+                             int32_t h, const GradientIndexMap* map, int32_t levels) {
     const int32_t kind = TableKindOfMode(image->mode);
     if (kind < 0 || levels <= 0) return 0;
     auto* table = static_cast<ColorValue*>(MemAlloc(int64_t{levels} * int64_t{sizeof(ColorValue)}));
@@ -181,8 +197,9 @@ int32_t PaintThroughIndexMap(PaintState* state, RasterImage* image, int32_t x, i
             RasterImage* painted = CreateRasterImage(bits ? kModeGray : kModeRgb, w, h, 0, 0);
             RasterImage* reduced =
                 painted == nullptr ? nullptr
-                : bits ? CreateRasterImage(kModeBit, w, h, 0, 0)
-                       : CreateIndexedImage(image->colorTable, w, h, image->bitsPerPixel, image->planes, 0, 0);
+                : bits             ? CreateRasterImage(kModeBit, w, h, 0, 0)
+                       : CreateIndexedImage(image->colorTable, w, h, image->bitsPerPixel,
+                                            image->planes, 0, 0);
             if (reduced != nullptr) {
                 PaintMapDirect(painted, 0, 0, w, h, map, table);
                 if (ConvertImage(state, reduced, 0, 0, painted, 0, 0, w, h) != 0) {
@@ -200,17 +217,23 @@ int32_t PaintThroughIndexMap(PaintState* state, RasterImage* image, int32_t x, i
 }
 
 int32_t FillWithPaint(PaintState* state, RasterImage* image) {
-    if (state == nullptr || state->fill == nullptr || image == nullptr || image->pixels == nullptr) return 0;
+    if (state == nullptr || state->fill == nullptr || image == nullptr || image->pixels == nullptr)
+        return 0;
     const int32_t w = image->width, h = image->height;
     switch (state->fill->fillKind) {
-        case kFillSolid: return FillSolidRows(state, image, 0, 0, w, h);
-        case kFillPattern: return TilePattern(state, image, 0, 0, w, h);
-        case kFillGenerated: return TileGeneratedPattern(state, image, 0, 0, w, h);
+        case kFillSolid:
+            return FillSolidRows(state, image, 0, 0, w, h);
+        case kFillPattern:
+            return TilePattern(state, image, 0, 0, w, h);
+        case kFillGenerated:
+            return TileGeneratedPattern(state, image, 0, 0, w, h);
         case kFillLinear:
         case kFillRadial:
         case kFillRectangular:
-        case kFillAngular: break;
-        default: return 0;
+        case kFillAngular:
+            break;
+        default:
+            return 0;
     }
     if (state->fill->levels <= 0 || state->fill->stopCount <= 0) return 1;
     FillDescriptor* old = WidenGradientStops(state);
@@ -221,10 +244,18 @@ int32_t FillWithPaint(PaintState* state, RasterImage* image) {
         GradientCentre(&centre, d, w, h);
         int32_t built;
         switch (d->fillKind) {
-            case kFillLinear: built = BuildLinearIndexMap(map, d->angle, d->levels); break;
-            case kFillRadial: built = BuildRadialIndexMap(map, &centre, d->levels); break;
-            case kFillRectangular: built = BuildRectangularIndexMap(map, &centre, d->levels); break;
-            default: built = BuildAngularIndexMap(map, &centre, d->angle, d->levels); break;
+            case kFillLinear:
+                built = BuildLinearIndexMap(map, d->angle, d->levels);
+                break;
+            case kFillRadial:
+                built = BuildRadialIndexMap(map, &centre, d->levels);
+                break;
+            case kFillRectangular:
+                built = BuildRectangularIndexMap(map, &centre, d->levels);
+                break;
+            default:
+                built = BuildAngularIndexMap(map, &centre, d->angle, d->levels);
+                break;
         }
         if (built != 0) result = PaintThroughIndexMap(state, image, 0, 0, w, h, map, d->levels);
         FreeGradientIndexMap(map);
@@ -241,8 +272,8 @@ PaintState* CreateMaskPaintState(const PaintState* state) {
     if (mask == nullptr) return nullptr;
     const ColorValue white = MakeBgrColor(255, 255, 255), black = MakeBgrColor(0, 0, 0);
     const int32_t rule = (state != nullptr && state->fill != nullptr) ? state->fill->fillRule : 0;
-    FillDescriptor* d = CreateFillDescriptor(kFillSolid, 1, 1, &white, nullptr, &black, &black, 0, 0, 0, 0, nullptr,
-                                             nullptr, rule);
+    FillDescriptor* d = CreateFillDescriptor(kFillSolid, 1, 1, &white, nullptr, &black, &black, 0,
+                                             0, 0, 0, nullptr, nullptr, rule);
     if (d == nullptr) {
         DestroyPaintState(mask);
         return nullptr;
@@ -251,13 +282,16 @@ PaintState* CreateMaskPaintState(const PaintState* state) {
     return mask;
 }
 
-int32_t PaintThroughBitMask(PaintState* state, RasterImage* image, const RasterImage* mask, const PixelPoint* origin,
-                            const PixelRect* rect) {
-    if (state == nullptr || image == nullptr || mask == nullptr || origin == nullptr || rect == nullptr) return 0;
+int32_t PaintThroughBitMask(PaintState* state, RasterImage* image, const RasterImage* mask,
+                            const PixelPoint* origin, const PixelRect* rect) {
+    if (state == nullptr || image == nullptr || mask == nullptr || origin == nullptr ||
+        rect == nullptr)
+        return 0;
     PixelRect dst, src;
     if (!PlaceRect(image, mask, origin, rect, &dst, &src)) return 0;
     RegionMask* region = RegionMaskFromBitImage(mask);
-    RasterImage* temp = region != nullptr ? CreateImageLike(image, mask->width, mask->height) : nullptr;
+    RasterImage* temp =
+        region != nullptr ? CreateImageLike(image, mask->width, mask->height) : nullptr;
     int32_t result = 0;
     if (temp != nullptr && FillWithPaint(state, temp) != 0) {
         SetImageRegionMask(temp, region);
@@ -269,15 +303,21 @@ int32_t PaintThroughBitMask(PaintState* state, RasterImage* image, const RasterI
     return result;
 }
 
-int32_t PaintThroughPlane(PaintState* state, RasterImage* image, RegionMask* region, BytePlane* coverage,
-                          const PixelPoint* origin, const PixelRect* rect) {
+int32_t PaintThroughPlane(PaintState* state, RasterImage* image, RegionMask* region,
+                          BytePlane* coverage, const PixelPoint* origin, const PixelRect* rect) {
     if (state == nullptr || image == nullptr || origin == nullptr || rect == nullptr ||
         (region == nullptr && coverage == nullptr)) {
         return 0;
     }
     int32_t w = image->width, h = image->height;
-    if (coverage != nullptr) { w = std::min(w, coverage->width); h = std::min(h, coverage->height); }
-    if (region != nullptr) { w = std::min(w, region->width); h = std::min(h, region->height); }
+    if (coverage != nullptr) {
+        w = std::min(w, coverage->width);
+        h = std::min(h, coverage->height);
+    }
+    if (region != nullptr) {
+        w = std::min(w, region->width);
+        h = std::min(h, region->height);
+    }
     RasterImage* temp = w > 0 && h > 0 ? CreateImageLike(image, w, h) : nullptr;
     if (temp == nullptr) return 0;
     PixelRect dst, src;
@@ -293,8 +333,8 @@ int32_t PaintThroughPlane(PaintState* state, RasterImage* image, RegionMask* reg
     return result;
 }
 
-int32_t FillPolygonWithPaint(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count,
-                             const int32_t* polygonCounts) {
+int32_t FillPolygonWithPaint(PaintState* state, RasterImage* image, const PixelPoint* points,
+                             int32_t count, const int32_t* polygonCounts) {
     if (state == nullptr || image == nullptr || points == nullptr || count <= 0) return 0;
     PixelRect box, bounds, clipped;
     BoundingRectOfPoints(&box, points, count);
@@ -303,17 +343,19 @@ int32_t FillPolygonWithPaint(PaintState* state, RasterImage* image, const PixelP
     const int32_t w = clipped.right - clipped.left + 1, h = clipped.top - clipped.bottom + 1;
     RasterImage* mask = CreateRasterImage(kModeBit, w, h, 0, 0);
     PaintState* maskState = mask != nullptr ? CreateMaskPaintState(state) : nullptr;
-    auto* shifted = maskState != nullptr
-                        ? static_cast<WidePoint*>(MemAlloc(int64_t{count} * int64_t{sizeof(WidePoint)}))
-                        : nullptr;
+    auto* shifted =
+        maskState != nullptr
+            ? static_cast<WidePoint*>(MemAlloc(int64_t{count} * int64_t{sizeof(WidePoint)}))
+            : nullptr;
     int32_t result = 0;
     if (shifted != nullptr) {
         FillImageBytes(mask, 0);
         for (int32_t i = 0; i < count; ++i) {
-            shifted[i] = WidePoint{int64_t{points[i].x} - clipped.left, int64_t{points[i].y} - clipped.bottom};
+            shifted[i] = WidePoint{int64_t{points[i].x} - clipped.left,
+                                   int64_t{points[i].y} - clipped.bottom};
         }
-        result = ScanFillWide(maskState, mask, shifted, count, polygonCounts, maskState->fill->fillRule,
-                              &maskState->fill->stops[0]);
+        result = ScanFillWide(maskState, mask, shifted, count, polygonCounts,
+                              maskState->fill->fillRule, &maskState->fill->stops[0]);
         MemFree(shifted);
         if (result != 0) {
             const PixelPoint origin{clipped.left, clipped.bottom};

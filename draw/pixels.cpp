@@ -10,13 +10,20 @@ namespace {
 
 int32_t PaintKindOfMode(int32_t mode) {
     switch (mode) {
-        case kModeRgb: return kColorKindBgr;
-        case kModeQuad: return kColorKindQuad;
-        case 4: return kColorKindHostQuad;
-        case kModeGray: return kColorKindGray;
-        case kModeBit: return kColorKindBit;
-        case kModeIndexed: return kColorKindBgr;
-        default: return -1;
+        case kModeRgb:
+            return kColorKindBgr;
+        case kModeQuad:
+            return kColorKindQuad;
+        case 4:
+            return kColorKindHostQuad;
+        case kModeGray:
+            return kColorKindGray;
+        case kModeBit:
+            return kColorKindBit;
+        case kModeIndexed:
+            return kColorKindBgr;
+        default:
+            return -1;
     }
 }
 
@@ -53,7 +60,8 @@ void ColorValueForTable(ColorValue* out, ColorTable* table, const ColorValue* co
     if (ConvertColor(&bgr, kColorKindBgr, colour) == 0) {
         bgr = MakeBgrColor(0, 0, 0);
     }
-    const int32_t index = NearestColorIndex(table, bgr.components[2], bgr.components[1], bgr.components[0]);
+    const int32_t index =
+        NearestColorIndex(table, bgr.components[2], bgr.components[1], bgr.components[0]);
     *out = MakeIndexColor(static_cast<int16_t>(index));
 }
 
@@ -87,11 +95,13 @@ int32_t GetPixelColor(ColorValue* out, const RasterImage* image, int32_t x, int3
     const uint32_t v = ReadPixelValue(image, x, y);
     switch (image->mode) {
         case kModeRgb:
-            *out = MakeBgrColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
+            *out = MakeBgrColor(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                                static_cast<uint8_t>(v >> 16));
             return 1;
         case kModeQuad:
-            *out = MakeColorValue(kColorKindQuad, static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                                  static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24));
+            *out = MakeColorValue(kColorKindQuad, static_cast<uint8_t>(v),
+                                  static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                                  static_cast<uint8_t>(v >> 24));
             return 1;
         case kModeGray: {
             const auto g = static_cast<uint8_t>(v);
@@ -112,12 +122,13 @@ int32_t GetPixelColor(ColorValue* out, const RasterImage* image, int32_t x, int3
             ColorValueAsBgr(out, image->colorTable, &index);
             return 1;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
-int32_t PaintPixel(RasterImage* image, int32_t x, int32_t y, const ColorValue* colour, uint8_t opacity,
-                   int32_t drawOperation, int32_t opParam) {
+int32_t PaintPixel(RasterImage* image, int32_t x, int32_t y, const ColorValue* colour,
+                   uint8_t opacity, int32_t drawOperation, int32_t opParam) {
     if (image == nullptr || image->pixels == nullptr || !Inside(image, x, y)) {
         return 0;
     }
@@ -135,7 +146,8 @@ int32_t PaintPixel(RasterImage* image, int32_t x, int32_t y, const ColorValue* c
     return 1;
 }
 
-int32_t GetPixelAtPoint(ColorValue* out, PaintState* paintState, const RasterImage* image, int32_t x, int32_t y) {
+int32_t GetPixelAtPoint(ColorValue* out, PaintState* paintState, const RasterImage* image,
+                        int32_t x, int32_t y) {
     if (out == nullptr) {
         return 0;
     }
@@ -150,7 +162,8 @@ int32_t GetPixelAtPoint(ColorValue* out, PaintState* paintState, const RasterIma
     return GetPixelColor(out, image, paintState->currentPosition.x, paintState->currentPosition.y);
 }
 
-int32_t GetPixelAtCurrentPosition(ColorValue* out, const PaintState* paintState, const RasterImage* image) {
+int32_t GetPixelAtCurrentPosition(ColorValue* out, const PaintState* paintState,
+                                  const RasterImage* image) {
     if (out == nullptr) {
         return 0;
     }

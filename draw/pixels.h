@@ -40,7 +40,8 @@ int32_t PaintPixel(RasterImage* image, int32_t x, int32_t y, const ColorValue* c
 
 // Moves the current position to the logical point (x, y) and reads the pixel there; out's kind
 // is 0 first; 0 for a null output, an image without pixels or a failed move.
-int32_t GetPixelAtPoint(ColorValue* out, PaintState* paintState, const RasterImage* image, int32_t x, int32_t y);
+int32_t GetPixelAtPoint(ColorValue* out, PaintState* paintState, const RasterImage* image,
+                        int32_t x, int32_t y);
 // The colour at the state's current position; 0 (kind 0) for a null state.
 int32_t GetPixelAtCurrentPosition(ColorValue* out, const PaintState* paintState,
                                   const RasterImage* image);

@@ -21,7 +21,8 @@ struct CrossingBlock {
 namespace {
 
 CrossingBlock* NewBlock(int32_t entries) {
-    const int64_t bytes = static_cast<int64_t>(sizeof(CrossingBlock)) + static_cast<int64_t>(entries) * 8;
+    const int64_t bytes =
+        static_cast<int64_t>(sizeof(CrossingBlock)) + static_cast<int64_t>(entries) * 8;
     auto* block = static_cast<CrossingBlock*>(MemAlloc(bytes));
     if (block == nullptr) {
         return nullptr;
@@ -29,7 +30,8 @@ CrossingBlock* NewBlock(int32_t entries) {
     block->next = nullptr;
     block->remaining = entries;
     block->entries = reinterpret_cast<Crossing*>(block + 1);
-    std::memset(static_cast<void*>(block->entries), 0, static_cast<size_t>(entries) * sizeof(Crossing));
+    std::memset(static_cast<void*>(block->entries), 0,
+                static_cast<size_t>(entries) * sizeof(Crossing));
     return block;
 }
 
@@ -77,7 +79,8 @@ bool TraceEdge(Tracer* t, int64_t xa, int64_t ya, int64_t xb, int64_t yb, int32_
         const LineSlices sl = MakeLineSlices(dy, adx);
         const int64_t hi = std::min<int64_t>(dy - 1, t->rowTop - ya);
         if (hi < lo) return true;
-        for (SliceWalker walk = StartSlices(sl, SliceAt(sl, lo)); walk.k <= sl.minor; NextSlice(&walk)) {
+        for (SliceWalker walk = StartSlices(sl, SliceAt(sl, lo)); walk.k <= sl.minor;
+             NextSlice(&walk)) {
             const int64_t k = walk.k;
             const int64_t start = walk.start;
             if (start > hi) break;
@@ -153,7 +156,8 @@ void FillRowSpans(SolidPaint* paint, const CrossingRow& row, int64_t y, int32_t 
 template <typename P>
 int32_t ScanFillCore(PaintState* state, RasterImage* image, const P* points, int32_t count,
                      const int32_t* polygonCounts, int32_t fillRule, const ColorValue* colour) {
-    if (image == nullptr || image->pixels == nullptr || points == nullptr || colour == nullptr || count <= 0) {
+    if (image == nullptr || image->pixels == nullptr || points == nullptr || colour == nullptr ||
+        count <= 0) {
         return 0;
     }
     SolidPaint paint;
@@ -171,7 +175,8 @@ int32_t ScanFillCore(PaintState* state, RasterImage* image, const P* points, int
         return 1;  // no row of the polygon lies in the image
     }
     const int64_t rowCount = rowTop - rowBase + 1;
-    auto* rows = static_cast<CrossingRow*>(MemAlloc(rowCount * static_cast<int64_t>(sizeof(CrossingRow))));
+    auto* rows =
+        static_cast<CrossingRow*>(MemAlloc(rowCount * static_cast<int64_t>(sizeof(CrossingRow))));
     CrossingPool* pool = rows != nullptr ? CreateCrossingPool(kCrossingBlockSize) : nullptr;
     if (pool == nullptr) {
         MemFree(rows);
@@ -268,13 +273,15 @@ int32_t AddCrossing(CrossingRow* rows, CrossingPool* pool, int32_t x, int32_t ro
     CrossingRow& r = rows[row];
     if (r.count >= r.capacity) {
         const int64_t wanted = r.count == 0 ? 10 : 2 * static_cast<int64_t>(r.count);
-        Crossing* items = wanted <= 0x3FFFFFFF ? AllocCrossings(pool, static_cast<int32_t>(wanted)) : nullptr;
+        Crossing* items =
+            wanted <= 0x3FFFFFFF ? AllocCrossings(pool, static_cast<int32_t>(wanted)) : nullptr;
         if (items == nullptr) {
             r.capacity = 0;
             return 0;
         }
         if (r.count > 0) {
-            std::memcpy(static_cast<void*>(items), r.items, static_cast<size_t>(r.count) * sizeof(Crossing));
+            std::memcpy(static_cast<void*>(items), r.items,
+                        static_cast<size_t>(r.count) * sizeof(Crossing));
         }
         r.items = items;
         r.capacity = static_cast<int32_t>(wanted);
@@ -290,18 +297,20 @@ int32_t CompareCrossings(const Crossing* a, const Crossing* b) {
 void SortCrossingRows(CrossingRow* rows, int32_t rowCount) {
     for (int32_t i = 0; i < rowCount; ++i) {
         if (rows[i].count > 1) {
-            std::sort(rows[i].items, rows[i].items + rows[i].count,
-                      [](const Crossing& a, const Crossing& b) { return CompareCrossings(&a, &b) < 0; });
+            std::sort(
+                rows[i].items, rows[i].items + rows[i].count,
+                [](const Crossing& a, const Crossing& b) { return CompareCrossings(&a, &b) < 0; });
         }
     }
 }
 
-int32_t ScanFillPolygon(PaintState* state, RasterImage* image, const PixelPoint* devicePoints, int32_t count,
-                        const int32_t* polygonCounts, int32_t fillRule) {
+int32_t ScanFillPolygon(PaintState* state, RasterImage* image, const PixelPoint* devicePoints,
+                        int32_t count, const int32_t* polygonCounts, int32_t fillRule) {
     if (state == nullptr || state->fill == nullptr || state->fill->stopCount < 1) {
         return 0;
     }
-    return ScanFillCore(state, image, devicePoints, count, polygonCounts, fillRule, &state->fill->stops[0]);
+    return ScanFillCore(state, image, devicePoints, count, polygonCounts, fillRule,
+                        &state->fill->stops[0]);
 }
 
 int32_t ScanFillWide(PaintState* state, RasterImage* image, const WidePoint* points, int32_t count,

@@ -50,8 +50,8 @@ void SortCrossingRows(CrossingRow* rows, int32_t rowCount);
 // polygonCounts consecutive polygons of polygonCounts[0], [1], ... points until count points are
 // used. fillRule 1 is nonzero winding, any other value even-odd. A polygon of one point is
 // painted as a pixel, of two as a line. 1, or 0 for null arguments or short memory.
-int32_t ScanFillPolygon(PaintState* state, RasterImage* image, const PixelPoint* devicePoints, int32_t count,
-                        const int32_t* polygonCounts, int32_t fillRule);
+int32_t ScanFillPolygon(PaintState* state, RasterImage* image, const PixelPoint* devicePoints,
+                        int32_t count, const int32_t* polygonCounts, int32_t fillRule);
 
 // The same over 64-bit device points with the colour given (already a solid colour of any
 // kind); the supersampled and masked fills hand scaled or shifted points in here.

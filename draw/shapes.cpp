@@ -29,7 +29,8 @@ bool Drawable(const PaintState* state, const RasterImage* image) {
 // pixels, 2) times the size, reduced smoothly to a coverage plane, and the colour is stamped
 // through the plane. Only the part of the bounding box inside the image is rendered, so far-off
 // points cost nothing and the scaled coordinates are kept in 64 bits.
-int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count) {
+int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoint* points,
+                          int32_t count) {
     PixelRect box, bounds, clipped;
     BoundingRectOfPoints(&box, points, count);
     ImageBoundsRect(&bounds, image);
@@ -38,10 +39,14 @@ int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoin
     }
     const int32_t w = clipped.right - clipped.left + 1;
     const int32_t h = clipped.top - clipped.bottom + 1;
-    const int32_t factor = (box.right - int64_t{box.left} + 1 > 200 || box.top - int64_t{box.bottom} + 1 > 200) ? 2 : 4;
-    auto* scaled = static_cast<WidePoint*>(MemAlloc(static_cast<int64_t>(count) * int64_t{sizeof(WidePoint)}));
+    const int32_t factor =
+        (box.right - int64_t{box.left} + 1 > 200 || box.top - int64_t{box.bottom} + 1 > 200) ? 2
+                                                                                             : 4;
+    auto* scaled =
+        static_cast<WidePoint*>(MemAlloc(static_cast<int64_t>(count) * int64_t{sizeof(WidePoint)}));
     PaintState* aux = scaled != nullptr ? CreatePaintState() : nullptr;
-    RasterImage* bits = aux != nullptr ? CreateRasterImage(kModeBit, w * factor, h * factor, 0, 0) : nullptr;
+    RasterImage* bits =
+        aux != nullptr ? CreateRasterImage(kModeBit, w * factor, h * factor, 0, 0) : nullptr;
     BytePlane* plane = bits != nullptr ? CreateBytePlane(w, h) : nullptr;
     RasterImage* planeImage = plane != nullptr ? WrapBytePlaneAsImage(plane) : nullptr;
     int32_t result = 0;
@@ -56,7 +61,8 @@ int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoin
         result = ScanFillWide(aux, bits, scaled, count, nullptr, state->fill->fillRule, &set);
         if (result != 0) {
             SetResizeMode(aux, 2);
-            result = TransferRect(aux, planeImage, 0, 0, w, h, bits, 0, 0, w * factor, h * factor, kTransferCopy);
+            result = TransferRect(aux, planeImage, 0, 0, w, h, bits, 0, 0, w * factor, h * factor,
+                                  kTransferCopy);
         }
         if (result != 0) {
             const int32_t op = state->drawOperation;
@@ -65,8 +71,8 @@ int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoin
                 state->opParam = 22 - op;
             }
             if (state->fill->fillKind == kFillSolid) {
-                result = StampCoverage(state, image, clipped.left, clipped.bottom, w, h, plane, 0, 0,
-                                       &state->fill->stops[0]);
+                result = StampCoverage(state, image, clipped.left, clipped.bottom, w, h, plane, 0,
+                                       0, &state->fill->stops[0]);
             } else {
                 const PixelPoint origin{clipped.left, clipped.bottom};
                 const PixelRect rect{0, h - 1, w - 1, 0};
@@ -85,7 +91,8 @@ int32_t FillPolygonSmooth(PaintState* state, RasterImage* image, const PixelPoin
 
 }  // namespace
 
-void MapRectangle(PixelRect* out, const PaintState* state, int32_t x, int32_t y, int32_t w, int32_t h) {
+void MapRectangle(PixelRect* out, const PaintState* state, int32_t x, int32_t y, int32_t w,
+                  int32_t h) {
     MapRectToDevice(out, state, x, y, w, h);
 }
 
@@ -118,10 +125,12 @@ int32_t CanFillDirect(const PaintState* state, const RasterImage* image) {
     if (image->regionMask != nullptr || image->alphaPlane != nullptr) {
         return 0;
     }
-    return (image->mode == kModeRgb || image->mode == kModeQuad || image->mode == kModeGray) ? 1 : 0;
+    return (image->mode == kModeRgb || image->mode == kModeQuad || image->mode == kModeGray) ? 1
+                                                                                             : 0;
 }
 
-int32_t FillRectDirect(PaintState*, RasterImage* image, const PixelRect* rect, const ColorValue* converted) {
+int32_t FillRectDirect(PaintState*, RasterImage* image, const PixelRect* rect,
+                       const ColorValue* converted) {
     PixelRect bounds, r;
     ImageBoundsRect(&bounds, image);
     if (IntersectPixelRects(&r, rect, &bounds) == 0) {
@@ -136,7 +145,8 @@ int32_t FillRectDirect(PaintState*, RasterImage* image, const PixelRect* rect, c
             continue;
         }
         for (size_t k = 0; k < n; ++k) {
-            std::memcpy(p + k * static_cast<size_t>(bytes), converted->components, static_cast<size_t>(bytes));
+            std::memcpy(p + k * static_cast<size_t>(bytes), converted->components,
+                        static_cast<size_t>(bytes));
         }
     }
     return 1;
@@ -166,8 +176,8 @@ int32_t FillDeviceRectWithColor(PaintState* state, RasterImage* image, const Pix
     return 1;
 }
 
-void FillRectangleWithColor(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w, int32_t h,
-                            const ColorValue* colour) {
+void FillRectangleWithColor(PaintState* state, RasterImage* image, int32_t x, int32_t y, int32_t w,
+                            int32_t h, const ColorValue* colour) {
     if (!Drawable(state, image)) {
         return;
     }
@@ -176,26 +186,32 @@ void FillRectangleWithColor(PaintState* state, RasterImage* image, int32_t x, in
     FillDeviceRectWithColor(state, image, &rect, colour);
 }
 
-int32_t FillRectangle(PaintState* state, RasterImage* image, const PixelPoint* origin, int32_t w, int32_t h) {
+int32_t FillRectangle(PaintState* state, RasterImage* image, const PixelPoint* origin, int32_t w,
+                      int32_t h) {
     if (!Drawable(state, image) || origin == nullptr || state->fill == nullptr) {
         return 0;
     }
     PixelRect rect;
     MapRectangle(&rect, state, origin->x, origin->y, w, h);
     switch (state->fill->fillKind) {
-        case kFillNone: return FrameRectangle(state, image, &rect);
-        case kFillSolid: return FillDeviceRectWithColor(state, image, &rect, &state->fill->stops[0]);
+        case kFillNone:
+            return FrameRectangle(state, image, &rect);
+        case kFillSolid:
+            return FillDeviceRectWithColor(state, image, &rect, &state->fill->stops[0]);
         case kFillLinear:
         case kFillRadial:
         case kFillRectangular:
         case kFillAngular:
         case kFillPattern:
-        case kFillGenerated: return FillDeviceRectWithPaint(state, image, &rect);
-        default: return 0;
+        case kFillGenerated:
+            return FillDeviceRectWithPaint(state, image, &rect);
+        default:
+            return 0;
     }
 }
 
-int32_t DrawPolygonOutline(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count) {
+int32_t DrawPolygonOutline(PaintState* state, RasterImage* image, const PixelPoint* points,
+                           int32_t count) {
     if (!Drawable(state, image) || points == nullptr || count < 0) {
         return 0;
     }
@@ -223,7 +239,8 @@ int32_t DrawPolygonOutline(PaintState* state, RasterImage* image, const PixelPoi
     return result;
 }
 
-int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* points, int32_t count) {
+int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* points,
+                    int32_t count) {
     if (!Drawable(state, image)) {
         return 0;
     }
@@ -249,8 +266,9 @@ int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* poi
     int32_t result;
     switch (state->fill->fillKind) {
         case kFillSolid:
-            result = state->antiAlias == 1 ? FillPolygonSmooth(state, image, device, n)
-                                           : ScanFillPolygon(state, image, device, n, nullptr, state->fill->fillRule);
+            result = state->antiAlias == 1
+                         ? FillPolygonSmooth(state, image, device, n)
+                         : ScanFillPolygon(state, image, device, n, nullptr, state->fill->fillRule);
             break;
         case kFillLinear:
         case kFillRadial:
@@ -261,7 +279,9 @@ int32_t FillPolygon(PaintState* state, RasterImage* image, const PixelPoint* poi
             result = state->antiAlias == 1 ? FillPolygonSmooth(state, image, device, n)
                                            : FillPolygonWithPaint(state, image, device, n, nullptr);
             break;
-        default: result = DrawPolygonOutline(state, image, device, n); break;
+        default:
+            result = DrawPolygonOutline(state, image, device, n);
+            break;
     }
     MemFree(device);
     return result;

@@ -51,7 +51,8 @@ inline int64_t LongRunsThrough(const LineSlices& s, int64_t k) {
     if (k <= 0) {
         return 0;
     }
-    const WideInt numerator = static_cast<WideInt>(s.error) + static_cast<WideInt>(2) * k * s.remainder;
+    const WideInt numerator =
+        static_cast<WideInt>(s.error) + static_cast<WideInt>(2) * k * s.remainder;
     return std::max<int64_t>(0, CeilDivWide(numerator, static_cast<WideInt>(2) * s.minor));
 }
 
@@ -100,8 +101,10 @@ struct SliceWalker {
 inline SliceWalker StartSlices(const LineSlices& s, int64_t k) {
     SliceWalker w{&s, k, SliceStart(s, k), SliceLength(s, k), s.error};
     if (k >= 1) {
-        const WideInt e = static_cast<WideInt>(s.error) + static_cast<WideInt>(2) * std::min(k, s.minor - 1) * s.remainder -
-                          static_cast<WideInt>(2) * s.minor * LongRunsThrough(s, std::min(k, s.minor - 1));
+        const WideInt e =
+            static_cast<WideInt>(s.error) +
+            static_cast<WideInt>(2) * std::min(k, s.minor - 1) * s.remainder -
+            static_cast<WideInt>(2) * s.minor * LongRunsThrough(s, std::min(k, s.minor - 1));
         w.error = static_cast<int64_t>(e);
     }
     return w;

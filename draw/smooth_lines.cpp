@@ -37,11 +37,12 @@ void Cover(SolidPaint* paint, const uint8_t* profile, int64_t x, int64_t y, int6
     PaintCoveredRun(paint, x, y, 1, &profile[index]);
 }
 
-void Filtered(SolidPaint* paint, const uint8_t* profile, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
-              int64_t skipStart, int64_t skipEnd) {
+void Filtered(SolidPaint* paint, const uint8_t* profile, int64_t x0, int64_t y0, int64_t x1,
+              int64_t y1, int64_t skipStart, int64_t skipEnd) {
     const RasterImage* image = paint->image;
     const int64_t dxa = std::llabs(x1 - x0), dy = y1 - y0, s = x1 >= x0 ? 1 : -1;
-    const double invD = 1.0 / (2.0 * std::sqrt(static_cast<double>(dxa) * static_cast<double>(dxa) + static_cast<double>(dy) * static_cast<double>(dy)));
+    const double invD = 1.0 / (2.0 * std::sqrt(static_cast<double>(dxa) * static_cast<double>(dxa) +
+                                               static_cast<double>(dy) * static_cast<double>(dy)));
     const bool xMajor = dxa >= dy;
     const int64_t major = xMajor ? dxa : dy, minor = xMajor ? dy : dxa;
     const double edge = 2.0 * static_cast<double>(major) * invD;
@@ -57,8 +58,10 @@ void Filtered(SolidPaint* paint, const uint8_t* profile, int64_t x0, int64_t y0,
         hi = std::min(hi, h - y0);
     }
     for (int64_t i = lo; i <= hi; ++i) {
-        const int64_t m = FloorDiv(static_cast<WideInt>(2) * minor * i + major, static_cast<WideInt>(2) * major);
-        const double twoV = 2.0 * (static_cast<double>(static_cast<WideInt>(minor) * i - static_cast<WideInt>(major) * m));
+        const int64_t m =
+            FloorDiv(static_cast<WideInt>(2) * minor * i + major, static_cast<WideInt>(2) * major);
+        const double twoV = 2.0 * (static_cast<double>(static_cast<WideInt>(minor) * i -
+                                                       static_cast<WideInt>(major) * m));
         const double dist = twoV * invD;
         const auto centre = static_cast<int64_t>(std::fabs(std::trunc(dist * 256.0)));
         const auto a = static_cast<int64_t>(std::trunc((edge - dist) * 256.0));
@@ -84,7 +87,8 @@ double FilterEdgeShare(int32_t t) {
         return 0.0;
     }
     const double d = t;
-    const double area = std::acos(d / kRadius) / kPi - d * std::sqrt(kRadius * kRadius - d * d) / (kPi * kRadius * kRadius);
+    const double area = std::acos(d / kRadius) / kPi -
+                        d * std::sqrt(kRadius * kRadius - d * d) / (kPi * kRadius * kRadius);
     const double share = area * std::exp(kGaussFactor * d * d);
     return share < 0.0 ? 0.0 : share;
 }
@@ -96,7 +100,8 @@ int32_t BuildLineProfile(uint8_t* table, int32_t width) {
     const int32_t half = 128;
     int32_t first = 0;
     for (int32_t i = 0; i < kLineProfileEntries; ++i) {
-        const double cov = i < half ? 1.0 - FilterEdgeShare(half + i) - FilterEdgeShare(half - i) : FilterEdgeShare(i - half);
+        const double cov = i < half ? 1.0 - FilterEdgeShare(half + i) - FilterEdgeShare(half - i)
+                                    : FilterEdgeShare(i - half);
         if (cov < 0.0 || cov > 1.0) {
             return 0;
         }
@@ -104,15 +109,16 @@ int32_t BuildLineProfile(uint8_t* table, int32_t width) {
             first = static_cast<int32_t>(kProfileScale * cov);
             table[0] = static_cast<uint8_t>(first);
         } else {
-            table[i] = static_cast<uint8_t>(static_cast<int32_t>(kProfileScale * cov + kProfileScale - first) & 0xFF);
+            table[i] = static_cast<uint8_t>(
+                static_cast<int32_t>(kProfileScale * cov + kProfileScale - first) & 0xFF);
         }
     }
     table[0] = 255;
     return 1;
 }
 
-int32_t DrawSmoothSegmentWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t skipStart,
-                              int64_t skipEnd) {
+int32_t DrawSmoothSegmentWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                              int64_t skipStart, int64_t skipEnd) {
     const RasterImage* image = paint->image;
     const PixelRect visible{-1, image->height, image->width, -1};
     const PixelPoint a{static_cast<int32_t>(x0), static_cast<int32_t>(y0)};
@@ -157,10 +163,11 @@ int32_t DrawSmoothSegmentWith(SolidPaint* paint, int64_t x0, int64_t y0, int64_t
     return 1;
 }
 
-int32_t DrawSmoothSegment(PaintState* state, RasterImage* image, const PixelPoint* p0, const PixelPoint* p1,
-                          int32_t skipStart, int32_t skipEnd, const ColorValue* colour) {
-    if (state == nullptr || image == nullptr || image->pixels == nullptr || p0 == nullptr || p1 == nullptr ||
-        colour == nullptr) {
+int32_t DrawSmoothSegment(PaintState* state, RasterImage* image, const PixelPoint* p0,
+                          const PixelPoint* p1, int32_t skipStart, int32_t skipEnd,
+                          const ColorValue* colour) {
+    if (state == nullptr || image == nullptr || image->pixels == nullptr || p0 == nullptr ||
+        p1 == nullptr || colour == nullptr) {
         return 0;
     }
     SolidPaint paint;

@@ -19,7 +19,8 @@ void PaintSmallIndexed(SolidPaint* p, uint8_t* row, int64_t x, int64_t n, const 
                        const uint8_t* alpha) {
     const int32_t bits = p->image->bitsPerPixel;
     for (int64_t k = 0; k < n; ++k) {
-        if (p->opacity == 0 || (alpha != nullptr && alpha[k] == 0) || (coverage != nullptr && coverage[k] == 0)) {
+        if (p->opacity == 0 || (alpha != nullptr && alpha[k] == 0) ||
+            (coverage != nullptr && coverage[k] == 0)) {
             continue;
         }
         const int64_t px = x + k;
@@ -121,8 +122,8 @@ bool PrepareSolidPaint(SolidPaint* paint, RasterImage* image, const ColorValue* 
     paint->regionRow = nullptr;
     paint->opacity = opacity;
     paint->opParam = opParam;
-    if (image == nullptr || image->pixels == nullptr || colour == nullptr || drawOperation < kDrawPaint ||
-        drawOperation > kDrawXor) {
+    if (image == nullptr || image->pixels == nullptr || colour == nullptr ||
+        drawOperation < kDrawPaint || drawOperation > kDrawXor) {
         return false;
     }
     paint->kind = KindOfImage(image);
@@ -138,8 +139,8 @@ bool PrepareSolidPaint(SolidPaint* paint, RasterImage* image, const ColorValue* 
                 return false;
             }
             paint->smallIndex = index;
-            paint->op = [](uint8_t*, PixelAux, const uint8_t*, PixelAux, const uint8_t*, const uint8_t*, uint8_t,
-                           int32_t, int32_t) {};
+            paint->op = [](uint8_t*, PixelAux, const uint8_t*, PixelAux, const uint8_t*,
+                           const uint8_t*, uint8_t, int32_t, int32_t) {};
             return true;
         }
         paint->pixel[0] = static_cast<uint8_t>(index);
@@ -159,9 +160,10 @@ bool PrepareSolidPaint(SolidPaint* paint, RasterImage* image, const ColorValue* 
     opState.drawOperation = drawOperation;
     paint->op = ChoosePixelOp(&opState, image, nullptr, image, nullptr);
     // What the pixel operation's whole-run path would store, without a call per pixel.
-    paint->direct = drawOperation == kDrawPaint && opacity == 255 && (opParam < 18 || opParam > 20) &&
-                    (paint->kind == kKindGray || paint->kind == kKindRgb || paint->kind == kKindQuad) &&
-                    !GenericPixelOps();
+    paint->direct =
+        drawOperation == kDrawPaint && opacity == 255 && (opParam < 18 || opParam > 20) &&
+        (paint->kind == kKindGray || paint->kind == kKindRgb || paint->kind == kKindQuad) &&
+        !GenericPixelOps();
     return paint->op != nullptr;
 }
 
@@ -170,14 +172,16 @@ bool PrepareSolidPaintFromState(SolidPaint* paint, const PaintState* state, Rast
     if (state == nullptr) {
         return PrepareSolidPaint(paint, image, colour, 255, kDrawPaint, 0);
     }
-    return PrepareSolidPaint(paint, image, colour, state->opacity, state->drawOperation, state->opParam);
+    return PrepareSolidPaint(paint, image, colour, state->opacity, state->drawOperation,
+                             state->opParam);
 }
 
 void PaintSolidRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count) {
     PaintCoveredRun(paint, x, y, count, nullptr);
 }
 
-void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count, const uint8_t* coverage) {
+void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count,
+                     const uint8_t* coverage) {
     RasterImage* image = paint->image;
     if (paint->op == nullptr || count <= 0 || y < 0 || y >= image->height) {
         return;
@@ -191,10 +195,10 @@ void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count, con
         coverage += x0 - x;
     }
     const int64_t n = x1 - x0 + 1;
-    if (paint->direct && paint->kind == kKindGray && coverage == nullptr && image->alphaPlane == nullptr &&
-        !HasRegionRows(image)) {
-        std::memset(image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes + x0, paint->pixel[0],
-                    static_cast<size_t>(n));
+    if (paint->direct && paint->kind == kKindGray && coverage == nullptr &&
+        image->alphaPlane == nullptr && !HasRegionRows(image)) {
+        std::memset(image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes + x0,
+                    paint->pixel[0], static_cast<size_t>(n));
         return;
     }
     if (!HasRegionRows(image)) {
@@ -207,7 +211,8 @@ void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count, con
     }
     WalkRegionRuns(regionRow, static_cast<int32_t>(x0), static_cast<int32_t>(n),
                    [&](int32_t offset, int32_t length) {
-                       PaintInside(paint, x0 + offset, y, length, coverage == nullptr ? nullptr : coverage + offset);
+                       PaintInside(paint, x0 + offset, y, length,
+                                   coverage == nullptr ? nullptr : coverage + offset);
                    });
 }
 
@@ -220,7 +225,8 @@ void PaintSolidColumn(SolidPaint* paint, int64_t x, int64_t y, int64_t count) {
     const int64_t y1 = std::min<int64_t>(y + count - 1, static_cast<int64_t>(image->height) - 1);
     if (paint->direct && image->alphaPlane == nullptr && !HasRegionRows(image)) {
         const int32_t bpp = BytesOfKind(paint->kind);
-        uint8_t* p = image->pixels + static_cast<ptrdiff_t>(y0) * image->rowBytes + static_cast<ptrdiff_t>(x) * bpp;
+        uint8_t* p = image->pixels + static_cast<ptrdiff_t>(y0) * image->rowBytes +
+                     static_cast<ptrdiff_t>(x) * bpp;
         for (int64_t row = y0; row <= y1; ++row, p += image->rowBytes) {
             std::memcpy(p, paint->pixel, static_cast<size_t>(bpp));
         }

@@ -42,7 +42,8 @@ bool PrepareSolidPaintFromState(SolidPaint* paint, const PaintState* state, Rast
 // only the part inside the image is painted.
 void PaintSolidRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count);
 // The same weighted by coverage bytes, coverage[0] belonging to pixel x.
-void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count, const uint8_t* coverage);
+void PaintCoveredRun(SolidPaint* paint, int64_t x, int64_t y, int64_t count,
+                     const uint8_t* coverage);
 // Paints pixels y .. y + count - 1 of column x.
 void PaintSolidColumn(SolidPaint* paint, int64_t x, int64_t y, int64_t count);
 

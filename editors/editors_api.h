@@ -28,8 +28,7 @@ void SetScatterRecord(HostFilterRecord* record);
 
 int32_t SetupHistogramBands(HostFilterRecord* record, FilterInstance* instance);
 int32_t ClearHistograms(HostFilterRecord* record, FilterInstance* instance);
-int32_t AccumulateHistogramBand(HostFilterRecord* record, FilterInstance* instance,
-                                int32_t* done);
+int32_t AccumulateHistogramBand(HostFilterRecord* record, FilterInstance* instance, int32_t* done);
 void SelectHistogram(HostFilterRecord* record, FilterInstance* instance);
 void BuildLevelsMaps(HostFilterRecord* record, FilterInstance* instance);
 int32_t ApplyLevelsMaps(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
@@ -40,8 +39,8 @@ int32_t ApplyLevelsMaps(const uint8_t* src, int32_t width, int32_t height, uint8
 int32_t RenderLighting(HostFilterRecord* record, const uint8_t* src, uint8_t* dst, int32_t width,
                        int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride);
 void ScaleLightPositions(HostFilterRecord* record, FilterInstance* instance);
-int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* dst,
-                        int32_t width, int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride);
+int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* dst, int32_t width,
+                        int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride);
 void ScaleFlareCentre(HostFilterRecord* record, FilterInstance* instance);
 
 int32_t PerspectiveWarpDriver(HostFilterRecord* record, FilterInstance* instance,
@@ -50,26 +49,23 @@ int32_t PerspectiveWarpDriver(HostFilterRecord* record, FilterInstance* instance
 void CornersToPixels(float* corners, float* out, int32_t width, int32_t height);
 void CornersToPercent(float* corners, int32_t width, int32_t height);
 
-int32_t ApplySelectiveHueSaturation(const uint8_t* src, int32_t width, int32_t height,
-                                    uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
-                                    int32_t pixelMode, int32_t selection1, int32_t selection2,
-                                    int32_t selection3, int32_t hue, int32_t saturation,
-                                    int32_t lightness, int32_t range, HostProgressProc progress,
-                                    HostAbortProc abort);
+int32_t ApplySelectiveHueSaturation(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
+                                    ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                                    int32_t selection1, int32_t selection2, int32_t selection3,
+                                    int32_t hue, int32_t saturation, int32_t lightness,
+                                    int32_t range, HostProgressProc progress, HostAbortProc abort);
 
-int32_t ApplySequenceStepA(RasterImage* destination, RasterImage* source,
-                           HostFilterRecord* record, int32_t stepFilterId,
-                           FilterInstance* instance, int32_t amountA, int32_t amountB,
-                           int32_t variant, int32_t progressBase, int32_t progressScale,
-                           HostProgressProc progress, HostAbortProc abort);
-int32_t ApplySequenceStepB(RasterImage* destination, RasterImage* source,
-                           HostFilterRecord* record, int32_t stepFilterId, int32_t amountA,
-                           int32_t amountB, int32_t progressBase, int32_t progressScale,
-                           HostProgressProc progress, HostAbortProc abort);
+int32_t ApplySequenceStepA(RasterImage* destination, RasterImage* source, HostFilterRecord* record,
+                           int32_t stepFilterId, FilterInstance* instance, int32_t amountA,
+                           int32_t amountB, int32_t variant, int32_t progressBase,
+                           int32_t progressScale, HostProgressProc progress, HostAbortProc abort);
+int32_t ApplySequenceStepB(RasterImage* destination, RasterImage* source, HostFilterRecord* record,
+                           int32_t stepFilterId, int32_t amountA, int32_t amountB,
+                           int32_t progressBase, int32_t progressScale, HostProgressProc progress,
+                           HostAbortProc abort);
 int32_t ApplyStepById(RasterImage* destination, RasterImage* source, HostFilterRecord* record,
-                      int32_t stepFilterId, int32_t amountA, int32_t amountB,
-                      int32_t progressBase, int32_t progressScale, HostProgressProc progress,
-                      HostAbortProc abort);
+                      int32_t stepFilterId, int32_t amountA, int32_t amountB, int32_t progressBase,
+                      int32_t progressScale, HostProgressProc progress, HostAbortProc abort);
 
 int32_t RunMeshWarp(HostFilterRecord* record, FilterInstance* instance, const uint8_t* src,
                     uint8_t* dst, int32_t width, int32_t height, ptrdiff_t srcStride,

@@ -23,8 +23,8 @@ struct ConvolutionDescriptor {
     int16_t kernelSize;
     int16_t divisor;
     double scale;
-    ConvolutionRowKernel rowKernel;   // null selects Convolve3x3Row
-    int8_t coefficients[25];          // 5 x 5, row by row; cell (i, j) at 5 i + j
+    ConvolutionRowKernel rowKernel;  // null selects Convolve3x3Row
+    int8_t coefficients[25];         // 5 x 5, row by row; cell (i, j) at 5 i + j
 };
 
 const ConvolutionDescriptor* GetConvolutionDescriptor(int32_t type);

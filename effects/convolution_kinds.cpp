@@ -35,7 +35,8 @@ const ConvolutionDescriptor kLocalContrast{3, 1, 1.0, LocalContrastRow,
                                            Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 const ConvolutionDescriptor kDirectionalSmooth{3, 1, 1.0, DirectionalSmoothRow,
                                                Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
-const ConvolutionDescriptor kDespeckle{3, 1, 1.0, DespeckleRow, Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
+const ConvolutionDescriptor kDespeckle{3, 1, 1.0, DespeckleRow,
+                                       Kernel3x3(0, 0, 0, 0, 1, 0, 0, 0, 0)};
 // Diagonal gradient: Bd weighs the lower right against the upper left.
 const ConvolutionDescriptor kGradientEdge{3, 1, 1.0, GradientEdgeRow,
                                           Kernel3x3(-2, -1, 0, -1, 0, 1, 0, 1, 2)};
@@ -63,8 +64,7 @@ void WriteReliefKernel(EffectInstance* e) {
         const ReliefCells& c = kReliefCells[e->direction];
         e->coefficients[5 * c.plusRow + c.plusColumn] = a;
         // -(-128) does not fit a signed byte; the nearest value stands in for it.
-        e->coefficients[5 * c.minusRow + c.minusColumn] =
-            static_cast<int8_t>(a == -128 ? 127 : -a);
+        e->coefficients[5 * c.minusRow + c.minusColumn] = static_cast<int8_t>(a == -128 ? 127 : -a);
     }
 }
 
@@ -81,23 +81,41 @@ void SetOutlineFillColour(EffectInstance* e) {
 
 const ConvolutionDescriptor* GetConvolutionDescriptor(int32_t type) {
     switch (type) {
-        case 1: return &kDirectionalContrast;
-        case 2: return &kUnsharp;
-        case 3: case 18: return &kLaplacianSharpen;
-        case 4: return &kMinimum;
-        case 5: return &kLaplacianEdges;
-        case 6: return &kMaximum;
-        case 7: return &kMedian;
-        case 8: return &kBinomial;
-        case 9: return &kCentreWeighted;
-        case 10: return &kLocalContrast;
-        case 12: return &kDirectionalSmooth;
-        case 13: return &kDespeckle;
-        case 14: return &kGradientEdge;
-        case 16: return &kDetail;
-        case 20: return &kRelief;
-        case 21: return &kOutlineFill;
-        default: return nullptr;
+        case 1:
+            return &kDirectionalContrast;
+        case 2:
+            return &kUnsharp;
+        case 3:
+        case 18:
+            return &kLaplacianSharpen;
+        case 4:
+            return &kMinimum;
+        case 5:
+            return &kLaplacianEdges;
+        case 6:
+            return &kMaximum;
+        case 7:
+            return &kMedian;
+        case 8:
+            return &kBinomial;
+        case 9:
+            return &kCentreWeighted;
+        case 10:
+            return &kLocalContrast;
+        case 12:
+            return &kDirectionalSmooth;
+        case 13:
+            return &kDespeckle;
+        case 14:
+            return &kGradientEdge;
+        case 16:
+            return &kDetail;
+        case 20:
+            return &kRelief;
+        case 21:
+            return &kOutlineFill;
+        default:
+            return nullptr;
     }
 }
 
@@ -156,8 +174,7 @@ bool AmountIsIdentity(const EffectInstance* e) {
            e->amountZero[-kAmountSpan] == -kAmountSpan;
 }
 
-bool FastConvolutionOf(const EffectInstance* e, ConvolutionRowKernel kernel,
-                       FastConvolution* f) {
+bool FastConvolutionOf(const EffectInstance* e, ConvolutionRowKernel kernel, FastConvolution* f) {
     if (e->kernelSize != 3) return false;
     if (kernel == Convolve3x3Row) {
         if (e->divisor != 1 || !AmountIsIdentity(e)) return false;
@@ -174,8 +191,8 @@ bool FastConvolutionOf(const EffectInstance* e, ConvolutionRowKernel kernel,
 }
 
 // The bytes a block of rows spans, whichever the sign of its stride.
-void RowSpan(const uint8_t* first, ptrdiff_t stride, int32_t rows, int64_t rowBytes,
-             uintptr_t* lo, uintptr_t* hi) {
+void RowSpan(const uint8_t* first, ptrdiff_t stride, int32_t rows, int64_t rowBytes, uintptr_t* lo,
+             uintptr_t* hi) {
     const auto a = reinterpret_cast<uintptr_t>(first);
     const auto b = reinterpret_cast<uintptr_t>(first + (rows - 1) * stride);
     *lo = std::min(a, b);
@@ -195,8 +212,8 @@ bool BlocksApart(const uint8_t* src, ptrdiff_t srcStride, int32_t srcRows, int64
 // the plain kernel. It needs a destination apart from the source: the packed plain path reads
 // each channel's rows before it writes.
 int32_t FastConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                            ptrdiff_t dstStride, int32_t width, int32_t height,
-                            uint8_t edgeFlags, EffectInstance* e, ConvolutionRowKernel kernel,
+                            ptrdiff_t dstStride, int32_t width, int32_t height, uint8_t edgeFlags,
+                            EffectInstance* e, ConvolutionRowKernel kernel,
                             const FastConvolution& fast) {
     const bool firstColumn = (edgeFlags & 1) != 0;
     const bool lastColumn = (edgeFlags & 2) != 0;
@@ -206,7 +223,8 @@ int32_t FastConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStrid
     const ptrdiff_t sourceBase = firstColumn ? 0 : 1;
     uint8_t base[4] = {};
     if (fast.relief) {
-        for (int32_t ch = 0; ch < channels; ++ch) base[ch] = static_cast<uint8_t>(ReliefBase(e, ch));
+        for (int32_t ch = 0; ch < channels; ++ch)
+            base[ch] = static_cast<uint8_t>(ReliefBase(e, ch));
     }
     for (int32_t r = 0; r < height; ++r) {
         const ptrdiff_t centre = topEdge ? r : r + 1;
@@ -279,7 +297,7 @@ int32_t RunConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
         heapWork = static_cast<uint8_t*>(AllocMemoryLarge(4 * span));
         work = heapWork;
     }
-    const ptrdiff_t sourceBase = firstColumn ? 0 : 1;   // source column of output pixel 0
+    const ptrdiff_t sourceBase = firstColumn ? 0 : 1;  // source column of output pixel 0
     const ptrdiff_t lastSource = sourceBase + width - 1 + (lastColumn ? 0 : 1);
 
     for (int32_t ch = 0; ch < channels; ++ch) {

@@ -14,9 +14,13 @@ namespace {
 using Row = NeighbourhoodWindow;
 using Inst = EffectInstance;
 
-int32_t P(const Inst* e, int cell, int32_t value) { return e->productRows[cell][value]; }
+int32_t P(const Inst* e, int cell, int32_t value) {
+    return e->productRows[cell][value];
+}
 
-int32_t Sum8(const Window3& w) { return w.Sum9() - w.Centre(); }
+int32_t Sum8(const Window3& w) {
+    return w.Sum9() - w.Centre();
+}
 
 // The directional means through the centre: diagonal, vertical, anti-diagonal, horizontal.
 std::array<int32_t, 4> DirectionalMeans(const Window3& w) {
@@ -30,7 +34,8 @@ int32_t FarthestMean(const Window3& w) {
     const int32_t v = w.Centre();
     int32_t best = d[0];
     for (int k = 1; k < 4; ++k) {
-        if (std::abs(v - d[static_cast<size_t>(k)]) > std::abs(v - best)) best = d[static_cast<size_t>(k)];
+        if (std::abs(v - d[static_cast<size_t>(k)]) > std::abs(v - best))
+            best = d[static_cast<size_t>(k)];
     }
     return best;
 }
@@ -40,7 +45,8 @@ int32_t NearestMean(const Window3& w) {
     const int32_t v = w.Centre();
     int32_t best = d[0];
     for (int k = 1; k < 4; ++k) {
-        if (std::abs(v - d[static_cast<size_t>(k)]) < std::abs(v - best)) best = d[static_cast<size_t>(k)];
+        if (std::abs(v - d[static_cast<size_t>(k)]) < std::abs(v - best))
+            best = d[static_cast<size_t>(k)];
     }
     return best;
 }
@@ -69,8 +75,8 @@ int32_t IntSqrt(int32_t a) {
     return static_cast<int32_t>(std::sqrt(static_cast<double>(a)));
 }
 
-void CentreWeightedMeanRow(const Row& window, uint8_t* out, int32_t, int32_t count,
-                           ptrdiff_t step, const Inst* e, bool first, bool last) {
+void CentreWeightedMeanRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
+                           const Inst* e, bool first, bool last) {
     const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
@@ -84,16 +90,16 @@ void BinomialBlurRow(const Row& window, uint8_t* out, int32_t, int32_t count, pt
     const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
-        const int32_t q = (w.w[0][0] + w.w[0][2] + w.w[2][0] + w.w[2][2] + P(e, 1, w.w[0][1]) +
-                           P(e, 5, w.w[1][0]) + P(e, 6, v) + P(e, 7, w.w[1][2]) +
-                           P(e, 11, w.w[2][1])) /
-                          16;
+        const int32_t q =
+            (w.w[0][0] + w.w[0][2] + w.w[2][0] + w.w[2][2] + P(e, 1, w.w[0][1]) +
+             P(e, 5, w.w[1][0]) + P(e, 6, v) + P(e, 7, w.w[1][2]) + P(e, 11, w.w[2][1])) /
+            16;
         return t.Clp(v + t.Amt(q - v));
     });
 }
 
-void LaplacianSharpenRow(const Row& window, uint8_t* out, int32_t, int32_t count,
-                         ptrdiff_t step, const Inst* e, bool first, bool last) {
+void LaplacianSharpenRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
+                         const Inst* e, bool first, bool last) {
     const int64_t gain = e->p4;
     const int64_t amount = e->p3;
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
@@ -117,22 +123,23 @@ void GradientEdgeRow(const Row& window, uint8_t* out, int32_t, int32_t count, pt
     const int32_t amount = e->p3;
     const bool threshold = e->p2 != 0;
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
-        const int32_t bd = static_cast<int16_t>(P(e, 0, w.w[0][0]) + P(e, 1, w.w[0][1]) +
-                                                P(e, 5, w.w[1][0]) + P(e, 7, w.w[1][2]) +
-                                                P(e, 11, w.w[2][1]) + P(e, 12, w.w[2][2]));
-        const int32_t ad = static_cast<int16_t>(P(e, 0, w.w[2][0]) + P(e, 1, w.w[2][1]) +
-                                                P(e, 5, w.w[1][0]) + P(e, 7, w.w[1][2]) +
-                                                P(e, 11, w.w[0][1]) + P(e, 12, w.w[0][2]));
+        const int32_t bd =
+            static_cast<int16_t>(P(e, 0, w.w[0][0]) + P(e, 1, w.w[0][1]) + P(e, 5, w.w[1][0]) +
+                                 P(e, 7, w.w[1][2]) + P(e, 11, w.w[2][1]) + P(e, 12, w.w[2][2]));
+        const int32_t ad =
+            static_cast<int16_t>(P(e, 0, w.w[2][0]) + P(e, 1, w.w[2][1]) + P(e, 5, w.w[1][0]) +
+                                 P(e, 7, w.w[1][2]) + P(e, 11, w.w[0][1]) + P(e, 12, w.w[0][2]));
         const int32_t g = IntSqrt(ad * ad + bd * bd);
         if (threshold) return g > 255 - amount ? e->darkValue : e->lightValue;
         // Graded: the gradient scaled by amount / 100.
         const int64_t t = static_cast<int64_t>(amount) * g / 100;
-        return static_cast<uint8_t>(255 - ClampByte(static_cast<int32_t>(std::clamp<int64_t>(t, 0, 255))));
+        return static_cast<uint8_t>(
+            255 - ClampByte(static_cast<int32_t>(std::clamp<int64_t>(t, 0, 255))));
     });
 }
 
-void DirectionalContrastRow(const Row& window, uint8_t* out, int32_t, int32_t count,
-                            ptrdiff_t step, const Inst* e, bool first, bool last) {
+void DirectionalContrastRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
+                            const Inst* e, bool first, bool last) {
     const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
@@ -176,8 +183,8 @@ void LocalContrastRow(const Row& window, uint8_t* out, int32_t, int32_t count, p
     });
 }
 
-void ThresholdOutlineRow(const Row& window, uint8_t* out, int32_t, int32_t count,
-                         ptrdiff_t step, const Inst* e, bool first, bool last) {
+void ThresholdOutlineRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
+                         const Inst* e, bool first, bool last) {
     const int32_t t = (e->p3 & 0xFF) + (e->p2 != 0 ? 1 : 0);
     const bool insideMode = e->p2 != 0;
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) -> uint8_t {
@@ -226,8 +233,8 @@ void DetailRow(const Row& window, uint8_t* out, int32_t channel, int32_t count, 
     });
 }
 
-void DirectionalSmoothRow(const Row& window, uint8_t* out, int32_t, int32_t count,
-                          ptrdiff_t step, const Inst* e, bool first, bool last) {
+void DirectionalSmoothRow(const Row& window, uint8_t* out, int32_t, int32_t count, ptrdiff_t step,
+                          const Inst* e, bool first, bool last) {
     const TableView t(e);
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {
         const int32_t v = w.Centre();
@@ -255,8 +262,11 @@ int32_t ReliefBase(const Inst* e, int32_t channel) {
                 base = colour[ch];
             }
             break;
-        case 3: base = e->foregroundColor[ch]; break;
-        default: break;
+        case 3:
+            base = e->foregroundColor[ch];
+            break;
+        default:
+            break;
     }
     return base;
 }
@@ -273,8 +283,8 @@ void ReliefRow(const Row& window, uint8_t* out, int32_t channel, int32_t count, 
     });
 }
 
-void OutlineFillRow(const Row& window, uint8_t* out, int32_t channel, int32_t count,
-                    ptrdiff_t step, const Inst* e, bool first, bool last) {
+void OutlineFillRow(const Row& window, uint8_t* out, int32_t channel, int32_t count, ptrdiff_t step,
+                    const Inst* e, bool first, bool last) {
     const int32_t f = e->foregroundColor[channel & 3];
     const int64_t amount = e->p3;
     WalkRow3(window, out, count, step, first, last, [&](const Window3& w) {

@@ -1,13 +1,14 @@
 // Creation, running and destruction of the effect instance, dispatched by the family of its
 // type: convolution and window kernels (1 to 26), the stub family (27 to 39) and the cell
 // effects (100 to 117).
+#include "effects/effect_instance.h"
+
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "effects/cells/cell_effects.h"
 #include "effects/convolution.h"
-#include "effects/effect_instance.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -26,17 +27,26 @@ Family FamilyOf(int32_t type) {
 
 bool IsWholeImageEffect(int32_t type, int32_t p1) {
     switch (type) {
-        case 4: case 6: case 22: case 23: case 24: case 25: case 26: return true;
-        case 2: case 7: return p1 > 1;
-        default: return false;
+        case 4:
+        case 6:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+            return true;
+        case 2:
+        case 7:
+            return p1 > 1;
+        default:
+            return false;
     }
 }
 
-EffectInstance* CreateEffectInstance(int32_t type, const uint8_t* colour1,
-                                     const uint8_t* colour2, int32_t channelCount,
-                                     int32_t width, int32_t height, int32_t p1, int32_t p2,
-                                     int32_t p3, int32_t p4, int32_t p5, double d, int16_t i,
-                                     void* data) {
+EffectInstance* CreateEffectInstance(int32_t type, const uint8_t* colour1, const uint8_t* colour2,
+                                     int32_t channelCount, int32_t width, int32_t height,
+                                     int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
+                                     double d, int16_t i, void* data) {
     const auto channels = static_cast<uint8_t>(channelCount & 0xFF);
     if (channels != 1 && channels != 3 && channels != 4) return nullptr;
     if (FamilyOf(type) == Family::kNone) return nullptr;
@@ -67,9 +77,14 @@ EffectInstance* CreateEffectInstance(int32_t type, const uint8_t* colour1,
 
     bool prepared = false;
     switch (FamilyOf(type)) {
-        case Family::kConvolution: prepared = PrepareConvolution(e); break;
-        case Family::kCell: prepared = PrepareCellEffect(e); break;
-        default: break;   // the stub family never prepares
+        case Family::kConvolution:
+            prepared = PrepareConvolution(e);
+            break;
+        case Family::kCell:
+            prepared = PrepareCellEffect(e);
+            break;
+        default:
+            break;  // the stub family never prepares
     }
     if (!prepared) {
         DestroyEffectInstance(e);
@@ -81,34 +96,42 @@ EffectInstance* CreateEffectInstance(int32_t type, const uint8_t* colour1,
 void DestroyEffectInstance(EffectInstance* e) {
     if (e == nullptr) return;
     switch (FamilyOf(e->effectType)) {
-        case Family::kConvolution: ReleaseConvolution(e); break;
-        case Family::kCell: ReleaseCellEffect(e); break;
-        default: break;
+        case Family::kConvolution:
+            ReleaseConvolution(e);
+            break;
+        case Family::kCell:
+            ReleaseCellEffect(e);
+            break;
+        default:
+            break;
     }
     e->~EffectInstance();
     FreeMemory(e);
 }
 
 int32_t RunEffectInstance(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                          ptrdiff_t dstStride, int32_t x, int32_t y, int32_t width,
-                          int32_t height, uint8_t edgeFlags, EffectInstance* e,
-                          ProgressProc progress, AbortProc abort) {
+                          ptrdiff_t dstStride, int32_t x, int32_t y, int32_t width, int32_t height,
+                          uint8_t edgeFlags, EffectInstance* e, ProgressProc progress,
+                          AbortProc abort) {
     if (e == nullptr) return -1;
     const int32_t type = e->effectType;
     if (IsWholeImageEffect(type, e->p1)) {
         switch (type) {
-            case 4: case 6:
+            case 4:
+            case 6:
                 return WindowMinMaxKernel(src, dst, srcStride, dstStride, width, height, e,
                                           progress, abort);
-            case 7: case 24:
+            case 7:
+            case 24:
                 return WindowMedianKernel(src, dst, srcStride, dstStride, width, height, e,
                                           progress, abort);
-            case 25: case 26:
+            case 25:
+            case 26:
                 return WeightedWindowKernel(src, dst, srcStride, dstStride, width, height, e,
                                             progress, abort);
             default:
-                return WindowMeanKernel(src, dst, srcStride, dstStride, width, height, e,
-                                        progress, abort);
+                return WindowMeanKernel(src, dst, srcStride, dstStride, width, height, e, progress,
+                                        abort);
         }
     }
     switch (FamilyOf(type)) {
@@ -116,9 +139,10 @@ int32_t RunEffectInstance(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
             return RunConvolutionRows(src, dst, srcStride, dstStride, x, y, width, height,
                                       edgeFlags, e, progress, abort);
         case Family::kCell:
-            return RunCellEffect(src, dst, srcStride, dstStride, x, y, width, height, e,
-                                 progress, abort);
-        default: return 0;
+            return RunCellEffect(src, dst, srcStride, dstStride, x, y, width, height, e, progress,
+                                 abort);
+        default:
+            return 0;
     }
 }
 

@@ -12,8 +12,8 @@ namespace tessera {
 
 // Span of the amount table (differences) and of the clamp table (values). Wider than a byte
 // in both directions so that every kernel's intermediate values index inside the tables.
-constexpr int32_t kAmountSpan = 4096;    // differences -4096 .. 4095
-constexpr int32_t kClampLow = -1024;     // values -1024 .. 1279
+constexpr int32_t kAmountSpan = 4096;  // differences -4096 .. 4095
+constexpr int32_t kClampLow = -1024;   // values -1024 .. 1279
 constexpr int32_t kClampCount = 2304;
 
 struct ConvolutionDescriptor;
@@ -46,15 +46,15 @@ struct EffectInstance {
     int16_t* productTables = nullptr;
     int16_t* productRows[25] = {};
     int32_t* amountBlock = nullptr;
-    int32_t* amountZero = nullptr;    // entry of difference 0
+    int32_t* amountZero = nullptr;  // entry of difference 0
     uint8_t* clampBlock = nullptr;
-    uint8_t* clampZero = nullptr;     // entry of value 0
+    uint8_t* clampZero = nullptr;  // entry of value 0
     int16_t divisor = 1;
     int16_t kernelSize = 3;
     uint8_t darkValue = 0;
     uint8_t lightValue = 255;
     const ConvolutionDescriptor* descriptor = nullptr;
-    int8_t coefficients[25] = {};     // this instance's kernel (the relief kernel is per run)
+    int8_t coefficients[25] = {};  // this instance's kernel (the relief kernel is per run)
 
     void* cellRoutine = nullptr;
     uint8_t backgroundColor[4] = {};
@@ -83,15 +83,15 @@ inline uint8_t ClampOf(const EffectInstance* e, int32_t v) {
 // Convolution family (types 1 to 21).
 bool PrepareConvolution(EffectInstance* effect);
 int32_t RunConvolutionRows(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                           ptrdiff_t dstStride, int32_t x, int32_t y, int32_t width,
-                           int32_t height, uint8_t edgeFlags, EffectInstance* effect,
-                           ProgressProc progress, AbortProc abort);
+                           ptrdiff_t dstStride, int32_t x, int32_t y, int32_t width, int32_t height,
+                           uint8_t edgeFlags, EffectInstance* effect, ProgressProc progress,
+                           AbortProc abort);
 void ReleaseConvolution(EffectInstance* effect);
 
 // Window kernels of the whole-image types. -1 out of work memory, -99 aborted.
-int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                         ptrdiff_t dstStride, int32_t width, int32_t height,
-                         const EffectInstance* effect, ProgressProc progress, AbortProc abort);
+int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
+                         int32_t width, int32_t height, const EffectInstance* effect,
+                         ProgressProc progress, AbortProc abort);
 int32_t WindowMedianKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
                            ptrdiff_t dstStride, int32_t width, int32_t height,
                            const EffectInstance* effect, ProgressProc progress, AbortProc abort);
@@ -100,8 +100,7 @@ int32_t WindowMinMaxKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
                            const EffectInstance* effect, ProgressProc progress, AbortProc abort);
 int32_t WeightedWindowKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
                              ptrdiff_t dstStride, int32_t width, int32_t height,
-                             const EffectInstance* effect, ProgressProc progress,
-                             AbortProc abort);
+                             const EffectInstance* effect, ProgressProc progress, AbortProc abort);
 
 // Window radius of the window kernels for a stored radius and a block size.
 int32_t WindowRadius(int32_t p1, int32_t width, int32_t height);

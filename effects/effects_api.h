@@ -35,9 +35,9 @@ void DestroyEffectInstance(EffectInstance* effect);
 // last, 4 its first row the image's first, 8 its last row the image's last. Each flag means
 // the source holds no margin on that side.
 int32_t RunEffectInstance(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                          ptrdiff_t dstStride, int32_t x, int32_t y, int32_t width,
-                          int32_t height, uint8_t edgeFlags, EffectInstance* effect,
-                          ProgressProc progress, AbortProc abort);
+                          ptrdiff_t dstStride, int32_t x, int32_t y, int32_t width, int32_t height,
+                          uint8_t edgeFlags, EffectInstance* effect, ProgressProc progress,
+                          AbortProc abort);
 
 // True when the effect works on the whole target in one call (window kernels); the shell
 // chooses its rectangles by the same test.
@@ -46,7 +46,7 @@ bool IsWholeImageEffect(int32_t type, int32_t p1);
 // The block of the neighbourhood filter. src holds one margin row and column on every side of
 // the output (two for the diffusion, kind 15); channels is the pixel mode: 1, 3 or 4.
 struct NeighbourhoodBlock {
-    const uint8_t* src = nullptr;   // the first margin pixel of the first margin row
+    const uint8_t* src = nullptr;  // the first margin pixel of the first margin row
     ptrdiff_t srcStride = 0;
     uint8_t* dst = nullptr;
     ptrdiff_t dstStride = 0;
@@ -57,11 +57,11 @@ struct NeighbourhoodBlock {
 
 // The slider values of the neighbourhood filter.
 struct NeighbourhoodSettings {
-    int32_t kind = 0;           // 1 to 16: the filter id less 199
-    int32_t distribution = 0;   // noise: 0 Gaussian, 1 impulse, 2 uniform, other none
-    int32_t amount = 0;         // strength, threshold or noise amount, by kind
-    int32_t density = 0;        // noise: percentage of the drawn values that are kept
-    int32_t option = 0;         // noise: 0 one draw per pixel; diffusion: non-zero random offsets
+    int32_t kind = 0;          // 1 to 16: the filter id less 199
+    int32_t distribution = 0;  // noise: 0 Gaussian, 1 impulse, 2 uniform, other none
+    int32_t amount = 0;        // strength, threshold or noise amount, by kind
+    int32_t density = 0;       // noise: percentage of the drawn values that are kept
+    int32_t option = 0;        // noise: 0 one draw per pixel; diffusion: non-zero random offsets
 };
 
 // The 3 x 3 filters (5 rows for kind 15) without an effect object. 0, -1 on bad arguments or
@@ -69,10 +69,10 @@ struct NeighbourhoodSettings {
 int32_t NeighbourhoodFilter(const NeighbourhoodBlock& block, const NeighbourhoodSettings& settings);
 
 int32_t ApplyToneTable(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
-                       ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
-                       int32_t amountA, int32_t amountB, int32_t amountC, int32_t option,
-                       int32_t flagA, int32_t flagB, int32_t flagC, int32_t filterId,
-                       ProgressProc progress, AbortProc abort);
+                       ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode, int32_t amountA,
+                       int32_t amountB, int32_t amountC, int32_t option, int32_t flagA,
+                       int32_t flagB, int32_t flagC, int32_t filterId, ProgressProc progress,
+                       AbortProc abort);
 
 // Four-channel host rows to three-byte rows in blue, green, red order and back, so that
 // colour tables apply to four-channel images (the tone tables and the levels engine use
@@ -92,9 +92,8 @@ int32_t ApplyChannelTables(const uint8_t* src, int32_t width, int32_t height, ui
                            const uint8_t* tables, ProgressProc progress, AbortProc abort);
 
 int32_t GaussianBlurRows(const uint8_t* src, int32_t width, int32_t height, int32_t targetHeight,
-                         uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
-                         int32_t pixelMode, int32_t radius, ProgressProc progress,
-                         AbortProc abort);
+                         uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                         int32_t radius, ProgressProc progress, AbortProc abort);
 
 int32_t DirectionalSmear(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
                          ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
@@ -112,9 +111,9 @@ int32_t ProfileShadeKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
                            AbortProc abort);
 
 int32_t RandomDotDepthKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                             ptrdiff_t dstStride, int32_t width, int32_t height,
-                             int32_t pixelMode, int32_t resolution, int32_t depth,
-                             int32_t option, ProgressProc progress, AbortProc abort);
+                             ptrdiff_t dstStride, int32_t width, int32_t height, int32_t pixelMode,
+                             int32_t resolution, int32_t depth, int32_t option,
+                             ProgressProc progress, AbortProc abort);
 
 // Moves each pixel by the map's value under it: stretchMap 1 stretches the map over the image
 // (0 repeats it), the offsets are scaled by horizontalPercent and verticalPercent, and

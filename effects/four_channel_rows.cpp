@@ -5,7 +5,9 @@
 namespace tessera {
 namespace {
 
-inline uint8_t Scale(int32_t a, int32_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+inline uint8_t Scale(int32_t a, int32_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
 
 void ToFour(uint8_t b, uint8_t g, uint8_t r, uint8_t* out) {
     int32_t k = r > g ? r : g;

@@ -51,9 +51,24 @@ inline void Sort2(int32_t& a, int32_t& b) {
 [[gnu::always_inline]] inline int32_t MedianOf9(const Window3& w) {
     int32_t p0 = w.w[0][0], p1 = w.w[0][1], p2 = w.w[0][2], p3 = w.w[1][0], p4 = w.w[1][1],
             p5 = w.w[1][2], p6 = w.w[2][0], p7 = w.w[2][1], p8 = w.w[2][2];
-    Sort2(p1, p2); Sort2(p4, p5); Sort2(p7, p8); Sort2(p0, p1); Sort2(p3, p4); Sort2(p6, p7);
-    Sort2(p1, p2); Sort2(p4, p5); Sort2(p7, p8); Sort2(p0, p3); Sort2(p5, p8); Sort2(p4, p7);
-    Sort2(p3, p6); Sort2(p1, p4); Sort2(p2, p5); Sort2(p4, p7); Sort2(p4, p2); Sort2(p6, p4);
+    Sort2(p1, p2);
+    Sort2(p4, p5);
+    Sort2(p7, p8);
+    Sort2(p0, p1);
+    Sort2(p3, p4);
+    Sort2(p6, p7);
+    Sort2(p1, p2);
+    Sort2(p4, p5);
+    Sort2(p7, p8);
+    Sort2(p0, p3);
+    Sort2(p5, p8);
+    Sort2(p4, p7);
+    Sort2(p3, p6);
+    Sort2(p1, p4);
+    Sort2(p2, p5);
+    Sort2(p4, p7);
+    Sort2(p4, p2);
+    Sort2(p6, p4);
     Sort2(p4, p2);
     return p4;
 }

@@ -67,7 +67,9 @@ void MapBytes(const uint8_t* in, uint8_t* out, int64_t n, const uint8_t* table) 
 }
 
 // A value not above 0 becomes 0, a value not below 255 becomes 255.
-int32_t ClampTone(int32_t v) { return v <= 0 ? 0 : (v >= 255 ? 255 : v); }
+int32_t ClampTone(int32_t v) {
+    return v <= 0 ? 0 : (v >= 255 ? 255 : v);
+}
 
 // Gamma: 255 (v / 255) ^ (100 / amount); amount 100 is the identity. A small lift keeps exact
 // values exact through the floating point.
@@ -83,8 +85,8 @@ struct Rgbx {
 Rgbx Gamma(int32_t i, int32_t amount) {
     amount = std::clamp(amount, 10, 1000);
     const double exponent = kGammaE1 / (kGammaE0 * amount);
-    const auto v = static_cast<int32_t>(
-        kGammaOutputScale * std::pow(kGammaInputScale * i, exponent) + 1e-9);
+    const auto v =
+        static_cast<int32_t>(kGammaOutputScale * std::pow(kGammaInputScale * i, exponent) + 1e-9);
     const int32_t t = ClampTone(v);
     return {t, t, t, t};
 }
@@ -141,21 +143,35 @@ Rgbx ColourBalance(int32_t i, int32_t s0, int32_t s1, int32_t s2, int32_t wd, in
 }  // namespace
 
 void BuildToneTables(ChannelTables* tables, int32_t channels, int32_t amountA, int32_t amountB,
-                     int32_t amountC, int32_t option, int32_t flagA, int32_t flagB,
-                     int32_t flagC, int32_t filterId) {
+                     int32_t amountC, int32_t option, int32_t flagA, int32_t flagB, int32_t flagC,
+                     int32_t filterId) {
     for (int32_t i = 0; i < 256; ++i) {
         Rgbx t{i, i, i, i};
         switch (filterId) {
-            case 226: t = Gamma(i, amountA); break;
-            case 227: t = BrightnessContrast(i, amountA, amountB, amountC); break;
-            case 228: t = BitPlanes(i, amountA, amountB, amountC); break;
-            case 229: t = Posterize(i, amountA); break;
-            case 230: t = Solarize(i, amountA); break;
-            case 231: case 234:
+            case 226:
+                t = Gamma(i, amountA);
+                break;
+            case 227:
+                t = BrightnessContrast(i, amountA, amountB, amountC);
+                break;
+            case 228:
+                t = BitPlanes(i, amountA, amountB, amountC);
+                break;
+            case 229:
+                t = Posterize(i, amountA);
+                break;
+            case 230:
+                t = Solarize(i, amountA);
+                break;
+            case 231:
+            case 234:
                 t = ColourBalance(i, amountA, amountB, amountC, option, flagA, flagB, flagC != 0);
                 break;
-            case 236: t = {255 - i, 255 - i, 255 - i, i}; break;
-            default: break;
+            case 236:
+                t = {255 - i, 255 - i, 255 - i, i};
+                break;
+            default:
+                break;
         }
         tables->table[0][i] = static_cast<uint8_t>(t.r);
         if (channels == 3 || channels == 4) {
@@ -218,10 +234,10 @@ int32_t MapToneRows(const uint8_t* src, int32_t width, int32_t rows, uint8_t* ds
 }
 
 int32_t ApplyToneTable(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
-                       ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
-                       int32_t amountA, int32_t amountB, int32_t amountC, int32_t option,
-                       int32_t flagA, int32_t flagB, int32_t flagC, int32_t filterId,
-                       ProgressProc progress, AbortProc abort) {
+                       ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode, int32_t amountA,
+                       int32_t amountB, int32_t amountC, int32_t option, int32_t flagA,
+                       int32_t flagB, int32_t flagC, int32_t filterId, ProgressProc progress,
+                       AbortProc abort) {
     // A run maps one row per call with the same values: the tables of the last call are kept
     // and built again only when a value changes.
     struct Built {

@@ -17,8 +17,8 @@ struct ChannelTables {
 // Builds the tables of a tone filter id from its parameters (values out of the dialog ranges
 // are limited to them where the formulas need it).
 void BuildToneTables(ChannelTables* tables, int32_t channels, int32_t amountA, int32_t amountB,
-                     int32_t amountC, int32_t option, int32_t flagA, int32_t flagB,
-                     int32_t flagC, int32_t filterId);
+                     int32_t amountC, int32_t option, int32_t flagA, int32_t flagB, int32_t flagC,
+                     int32_t filterId);
 
 // 0 done, -1 no work row (four channels) or an unknown channel count, -99 aborted.
 int32_t MapToneRows(const uint8_t* src, int32_t width, int32_t rows, uint8_t* dst,

@@ -14,15 +14,17 @@
 #include <cstring>
 
 #include "effects/effect_instance.h"
-#include "imaging/fast_rows.h"
 #include "effects/window_fast_rows.h"
-#include "platform/memory.h"
 #include "filters/host_calls.h"
+#include "imaging/fast_rows.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
 
-inline int32_t ClampIndex(int32_t i, int32_t n) { return i < 0 ? 0 : (i >= n ? n - 1 : i); }
+inline int32_t ClampIndex(int32_t i, int32_t n) {
+    return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
 
 // Cleared work memory of a 64-bit size; freed when the holder goes.
 struct WorkBlock {
@@ -32,7 +34,9 @@ struct WorkBlock {
     WorkBlock(const WorkBlock&) = delete;
     WorkBlock& operator=(const WorkBlock&) = delete;
     template <typename T>
-    T* As() const { return static_cast<T*>(p); }
+    T* As() const {
+        return static_cast<T*>(p);
+    }
 };
 
 // The source as the kernels read it. When the source and destination blocks share memory the
@@ -45,8 +49,8 @@ struct SourceRows {
     const uint8_t* Row(int32_t y) const { return base + y * stride; }
 };
 
-void ByteRange(const uint8_t* p, ptrdiff_t stride, int32_t rows, int64_t rowBytes,
-               uintptr_t* lo, uintptr_t* hi) {
+void ByteRange(const uint8_t* p, ptrdiff_t stride, int32_t rows, int64_t rowBytes, uintptr_t* lo,
+               uintptr_t* hi) {
     const auto a = reinterpret_cast<uintptr_t>(p);
     const auto lastRow = reinterpret_cast<uintptr_t>(p + (rows - 1) * stride);
     *lo = std::min(a, lastRow);
@@ -121,7 +125,7 @@ template <typename Op>
 struct MinMaxWork {
     int32_t width, height, channels, radius, k;
     int64_t rowBytes;
-    uint8_t* padded;   // width + 2R values of one channel
+    uint8_t* padded;  // width + 2R values of one channel
     uint8_t* prefix;
     uint8_t* suffix;
 
@@ -156,16 +160,24 @@ int32_t RunMinMax(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, int32_
     const int64_t line = width + 2 * static_cast<int64_t>(radius);
     WorkBlock work(rowBytes * (2 * static_cast<int64_t>(k) + 2) + 3 * line);
     if (work.p == nullptr) return -1;
-    uint8_t* blockA = work.As<uint8_t>();                 // suffix rows of the current block
-    uint8_t* blockB = blockA + rowBytes * k;              // rows of the next block
+    uint8_t* blockA = work.As<uint8_t>();     // suffix rows of the current block
+    uint8_t* blockB = blockA + rowBytes * k;  // rows of the next block
     uint8_t* prefixRow = blockB + rowBytes * k;
     uint8_t* extreme = prefixRow + rowBytes;
-    MinMaxWork<Op> m{width, height, channels, radius, k, rowBytes, extreme + rowBytes,
-                     extreme + rowBytes + line, extreme + rowBytes + 2 * line};
+    MinMaxWork<Op> m{width,
+                     height,
+                     channels,
+                     radius,
+                     k,
+                     rowBytes,
+                     extreme + rowBytes,
+                     extreme + rowBytes + line,
+                     extreme + rowBytes + 2 * line};
     const int32_t paddedRows = height + 2 * radius;
     auto rowOf = [&](uint8_t* block, int32_t off) { return block + off * rowBytes; };
 
-    for (int32_t off = 0; off < k && off < paddedRows; ++off) m.HorizontalRow(s, off, rowOf(blockA, off));
+    for (int32_t off = 0; off < k && off < paddedRows; ++off)
+        m.HorizontalRow(s, off, rowOf(blockA, off));
     for (int32_t b = 0; static_cast<int64_t>(b) * k < height; ++b) {
         if (b > 0) std::swap(blockA, blockB);
         const int32_t first = b * k;
@@ -229,7 +241,7 @@ int32_t RunMinMaxDirect(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, 
     const int64_t rowBytes = static_cast<int64_t>(width) * channels;
     WorkBlock work(rowBytes * 2);
     if (work.p == nullptr) return -1;
-    uint8_t* column = work.As<uint8_t>();   // the extremes down the window's columns
+    uint8_t* column = work.As<uint8_t>();  // the extremes down the window's columns
     uint8_t* extreme = column + rowBytes;
     const InnerBytes inner(width, channels, radius);
     const uint8_t* rows[2 * kMaxDirectExtremeRadius + 1];
@@ -255,8 +267,8 @@ int32_t RunMinMaxDirect(const SourceRows& s, uint8_t* dst, ptrdiff_t dstStride, 
             target[i] = v;
         };
         for (int64_t i = 0; i < inner.begin; ++i) plain(i);
-        const int64_t done = RowExtremeFast(column, inner.begin, inner.end, channels, radius,
-                                            takeMax, target);
+        const int64_t done =
+            RowExtremeFast(column, inner.begin, inner.end, channels, radius, takeMax, target);
         for (int64_t i = done; i < rowBytes; ++i) plain(i);
         if (amount != 100) {
             const uint8_t* v = s.Row(y);
@@ -350,9 +362,15 @@ bool FindExactReciprocal(int32_t count, ExactReciprocal* r) {
 uint8_t MeanTarget(int32_t value, int32_t mean, int32_t mode) {
     int32_t target;
     switch (mode) {
-        case 0: target = 2 * value - mean; break;
-        case 2: target = mean + (value - mean - 128) * value / 128 + 128; break;
-        default: target = mean; break;
+        case 0:
+            target = 2 * value - mean;
+            break;
+        case 2:
+            target = mean + (value - mean - 128) * value / 128 + 128;
+            break;
+        default:
+            target = mean;
+            break;
     }
     if (target > 254) target = 255;
     if (target < 0) target = 0;
@@ -432,9 +450,9 @@ int32_t WindowRadius(int32_t p1, int32_t width, int32_t height) {
     return std::max(1, std::min(p1, limit));
 }
 
-int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                         ptrdiff_t dstStride, int32_t width, int32_t height,
-                         const EffectInstance* e, ProgressProc progress, AbortProc abort) {
+int32_t WindowMeanKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
+                         int32_t width, int32_t height, const EffectInstance* e,
+                         ProgressProc progress, AbortProc abort) {
     if (!ValidBlock(src, dst, width, height, e)) return -1;
     const int32_t channels = e->channelCount;
     const int32_t radius = WindowRadius(e->p1, width, height);
@@ -498,7 +516,7 @@ int32_t WindowMedianKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
     const int64_t columns = static_cast<int64_t>(width) * channels;
     WorkBlock work(columns * (kBins + kCoarse) * 2 + (kBins + kCoarse) * 2);
     if (work.p == nullptr) return -1;
-    uint16_t* fine = work.As<uint16_t>();                 // per column and channel
+    uint16_t* fine = work.As<uint16_t>();  // per column and channel
     uint16_t* coarse = fine + columns * kBins;
     uint16_t* windowFine = coarse + columns * kCoarse;
     uint16_t* windowCoarse = windowFine + kBins;
@@ -531,7 +549,8 @@ int32_t WindowMedianKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
                 return fine + (static_cast<int64_t>(ClampIndex(x, width)) * channels + c) * kBins;
             };
             auto coarseOf = [&](int32_t x) {
-                return coarse + (static_cast<int64_t>(ClampIndex(x, width)) * channels + c) * kCoarse;
+                return coarse +
+                       (static_cast<int64_t>(ClampIndex(x, width)) * channels + c) * kCoarse;
             };
             // The window's coarse histogram slides with every step; each fine segment is
             // brought up to the current position only when the median falls in it.
@@ -544,7 +563,8 @@ int32_t WindowMedianKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
             for (int32_t x = 0; x < width; ++x) {
                 int32_t seen = 0;
                 int32_t bin = 0;
-                while (bin < kCoarse - 1 && seen + windowCoarse[bin] < rank) seen += windowCoarse[bin++];
+                while (bin < kCoarse - 1 && seen + windowCoarse[bin] < rank)
+                    seen += windowCoarse[bin++];
                 uint16_t* segment = windowFine + bin * kCoarse;
                 const int32_t behind = stamp[bin] == kNoStamp ? kNoStamp : x - stamp[bin];
                 if (behind == kNoStamp || 2 * behind > 2 * radius + 1) {
@@ -594,15 +614,15 @@ int32_t WindowMinMaxKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
     // Mode 0 takes the maximum and mode 1 the minimum; four inverted channels swap them.
     const bool takeMax = (e->p2 == 0) != (channels == 4);
     if (FastRowsOn() && radius <= kMaxDirectExtremeRadius) {
-        return RunMinMaxDirect(s, dst, dstStride, width, height, channels, radius, e->p3,
-                               takeMax, progress, abort);
+        return RunMinMaxDirect(s, dst, dstStride, width, height, channels, radius, e->p3, takeMax,
+                               progress, abort);
     }
     if (takeMax) {
-        return RunMinMax<MaxOp>(s, dst, dstStride, width, height, channels, radius, e->p3,
-                                progress, abort);
+        return RunMinMax<MaxOp>(s, dst, dstStride, width, height, channels, radius, e->p3, progress,
+                                abort);
     }
-    return RunMinMax<MinOp>(s, dst, dstStride, width, height, channels, radius, e->p3,
-                            progress, abort);
+    return RunMinMax<MinOp>(s, dst, dstStride, width, height, channels, radius, e->p3, progress,
+                            abort);
 }
 
 int32_t WeightedWindowKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
@@ -639,7 +659,8 @@ int32_t WeightedWindowKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStri
                              rows[taps[t].dy + 2][sx * channels + c];
                 }
                 const int64_t value = total / divisor + offset;
-                out[x * channels + c] = ClampByte(static_cast<int32_t>(std::clamp<int64_t>(value, -1, 256)));
+                out[x * channels + c] =
+                    ClampByte(static_cast<int32_t>(std::clamp<int64_t>(value, -1, 256)));
             }
         }
         if (RowFinished(y, height, progress, abort)) return kKernelAborted;

@@ -35,7 +35,7 @@ struct FilterInstance {
     uint32_t* histogramTables;  // five tables of 256 counts
     uint32_t* currentHistogram;
     int32_t levelsPass;
-    int32_t mappingPassStarted;  // set by the continue call that began the mapping pass
+    int32_t mappingPassStarted;     // set by the continue call that began the mapping pass
     RasterImage* hostPreviewImage;  // owned by the host
     RasterImage* pictureImage;
     PackedPicture* packedPicture;

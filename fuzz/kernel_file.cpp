@@ -1,10 +1,10 @@
 // Fuzz target of the kernel file reader: any bytes must give a status, and an accepted file
 // must give a terminated name and values within their limits that build the same file again.
+#include "shell/dialogs/kernel/kernel_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include "shell/dialogs/kernel/kernel_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tessera;

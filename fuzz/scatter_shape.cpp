@@ -1,8 +1,9 @@
 // Fuzz target: scatter shapes are 8-bit grey bitmap files chosen by the user.
+#include "editors/scatter/scatter_shape.h"
+
 #include <cstddef>
 #include <cstdint>
 
-#include "editors/scatter/scatter_shape.h"
 #include "platform/memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -94,10 +94,9 @@ RunOutcome Failure(RunStatus status, std::string message) {
 
 RunOutcome StepFailure(int16_t selector, int16_t result) {
     if (StopRequested()) return Failure(RunStatus::kStopped, "stopped by the user");
-    RunOutcome outcome =
-        Failure(RunStatus::kFilterFailed, std::string("the filter failed at its ") +
-                                              StepName(selector) + " step (" +
-                                              ResultText(result) + ")");
+    RunOutcome outcome = Failure(RunStatus::kFilterFailed,
+                                 std::string("the filter failed at its ") + StepName(selector) +
+                                     " step (" + ResultText(result) + ")");
     outcome.failedSelector = selector;
     outcome.failedResult = result;
     return outcome;

@@ -32,10 +32,10 @@ struct RunRequest {
 
 struct RunOutcome {
     RunStatus status = RunStatus::kHostFailure;
-    std::string message;         // what went wrong, for the user
-    HostImage result;            // the filtered image when kDone
-    std::vector<uint8_t> block;  // the block to keep: after the run when kDone, or as a
-                                 // failed (cancelled) parameters step left it
+    std::string message;          // what went wrong, for the user
+    HostImage result;             // the filtered image when kDone
+    std::vector<uint8_t> block;   // the block to keep: after the run when kDone, or as a
+                                  // failed (cancelled) parameters step left it
     int16_t failedSelector = -1;  // the step that returned a non-zero result, if any
     int16_t failedResult = 0;
 };

@@ -21,7 +21,7 @@ inline constexpr int32_t kBitmapReadError = 3;   // short file, palette or bits 
 inline constexpr int32_t kBitmapOpenFailed = 4;  // the file cannot be opened
 inline constexpr int32_t kBitmapNoMemory = 5;
 inline constexpr int32_t kBitmapBadFormatToo = 6;  // reported like 2
-inline constexpr int32_t kBitmapTooLarge = 7;  // more pixels than an image may hold
+inline constexpr int32_t kBitmapTooLarge = 7;      // more pixels than an image may hold
 
 // Host image modes and the image mode a loaded or saved picture takes for each.
 inline constexpr int32_t kHostModeGray = 1;

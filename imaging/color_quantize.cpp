@@ -26,7 +26,9 @@ struct Histogram {
     uint64_t sumR[kHistogramCells];
 };
 
-int32_t CellOf(const uint8_t* p) { return ((p[2] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[0] >> 3); }
+int32_t CellOf(const uint8_t* p) {
+    return ((p[2] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[0] >> 3);
+}
 
 Histogram* BuildHistogram(ColorSampleSource* source) {
     if (source->seek == nullptr || source->nextRow == nullptr) return nullptr;
@@ -92,7 +94,8 @@ int32_t QuantizeColorsMethod1(ColorSampleSource* source, uint8_t* entries, int32
     Histogram* h = BuildHistogram(source);
     if (h == nullptr) return 0;
     auto* cells = static_cast<int32_t*>(MemAlloc(int64_t{kHistogramCells} * 4));
-    auto* boxes = static_cast<Box*>(MemAlloc(int64_t{maxColors} * static_cast<int64_t>(sizeof(Box))));
+    auto* boxes =
+        static_cast<Box*>(MemAlloc(int64_t{maxColors} * static_cast<int64_t>(sizeof(Box))));
     if (cells == nullptr || boxes == nullptr) {
         MemFree(cells);
         MemFree(boxes);
@@ -200,12 +203,15 @@ const uint8_t* NextImageRow(ColorSampleSource* source) {
     return row;
 }
 
-int32_t FinishImage(ColorSampleSource*) { return 1; }
+int32_t FinishImage(ColorSampleSource*) {
+    return 1;
+}
 
 }  // namespace
 
 int32_t InitImageSampleSource(ColorSampleSource* source, const RasterImage* image) {
-    if (source == nullptr || image == nullptr || image->mode != kModeRgb || image->pixels == nullptr) {
+    if (source == nullptr || image == nullptr || image->mode != kModeRgb ||
+        image->pixels == nullptr) {
         return 0;
     }
     source->width = image->width;
@@ -226,9 +232,15 @@ ColorTable* QuantizedColorTable(ColorSampleSource* source, int32_t method, int32
     if (table == nullptr) return nullptr;
     int32_t found = 0;
     switch (method) {
-        case 0: found = QuantizeColorsMethod0(source, table->entries, maxColors); break;
-        case 1: found = QuantizeColorsMethod1(source, table->entries, maxColors); break;
-        default: found = QuantizeColorsMethod2(source, table->entries, maxColors); break;
+        case 0:
+            found = QuantizeColorsMethod0(source, table->entries, maxColors);
+            break;
+        case 1:
+            found = QuantizeColorsMethod1(source, table->entries, maxColors);
+            break;
+        default:
+            found = QuantizeColorsMethod2(source, table->entries, maxColors);
+            break;
     }
     if (source->finish != nullptr) source->finish(source);
     if (found <= 0) {

@@ -64,11 +64,21 @@ const FixedTables& Fixed() {
 const uint8_t* FixedEntriesOf(int32_t kind, int32_t* count) {
     const FixedTables& t = Fixed();
     switch (kind) {
-        case kTableBlackWhite: *count = 2; return t.blackWhite.data();
-        case kTableGrayRamp: *count = 256; return t.grayRamp.data();
-        case kTableFixed236: *count = kFixed236Count; return t.fixed236.data();
-        case kTableFixed16: *count = kFixed16Count; return t.fixed16.data();
-        default: *count = 0; return nullptr;
+        case kTableBlackWhite:
+            *count = 2;
+            return t.blackWhite.data();
+        case kTableGrayRamp:
+            *count = 256;
+            return t.grayRamp.data();
+        case kTableFixed236:
+            *count = kFixed236Count;
+            return t.fixed236.data();
+        case kTableFixed16:
+            *count = kFixed16Count;
+            return t.fixed16.data();
+        default:
+            *count = 0;
+            return nullptr;
     }
 }
 
@@ -86,21 +96,30 @@ ColorTable* AllocTable(int32_t kind, int32_t count) {
     return table;
 }
 
-bool IsGreyEntry(const uint8_t* e) { return e[0] == e[1] && e[1] == e[2]; }
+bool IsGreyEntry(const uint8_t* e) {
+    return e[0] == e[1] && e[1] == e[2];
+}
 
-int32_t Square(int32_t v) { return v * v; }
+int32_t Square(int32_t v) {
+    return v * v;
+}
 
 }  // namespace
 
-const uint8_t* Fixed236Entries() { return Fixed().fixed236.data(); }
-const uint8_t* Fixed16Entries() { return Fixed().fixed16.data(); }
+const uint8_t* Fixed236Entries() {
+    return Fixed().fixed236.data();
+}
+const uint8_t* Fixed16Entries() {
+    return Fixed().fixed16.data();
+}
 
 ColorTable* CreateColorTable(int32_t kind, int32_t count) {
     int32_t fixedCount = 0;
     const uint8_t* fixed = FixedEntriesOf(kind, &fixedCount);
     if (fixed != nullptr) {
         ColorTable* table = AllocTable(kind, fixedCount);
-        if (table != nullptr) std::memcpy(table->entries, fixed, static_cast<size_t>(3 * fixedCount));
+        if (table != nullptr)
+            std::memcpy(table->entries, fixed, static_cast<size_t>(3 * fixedCount));
         return table;
     }
     if (kind != kTableGray && kind != kTableCustom) return nullptr;
@@ -115,7 +134,9 @@ int32_t FreeColorTable(ColorTable* table) {
     return 1;
 }
 
-int16_t GetColorTableKind(const ColorTable* table) { return table == nullptr ? 0 : table->kind; }
+int16_t GetColorTableKind(const ColorTable* table) {
+    return table == nullptr ? 0 : table->kind;
+}
 
 int16_t GetColorTableCount(const ColorTable* table) {
     return table == nullptr ? int16_t{-1} : table->count;

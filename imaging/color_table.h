@@ -43,8 +43,8 @@ int16_t GetColorTableCount(const ColorTable* table);
 // entry releases the nearest-colour cache, which would otherwise answer for the old colour.
 int32_t SetColorTableEntry(ColorTable* table, int32_t index, int32_t red, int32_t green,
                            int32_t blue);
-int32_t GetColorTableEntry(const ColorTable* table, int32_t* red, int32_t* green,
-                           int32_t* blue, int32_t index);
+int32_t GetColorTableEntry(const ColorTable* table, int32_t* red, int32_t* green, int32_t* blue,
+                           int32_t index);
 // Sets kind from the entries; 0 for null, else 1.
 int32_t ClassifyColorTable(ColorTable* table);
 // Same kind, count and entries, no cache; null for null, count <= 0 or short memory.

@@ -72,14 +72,20 @@ Bgr BgrFromHsl(int32_t hue, int32_t lightness, int32_t saturation) {
                ClampByte(255.0 * HueChannel(p, q, h + 1.0 / 3.0))};
 }
 
-int32_t ScaleByte(int32_t a, int32_t b) { return (a * b + 127) / 255; }
+int32_t ScaleByte(int32_t a, int32_t b) {
+    return (a * b + 127) / 255;
+}
 
 // The colour as blue, green, red; false for an unknown kind.
 bool ToBgr(const ColorValue& src, Bgr* out) {
     const uint8_t* c = src.components;
     switch (src.kind) {
-        case kColorKindBgr: *out = Bgr{c[0], c[1], c[2]}; return true;
-        case kColorKindGray: *out = Bgr{c[0], c[0], c[0]}; return true;
+        case kColorKindBgr:
+            *out = Bgr{c[0], c[1], c[2]};
+            return true;
+        case kColorKindGray:
+            *out = Bgr{c[0], c[0], c[0]};
+            return true;
         case kColorKindBit: {
             const int32_t v = ColorBitValue(&src) != 0 ? 255 : 0;
             *out = Bgr{v, v, v};
@@ -90,10 +96,13 @@ bool ToBgr(const ColorValue& src, Bgr* out) {
             return true;
         case kColorKindHostQuad: {
             const int32_t k = 255 - c[3];
-            *out = Bgr{ScaleByte(255 - c[2], k), ScaleByte(255 - c[1], k), ScaleByte(255 - c[0], k)};
+            *out =
+                Bgr{ScaleByte(255 - c[2], k), ScaleByte(255 - c[1], k), ScaleByte(255 - c[0], k)};
             return true;
         }
-        case kColorKindHsl: *out = BgrFromHsl(ColorHueDegrees(&src), c[2], c[3]); return true;
+        case kColorKindHsl:
+            *out = BgrFromHsl(ColorHueDegrees(&src), c[2], c[3]);
+            return true;
         case kColorKindIndex: {
             const int16_t index = ColorIndexValue(&src);
             if (index < 0 || index >= kFixed236Count) {
@@ -104,7 +113,8 @@ bool ToBgr(const ColorValue& src, Bgr* out) {
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -113,10 +123,18 @@ bool FromBgr(const Bgr& c, int32_t kind, ColorValue* out) {
     const auto g = static_cast<uint8_t>(c.g);
     const auto r = static_cast<uint8_t>(c.r);
     switch (kind) {
-        case kColorKindBgr: *out = MakeBgrColor(b, g, r); return true;
-        case kColorKindGray: *out = MakeGrayColor(GrayFromBgr(c.b, c.g, c.r)); return true;
-        case kColorKindBit: *out = MakeBitColor(GrayFromBgr(c.b, c.g, c.r) >= 128 ? 1u : 0u); return true;
-        case kColorKindQuad: *out = MakeColorValue(kColorKindQuad, r, g, b, 255); return true;
+        case kColorKindBgr:
+            *out = MakeBgrColor(b, g, r);
+            return true;
+        case kColorKindGray:
+            *out = MakeGrayColor(GrayFromBgr(c.b, c.g, c.r));
+            return true;
+        case kColorKindBit:
+            *out = MakeBitColor(GrayFromBgr(c.b, c.g, c.r) >= 128 ? 1u : 0u);
+            return true;
+        case kColorKindQuad:
+            *out = MakeColorValue(kColorKindQuad, r, g, b, 255);
+            return true;
         case kColorKindHostQuad:
             *out = MakeColorValue(kColorKindHostQuad, static_cast<uint8_t>(255 - r),
                                   static_cast<uint8_t>(255 - g), static_cast<uint8_t>(255 - b), 0);
@@ -129,8 +147,11 @@ bool FromBgr(const Bgr& c, int32_t kind, ColorValue* out) {
             *out = MakeHslColor(hue, lightness, saturation);
             return true;
         }
-        case kColorKindIndex: *out = MakeIndexColor(static_cast<int16_t>(NearestFixed236Index(c.r, c.g, c.b))); return true;
-        default: return false;
+        case kColorKindIndex:
+            *out = MakeIndexColor(static_cast<int16_t>(NearestFixed236Index(c.r, c.g, c.b)));
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -142,8 +163,10 @@ bool KnownKind(int32_t kind) {
         case kColorKindHsl:
         case kColorKindBit:
         case kColorKindGray:
-        case kColorKindIndex: return true;
-        default: return false;
+        case kColorKindIndex:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -170,7 +193,9 @@ int16_t ColorIndexValue(const ColorValue* colour) {
     return v;
 }
 
-int32_t ColorHueDegrees(const ColorValue* colour) { return ColorIndexValue(colour); }
+int32_t ColorHueDegrees(const ColorValue* colour) {
+    return ColorIndexValue(colour);
+}
 
 int32_t ConvertColor(ColorValue* dst, int32_t kind, const ColorValue* src) {
     if (dst == nullptr || src == nullptr || !KnownKind(kind)) return 0;

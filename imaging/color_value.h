@@ -38,8 +38,7 @@ struct ColorValue {
 };
 static_assert(sizeof(ColorValue) == 12);
 
-inline ColorValue MakeColorValue(int16_t kind, uint8_t c0, uint8_t c1, uint8_t c2,
-                                 uint8_t c3 = 0) {
+inline ColorValue MakeColorValue(int16_t kind, uint8_t c0, uint8_t c1, uint8_t c2, uint8_t c3 = 0) {
     return ColorValue{kind, kColorValueTag, 0, {c0, c1, c2, c3}};
 }
 inline ColorValue MakeBgrColor(uint8_t blue, uint8_t green, uint8_t red) {

@@ -9,7 +9,9 @@
 namespace tessera {
 namespace {
 
-int32_t ClampPercent(int32_t v) { return std::clamp(v, 0, 100); }
+int32_t ClampPercent(int32_t v) {
+    return std::clamp(v, 0, 100);
+}
 
 bool StopsAcceptable(int32_t stopCount, const ColorValue* stops) {
     if (stopCount < 0 || stopCount > kMaxFillStops) return false;
@@ -35,8 +37,11 @@ void TakeKindFields(FillDescriptor* d, int32_t kind, int32_t angle, int32_t cent
             d->centerX = ClampPercent(centerX);
             d->centerY = ClampPercent(centerY);
             break;
-        case kFillPattern: d->pattern = pattern; break;
-        default: break;
+        case kFillPattern:
+            d->pattern = pattern;
+            break;
+        default:
+            break;
     }
 }
 
@@ -60,8 +65,8 @@ FillDescriptor* CreateFillDescriptor(int32_t kind, int32_t levels, int32_t stopC
                                      const ColorValue* stops, const int32_t* positions,
                                      const ColorValue* colorA, const ColorValue* colorB,
                                      int32_t angle, int32_t centerX, int32_t centerY,
-                                     int32_t margin, RasterImage* pattern,
-                                     FillGenerator generator, int32_t fillRule) {
+                                     int32_t margin, RasterImage* pattern, FillGenerator generator,
+                                     int32_t fillRule) {
     if (!StopsAcceptable(stopCount, stops)) return nullptr;
     auto* d = static_cast<FillDescriptor*>(MemAlloc(static_cast<int64_t>(sizeof(FillDescriptor))));
     if (d == nullptr) return nullptr;
@@ -80,8 +85,8 @@ FillDescriptor* CreateFillDescriptor(int32_t kind, int32_t levels, int32_t stopC
 int32_t SetFillDescriptor(FillDescriptor* descriptor, int32_t kind, int32_t levels,
                           int32_t stopCount, const ColorValue* stops, const int32_t* positions,
                           const ColorValue* colorA, const ColorValue* colorB, int32_t angle,
-                          int32_t centerX, int32_t centerY, int32_t margin,
-                          RasterImage* pattern, FillGenerator generator, int32_t fillRule) {
+                          int32_t centerX, int32_t centerY, int32_t margin, RasterImage* pattern,
+                          FillGenerator generator, int32_t fillRule) {
     if (descriptor == nullptr || !StopsAcceptable(stopCount, stops)) return 0;
     TakeKindFields(descriptor, kind, angle, centerX, centerY, margin, pattern);
     if (colorA != nullptr) descriptor->colorA = *colorA;
@@ -98,8 +103,7 @@ int32_t FreeFillDescriptor(FillDescriptor* descriptor) {
 int32_t ReplaceFillStop(ColorValue* oldOut, FillDescriptor* descriptor, const ColorValue* colour,
                         int32_t index) {
     if (oldOut != nullptr) oldOut->kind = kColorKindNone;
-    if (descriptor == nullptr || colour == nullptr || index < 0 ||
-        index >= descriptor->stopCount) {
+    if (descriptor == nullptr || colour == nullptr || index < 0 || index >= descriptor->stopCount) {
         return 0;
     }
     const ColorValue replacement = *colour;

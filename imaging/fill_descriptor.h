@@ -51,8 +51,8 @@ FillDescriptor* CreateFillDescriptor(int32_t kind, int32_t levels, int32_t stopC
                                      const ColorValue* stops, const int32_t* positions,
                                      const ColorValue* colorA, const ColorValue* colorB,
                                      int32_t angle, int32_t centerX, int32_t centerY,
-                                     int32_t margin, RasterImage* pattern,
-                                     FillGenerator generator, int32_t fillRule);
+                                     int32_t margin, RasterImage* pattern, FillGenerator generator,
+                                     int32_t fillRule);
 // Re-sets a descriptor: the kind and the fields that kind takes (3: angle, margin; 4, 5:
 // margin, centre; 6: angle, centre; 7: pattern), colorA and colorB when given, and always
 // fillRule, levels, stopCount, generator, stops and positions (the stop index where no
@@ -61,8 +61,8 @@ FillDescriptor* CreateFillDescriptor(int32_t kind, int32_t levels, int32_t stopC
 int32_t SetFillDescriptor(FillDescriptor* descriptor, int32_t kind, int32_t levels,
                           int32_t stopCount, const ColorValue* stops, const int32_t* positions,
                           const ColorValue* colorA, const ColorValue* colorB, int32_t angle,
-                          int32_t centerX, int32_t centerY, int32_t margin,
-                          RasterImage* pattern, FillGenerator generator, int32_t fillRule);
+                          int32_t centerX, int32_t centerY, int32_t margin, RasterImage* pattern,
+                          FillGenerator generator, int32_t fillRule);
 // 1, also for null.
 int32_t FreeFillDescriptor(FillDescriptor* descriptor);
 // oldOut's kind becomes 0 first; with a descriptor, a colour and index < stopCount the old

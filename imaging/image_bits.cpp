@@ -34,7 +34,8 @@ void CopyBits(uint8_t* dst, int64_t dstBit, const uint8_t* src, int64_t srcBit, 
         int64_t phase = dstBit & 7;
         if (phase != 0) {
             const int64_t head = std::min<int64_t>(8 - phase, count);
-            const auto mask = static_cast<uint8_t>(((0xFF >> phase) & (0xFF << (8 - phase - head))));
+            const auto mask =
+                static_cast<uint8_t>(((0xFF >> phase) & (0xFF << (8 - phase - head))));
             *dst = static_cast<uint8_t>((*dst & ~mask) | (*src & mask));
             ++dst;
             ++src;
@@ -54,7 +55,9 @@ void CopyBits(uint8_t* dst, int64_t dstBit, const uint8_t* src, int64_t srcBit, 
     for (int64_t i = 0; i < count; ++i) PutBit(dst, dstBit + i, GetBit(src, srcBit + i));
 }
 
-int32_t Blend(int32_t d, int32_t s, int32_t a) { return (d * (255 - a) + s * a) / 255; }
+int32_t Blend(int32_t d, int32_t s, int32_t a) {
+    return (d * (255 - a) + s * a) / 255;
+}
 
 // Raw value of pixel k of a buffer row whose first pixel starts at bit `bit`.
 uint32_t BufferValue(const uint8_t* row, int64_t bit, int32_t bitsPerPixel, int64_t k) {
@@ -82,7 +85,7 @@ void EntryOf(const ColorTable* table, uint32_t index, int32_t* b, int32_t* g, in
 // Writes n pixels from the buffer (first pixel at bit srcBit of src) to image pixels
 // x .. x + n - 1 of row y, weighted by alpha when given.
 void WriteSpan(RasterImage* image, int32_t x, int32_t y, int32_t n, const uint8_t* src,
-                int64_t srcBit, const uint8_t* alpha) {
+               int64_t srcBit, const uint8_t* alpha) {
     const int32_t bpp = image->bitsPerPixel;
     uint8_t* row = image->pixels + static_cast<ptrdiff_t>(y) * image->rowBytes;
     if (alpha == nullptr) {
@@ -119,7 +122,8 @@ void WriteSpan(RasterImage* image, int32_t x, int32_t y, int32_t n, const uint8_
     const uint8_t* s = src + (srcBit >> 3);
     for (int32_t k = 0; k < n; ++k) {
         for (int32_t c = 0; c < bytes; ++c) {
-            d[k * bytes + c] = static_cast<uint8_t>(Blend(d[k * bytes + c], s[k * bytes + c], alpha[k]));
+            d[k * bytes + c] =
+                static_cast<uint8_t>(Blend(d[k * bytes + c], s[k * bytes + c], alpha[k]));
         }
     }
 }
@@ -127,8 +131,8 @@ void WriteSpan(RasterImage* image, int32_t x, int32_t y, int32_t n, const uint8_
 }  // namespace
 
 void ClipRectToImage(int32_t* x, int32_t* y, int32_t* width, int32_t* height,
-                     ptrdiff_t* bufferPosition, int32_t* bufferBitPhase,
-                     const RasterImage* image, ptrdiff_t bufferRowBytes) {
+                     ptrdiff_t* bufferPosition, int32_t* bufferBitPhase, const RasterImage* image,
+                     ptrdiff_t bufferRowBytes) {
     if (x == nullptr || y == nullptr || width == nullptr || height == nullptr ||
         bufferPosition == nullptr || bufferBitPhase == nullptr || image == nullptr) {
         return;
@@ -163,8 +167,8 @@ void ClipRectToImage(int32_t* x, int32_t* y, int32_t* width, int32_t* height,
     *height = static_cast<int32_t>(h);
 }
 
-int32_t GetImageBits(const RasterImage* image, int32_t x, int32_t y, int32_t width,
-                     int32_t height, uint8_t* buffer) {
+int32_t GetImageBits(const RasterImage* image, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint8_t* buffer) {
     if (image == nullptr || buffer == nullptr || !KnownMode(image->mode)) return 0;
     if (image->pixels == nullptr || width <= 0 || height <= 0) return 1;
     const int32_t bpp = image->bitsPerPixel;
@@ -220,7 +224,7 @@ int32_t SetImageBits(RasterImage* image, int32_t x, int32_t y, int32_t width, in
             if (to > from) {
                 const int64_t k = from - x;
                 WriteSpan(image, static_cast<int32_t>(from), row, static_cast<int32_t>(to - from),
-                           src, phase + k * bpp, alpha != nullptr ? alpha + k : nullptr);
+                          src, phase + k * bpp, alpha != nullptr ? alpha + k : nullptr);
             }
             int32_t advance = 0;
             state = RegionNextRun(regionRow, &advance, &runLength, state);

@@ -18,14 +18,14 @@ struct RasterImage;
 // the bit phase by (-x * bitsPerPixel) % 8; a negative y shrinks the height and advances the
 // buffer by -y rows. Width or height become 0 when nothing is left.
 void ClipRectToImage(int32_t* x, int32_t* y, int32_t* width, int32_t* height,
-                     ptrdiff_t* bufferPosition, int32_t* bufferBitPhase,
-                     const RasterImage* image, ptrdiff_t bufferRowBytes);
+                     ptrdiff_t* bufferPosition, int32_t* bufferBitPhase, const RasterImage* image,
+                     ptrdiff_t bufferRowBytes);
 
 // Copies the rectangle whose bottom-left pixel is (x, y) into buffer, whose rows are
 // (((width * bitsPerPixel + 7) >> 3) + 3) & ~3 bytes. 0 for a null image or buffer or an
 // unknown mode, else 1 (also when clipping leaves nothing).
-int32_t GetImageBits(const RasterImage* image, int32_t x, int32_t y, int32_t width,
-                     int32_t height, uint8_t* buffer);
+int32_t GetImageBits(const RasterImage* image, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint8_t* buffer);
 
 // Writes the caller's rows into the clipped rectangle; the image's region mask limits the
 // write, and with transferType 7 the image's alpha plane weights it:

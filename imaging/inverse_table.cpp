@@ -32,7 +32,9 @@ struct InverseTable {
 
 namespace {
 
-int32_t Square(int32_t v) { return v * v; }
+int32_t Square(int32_t v) {
+    return v * v;
+}
 
 // Squared distance from v to the interval [lo, hi], and the largest squared distance.
 int32_t MinAxis(int32_t v, int32_t lo, int32_t hi) {
@@ -126,8 +128,8 @@ int32_t NearestIndexByInverse(InverseTable* inverse, int32_t red, int32_t green,
     const int32_t r = red & 0xFF;
     const int32_t g = green & 0xFF;
     const int32_t b = blue & 0xFF;
-    const int32_t cell = ((r >> kCellShift) << (2 * kCellShift)) | ((g >> kCellShift) << kCellShift) |
-                         (b >> kCellShift);
+    const int32_t cell = ((r >> kCellShift) << (2 * kCellShift)) |
+                         ((g >> kCellShift) << kCellShift) | (b >> kCellShift);
     if (inverse->cellStart[cell] < 0 && !BuildCell(inverse, cell, entries)) {
         return FullSearch(entries, inverse->count, r, g, b);
     }

@@ -20,19 +20,28 @@ int32_t SaturateToInt32(int64_t v) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-int32_t FloorScaled(double t, double r) { return SaturateToInt32(std::floor(t * r)); }
+int32_t FloorScaled(double t, double r) {
+    return SaturateToInt32(std::floor(t * r));
+}
 
 int64_t ToDeviceOffset(int32_t mappingClass, int64_t d, double r) {
     const double k = kMappingRoundingOffset;
     const auto dd = static_cast<double>(d);
     switch (mappingClass) {
-        case kMapIdentity: return d;
-        case kMapNegate: return -d;
-        case kMapScaled: return FloorScaled(dd + k, r);
-        case kMapScaledNegPos: return -int64_t{FloorScaled(dd + k, r)};
-        case kMapScaledPosNeg: return FloorScaled(-dd + k, r);
-        case kMapScaledNegNeg: return -int64_t{FloorScaled(-dd + k, r)};
-        default: return 0;
+        case kMapIdentity:
+            return d;
+        case kMapNegate:
+            return -d;
+        case kMapScaled:
+            return FloorScaled(dd + k, r);
+        case kMapScaledNegPos:
+            return -int64_t{FloorScaled(dd + k, r)};
+        case kMapScaledPosNeg:
+            return FloorScaled(-dd + k, r);
+        case kMapScaledNegNeg:
+            return -int64_t{FloorScaled(-dd + k, r)};
+        default:
+            return 0;
     }
 }
 
@@ -40,13 +49,20 @@ int64_t ToLogicalOffset(int32_t mappingClass, int64_t d, double r) {
     const double k = kMappingRoundingOffset;
     const auto dd = static_cast<double>(d);
     switch (mappingClass) {
-        case kMapIdentity: return d;
-        case kMapNegate: return -d;
-        case kMapScaled: return FloorScaled(dd + k, r);
-        case kMapScaledNegPos: return FloorScaled(-dd + k, r);
-        case kMapScaledPosNeg: return -int64_t{FloorScaled(dd + k, r)};
-        case kMapScaledNegNeg: return -int64_t{FloorScaled(-dd + k, r)};
-        default: return 0;
+        case kMapIdentity:
+            return d;
+        case kMapNegate:
+            return -d;
+        case kMapScaled:
+            return FloorScaled(dd + k, r);
+        case kMapScaledNegPos:
+            return FloorScaled(-dd + k, r);
+        case kMapScaledPosNeg:
+            return -int64_t{FloorScaled(dd + k, r)};
+        case kMapScaledNegNeg:
+            return -int64_t{FloorScaled(-dd + k, r)};
+        default:
+            return 0;
     }
 }
 
@@ -98,9 +114,10 @@ void LogicalToDevice(PixelPoint* out, const PaintState* paintState, const PixelP
     const PaintState& s = *paintState;
     const int64_t dx = int64_t{point->x} - s.windowOrigin.x;
     const int64_t dy = int64_t{point->y} - s.windowOrigin.y;
-    *out = PixelPoint{
-        SaturateToInt32(ToDeviceOffset(s.mappingClassX, dx, s.devicePerLogicalX) + s.viewportOrigin.x),
-        SaturateToInt32(ToDeviceOffset(s.mappingClassY, dy, s.devicePerLogicalY) + s.viewportOrigin.y)};
+    *out = PixelPoint{SaturateToInt32(ToDeviceOffset(s.mappingClassX, dx, s.devicePerLogicalX) +
+                                      s.viewportOrigin.x),
+                      SaturateToInt32(ToDeviceOffset(s.mappingClassY, dy, s.devicePerLogicalY) +
+                                      s.viewportOrigin.y)};
 }
 
 void DeviceToLogical(PixelPoint* out, const PaintState* paintState, const PixelPoint* point) {
@@ -112,9 +129,10 @@ void DeviceToLogical(PixelPoint* out, const PaintState* paintState, const PixelP
     const PaintState& s = *paintState;
     const int64_t dx = int64_t{point->x} - s.viewportOrigin.x;
     const int64_t dy = int64_t{point->y} - s.viewportOrigin.y;
-    *out = PixelPoint{
-        SaturateToInt32(ToLogicalOffset(s.mappingClassX, dx, s.logicalPerDeviceX) + s.windowOrigin.x),
-        SaturateToInt32(ToLogicalOffset(s.mappingClassY, dy, s.logicalPerDeviceY) + s.windowOrigin.y)};
+    *out = PixelPoint{SaturateToInt32(ToLogicalOffset(s.mappingClassX, dx, s.logicalPerDeviceX) +
+                                      s.windowOrigin.x),
+                      SaturateToInt32(ToLogicalOffset(s.mappingClassY, dy, s.logicalPerDeviceY) +
+                                      s.windowOrigin.y)};
 }
 
 int32_t MapPointsToDevice(PixelPoint* out, const PaintState* paintState, const PixelPoint* points,
@@ -147,7 +165,8 @@ void MapRectToDevice(PixelRect* out, const PaintState* paintState, int32_t x, in
         return;
     }
     const PixelPoint a{x, y};
-    const PixelPoint b{SaturateToInt32(int64_t{x} + width - 1), SaturateToInt32(int64_t{y} + height - 1)};
+    const PixelPoint b{SaturateToInt32(int64_t{x} + width - 1),
+                       SaturateToInt32(int64_t{y} + height - 1)};
     PixelPoint da{};
     PixelPoint db{};
     LogicalToDevice(&da, paintState, &a);
@@ -167,8 +186,10 @@ void MapRectToLogicalXYWH(const PaintState* paintState, int32_t* x, int32_t* y, 
     DeviceToLogical(&lb, paintState, &b);
     if (x != nullptr) *x = std::min(la.x, lb.x);
     if (y != nullptr) *y = std::min(la.y, lb.y);
-    if (width != nullptr) *width = SaturateToInt32(static_cast<int64_t>(std::llabs(int64_t{la.x} - lb.x)) + 1);
-    if (height != nullptr) *height = SaturateToInt32(static_cast<int64_t>(std::llabs(int64_t{la.y} - lb.y)) + 1);
+    if (width != nullptr)
+        *width = SaturateToInt32(static_cast<int64_t>(std::llabs(int64_t{la.x} - lb.x)) + 1);
+    if (height != nullptr)
+        *height = SaturateToInt32(static_cast<int64_t>(std::llabs(int64_t{la.y} - lb.y)) + 1);
 }
 
 void MapRectToLogical(PixelRect* out, const PaintState* paintState, const PixelRect* deviceRect) {
@@ -189,7 +210,10 @@ void MapSpan(int32_t mappingClass, double ratio, int32_t* outA, int32_t* outB, i
     const auto da = static_cast<double>(a);
     const auto db = static_cast<double>(b);
     switch (mappingClass) {
-        case kMapIdentity: *outA = a; *outB = b; break;
+        case kMapIdentity:
+            *outA = a;
+            *outB = b;
+            break;
         case kMapNegate:
             *outA = SaturateToInt32(-int64_t{a});
             *outB = SaturateToInt32(-int64_t{b});
@@ -239,16 +263,24 @@ void MapRectSpansToLogical(PixelRect* out, const PaintState* paintState,
 }
 
 int32_t ScaleLengthToLogicalX(const PaintState* paintState, int32_t n) {
-    return paintState == nullptr ? 0 : ScaleLength(paintState->mappingClassX, paintState->logicalPerDeviceX, n);
+    return paintState == nullptr
+               ? 0
+               : ScaleLength(paintState->mappingClassX, paintState->logicalPerDeviceX, n);
 }
 int32_t ScaleLengthToLogicalY(const PaintState* paintState, int32_t n) {
-    return paintState == nullptr ? 0 : ScaleLength(paintState->mappingClassY, paintState->logicalPerDeviceY, n);
+    return paintState == nullptr
+               ? 0
+               : ScaleLength(paintState->mappingClassY, paintState->logicalPerDeviceY, n);
 }
 int32_t ScaleLengthToDeviceX(const PaintState* paintState, int32_t n) {
-    return paintState == nullptr ? 0 : ScaleLength(paintState->mappingClassX, paintState->devicePerLogicalX, n);
+    return paintState == nullptr
+               ? 0
+               : ScaleLength(paintState->mappingClassX, paintState->devicePerLogicalX, n);
 }
 int32_t ScaleLengthToDeviceY(const PaintState* paintState, int32_t n) {
-    return paintState == nullptr ? 0 : ScaleLength(paintState->mappingClassY, paintState->devicePerLogicalY, n);
+    return paintState == nullptr
+               ? 0
+               : ScaleLength(paintState->mappingClassY, paintState->devicePerLogicalY, n);
 }
 
 }  // namespace tessera

@@ -27,8 +27,8 @@ int32_t ClassifyMapping(int32_t windowExtent, int32_t viewportExtent, double* lo
 void LogicalToDevice(PixelPoint* out, const PaintState* paintState, const PixelPoint* point);
 void DeviceToLogical(PixelPoint* out, const PaintState* paintState, const PixelPoint* point);
 // LogicalToDevice on each point; 0 for a null pointer or count <= 0, else 1.
-int32_t MapPointsToDevice(PixelPoint* out, const PaintState* paintState,
-                          const PixelPoint* points, int32_t count);
+int32_t MapPointsToDevice(PixelPoint* out, const PaintState* paintState, const PixelPoint* points,
+                          int32_t count);
 // currentPosition = LogicalToDevice of the point; 0 for a null argument, else 1.
 int32_t MoveToPoint(PaintState* paintState, const PixelPoint* logicalPoint);
 // Copies the extents, the window origin and the viewport origin; 0 for null, else 1.

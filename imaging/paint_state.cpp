@@ -168,12 +168,10 @@ int32_t SetMappingExtents(PaintState* paintState, int32_t windowExtX, int32_t wi
     if (paintState == nullptr) return 0;
     paintState->windowExtent = PixelPoint{windowExtX, windowExtY};
     paintState->viewportExtent = PixelPoint{viewportExtX, viewportExtY};
-    paintState->mappingClassX = ClassifyMapping(windowExtX, viewportExtX,
-                                                &paintState->logicalPerDeviceX,
-                                                &paintState->devicePerLogicalX);
-    paintState->mappingClassY = ClassifyMapping(windowExtY, viewportExtY,
-                                                &paintState->logicalPerDeviceY,
-                                                &paintState->devicePerLogicalY);
+    paintState->mappingClassX = ClassifyMapping(
+        windowExtX, viewportExtX, &paintState->logicalPerDeviceX, &paintState->devicePerLogicalX);
+    paintState->mappingClassY = ClassifyMapping(
+        windowExtY, viewportExtY, &paintState->logicalPerDeviceY, &paintState->devicePerLogicalY);
     return paintState->mappingClassX != kMapDegenerate &&
                    paintState->mappingClassY != kMapDegenerate
                ? 1

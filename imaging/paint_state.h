@@ -18,13 +18,13 @@ namespace tessera {
 using PaintProgressCallback = int32_t (*)(int32_t done, int32_t total, void* userData);
 
 // Mapping class of one axis, from the window extent w and the viewport extent v.
-inline constexpr int32_t kMapDegenerate = 0;     // w = 0 or v = 0
-inline constexpr int32_t kMapIdentity = 1;       // w = v
-inline constexpr int32_t kMapNegate = 2;         // w = -v
-inline constexpr int32_t kMapScaled = 3;         // w > 0, v > 0
-inline constexpr int32_t kMapScaledNegPos = 4;   // w > 0, v < 0
-inline constexpr int32_t kMapScaledPosNeg = 5;   // w < 0, v > 0
-inline constexpr int32_t kMapScaledNegNeg = 6;   // w < 0, v < 0
+inline constexpr int32_t kMapDegenerate = 0;    // w = 0 or v = 0
+inline constexpr int32_t kMapIdentity = 1;      // w = v
+inline constexpr int32_t kMapNegate = 2;        // w = -v
+inline constexpr int32_t kMapScaled = 3;        // w > 0, v > 0
+inline constexpr int32_t kMapScaledNegPos = 4;  // w > 0, v < 0
+inline constexpr int32_t kMapScaledPosNeg = 5;  // w < 0, v > 0
+inline constexpr int32_t kMapScaledNegNeg = 6;  // w < 0, v < 0
 
 inline constexpr int32_t kDrawPaint = 1;
 inline constexpr int32_t kDrawAnd = 2;
@@ -32,7 +32,7 @@ inline constexpr int32_t kDrawOr = 3;
 inline constexpr int32_t kDrawXor = 4;
 
 struct PaintState {
-    BrushDefinition* brush;     // owned, null at creation
+    BrushDefinition* brush;      // owned, null at creation
     PaintMaskRecord* paintMask;  // owned, null at creation
     ColorValue secondColor;      // kind 5 (200, 0, 0)
     ColorValue penColor;         // kind 5 (0, 255, 255)
@@ -74,8 +74,8 @@ void SetSecondColor(ColorValue* previousOut, PaintState* paintState, const Color
 void GetSecondColor(ColorValue* out, const PaintState* paintState);
 void SetPenColor(ColorValue* previousOut, PaintState* paintState, const ColorValue* colour);
 void GetPenColor(ColorValue* out, const PaintState* paintState);
-uint8_t SetPaintOpacity(PaintState* paintState, uint8_t opacity);  // [255]
-uint8_t GetPaintOpacity(const PaintState* paintState);             // [255]
+uint8_t SetPaintOpacity(PaintState* paintState, uint8_t opacity);     // [255]
+uint8_t GetPaintOpacity(const PaintState* paintState);                // [255]
 int32_t SetDrawOperation(PaintState* paintState, int32_t operation);  // [0]
 int32_t GetDrawOperation(const PaintState* paintState);               // [0]
 int32_t SetPaintOpParam(PaintState* paintState, int32_t value);       // [0]
@@ -88,8 +88,8 @@ int32_t SetPaintAntiAlias(PaintState* paintState, int32_t on);        // [0]
 FillDescriptor* SetPaintFill(PaintState* paintState, FillDescriptor* fill);
 FillDescriptor* GetPaintFill(const PaintState* paintState);
 // Turns row-loop progress on (enabled nonzero) or off; returns the previous enabled. [0]
-int32_t SetPaintProgress(PaintState* paintState, int32_t enabled,
-                         PaintProgressCallback callback, void* userData);
+int32_t SetPaintProgress(PaintState* paintState, int32_t enabled, PaintProgressCallback callback,
+                         void* userData);
 
 // Stores the extents and classifies each axis; 1 when both axes are non-degenerate, else 0
 // (the extents are kept). 0 for null.

@@ -31,11 +31,16 @@ bool ComputeLayout(int32_t width, int32_t height, int32_t bitsPerPixel, Layout* 
 
 int32_t BitsForDirectMode(int32_t mode) {
     switch (mode) {
-        case kModeRgb: return 24;
-        case kModeQuad: return 32;
-        case kModeGray: return 8;
-        case kModeBit: return 1;
-        default: return 0;
+        case kModeRgb:
+            return 24;
+        case kModeQuad:
+            return 32;
+        case kModeGray:
+            return 8;
+        case kModeBit:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -67,8 +72,8 @@ void FillHeader(RasterImage* image, int32_t mode, int32_t width, int32_t height,
 
 // Header alone (wrap) or header and pixels in one block (create).
 RasterImage* MakeImage(int32_t mode, int32_t width, int32_t height, int32_t bitsPerPixel,
-                       int32_t xResolution, int32_t yResolution, ColorTable* table,
-                       int32_t flags, bool inlinePixels, uint8_t* pixels) {
+                       int32_t xResolution, int32_t yResolution, ColorTable* table, int32_t flags,
+                       bool inlinePixels, uint8_t* pixels) {
     Layout layout{};
     if (!ComputeLayout(width, height, bitsPerPixel, &layout)) return nullptr;
     const int64_t bytes = kHeaderBytes + (inlinePixels ? layout.imageBytes : 0);
@@ -84,7 +89,9 @@ int32_t FixedKindForMode(int32_t mode) {
     return mode == kModeFixed236 ? kTableFixed236 : kTableFixed16;
 }
 
-int32_t FixedBitsForMode(int32_t mode) { return mode == kModeFixed236 ? 8 : 4; }
+int32_t FixedBitsForMode(int32_t mode) {
+    return mode == kModeFixed236 ? 8 : 4;
+}
 
 }  // namespace
 
@@ -97,10 +104,14 @@ int32_t ValidPaletteSize(const ColorTable* colorTable, int32_t bitsPerPixel, int
     if (planes != 1 || colorTable == nullptr) return 0;
     const int32_t n = colorTable->count;
     switch (bitsPerPixel) {
-        case 1: return n >= 1 && n <= 2 ? 1 : 0;
-        case 4: return n >= 1 && n <= 16 ? 1 : 0;
-        case 8: return n >= 1 && n <= 256 ? 1 : 0;
-        default: return 1;
+        case 1:
+            return n >= 1 && n <= 2 ? 1 : 0;
+        case 4:
+            return n >= 1 && n <= 16 ? 1 : 0;
+        case 8:
+            return n >= 1 && n <= 256 ? 1 : 0;
+        default:
+            return 1;
     }
 }
 
@@ -132,11 +143,11 @@ RasterImage* MakeFixedIndexed(int32_t mode, int32_t width, int32_t height, int32
     if (!ComputeLayout(width, height, FixedBitsForMode(mode), &layout)) return nullptr;
     ColorTable* table = CreateColorTable(FixedKindForMode(mode), 0);
     if (table == nullptr) return nullptr;
-    RasterImage* image =
-        inlinePixels ? CreateIndexedImage(table, width, height, FixedBitsForMode(mode), 1,
-                                          xResolution, yResolution)
-                     : WrapIndexedImage(table, width, height, FixedBitsForMode(mode), 1,
-                                        xResolution, yResolution, pixels);
+    RasterImage* image = inlinePixels
+                             ? CreateIndexedImage(table, width, height, FixedBitsForMode(mode), 1,
+                                                  xResolution, yResolution)
+                             : WrapIndexedImage(table, width, height, FixedBitsForMode(mode), 1,
+                                                xResolution, yResolution, pixels);
     if (image == nullptr) {
         FreeColorTable(table);
         return nullptr;
@@ -158,8 +169,8 @@ RasterImage* WrapRasterImage(int32_t mode, int32_t width, int32_t height, int32_
                      pixels);
 }
 
-RasterImage* CreateRasterImage(int32_t mode, int32_t width, int32_t height,
-                               int32_t xResolution, int32_t yResolution) {
+RasterImage* CreateRasterImage(int32_t mode, int32_t width, int32_t height, int32_t xResolution,
+                               int32_t yResolution) {
     if (mode == kModeFixed236 || mode == kModeFixed16) {
         return MakeFixedIndexed(mode, width, height, xResolution, yResolution, true, nullptr);
     }
@@ -245,7 +256,9 @@ RasterImage* CreateImageLike(const RasterImage* image, int32_t width, int32_t he
     return like;
 }
 
-int32_t DestroyImageLike(RasterImage* image) { return DestroyRasterImage(image); }
+int32_t DestroyImageLike(RasterImage* image) {
+    return DestroyRasterImage(image);
+}
 
 RegionMask* SetImageRegionMask(RasterImage* image, RegionMask* mask) {
     if (image == nullptr) return nullptr;
@@ -282,16 +295,21 @@ uint32_t ReadPixelValue(const RasterImage* image, int32_t x, int32_t y) {
     }
     const uint8_t* p = PixelAddress(image, x, y);
     switch (image->bitsPerPixel) {
-        case 24: return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+        case 24:
+            return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
         case 32: {
             uint32_t v = 0;
             for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
             return v;
         }
-        case 8: return *p;
-        case 4: return (x & 1) == 0 ? uint32_t{*p} >> 4 : uint32_t{*p} & 0x0F;
-        case 1: return (uint32_t{*p} >> (7 - (x & 7))) & 1u;
-        default: return 0;
+        case 8:
+            return *p;
+        case 4:
+            return (x & 1) == 0 ? uint32_t{*p} >> 4 : uint32_t{*p} & 0x0F;
+        case 1:
+            return (uint32_t{*p} >> (7 - (x & 7))) & 1u;
+        default:
+            return 0;
     }
 }
 
@@ -310,7 +328,9 @@ int32_t WritePixelValue(RasterImage* image, int32_t x, int32_t y, uint32_t value
         case 32:
             for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
             return 1;
-        case 8: *p = static_cast<uint8_t>(value); return 1;
+        case 8:
+            *p = static_cast<uint8_t>(value);
+            return 1;
         case 4:
             if ((x & 1) == 0) {
                 *p = static_cast<uint8_t>((*p & 0x0F) | ((value & 0x0F) << 4));
@@ -323,7 +343,8 @@ int32_t WritePixelValue(RasterImage* image, int32_t x, int32_t y, uint32_t value
             *p = static_cast<uint8_t>((value & 1u) != 0 ? (*p | bit) : (*p & ~bit));
             return 1;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -19,10 +19,10 @@ namespace tessera {
 
 // Image modes. 8 and 9 are accepted by the constructors only: they make a mode-10 image of
 // 8 bits over a new fixed 236-colour table, or of 4 bits over a new fixed 16-colour table.
-inline constexpr int32_t kModeRgb = 1;      // 24-bit, blue, green, red
-inline constexpr int32_t kModeQuad = 3;     // 32-bit, the host's four channels
-inline constexpr int32_t kModeGray = 5;     // 8-bit grey
-inline constexpr int32_t kModeBit = 6;      // 1-bit, MSB first, set = white
+inline constexpr int32_t kModeRgb = 1;   // 24-bit, blue, green, red
+inline constexpr int32_t kModeQuad = 3;  // 32-bit, the host's four channels
+inline constexpr int32_t kModeGray = 5;  // 8-bit grey
+inline constexpr int32_t kModeBit = 6;   // 1-bit, MSB first, set = white
 inline constexpr int32_t kModeFixed236 = 8;
 inline constexpr int32_t kModeFixed16 = 9;
 inline constexpr int32_t kModeIndexed = 10;  // 1, 4 or 8 bits over a ColorTable
@@ -66,8 +66,8 @@ RasterImage* WrapIndexedImage(ColorTable* colorTable, int32_t width, int32_t hei
                               int32_t bitsPerPixel, int32_t planes, int32_t xResolution,
                               int32_t yResolution, uint8_t* pixels);
 // Header and (uncleared) pixels in one block. Modes as WrapRasterImage.
-RasterImage* CreateRasterImage(int32_t mode, int32_t width, int32_t height,
-                               int32_t xResolution, int32_t yResolution);
+RasterImage* CreateRasterImage(int32_t mode, int32_t width, int32_t height, int32_t xResolution,
+                               int32_t yResolution);
 // Mode 10 with inline pixels; the table is borrowed.
 RasterImage* CreateIndexedImage(ColorTable* colorTable, int32_t width, int32_t height,
                                 int32_t bitsPerPixel, int32_t planes, int32_t xResolution,

@@ -12,8 +12,7 @@ void SetPixelRect(PixelRect* rect, int32_t left, int32_t top, int32_t right, int
     *rect = PixelRect{left, top, right, bottom};
 }
 
-void SetPixelRectValues(PixelRect* rect, int32_t left, int32_t top, int32_t right,
-                        int32_t bottom) {
+void SetPixelRectValues(PixelRect* rect, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     SetPixelRect(rect, left, top, right, bottom);
 }
 
@@ -33,8 +32,7 @@ int32_t IsEmptyPixelRect(const PixelRect* rect) {
 
 int32_t EqualPixelRects(const PixelRect* a, const PixelRect* b) {
     if (a == nullptr || b == nullptr) return 0;
-    return a->left == b->left && a->top == b->top && a->right == b->right &&
-                   a->bottom == b->bottom
+    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom
                ? 1
                : 0;
 }

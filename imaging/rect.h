@@ -27,8 +27,7 @@ inline constexpr PixelRect kEmptyPixelRect{0, -1, -1, 0};
 
 void SetPixelRect(PixelRect* rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // The same as SetPixelRect; kept as a second entry point for older callers.
-void SetPixelRectValues(PixelRect* rect, int32_t left, int32_t top, int32_t right,
-                        int32_t bottom);
+void SetPixelRectValues(PixelRect* rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
 // (0, height - 1, width - 1, 0) of the image; the empty rectangle for a null image.
 void ImageBoundsRect(PixelRect* rect, const RasterImage* image);
 // 1 when right < left or top < bottom (also for null).

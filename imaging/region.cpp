@@ -24,8 +24,12 @@ int16_t ReadInt16(const uint8_t* p) {
     return v;
 }
 
-void WriteInt32(uint8_t* p, int32_t v) { std::memcpy(p, &v, sizeof v); }
-void WriteInt16(uint8_t* p, int16_t v) { std::memcpy(p, &v, sizeof v); }
+void WriteInt32(uint8_t* p, int32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+void WriteInt16(uint8_t* p, int16_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 int64_t RowRecordBytes(int64_t runCount) {
     return kRegionRowHeaderBytes + kRegionRunBytes * runCount;
@@ -64,7 +68,8 @@ int32_t NormaliseRuns(RegionRun* runs, int32_t count, int32_t width) {
             RegionRun& last = runs[merged - 1];
             const int64_t lastEnd = static_cast<int64_t>(last.start) + last.length;
             if (runs[i].start <= lastEnd) {
-                const int64_t end = std::max<int64_t>(lastEnd, int64_t{runs[i].start} + runs[i].length);
+                const int64_t end =
+                    std::max<int64_t>(lastEnd, int64_t{runs[i].start} + runs[i].length);
                 last.length = static_cast<int32_t>(end - last.start);
                 continue;
             }
@@ -74,7 +79,9 @@ int32_t NormaliseRuns(RegionRun* runs, int32_t count, int32_t width) {
     return merged;
 }
 
-bool BitAt(const uint8_t* row, int32_t x) { return (row[x >> 3] & (0x80 >> (x & 7))) != 0; }
+bool BitAt(const uint8_t* row, int32_t x) {
+    return (row[x >> 3] & (0x80 >> (x & 7))) != 0;
+}
 
 // Finds the runs of set bits of one row; writes them to runs when given. Returns the count.
 int32_t ScanBitRow(const uint8_t* row, int32_t width, RegionRun* runs) {
@@ -144,7 +151,8 @@ int32_t ClearRegionMask(RegionMask* mask) {
     if (bytes > std::numeric_limits<int32_t>::max()) return 0;
     auto* rows = static_cast<uint8_t*>(MemAlloc(bytes));
     if (rows == nullptr) return 0;
-    for (int32_t y = 0; y < mask->height; ++y) WriteRow(rows + int64_t{y} * kRegionRowHeaderBytes, nullptr, 0);
+    for (int32_t y = 0; y < mask->height; ++y)
+        WriteRow(rows + int64_t{y} * kRegionRowHeaderBytes, nullptr, 0);
     MemFree(mask->rows);
     mask->rows = rows;
     mask->rowsBytes = static_cast<int32_t>(bytes);
@@ -239,15 +247,14 @@ int32_t RegionContainsPoint(const RegionMask* mask, int32_t x, int32_t y) {
     return start <= x ? 1 : 0;
 }
 
-int32_t SetRegionRows(RegionMask* mask, const RegionRun* const* rowRuns,
-                      const int32_t* runCounts) {
+int32_t SetRegionRows(RegionMask* mask, const RegionRun* const* rowRuns, const int32_t* runCounts) {
     if (mask == nullptr || mask->height < 0) return 0;
     int64_t scratchCount = 1;
     for (int32_t y = 0; runCounts != nullptr && y < mask->height; ++y) {
         scratchCount = std::max<int64_t>(scratchCount, runCounts[y]);
     }
-    auto* scratch = static_cast<RegionRun*>(
-        MemAlloc(scratchCount * static_cast<int64_t>(sizeof(RegionRun))));
+    auto* scratch =
+        static_cast<RegionRun*>(MemAlloc(scratchCount * static_cast<int64_t>(sizeof(RegionRun))));
     if (scratch == nullptr) return 0;
 
     auto rowInto = [&](int32_t y) -> int32_t {
@@ -293,8 +300,8 @@ int32_t RegionFromBits(RegionMask* mask, const uint8_t* bits, ptrdiff_t rowBytes
         total += RowRecordBytes(n);
     }
     if (total > std::numeric_limits<int32_t>::max()) return 0;
-    auto* scratch =
-        static_cast<RegionRun*>(MemAlloc(int64_t{widest} * static_cast<int64_t>(sizeof(RegionRun))));
+    auto* scratch = static_cast<RegionRun*>(
+        MemAlloc(int64_t{widest} * static_cast<int64_t>(sizeof(RegionRun))));
     auto* rows = static_cast<uint8_t*>(MemAlloc(total));
     if (scratch == nullptr || rows == nullptr) {
         MemFree(scratch);

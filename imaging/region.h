@@ -61,7 +61,9 @@ int32_t RegionRowRun(const RegionRow* row, int32_t index, RegionRun* run);
 inline const RegionRow* NextRegionRow(const RegionRow* row) {
     return row + RegionRowLength(row);
 }
-inline RegionRow* NextRegionRow(RegionRow* row) { return row + RegionRowLength(row); }
+inline RegionRow* NextRegionRow(RegionRow* row) {
+    return row + RegionRowLength(row);
+}
 
 // The row record of row y of a mask with rows; null for y outside 0 .. height - 1 or a
 // mask without rows. Walks from row 0: loops that go upward step with NextRegionRow.
@@ -83,8 +85,7 @@ int32_t RegionContainsPoint(const RegionMask* mask, int32_t x, int32_t y);
 // order, overlapping or touching runs allowed (they are merged) and clipped to the width.
 // A null rowRuns entry or a count of 0 gives an empty row. 0 when memory is short or a row
 // would need more than kRegionMaxRunsPerRow runs; the old rows then stay.
-int32_t SetRegionRows(RegionMask* mask, const RegionRun* const* rowRuns,
-                      const int32_t* runCounts);
+int32_t SetRegionRows(RegionMask* mask, const RegionRun* const* rowRuns, const int32_t* runCounts);
 // Builds the rows from a bottom-up 1-bit image of the mask's size (set bit = inside,
 // most significant bit first); rowBytes is the stride between rows. 0 when memory is short.
 int32_t RegionFromBits(RegionMask* mask, const uint8_t* bits, ptrdiff_t rowBytes);

@@ -44,8 +44,9 @@ int32_t DefaultValue(int32_t filterId, const tessera::BlockField& field) {
     record.hostImageMode = kHostModeRgb;
     if (tessera::CreateParams(&record, nullptr, filterId) == 0) return 0;
     int32_t value = 0;
-    if (field.offset >= 0 && static_cast<uint32_t>(field.offset) + tessera::FieldBytes(field.width) <=
-                                 record.paramHandle->size) {
+    if (field.offset >= 0 &&
+        static_cast<uint32_t>(field.offset) + tessera::FieldBytes(field.width) <=
+            record.paramHandle->size) {
         value = tessera::FieldValue(record.paramHandle->data, field);
     }
     tessera::DisposeHandle(record.paramHandle);

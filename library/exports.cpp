@@ -14,10 +14,10 @@ void Enter(int32_t filterId, int16_t selector, HostFilterRecord* record, intptr_
 
 }  // namespace
 
-#define TESSERA_DEFINE_ENTRY(id)                                                             \
+#define TESSERA_DEFINE_ENTRY(id)                                                               \
     extern "C" TESSERA_EXPORT void FilterEntry##id(int16_t selector, HostFilterRecord* record, \
-                                                   intptr_t* instanceWord, int16_t* result) { \
-        Enter(id, selector, record, instanceWord, result);                                   \
+                                                   intptr_t* instanceWord, int16_t* result) {  \
+        Enter(id, selector, record, instanceWord, result);                                     \
     }
 
 TESSERA_FOR_EACH_FILTER_ID(TESSERA_DEFINE_ENTRY)
@@ -25,10 +25,12 @@ TESSERA_FOR_EACH_FILTER_ID(TESSERA_DEFINE_ENTRY)
 
 extern "C" TESSERA_EXPORT FilterEntryProc TesseraFilterEntry(int32_t filterId) {
 #define TESSERA_ENTRY_CASE(id) \
-    case id: return FilterEntry##id;
+    case id:                   \
+        return FilterEntry##id;
     switch (filterId) {
         TESSERA_FOR_EACH_FILTER_ID(TESSERA_ENTRY_CASE)
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 #undef TESSERA_ENTRY_CASE
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "filters/filter_instance_record.h"
 #include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "patternfill/composite.h"
@@ -13,7 +14,6 @@
 #include "patternfill/pattern_setup.h"
 #include "patternfill/render_pass.h"
 #include "patternfill/stored_patch.h"
-#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {

@@ -37,6 +37,8 @@ void DisposeHandle(Handle handle) {
     FreeMemoryBlock(handle);
 }
 
-int16_t LastMemoryError() { return g_lastMemoryError; }
+int16_t LastMemoryError() {
+    return g_lastMemoryError;
+}
 
 }  // namespace tessera

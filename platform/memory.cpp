@@ -83,7 +83,9 @@ void ReleaseBlock(void* block) {
 
 }  // namespace
 
-void* MemAlloc(int64_t size) { return AllocateBlock(size, false); }
+void* MemAlloc(int64_t size) {
+    return AllocateBlock(size, false);
+}
 
 void* MemRealloc(void* block, int64_t size) {
     if (block == nullptr) return MemAlloc(size);
@@ -91,20 +93,28 @@ void* MemRealloc(void* block, int64_t size) {
     BlockHeader* old = HeaderOf(block);
     void* fresh = AllocateBlock(size, false);
     if (fresh == nullptr) return nullptr;  // the old block stays valid, as with realloc
-    const uint64_t keep = old->size < static_cast<uint64_t>(size) ? old->size
-                                                                  : static_cast<uint64_t>(size);
+    const uint64_t keep =
+        old->size < static_cast<uint64_t>(size) ? old->size : static_cast<uint64_t>(size);
     std::memcpy(fresh, block, static_cast<size_t>(keep));
     ReleaseBlock(block);
     return fresh;
 }
 
-void MemFree(void* block) { ReleaseBlock(block); }
+void MemFree(void* block) {
+    ReleaseBlock(block);
+}
 
-void* AllocMemoryBlock(int32_t size) { return AllocateBlock(size, true); }
+void* AllocMemoryBlock(int32_t size) {
+    return AllocateBlock(size, true);
+}
 
-void FreeMemoryBlock(void* block) { ReleaseBlock(block); }
+void FreeMemoryBlock(void* block) {
+    ReleaseBlock(block);
+}
 
-void* AllocMemoryLarge(int64_t size) { return AllocateBlock(size, true); }
+void* AllocMemoryLarge(int64_t size) {
+    return AllocateBlock(size, true);
+}
 
 void* CopyMemoryBlock(void* destination, const void* source, int32_t count) {
     if (count > 0) std::memcpy(destination, source, static_cast<size_t>(count));
@@ -115,12 +125,26 @@ void* CopyMemoryBlock(void* destination, const void* source, int32_t count) {
 
 namespace tessera::memtest {
 
-void FailAllocationAfter(int64_t n) { State().failCountdown = n > 0 ? n : 0; }
-void SetPoison(bool on) { State().poison = on; }
-int64_t LiveBlocks() { return State().liveBlocks; }
-int64_t LiveBytes() { return State().liveBytes; }
-int64_t PeakBytes() { return State().peakBytes; }
-void ResetPeak() { State().peakBytes = State().liveBytes; }
-int64_t AllocationCount() { return State().attempts; }
+void FailAllocationAfter(int64_t n) {
+    State().failCountdown = n > 0 ? n : 0;
+}
+void SetPoison(bool on) {
+    State().poison = on;
+}
+int64_t LiveBlocks() {
+    return State().liveBlocks;
+}
+int64_t LiveBytes() {
+    return State().liveBytes;
+}
+int64_t PeakBytes() {
+    return State().peakBytes;
+}
+void ResetPeak() {
+    State().peakBytes = State().liveBytes;
+}
+int64_t AllocationCount() {
+    return State().attempts;
+}
 
 }  // namespace tessera::memtest

@@ -19,8 +19,12 @@ void MemFree(void* block);
 // The filters' memory: cleared. Null for a negative size; a size of 0 gives a valid block.
 void* AllocMemoryBlock(int32_t size);
 void FreeMemoryBlock(void* block);
-inline void* AllocMemory(int32_t size) { return AllocMemoryBlock(size); }
-inline void FreeMemory(void* block) { FreeMemoryBlock(block); }
+inline void* AllocMemory(int32_t size) {
+    return AllocMemoryBlock(size);
+}
+inline void FreeMemory(void* block) {
+    FreeMemoryBlock(block);
+}
 
 // Cleared memory for sizes that need 64 bits (large images, tables of many rows).
 void* AllocMemoryLarge(int64_t size);

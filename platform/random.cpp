@@ -5,7 +5,9 @@ namespace {
 uint32_t g_randomState = 1;
 }
 
-void SeedRandom(uint32_t seed) { g_randomState = seed; }
+void SeedRandom(uint32_t seed) {
+    g_randomState = seed;
+}
 
 int32_t NextRandom() {
     g_randomState = g_randomState * 214013u + 2531011u;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev libbenchmark-dev libhwy-dev)
 if [[ "${TESSERA_SETUP_EXTRA:-}" == "ci" ]]; then
-    packages+=(g++-multilib clang libclang-rt-14-dev)
+    packages+=(g++-multilib clang libclang-rt-14-dev clang-format)
 fi
 
 missing=()

@@ -1,11 +1,11 @@
 #include "editors/editors_api.h"
+#include "filters/host_calls.h"
 #include "patternfill/pattern_fill_api.h"
 #include "platform/memory.h"
 #include "shell/params/params_access.h"
 #include "shell/protocol/protocol.h"
 #include "shell/run/filter_instance.h"
 #include "ui/startup.h"
-#include "filters/host_calls.h"
 
 namespace tessera {
 

@@ -83,7 +83,8 @@ void BoolPixels(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcA
             }
         } else if constexpr (D == kKindGray) {
             const int32_t d = dst[k];
-            dst[k] = static_cast<uint8_t>(GreyOf(Apply<Op>(d, s.c[0]), Apply<Op>(d, s.c[1]), Apply<Op>(d, s.c[2])));
+            dst[k] = static_cast<uint8_t>(
+                GreyOf(Apply<Op>(d, s.c[0]), Apply<Op>(d, s.c[1]), Apply<Op>(d, s.c[2])));
         } else if constexpr (D == kKindRgb || D == kKindQuad) {
             uint8_t* p = dst + static_cast<ptrdiff_t>(k) * BytesOfKind(D);
             for (int i = 0; i < BytesOfKind(D); ++i) {
@@ -214,8 +215,8 @@ bool BoolRun(SpanContext* ctx, uint8_t* dstRow, uint8_t* srcRow, int32_t k, int3
 }
 
 template <int Op, int S, int D>
-int32_t BoolSpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, uint8_t*, uint8_t* srcRow, RegionRow*,
-                 uint8_t*) {
+int32_t BoolSpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, uint8_t*,
+                 uint8_t* srcRow, RegionRow*, uint8_t*) {
     bool ok = true;
     if (dstRegionRow == nullptr) {
         ok = BoolRun<Op, S, D>(ctx, dstRow, srcRow, 0, ctx->spanWidth);
@@ -260,19 +261,21 @@ SpanCallback SecondBoolCallback(int op, int s, int d) {
     return nullptr;
 }
 
-int32_t RunBoolean(int op, PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                   const PixelRect* srcRect, TransferFlags flags) {
+int32_t RunBoolean(int op, PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                   RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     const int s = KindOfImage(src);
     const int d = KindOfImage(dst);
-    if (!SupportedPair(s, d) || dstRect == nullptr || srcRect == nullptr || RectWidth(dstRect) <= 0 ||
-        RectHeight(dstRect) <= 0 || RectWidth(srcRect) <= 0 || RectHeight(srcRect) <= 0) {
+    if (!SupportedPair(s, d) || dstRect == nullptr || srcRect == nullptr ||
+        RectWidth(dstRect) <= 0 || RectHeight(dstRect) <= 0 || RectWidth(srcRect) <= 0 ||
+        RectHeight(srcRect) <= 0) {
         return 0;
     }
     flags &= FlagDestRegion;
     if (!CompanionsCover(dst, dstRect, src, srcRect, flags)) {
         return 0;
     }
-    return DriveTransfer(state, dst, dstRect, src, srcRect, flags, kBoolSpans.t[op][s][d], SecondBoolCallback(op, s, d));
+    return DriveTransfer(state, dst, dstRect, src, srcRect, flags, kBoolSpans.t[op][s][d],
+                         SecondBoolCallback(op, s, d));
 }
 
 }  // namespace
@@ -284,40 +287,45 @@ SpanCallback BooleanSpanCallback(int op, int srcKind, int dstKind) {
     return kBoolSpans.t[op][srcKind][dstKind];
 }
 
-int32_t TransferNotSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                          const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferNotSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                          RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     return RunBoolean(kBoolNot, state, dst, dstRect, src, srcRect, flags);
 }
-int32_t TransferAndSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                          const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferAndSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                          RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     return RunBoolean(kBoolAnd, state, dst, dstRect, src, srcRect, flags);
 }
-int32_t TransferOrSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                         const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferOrSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                         RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     return RunBoolean(kBoolOr, state, dst, dstRect, src, srcRect, flags);
 }
-int32_t TransferXorSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                          const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferXorSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                          RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     return RunBoolean(kBoolXor, state, dst, dstRect, src, srcRect, flags);
 }
-int32_t TransferAndNotSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                             const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferAndNotSource(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                             RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     return RunBoolean(kBoolAndNot, state, dst, dstRect, src, srcRect, flags);
 }
 
-bool NotSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase, int32_t n) {
+bool NotSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase,
+                          int32_t n) {
     return BitRow<kBoolNot>(dst, dstPhase, src, srcPhase, n);
 }
-bool AndSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase, int32_t n) {
+bool AndSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase,
+                          int32_t n) {
     return BitRow<kBoolAnd>(dst, dstPhase, src, srcPhase, n);
 }
-bool OrSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase, int32_t n) {
+bool OrSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase,
+                         int32_t n) {
     return BitRow<kBoolOr>(dst, dstPhase, src, srcPhase, n);
 }
-bool XorSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase, int32_t n) {
+bool XorSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase,
+                          int32_t n) {
     return BitRow<kBoolXor>(dst, dstPhase, src, srcPhase, n);
 }
-bool AndNotSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase, int32_t n) {
+bool AndNotSourceRowBitToBit(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase,
+                             int32_t n) {
     return BitRow<kBoolAndNot>(dst, dstPhase, src, srcPhase, n);
 }
 

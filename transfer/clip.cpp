@@ -14,22 +14,27 @@ struct Box {
 };
 
 bool Fits(const Box& b) {
-    return b.left >= INT32_MIN && b.right <= INT32_MAX && b.bottom >= INT32_MIN && b.top <= INT32_MAX;
+    return b.left >= INT32_MIN && b.right <= INT32_MAX && b.bottom >= INT32_MIN &&
+           b.top <= INT32_MAX;
 }
 
 PixelRect ToRect(const Box& b) {
-    return {static_cast<int32_t>(b.left), static_cast<int32_t>(b.top), static_cast<int32_t>(b.right),
-            static_cast<int32_t>(b.bottom)};
+    return {static_cast<int32_t>(b.left), static_cast<int32_t>(b.top),
+            static_cast<int32_t>(b.right), static_cast<int32_t>(b.bottom)};
 }
 
 Box Intersect(const Box& a, const PixelRect& b) {
-    return {a.left > b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
-            a.bottom > b.bottom ? a.bottom : b.bottom};
+    return {a.left > b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right < b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
-bool Empty(const Box& b) { return b.right < b.left || b.top < b.bottom; }
+bool Empty(const Box& b) {
+    return b.right < b.left || b.top < b.bottom;
+}
 
-PixelRect Bounds(const RasterImage* image) { return {0, image->height - 1, image->width - 1, 0}; }
+PixelRect Bounds(const RasterImage* image) {
+    return {0, image->height - 1, image->width - 1, 0};
+}
 
 }  // namespace
 
@@ -76,8 +81,9 @@ int32_t ClipTransferRects(const PixelRect* dstBounds, int32_t dx, int32_t dy, in
     return 1;
 }
 
-int32_t ClipScaledRects(RasterImage* dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, RasterImage* src, int32_t sx,
-                        int32_t sy, int32_t sw, int32_t sh, PixelRect* srcRectOut, PixelRect* dstRectOut) {
+int32_t ClipScaledRects(RasterImage* dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                        RasterImage* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                        PixelRect* srcRectOut, PixelRect* dstRectOut) {
     if (dst == nullptr || src == nullptr || dw < 1 || dh < 1 || sw < 1 || sh < 1) {
         return 0;
     }
@@ -158,8 +164,8 @@ int32_t ClipScaledRects(RasterImage* dst, int32_t dx, int32_t dy, int32_t dw, in
     }
     // Rounding of the carried overhang may leave a rectangle one pixel past its image.
     const PixelRect db = Bounds(dst), sb = Bounds(src);
-    if (d.left < db.left || d.right > db.right || d.bottom < db.bottom || d.top > db.top || s.left < sb.left ||
-        s.right > sb.right || s.bottom < sb.bottom || s.top > sb.top) {
+    if (d.left < db.left || d.right > db.right || d.bottom < db.bottom || d.top > db.top ||
+        s.left < sb.left || s.right > sb.right || s.bottom < sb.bottom || s.top > sb.top) {
         Box dd = Intersect(d, db), ss = Intersect(s, sb);
         if (Empty(dd) || Empty(ss)) {
             return 0;
@@ -176,9 +182,9 @@ int32_t ClipScaledRects(RasterImage* dst, int32_t dx, int32_t dy, int32_t dw, in
     return 1;
 }
 
-int32_t ClipTransferPlacement(RasterImage* dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh, PixelRect* dstRectOut,
-                              RasterImage* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                              PixelRect* srcRectOut) {
+int32_t ClipTransferPlacement(RasterImage* dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
+                              PixelRect* dstRectOut, RasterImage* src, int32_t sx, int32_t sy,
+                              int32_t sw, int32_t sh, PixelRect* srcRectOut) {
     if (dst == nullptr || src == nullptr) {
         return 0;
     }

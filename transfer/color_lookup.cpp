@@ -32,13 +32,17 @@ int32_t LookupTableIndex(ColorTable* table, int32_t r, int32_t g, int32_t b) {
         BuildInverseTable(table, 1);
     }
     if (table->inverseState == 1 && table->inverseTable != nullptr) {
-        const int32_t index = NearestIndexByInverse(table->inverseTable, r, g, b, TableEntries(table));
-        return (index >= 0 && index < TableCount(table)) ? index : NearestEntryDirect(table, r, g, b);
+        const int32_t index =
+            NearestIndexByInverse(table->inverseTable, r, g, b, TableEntries(table));
+        return (index >= 0 && index < TableCount(table)) ? index
+                                                         : NearestEntryDirect(table, r, g, b);
     }
     return NearestEntryDirect(table, r, g, b);
 }
 
-int32_t GrayToFixedIndex(int32_t grey) { return RgbToFixed236Index(grey, grey, grey); }
+int32_t GrayToFixedIndex(int32_t grey) {
+    return RgbToFixed236Index(grey, grey, grey);
+}
 
 void FillBits(uint8_t* rowByte, int32_t bitPhase, int32_t count, int32_t value) {
     FillBitRun(rowByte, bitPhase, count, value);
@@ -70,6 +74,8 @@ int32_t BuildBitCountTables() {
     return 1;
 }
 
-const BitCountTables& BitTables() { return gTables; }
+const BitCountTables& BitTables() {
+    return gTables;
+}
 
 }  // namespace tessera

@@ -10,7 +10,8 @@ bool RegionCovers(const RegionMask* mask, const PixelRect* rect) {
 
 bool PlaneCovers(const BytePlane* plane, const PixelRect* rect) {
     return plane != nullptr && plane->data != nullptr && rect->left >= 0 && rect->bottom >= 0 &&
-           rect->right < plane->width && rect->top < plane->height && plane->rowBytes >= plane->width;
+           rect->right < plane->width && rect->top < plane->height &&
+           plane->rowBytes >= plane->width;
 }
 
 }  // namespace tessera

@@ -21,49 +21,72 @@ struct DriverRow {
 };
 
 const DriverRow* FindDriver(int s, int d) {
-    static const DriverRow kBitToBit{kModeGray, ReadShrinkBitsAsGray, ReadEnlargeBitsAsGray, true,
-                                     kModeGray, ReadStretchBitsAsGray, true};
-    static const DriverRow kBitToGray{kModeGray, ReadShrinkBitsAsGray, ReadEnlargeBitsAsGray, true,
-                                      kModeBit, ReadStretchBits, false};
-    static const DriverRow kBitToRgb{kModeRgb, ReadShrinkBitsAsRgb, ReadEnlargeBitsAsRgb, true,
-                                     kModeBit, ReadStretchBits, false};
-    static const DriverRow kBitToIndexed{kModeGray, ReadShrinkBitsAsGray, ReadEnlargeBitsAsGray, true,
-                                         kModeBit, ReadStretchBits, false};
-    static const DriverRow kGray{kModeGray, ReadShrinkGray, ReadEnlargeGray, false,
-                                 kModeGray, ReadStretchBytes, false};
-    static const DriverRow kRgb{kModeRgb, ReadShrinkRgb, ReadEnlargeRgb, false, kModeRgb, ReadStretchRgb, false};
-    static const DriverRow kQuad{kModeQuad, ReadShrinkQuad, ReadEnlargeQuad, false,
-                                 kModeQuad, ReadStretchQuad, false};
-    static const DriverRow kIndexedAsRgb{kModeRgb, ReadShrinkIndexedAsRgb, ReadEnlargeIndexedAsRgb, true,
-                                         kModeIndexed, ReadStretchIndices, false};
-    static const DriverRow kIndexedAsGray{kModeGray, ReadShrinkIndexedAsGray, ReadEnlargeIndexedAsGray, true,
-                                          kModeIndexed, ReadStretchIndices, false};
+    static const DriverRow kBitToBit{kModeGray,
+                                     ReadShrinkBitsAsGray,
+                                     ReadEnlargeBitsAsGray,
+                                     true,
+                                     kModeGray,
+                                     ReadStretchBitsAsGray,
+                                     true};
+    static const DriverRow kBitToGray{
+        kModeGray, ReadShrinkBitsAsGray, ReadEnlargeBitsAsGray, true, kModeBit, ReadStretchBits,
+        false};
+    static const DriverRow kBitToRgb{
+        kModeRgb, ReadShrinkBitsAsRgb, ReadEnlargeBitsAsRgb, true, kModeBit, ReadStretchBits,
+        false};
+    static const DriverRow kBitToIndexed{
+        kModeGray, ReadShrinkBitsAsGray, ReadEnlargeBitsAsGray, true, kModeBit, ReadStretchBits,
+        false};
+    static const DriverRow kGray{
+        kModeGray, ReadShrinkGray, ReadEnlargeGray, false, kModeGray, ReadStretchBytes, false};
+    static const DriverRow kRgb{kModeRgb, ReadShrinkRgb,  ReadEnlargeRgb, false,
+                                kModeRgb, ReadStretchRgb, false};
+    static const DriverRow kQuad{kModeQuad,       ReadShrinkQuad, ReadEnlargeQuad, false, kModeQuad,
+                                 ReadStretchQuad, false};
+    static const DriverRow kIndexedAsRgb{kModeRgb, ReadShrinkIndexedAsRgb, ReadEnlargeIndexedAsRgb,
+                                         true,     kModeIndexed,           ReadStretchIndices,
+                                         false};
+    static const DriverRow kIndexedAsGray{kModeGray,
+                                          ReadShrinkIndexedAsGray,
+                                          ReadEnlargeIndexedAsGray,
+                                          true,
+                                          kModeIndexed,
+                                          ReadStretchIndices,
+                                          false};
     switch (s) {
         case kKindBit:
             return d == kKindBit ? &kBitToBit
-                                 : (d == kKindGray ? &kBitToGray : (d == kKindRgb ? &kBitToRgb : &kBitToIndexed));
-        case kKindGray: return &kGray;
-        case kKindRgb: return &kRgb;
-        case kKindQuad: return &kQuad;
-        case kKindIndexed: return d == kKindGray ? &kIndexedAsGray : &kIndexedAsRgb;
-        default: return nullptr;
+                                 : (d == kKindGray ? &kBitToGray
+                                                   : (d == kKindRgb ? &kBitToRgb : &kBitToIndexed));
+        case kKindGray:
+            return &kGray;
+        case kKindRgb:
+            return &kRgb;
+        case kKindQuad:
+            return &kQuad;
+        case kKindIndexed:
+            return d == kKindGray ? &kIndexedAsGray : &kIndexedAsRgb;
+        default:
+            return nullptr;
     }
 }
 
-int32_t NearestResize(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                      const PixelRect* srcRect, TransferFlags flags, const DriverRow& row, SpanCallback cb) {
-    RasterImage inter = IntermediateHeader(row.nearestMode, dst->width, dst->height,
-                                           row.nearestMode == kModeIndexed ? src->colorTable : nullptr);
+int32_t NearestResize(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                      RasterImage* src, const PixelRect* srcRect, TransferFlags flags,
+                      const DriverRow& row, SpanCallback cb) {
+    RasterImage inter =
+        IntermediateHeader(row.nearestMode, dst->width, dst->height,
+                           row.nearestMode == kModeIndexed ? src->colorTable : nullptr);
     SpanContext a, b;
     SideRows d;
-    SetUpSpanContext(&a, state, &d.row, &d.region, &d.alpha, nullptr, nullptr, nullptr, dst, dstRect, &inter,
-                     dstRect, flags);
+    SetUpSpanContext(&a, state, &d.row, &d.region, &d.alpha, nullptr, nullptr, nullptr, dst,
+                     dstRect, &inter, dstRect, flags);
     a.srcBitPhase = 0;
     uint8_t* sRow = nullptr;
     RegionRow* sRegion = nullptr;
     uint8_t* sAlpha = nullptr;
-    SetUpSpanContext(&b, state, nullptr, nullptr, nullptr, &sRow, &sRegion, &sAlpha, &inter, dstRect, src, srcRect,
-                     flags);
+    SetUpSpanContext(&b, state, nullptr, nullptr, nullptr, &sRow, &sRegion, &sAlpha, &inter,
+                     dstRect, src, srcRect, flags);
     if (sRegion != nullptr || sAlpha != nullptr) {
         return 0;
     }
@@ -109,13 +132,14 @@ int32_t NearestResize(PaintState* state, RasterImage* dst, const PixelRect* dstR
 
 }  // namespace
 
-int32_t DriveTransfer(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                      const PixelRect* srcRect, TransferFlags flags, SpanCallback cb1, SpanCallback cb2) {
+int32_t DriveTransfer(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                      RasterImage* src, const PixelRect* srcRect, TransferFlags flags,
+                      SpanCallback cb1, SpanCallback cb2) {
     const int s = KindOfImage(src);
     const int d = KindOfImage(dst);
     const DriverRow* row = FindDriver(s, d);
-    if (row == nullptr || !SupportedPair(s, d) || RectWidth(dstRect) <= 0 || RectHeight(dstRect) <= 0 ||
-        RectWidth(srcRect) <= 0 || RectHeight(srcRect) <= 0) {
+    if (row == nullptr || !SupportedPair(s, d) || RectWidth(dstRect) <= 0 ||
+        RectHeight(dstRect) <= 0 || RectWidth(srcRect) <= 0 || RectHeight(srcRect) <= 0) {
         return 0;
     }
     if (RectWidth(dstRect) == RectWidth(srcRect) && RectHeight(dstRect) == RectHeight(srcRect)) {
@@ -126,8 +150,8 @@ int32_t DriveTransfer(PaintState* state, RasterImage* dst, const PixelRect* dstR
         if (cb == nullptr) {
             return 0;
         }
-        return ResampleRows(state, dst, dstRect, src, srcRect, flags, row->smoothMode, row->shrink, row->enlarge,
-                            cb);
+        return ResampleRows(state, dst, dstRect, src, srcRect, flags, row->smoothMode, row->shrink,
+                            row->enlarge, cb);
     }
     SpanCallback cb = row->nearestUsesSecond ? cb2 : cb1;
     if (cb == nullptr) {

@@ -8,16 +8,22 @@
 
 namespace tessera {
 
-enum SpanFamily : int { kFamilyCopy = 0, kFamilyDestAlpha = 1, kFamilySourceRegion = 2, kFamilySourceAlpha = 3 };
+enum SpanFamily : int {
+    kFamilyCopy = 0,
+    kFamilyDestAlpha = 1,
+    kFamilySourceRegion = 2,
+    kFamilySourceAlpha = 3
+};
 
-int32_t TransferCopy(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                     const PixelRect* srcRect, TransferFlags flags);
-int32_t TransferWithDestAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                              const PixelRect* srcRect, TransferFlags flags);
+int32_t TransferCopy(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                     RasterImage* src, const PixelRect* srcRect, TransferFlags flags);
+int32_t TransferWithDestAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                              RasterImage* src, const PixelRect* srcRect, TransferFlags flags);
 int32_t TransferThroughSourceRegion(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
-                                    RasterImage* src, const PixelRect* srcRect, TransferFlags flags);
-int32_t TransferWithSourceAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                                const PixelRect* srcRect, TransferFlags flags);
+                                    RasterImage* src, const PixelRect* srcRect,
+                                    TransferFlags flags);
+int32_t TransferWithSourceAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                                RasterImage* src, const PixelRect* srcRect, TransferFlags flags);
 
 SpanCallback PickCopySpanCallback(const RasterImage* image, TransferFlags flags);
 // The span callback of a family for a pair of kinds, or null for an unsupported pair.
@@ -30,13 +36,15 @@ int32_t FamilySpan(SpanContext* ctx, uint8_t* dstRow, RegionRow* dstRegionRow, u
 // The runs routine of a family: count pixels from dst and src (each at its own bit phase for a
 // 1-bit image), divided by the source region row from source x0 when the family uses one, each
 // run handed to the pixel operation.
-using RunsRoutine = int32_t (*)(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha, uint8_t* src,
-                                int32_t srcPhase, uint8_t* srcAlpha, int32_t count, RegionRow* srcRegionRow,
-                                int32_t x0);
+using RunsRoutine = int32_t (*)(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha,
+                                uint8_t* src, int32_t srcPhase, uint8_t* srcAlpha, int32_t count,
+                                RegionRow* srcRegionRow, int32_t x0);
 template <int F, int S, int D>
-int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha, uint8_t* src,
-                   int32_t srcPhase, uint8_t* srcAlpha, int32_t count, RegionRow* srcRegionRow, int32_t x0);
+int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha,
+                   uint8_t* src, int32_t srcPhase, uint8_t* srcAlpha, int32_t count,
+                   RegionRow* srcRegionRow, int32_t x0);
 
+// clang-format off
 #define TESSERA_SPAN_PAIRS(X)                                                                               \
     X(BitToBit, kKindBit, kKindBit) X(BitToGray, kKindBit, kKindGray) X(BitToRgb, kKindBit, kKindRgb)       \
     X(BitToIndexed, kKindBit, kKindIndexed) X(GrayToBit, kKindGray, kKindBit)                               \
@@ -54,6 +62,7 @@ int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* ds
     inline constexpr SpanCallback SourceAlphaSpan##Name = &FamilySpan<kFamilySourceAlpha, S, D>;          \
     inline constexpr RunsRoutine SourceRegionRuns##Name = &FamilyRuns<kFamilySourceRegion, S, D>;           \
     inline constexpr RunsRoutine SourceAlphaRuns##Name = &FamilyRuns<kFamilySourceAlpha, S, D>;
+// clang-format on
 TESSERA_SPAN_PAIRS(TESSERA_DECLARE_SPANS)
 #undef TESSERA_DECLARE_SPANS
 

@@ -15,8 +15,12 @@
 
 namespace tessera {
 
-inline const uint8_t* TableEntries(const ColorTable* table) { return table->entries; }
-inline int32_t TableCount(const ColorTable* table) { return table == nullptr ? 0 : table->count; }
+inline const uint8_t* TableEntries(const ColorTable* table) {
+    return table->entries;
+}
+inline int32_t TableCount(const ColorTable* table) {
+    return table == nullptr ? 0 : table->count;
+}
 
 // Entry of an index, clamped into the table: pixels of a new image are not cleared, so an index
 // may lie past the entries; it reads the last entry instead of memory behind the table.

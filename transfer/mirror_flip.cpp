@@ -14,21 +14,27 @@ namespace {
 // Bits per pixel of a supported image: 1, 4, 8, 24 or 32; 0 for anything else.
 int32_t DepthOf(const RasterImage* image) {
     switch (image->mode) {
-        case kModeRgb: return 24;
-        case kModeQuad: return 32;
-        case kModeGray: return 8;
-        case kModeBit: return 1;
+        case kModeRgb:
+            return 24;
+        case kModeQuad:
+            return 32;
+        case kModeGray:
+            return 8;
+        case kModeBit:
+            return 1;
         case kModeIndexed:
-            return (image->bitsPerPixel == 1 || image->bitsPerPixel == 4 || image->bitsPerPixel == 8)
+            return (image->bitsPerPixel == 1 || image->bitsPerPixel == 4 ||
+                    image->bitsPerPixel == 8)
                        ? image->bitsPerPixel
                        : 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
 bool RectInside(const RasterImage* image, const PixelRect* r) {
-    return r->left >= 0 && r->bottom >= 0 && r->left <= r->right && r->bottom <= r->top && r->right < image->width &&
-           r->top < image->height;
+    return r->left >= 0 && r->bottom >= 0 && r->left <= r->right && r->bottom <= r->top &&
+           r->right < image->width && r->top < image->height;
 }
 
 uint8_t Nibble(const uint8_t* row, int32_t x) {
@@ -38,7 +44,8 @@ uint8_t Nibble(const uint8_t* row, int32_t x) {
 
 void SetNibble(uint8_t* row, int32_t x, uint8_t v) {
     uint8_t& b = row[x >> 1];
-    b = (x & 1) != 0 ? static_cast<uint8_t>((b & 0xF0) | (v & 0x0F)) : static_cast<uint8_t>((b & 0x0F) | (v << 4));
+    b = (x & 1) != 0 ? static_cast<uint8_t>((b & 0xF0) | (v & 0x0F))
+                     : static_cast<uint8_t>((b & 0x0F) | (v << 4));
 }
 
 }  // namespace
@@ -103,9 +110,15 @@ int32_t FlipRectVertically(PaintState* state, RasterImage* image, const PixelRec
     const int32_t h = rect->top - rect->bottom + 1;
     int64_t tempBytes;
     switch (depth) {
-        case 1: tempBytes = (w + 7) / 8 + 1; break;
-        case 4: tempBytes = image->rowBytes; break;
-        default: tempBytes = static_cast<int64_t>(w) * (depth / 8); break;
+        case 1:
+            tempBytes = (w + 7) / 8 + 1;
+            break;
+        case 4:
+            tempBytes = image->rowBytes;
+            break;
+        default:
+            tempBytes = static_cast<int64_t>(w) * (depth / 8);
+            break;
     }
     auto* temp = static_cast<uint8_t*>(MemAlloc(tempBytes));
     if (temp == nullptr) {

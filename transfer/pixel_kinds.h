@@ -21,12 +21,18 @@ inline int KindOfImage(const RasterImage* image) {
         return -1;
     }
     switch (image->mode) {
-        case kModeBit: return image->bitsPerPixel == 1 ? kKindBit : -1;
-        case kModeGray: return image->bitsPerPixel == 8 ? kKindGray : -1;
-        case kModeRgb: return image->bitsPerPixel == 24 ? kKindRgb : -1;
-        case kModeQuad: return image->bitsPerPixel == 32 ? kKindQuad : -1;
-        case kModeIndexed: return (image->bitsPerPixel == 8 && image->colorTable != nullptr) ? kKindIndexed : -1;
-        default: return -1;
+        case kModeBit:
+            return image->bitsPerPixel == 1 ? kKindBit : -1;
+        case kModeGray:
+            return image->bitsPerPixel == 8 ? kKindGray : -1;
+        case kModeRgb:
+            return image->bitsPerPixel == 24 ? kKindRgb : -1;
+        case kModeQuad:
+            return image->bitsPerPixel == 32 ? kKindQuad : -1;
+        case kModeIndexed:
+            return (image->bitsPerPixel == 8 && image->colorTable != nullptr) ? kKindIndexed : -1;
+        default:
+            return -1;
     }
 }
 
@@ -70,7 +76,9 @@ inline PixelAux SpanAux(int32_t phase, int32_t k, ColorTable* table) {
     }
 }
 
-inline ColorTable* AuxTable(PixelAux aux) { return reinterpret_cast<ColorTable*>(aux); }
+inline ColorTable* AuxTable(PixelAux aux) {
+    return reinterpret_cast<ColorTable*>(aux);
+}
 
 struct Colour {
     int32_t c[4];  // blue, green, red, fourth byte

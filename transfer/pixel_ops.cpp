@@ -25,10 +25,14 @@ enum Combine : int { kPaint = 0, kAnd = 1, kOr = 2, kXor = 3 };
 int EffectiveCombine(int baked, int32_t opParam) {
     if (baked == kPaint) {
         switch (opParam) {
-            case 20: return kAnd;
-            case 19: return kOr;
-            case 18: return kXor;
-            default: break;
+            case 20:
+                return kAnd;
+            case 19:
+                return kOr;
+            case 18:
+                return kXor;
+            default:
+                break;
         }
     }
     return baked;
@@ -46,8 +50,9 @@ inline int32_t WeightAt(uint8_t opacity, const uint8_t* a, const uint8_t* b, int
 }
 
 template <int S, int D, int Op>
-void GenericOp(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcAux, const uint8_t* alphaA,
-               const uint8_t* alphaB, uint8_t opacity, int32_t count, int32_t opParam) {
+void GenericOp(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcAux,
+               const uint8_t* alphaA, const uint8_t* alphaB, uint8_t opacity, int32_t count,
+               int32_t opParam) {
     if constexpr (!SupportedPair(S, D)) {
         (void)dst, (void)dstAux, (void)src, (void)srcAux, (void)alphaA, (void)alphaB, (void)opacity,
             (void)count, (void)opParam;
@@ -74,10 +79,17 @@ void GenericOp(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcAu
             for (int i = 0; i < 4; ++i) {
                 int32_t x = s.c[i];
                 switch (op) {
-                    case kAnd: x = d.c[i] & s.c[i]; break;
-                    case kOr: x = d.c[i] | s.c[i]; break;
-                    case kXor: x = d.c[i] ^ s.c[i]; break;
-                    default: break;
+                    case kAnd:
+                        x = d.c[i] & s.c[i];
+                        break;
+                    case kOr:
+                        x = d.c[i] | s.c[i];
+                        break;
+                    case kXor:
+                        x = d.c[i] ^ s.c[i];
+                        break;
+                    default:
+                        break;
                 }
                 r.c[i] = w == 255 ? x : BlendChannel(d.c[i], x, w);
             }
@@ -130,20 +142,21 @@ bool ConvertRun(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcA
 }
 
 template <int S, int D, int Op>
-void FastOp(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcAux, const uint8_t* alphaA,
-            const uint8_t* alphaB, uint8_t opacity, int32_t count, int32_t opParam) {
+void FastOp(uint8_t* dst, PixelAux dstAux, const uint8_t* src, PixelAux srcAux,
+            const uint8_t* alphaA, const uint8_t* alphaB, uint8_t opacity, int32_t count,
+            int32_t opParam) {
     if (count <= 0) {
         return;
     }
-    if (EffectiveCombine(Op, opParam) == kPaint && opacity == 255 && alphaA == nullptr && alphaB == nullptr &&
-        ConvertRun<S, D>(dst, dstAux, src, srcAux, count)) {
+    if (EffectiveCombine(Op, opParam) == kPaint && opacity == 255 && alphaA == nullptr &&
+        alphaB == nullptr && ConvertRun<S, D>(dst, dstAux, src, srcAux, count)) {
         return;
     }
     GenericOp<S, D, Op>(dst, dstAux, src, srcAux, alphaA, alphaB, opacity, count, opParam);
 }
 
-void NoPixelOp(uint8_t*, PixelAux, const uint8_t*, PixelAux, const uint8_t*, const uint8_t*, uint8_t, int32_t,
-               int32_t) {}
+void NoPixelOp(uint8_t*, PixelAux, const uint8_t*, PixelAux, const uint8_t*, const uint8_t*,
+               uint8_t, int32_t, int32_t) {}
 
 struct OpTable {
     PixelOpCallback t[2][kKindCount][kKindCount][4];
@@ -192,7 +205,9 @@ bool SetGenericPixelOps(bool on) {
     return previous;
 }
 
-bool GenericPixelOps() { return gGenericOnly; }
+bool GenericPixelOps() {
+    return gGenericOnly;
+}
 
 PixelOpCallback ChoosePixelOp(const PaintState* state, const RasterImage* dst, const uint8_t*,
                               const RasterImage* src, const uint8_t*) {
@@ -204,10 +219,17 @@ PixelOpCallback ChoosePixelOp(const PaintState* state, const RasterImage* dst, c
     int op = kPaint;
     if (state != nullptr) {
         switch (state->drawOperation) {
-            case 2: op = kAnd; break;
-            case 3: op = kOr; break;
-            case 4: op = kXor; break;
-            default: break;
+            case 2:
+                op = kAnd;
+                break;
+            case 3:
+                op = kOr;
+                break;
+            case 4:
+                op = kXor;
+                break;
+            default:
+                break;
         }
     }
     return kOps.t[gGenericOnly ? 1 : 0][s][d][op];

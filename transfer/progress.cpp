@@ -10,7 +10,8 @@ void ProgressBegin(ProgressCounter* counter, const PaintState* state, int32_t ro
     counter->done = 0;
     counter->interval = 1;
     counter->total = rows;
-    const bool on = state != nullptr && state->progressEnabled != 0 && state->progressCallback != nullptr;
+    const bool on =
+        state != nullptr && state->progressEnabled != 0 && state->progressCallback != nullptr;
     counter->enabled = on ? 1 : 0;
     counter->callback = on ? state->progressCallback : nullptr;
     counter->userData = on ? state->progressUserData : nullptr;

@@ -85,7 +85,8 @@ int32_t StretchRow32(uint8_t* out, const uint8_t* in, int32_t outCount, int32_t 
     return StretchRow<4>(out, in, outCount, inCount);
 }
 
-int32_t StretchRowBit(uint8_t* out, const uint8_t* in, int32_t inBitPhase, int32_t outCount, int32_t inCount) {
+int32_t StretchRowBit(uint8_t* out, const uint8_t* in, int32_t inBitPhase, int32_t outCount,
+                      int32_t inCount) {
     if (outCount <= 0 || inCount <= 0) {
         return 1;
     }
@@ -106,12 +107,12 @@ int32_t StretchRowBit(uint8_t* out, const uint8_t* in, int32_t inBitPhase, int32
     return 1;
 }
 
-void ReadStretchBytes(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t, int32_t dstWidth,
-                      int32_t srcWidth) {
+void ReadStretchBytes(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t,
+                      int32_t dstWidth, int32_t srcWidth) {
     StretchRow8(out, srcRow, dstWidth, srcWidth);
 }
-void ReadStretchIndices(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t, int32_t dstWidth,
-                        int32_t srcWidth) {
+void ReadStretchIndices(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t,
+                        int32_t dstWidth, int32_t srcWidth) {
     StretchRow8(out, srcRow, dstWidth, srcWidth);
 }
 void ReadStretchBitsAsGray(SpanContext*, uint8_t* scratch, uint8_t* out, const uint8_t* srcRow,
@@ -119,16 +120,16 @@ void ReadStretchBitsAsGray(SpanContext*, uint8_t* scratch, uint8_t* out, const u
     BitsToGrayRow(scratch, srcRow, srcBitPhase, srcWidth);
     StretchRow8(out, scratch, dstWidth, srcWidth);
 }
-void ReadStretchBits(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t srcBitPhase,
-                     int32_t dstWidth, int32_t srcWidth) {
+void ReadStretchBits(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow,
+                     int32_t srcBitPhase, int32_t dstWidth, int32_t srcWidth) {
     StretchRowBit(out, srcRow, srcBitPhase, dstWidth, srcWidth);
 }
-void ReadStretchRgb(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t, int32_t dstWidth,
-                    int32_t srcWidth) {
+void ReadStretchRgb(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t,
+                    int32_t dstWidth, int32_t srcWidth) {
     StretchRow24(out, srcRow, dstWidth, srcWidth);
 }
-void ReadStretchQuad(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t, int32_t dstWidth,
-                     int32_t srcWidth) {
+void ReadStretchQuad(SpanContext*, uint8_t*, uint8_t* out, const uint8_t* srcRow, int32_t,
+                     int32_t dstWidth, int32_t srcWidth) {
     StretchRow32(out, srcRow, dstWidth, srcWidth);
 }
 
@@ -140,31 +141,33 @@ void IndexedToGrayBytes(uint8_t* dst, const uint8_t* src, const ColorTable* tabl
 
 }  // namespace
 
-#define TESSERA_SMOOTH_PAIR(Name, Convert, Shrink, Enlarge)                                                 \
-    int32_t ReadShrink##Name(SpanContext* ctx, uint8_t* scratch, const uint8_t* table, uint8_t* out,       \
-                             int32_t dstWidth, const uint8_t* srcRow, int32_t srcWidth) {                  \
-        const uint8_t* row = srcRow;                                                                       \
-        Convert;                                                                                           \
-        Shrink(table, out, dstWidth, row, srcWidth);                                                       \
-        return 1;                                                                                          \
-    }                                                                                                      \
-    int32_t ReadEnlarge##Name(SpanContext* ctx, uint8_t* scratch, uint8_t* out, int32_t dstWidth,          \
-                              const uint8_t* srcRow, int32_t srcWidth) {                                   \
-        const uint8_t* row = srcRow;                                                                       \
-        Convert;                                                                                           \
-        Enlarge(out, dstWidth, row, srcWidth);                                                             \
-        return 1;                                                                                          \
+#define TESSERA_SMOOTH_PAIR(Name, Convert, Shrink, Enlarge)                                       \
+    int32_t ReadShrink##Name(SpanContext* ctx, uint8_t* scratch, const uint8_t* table,            \
+                             uint8_t* out, int32_t dstWidth, const uint8_t* srcRow,               \
+                             int32_t srcWidth) {                                                  \
+        const uint8_t* row = srcRow;                                                              \
+        Convert;                                                                                  \
+        Shrink(table, out, dstWidth, row, srcWidth);                                              \
+        return 1;                                                                                 \
+    }                                                                                             \
+    int32_t ReadEnlarge##Name(SpanContext* ctx, uint8_t* scratch, uint8_t* out, int32_t dstWidth, \
+                              const uint8_t* srcRow, int32_t srcWidth) {                          \
+        const uint8_t* row = srcRow;                                                              \
+        Convert;                                                                                  \
+        Enlarge(out, dstWidth, row, srcWidth);                                                    \
+        return 1;                                                                                 \
     }
 
 TESSERA_SMOOTH_PAIR(Gray, (void)ctx; (void)scratch, ShrinkRow8, EnlargeRow8)
-TESSERA_SMOOTH_PAIR(BitsAsGray, BitsToGrayRow(scratch, srcRow, ctx->srcBitPhase, srcWidth); row = scratch,
-                    ShrinkRow8, EnlargeRow8)
-TESSERA_SMOOTH_PAIR(BitsAsRgb, BitsToRgbRow(scratch, srcRow, ctx->srcBitPhase, srcWidth); row = scratch,
-                    ShrinkRow24, EnlargeRow24)
+TESSERA_SMOOTH_PAIR(BitsAsGray, BitsToGrayRow(scratch, srcRow, ctx->srcBitPhase, srcWidth);
+                    row = scratch, ShrinkRow8, EnlargeRow8)
+TESSERA_SMOOTH_PAIR(BitsAsRgb, BitsToRgbRow(scratch, srcRow, ctx->srcBitPhase, srcWidth);
+                    row = scratch, ShrinkRow24, EnlargeRow24)
 TESSERA_SMOOTH_PAIR(Rgb, (void)ctx; (void)scratch, ShrinkRow24, EnlargeRow24)
-TESSERA_SMOOTH_PAIR(IndexedAsRgb, IndexedToRgbRow(scratch, srcRow, ctx->srcColorTable, srcWidth); row = scratch,
-                    ShrinkRow24, EnlargeRow24)
-TESSERA_SMOOTH_PAIR(IndexedAsGray, IndexedToGrayBytes(scratch, srcRow, ctx->srcColorTable, srcWidth);
+TESSERA_SMOOTH_PAIR(IndexedAsRgb, IndexedToRgbRow(scratch, srcRow, ctx->srcColorTable, srcWidth);
+                    row = scratch, ShrinkRow24, EnlargeRow24)
+TESSERA_SMOOTH_PAIR(IndexedAsGray,
+                    IndexedToGrayBytes(scratch, srcRow, ctx->srcColorTable, srcWidth);
                     row = scratch, ShrinkRow8, EnlargeRow8)
 TESSERA_SMOOTH_PAIR(Quad, (void)ctx; (void)scratch, ShrinkRow32, EnlargeRow32)
 #undef TESSERA_SMOOTH_PAIR
@@ -177,35 +180,46 @@ RasterImage IntermediateHeader(int32_t mode, int32_t width, int32_t height, Colo
     h.height = height;
     h.planes = 1;
     switch (mode) {
-        case kModeRgb: h.bitsPerPixel = 24; break;
-        case kModeQuad: h.bitsPerPixel = 32; break;
-        case kModeBit: h.bitsPerPixel = 1; break;
-        default: h.bitsPerPixel = 8; break;
+        case kModeRgb:
+            h.bitsPerPixel = 24;
+            break;
+        case kModeQuad:
+            h.bitsPerPixel = 32;
+            break;
+        case kModeBit:
+            h.bitsPerPixel = 1;
+            break;
+        default:
+            h.bitsPerPixel = 8;
+            break;
     }
-    h.rowBytes = static_cast<int32_t>(((((static_cast<int64_t>(width) * h.bitsPerPixel + 7) >> 3) + 3) & ~3));
+    h.rowBytes = static_cast<int32_t>(
+        ((((static_cast<int64_t>(width) * h.bitsPerPixel + 7) >> 3) + 3) & ~3));
     h.colorTable = table;
     return h;
 }
 
-int32_t ResampleRows(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                     const PixelRect* srcRect, TransferFlags flags, int32_t intermediateMode, ShrinkReader shrink,
-                     EnlargeReader enlarge, SpanCallback cb) {
+int32_t ResampleRows(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                     RasterImage* src, const PixelRect* srcRect, TransferFlags flags,
+                     int32_t intermediateMode, ShrinkReader shrink, EnlargeReader enlarge,
+                     SpanCallback cb) {
     RasterImage inter = IntermediateHeader(intermediateMode, dst->width, dst->height, nullptr);
     SpanContext a, b;
     SideRows d;
     uint8_t* sRow = nullptr;
     RegionRow* sRegion = nullptr;
     uint8_t* sAlpha = nullptr;
-    SetUpSpanContext(&a, state, &d.row, &d.region, &d.alpha, nullptr, nullptr, nullptr, dst, dstRect, &inter,
-                     dstRect, flags);
-    SetUpSpanContext(&b, state, nullptr, nullptr, nullptr, &sRow, &sRegion, &sAlpha, &inter, dstRect, src, srcRect,
-                     flags);
+    SetUpSpanContext(&a, state, &d.row, &d.region, &d.alpha, nullptr, nullptr, nullptr, dst,
+                     dstRect, &inter, dstRect, flags);
+    SetUpSpanContext(&b, state, nullptr, nullptr, nullptr, &sRow, &sRegion, &sAlpha, &inter,
+                     dstRect, src, srcRect, flags);
     d.rowBytes = ImageRowBytes(dst);
     d.alphaRowBytes = dst->alphaPlane != nullptr ? dst->alphaPlane->rowBytes : 0;
     const ptrdiff_t srcRowBytes = ImageRowBytes(src);
     const int32_t srcW = RectWidth(srcRect), srcH = RectHeight(srcRect);
     const int32_t dstW = RectWidth(dstRect), dstH = RectHeight(dstRect);
-    if (sRegion != nullptr || sAlpha != nullptr || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) {
+    if (sRegion != nullptr || sAlpha != nullptr || srcW <= 0 || srcH <= 0 || dstW <= 0 ||
+        dstH <= 0) {
         return 0;
     }
     const int32_t bytes = (inter.bitsPerPixel + 7) / 8;
@@ -218,7 +232,8 @@ int32_t ResampleRows(PaintState* state, RasterImage* dst, const PixelRect* dstRe
     uint8_t** ring = AllocRowRing(dstW, &rowCount, srcH, dstH, bytes);
     auto* out = static_cast<uint8_t*>(ring != nullptr ? MemAlloc(rowBytes) : nullptr);
     auto* scratch = static_cast<uint8_t*>(
-        out != nullptr ? MemAlloc(static_cast<int64_t>(bytes) * (srcW > dstW ? srcW : dstW)) : nullptr);
+        out != nullptr ? MemAlloc(static_cast<int64_t>(bytes) * (srcW > dstW ? srcW : dstW))
+                       : nullptr);
     uint32_t* accumulator = nullptr;
     int32_t result = 0;
     int32_t emitted = 0;
@@ -329,12 +344,12 @@ done:
 
 namespace {
 
-bool FastReductionApplies(const RasterImage* dst, const PixelRect* dstRect, const PixelRect* srcRect,
-                          int32_t* bx, int32_t* by) {
+bool FastReductionApplies(const RasterImage* dst, const PixelRect* dstRect,
+                          const PixelRect* srcRect, int32_t* bx, int32_t* by) {
     const int32_t dstW = RectWidth(dstRect), dstH = RectHeight(dstRect);
     const int32_t srcW = RectWidth(srcRect), srcH = RectHeight(srcRect);
-    if (dst->regionMask != nullptr || dst->alphaPlane != nullptr || dstW <= 0 || dstH <= 0 || srcW <= 0 ||
-        srcH <= 0 || srcW % dstW != 0 || srcH % dstH != 0) {
+    if (dst->regionMask != nullptr || dst->alphaPlane != nullptr || dstW <= 0 || dstH <= 0 ||
+        srcW <= 0 || srcH <= 0 || srcW % dstW != 0 || srcH % dstH != 0) {
         return false;
     }
     *bx = srcW / dstW;
@@ -344,8 +359,8 @@ bool FastReductionApplies(const RasterImage* dst, const PixelRect* dstRect, cons
 }
 
 template <typename RowWork>
-void ForEachBlockRow(RasterImage* dst, const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
-                     int32_t by, const uint8_t* level, RowWork work) {
+void ForEachBlockRow(RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                     const PixelRect* srcRect, int32_t by, const uint8_t* level, RowWork work) {
     const int32_t dstW = RectWidth(dstRect), dstH = RectHeight(dstRect);
     for (int32_t j = 0; j < dstH; ++j) {
         uint8_t* out = ImagePixelAt(dst, dstRect->left, dstRect->bottom + j);
@@ -367,70 +382,77 @@ int32_t ScaleBitsToGrayGeneral(RasterImage* dst, const PixelRect* dstRect, Raste
     const int32_t bx = RectWidth(srcRect) / RectWidth(dstRect);
     const int32_t by = RectHeight(srcRect) / RectHeight(dstRect);
     const int32_t left = srcRect->left;
-    ForEachBlockRow(dst, dstRect, src, srcRect, by, level, [&](uint8_t* out, const uint8_t* row, int32_t dstW) {
-        // A 16-bit window refilled a byte at a time from the row, never past the last byte used.
-        int32_t bit = left;
-        for (int32_t m = 0; m < dstW; ++m) {
-            int32_t count = 0;
-            for (int32_t i = 0; i < bx; ++i, ++bit) {
-                count += (row[bit >> 3] >> (7 - (bit & 7))) & 1;
-            }
-            out[m] = static_cast<uint8_t>(out[m] + count);
-        }
-    });
+    ForEachBlockRow(dst, dstRect, src, srcRect, by, level,
+                    [&](uint8_t* out, const uint8_t* row, int32_t dstW) {
+                        // A 16-bit window refilled a byte at a time from the row, never past the
+                        // last byte used.
+                        int32_t bit = left;
+                        for (int32_t m = 0; m < dstW; ++m) {
+                            int32_t count = 0;
+                            for (int32_t i = 0; i < bx; ++i, ++bit) {
+                                count += (row[bit >> 3] >> (7 - (bit & 7))) & 1;
+                            }
+                            out[m] = static_cast<uint8_t>(out[m] + count);
+                        }
+                    });
     return 1;
 }
 
 namespace {
 
 template <int Bx>
-int32_t ScaleBitsPacked(RasterImage* dst, const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
-                        const uint8_t* level) {
+int32_t ScaleBitsPacked(RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                        const PixelRect* srcRect, const uint8_t* level) {
     constexpr int32_t perByte = 8 / Bx;
     const int32_t by = RectHeight(srcRect) / RectHeight(dstRect);
     const BitCountTables& t = BitTables();
     const uint32_t* packed = Bx == 2 ? t.pairs : t.quads;
     const int32_t firstByte = srcRect->left / 8;
-    ForEachBlockRow(dst, dstRect, src, srcRect, by, level, [&](uint8_t* out, const uint8_t* row, int32_t dstW) {
-        const uint8_t* p = row + firstByte;
-        const int32_t whole = dstW / perByte;
-        for (int32_t i = 0; i < whole; ++i) {
-            const uint8_t v = p[i];
-            if (v == 0) {
-                continue;
+    ForEachBlockRow(
+        dst, dstRect, src, srcRect, by, level, [&](uint8_t* out, const uint8_t* row, int32_t dstW) {
+            const uint8_t* p = row + firstByte;
+            const int32_t whole = dstW / perByte;
+            for (int32_t i = 0; i < whole; ++i) {
+                const uint8_t v = p[i];
+                if (v == 0) {
+                    continue;
+                }
+                const uint32_t e = packed[v];
+                for (int32_t q = 0; q < perByte; ++q) {
+                    out[i * perByte + q] =
+                        static_cast<uint8_t>(out[i * perByte + q] + ((e >> (8 * q)) & 0xFF));
+                }
             }
-            const uint32_t e = packed[v];
-            for (int32_t q = 0; q < perByte; ++q) {
-                out[i * perByte + q] = static_cast<uint8_t>(out[i * perByte + q] + ((e >> (8 * q)) & 0xFF));
+            const int32_t rest = dstW - whole * perByte;
+            if (rest > 0) {
+                const uint8_t v = p[whole];
+                for (int32_t q = 0; q < rest; ++q) {
+                    const auto mask = static_cast<uint8_t>(((1u << Bx) - 1u) << (8 - Bx * (q + 1)));
+                    out[whole * perByte + q] =
+                        static_cast<uint8_t>(out[whole * perByte + q] + t.setBits[v & mask]);
+                }
             }
-        }
-        const int32_t rest = dstW - whole * perByte;
-        if (rest > 0) {
-            const uint8_t v = p[whole];
-            for (int32_t q = 0; q < rest; ++q) {
-                const auto mask = static_cast<uint8_t>(((1u << Bx) - 1u) << (8 - Bx * (q + 1)));
-                out[whole * perByte + q] = static_cast<uint8_t>(out[whole * perByte + q] + t.setBits[v & mask]);
-            }
-        }
-    });
+        });
     return 1;
 }
 
 }  // namespace
 
-int32_t ScaleBitsToGrayBy2(RasterImage* dst, const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
-                           const uint8_t* level) {
+int32_t ScaleBitsToGrayBy2(RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                           const PixelRect* srcRect, const uint8_t* level) {
     return ScaleBitsPacked<2>(dst, dstRect, src, srcRect, level);
 }
 
-int32_t ScaleBitsToGrayBy4(RasterImage* dst, const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
-                           const uint8_t* level) {
+int32_t ScaleBitsToGrayBy4(RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                           const PixelRect* srcRect, const uint8_t* level) {
     return ScaleBitsPacked<4>(dst, dstRect, src, srcRect, level);
 }
 
-int32_t ScaleBitsToGrayFast(RasterImage* dst, const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect) {
+int32_t ScaleBitsToGrayFast(RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
+                            const PixelRect* srcRect) {
     int32_t bx = 0, by = 0;
-    if (dst == nullptr || src == nullptr || !FastReductionApplies(dst, dstRect, srcRect, &bx, &by)) {
+    if (dst == nullptr || src == nullptr ||
+        !FastReductionApplies(dst, dstRect, srcRect, &bx, &by)) {
         return 0;
     }
     const int32_t n = bx * by;

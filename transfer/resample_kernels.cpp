@@ -62,7 +62,8 @@ void ShrinkRow(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWid
             divide = BoxDivider(n);
         }
         uint32_t sum[B] = {};
-        for (const uint8_t* p = in + static_cast<ptrdiff_t>(a) * B; p < in + static_cast<ptrdiff_t>(stop) * B; p += B) {
+        for (const uint8_t* p = in + static_cast<ptrdiff_t>(a) * B;
+             p < in + static_cast<ptrdiff_t>(stop) * B; p += B) {
             for (int c = 0; c < B; ++c) {
                 sum[c] += p[c];
             }
@@ -127,8 +128,8 @@ void EnlargeRow(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWi
     }
 }
 
-void LerpRows(int32_t rowBytes, const uint8_t* __restrict a, const uint8_t* __restrict b, uint32_t w,
-              uint8_t* __restrict out) {
+void LerpRows(int32_t rowBytes, const uint8_t* __restrict a, const uint8_t* __restrict b,
+              uint32_t w, uint8_t* __restrict out) {
     if (w == 0) {
         std::memcpy(out, a, static_cast<size_t>(rowBytes));
         return;
@@ -145,13 +146,16 @@ void InitResampleWeights(uint8_t* table, int32_t n) {
     std::memcpy(table, &n, sizeof n);
 }
 
-void ShrinkRow8(const uint8_t*, uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth) {
+void ShrinkRow8(const uint8_t*, uint8_t* out, int32_t dstWidth, const uint8_t* in,
+                int32_t srcWidth) {
     ShrinkRow<1>(out, dstWidth, in, srcWidth);
 }
-void ShrinkRow24(const uint8_t*, uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth) {
+void ShrinkRow24(const uint8_t*, uint8_t* out, int32_t dstWidth, const uint8_t* in,
+                 int32_t srcWidth) {
     ShrinkRow<3>(out, dstWidth, in, srcWidth);
 }
-void ShrinkRow32(const uint8_t*, uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth) {
+void ShrinkRow32(const uint8_t*, uint8_t* out, int32_t dstWidth, const uint8_t* in,
+                 int32_t srcWidth) {
     ShrinkRow<4>(out, dstWidth, in, srcWidth);
 }
 void EnlargeRow8(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth) {
@@ -206,7 +210,8 @@ void RotateRowRing(uint8_t** rows, int32_t rowCount, int32_t consumed) {
         return;
     }
     uint8_t* keep[64];
-    uint8_t** temp = rowCount <= 64 ? keep : static_cast<uint8_t**>(MemAlloc(sizeof(uint8_t*) * rowCount));
+    uint8_t** temp =
+        rowCount <= 64 ? keep : static_cast<uint8_t**>(MemAlloc(sizeof(uint8_t*) * rowCount));
     if (temp == nullptr) {
         return;
     }
@@ -229,8 +234,9 @@ uint32_t* AllocRowAccumulator(int32_t dstWidth, int32_t bytesPerPixel) {
 
 // state holds the number of source rows read into the ring so far; the ring's row 0 is source
 // row state - rowCount.
-int32_t AccumulateRows(const uint8_t*, int32_t rowBytes, uint8_t** rows, int32_t srcHeight, uint8_t* out,
-                       int32_t dstHeight, int32_t* state, int32_t dstRow, uint32_t* accumulator) {
+int32_t AccumulateRows(const uint8_t*, int32_t rowBytes, uint8_t** rows, int32_t srcHeight,
+                       uint8_t* out, int32_t dstHeight, int32_t* state, int32_t dstRow,
+                       uint32_t* accumulator) {
     const int32_t rowCount = RingRowCount(srcHeight, dstHeight);
     int32_t read = dstRow == 0 ? (srcHeight < rowCount ? srcHeight : rowCount) : *state;
     const int32_t a = static_cast<int32_t>(static_cast<int64_t>(dstRow) * srcHeight / dstHeight);
@@ -268,7 +274,8 @@ int32_t AccumulateRows(const uint8_t*, int32_t rowBytes, uint8_t** rows, int32_t
     }
     int32_t toRead = 0;
     if (dstRow + 1 < dstHeight) {
-        const int32_t nextEnd = static_cast<int32_t>(static_cast<int64_t>(dstRow + 2) * srcHeight / dstHeight);
+        const int32_t nextEnd =
+            static_cast<int32_t>(static_cast<int64_t>(dstRow + 2) * srcHeight / dstHeight);
         toRead = nextEnd > read ? nextEnd - read : 0;
     }
     read += toRead;
@@ -292,8 +299,9 @@ VerticalSample SampleOf(int32_t j, int32_t srcHeight, int32_t dstHeight) {
 }
 }  // namespace
 
-int32_t InterpolateRowsFirst(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight, const uint8_t* rowA,
-                             const uint8_t*, uint8_t* out, int32_t, int32_t* vstate) {
+int32_t InterpolateRowsFirst(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight,
+                             const uint8_t* rowA, const uint8_t*, uint8_t* out, int32_t,
+                             int32_t* vstate) {
     std::memcpy(out, rowA, static_cast<size_t>(rowBytes));
     const int32_t next = ++*vstate;
     if (srcHeight <= 1) {
@@ -303,8 +311,9 @@ int32_t InterpolateRowsFirst(int32_t rowBytes, int32_t srcHeight, int32_t dstHei
     return (s.row == 0 && s.weight == 0) ? 0 : 1;
 }
 
-int32_t InterpolateRowsBetween(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight, const uint8_t* rowA,
-                               const uint8_t* rowB, uint8_t* out, int32_t pos, int32_t* vstate) {
+int32_t InterpolateRowsBetween(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight,
+                               const uint8_t* rowA, const uint8_t* rowB, uint8_t* out, int32_t pos,
+                               int32_t* vstate) {
     const VerticalSample s = SampleOf(*vstate, srcHeight, dstHeight);
     if (s.row >= pos) {
         std::memcpy(out, rowB, static_cast<size_t>(rowBytes));

@@ -71,7 +71,8 @@ void RealignBitRow(uint8_t* dst, const uint8_t* src, int32_t srcBitPhase, int32_
     }
 }
 
-int32_t CopyBitRow(uint8_t* dst, int32_t dstBitPhase, const uint8_t* src, int32_t srcBitPhase, int32_t count) {
+int32_t CopyBitRow(uint8_t* dst, int32_t dstBitPhase, const uint8_t* src, int32_t srcBitPhase,
+                   int32_t count) {
     if (count <= 0) {
         return 1;
     }
@@ -111,8 +112,9 @@ void CopyBitsWhereMask(uint8_t* dst, int32_t dstBitPhase, const uint8_t* src, in
     }
 }
 
-void CopyBitsWhereBothMasks(uint8_t* dst, int32_t dstBitPhase, const uint8_t* src, int32_t srcBitPhase,
-                            const uint8_t* maskA, const uint8_t* maskB, int32_t count) {
+void CopyBitsWhereBothMasks(uint8_t* dst, int32_t dstBitPhase, const uint8_t* src,
+                            int32_t srcBitPhase, const uint8_t* maskA, const uint8_t* maskB,
+                            int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
         if (maskA[k] != 0 && maskB[k] != 0) {
             PutBit(dst, dstBitPhase, k, BitAt(src, srcBitPhase, k));
@@ -142,7 +144,8 @@ void FillBitRun(uint8_t* row, int32_t bitPhase, int32_t count, int32_t value) {
     }
 }
 
-void FillBitsWhereMask(uint8_t* row, int32_t bitPhase, const uint8_t* mask, int32_t count, int32_t value) {
+void FillBitsWhereMask(uint8_t* row, int32_t bitPhase, const uint8_t* mask, int32_t count,
+                       int32_t value) {
     for (int32_t k = 0; k < count; ++k) {
         if (mask[k] != 0) {
             PutBit(row, bitPhase, k, value != 0);
@@ -150,8 +153,8 @@ void FillBitsWhereMask(uint8_t* row, int32_t bitPhase, const uint8_t* mask, int3
     }
 }
 
-void FillBitsWhereBothMasks(uint8_t* row, int32_t bitPhase, const uint8_t* maskA, const uint8_t* maskB,
-                            int32_t count, int32_t value) {
+void FillBitsWhereBothMasks(uint8_t* row, int32_t bitPhase, const uint8_t* maskA,
+                            const uint8_t* maskB, int32_t count, int32_t value) {
     for (int32_t k = 0; k < count; ++k) {
         if (maskA[k] != 0 && maskB[k] != 0) {
             PutBit(row, bitPhase, k, value != 0);
@@ -165,15 +168,15 @@ void FillBitRunIfSet(uint8_t* row, int32_t bitPhase, int32_t flag, int32_t count
     }
 }
 
-void FillBitsWhereMaskIfSet(uint8_t* row, int32_t bitPhase, const uint8_t* mask, int32_t flag, int32_t count,
-                            int32_t value) {
+void FillBitsWhereMaskIfSet(uint8_t* row, int32_t bitPhase, const uint8_t* mask, int32_t flag,
+                            int32_t count, int32_t value) {
     if ((flag & 0xFF) != 0) {
         FillBitsWhereMask(row, bitPhase, mask, count, value);
     }
 }
 
-void FillBitsWhereBothMasksIfSet(uint8_t* row, int32_t bitPhase, const uint8_t* maskA, const uint8_t* maskB,
-                                 int32_t flag, int32_t count, int32_t value) {
+void FillBitsWhereBothMasksIfSet(uint8_t* row, int32_t bitPhase, const uint8_t* maskA,
+                                 const uint8_t* maskB, int32_t flag, int32_t count, int32_t value) {
     if ((flag & 0xFF) != 0) {
         FillBitsWhereBothMasks(row, bitPhase, maskA, maskB, count, value);
     }
@@ -200,7 +203,8 @@ void PutNibble(uint8_t* row, int32_t phase, int32_t k, uint8_t v) {
 
 }  // namespace
 
-void BuildNibbleRemap(uint8_t low[16], uint8_t high[16], ColorTable* srcTable, ColorTable* dstTable) {
+void BuildNibbleRemap(uint8_t low[16], uint8_t high[16], ColorTable* srcTable,
+                      ColorTable* dstTable) {
     // Entries past the source table's count map like its last entry, so the remap is complete.
     for (int32_t i = 0; i < 16; ++i) {
         const uint8_t* e = TableEntryClamped(srcTable, i);
@@ -215,16 +219,16 @@ void BuildNibbleRemap(uint8_t low[16], uint8_t high[16], ColorTable* srcTable, C
     }
 }
 
-void RemapNibbleRow(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase, int32_t count,
-                    const uint8_t low[16], const uint8_t high[16]) {
+void RemapNibbleRow(uint8_t* dst, int32_t dstPhase, const uint8_t* src, int32_t srcPhase,
+                    int32_t count, const uint8_t low[16], const uint8_t high[16]) {
     for (int32_t k = 0; k < count; ++k) {
         PutNibble(dst, dstPhase, k, low[NibbleAt(src, srcPhase, k)]);
     }
     (void)high;
 }
 
-void CopyNibbleRow(uint8_t* dst, int32_t dstPhase, ColorTable* dstTable, const uint8_t* src, int32_t srcPhase,
-                   ColorTable* srcTable, int32_t count) {
+void CopyNibbleRow(uint8_t* dst, int32_t dstPhase, ColorTable* dstTable, const uint8_t* src,
+                   int32_t srcPhase, ColorTable* srcTable, int32_t count) {
     if (dstTable != srcTable) {
         uint8_t low[16], high[16];
         BuildNibbleRemap(low, high, srcTable, dstTable);
@@ -249,7 +253,8 @@ void BitsToRgbRow(uint8_t* dst, const uint8_t* src, int32_t srcBitPhase, int32_t
     }
 }
 
-void BitsToIndexedRow(uint8_t* dst, ColorTable* table, const uint8_t* src, int32_t srcBitPhase, int32_t count) {
+void BitsToIndexedRow(uint8_t* dst, ColorTable* table, const uint8_t* src, int32_t srcBitPhase,
+                      int32_t count) {
     if (count <= 0) {
         return;
     }
@@ -266,8 +271,8 @@ void ThresholdGrayToBitsRow(uint8_t* dst, int32_t dstBitPhase, const uint8_t* sr
     }
 }
 
-void ThresholdIndexedToBitsRow(uint8_t* dst, int32_t dstBitPhase, const uint8_t* src, const ColorTable* table,
-                               int32_t count) {
+void ThresholdIndexedToBitsRow(uint8_t* dst, int32_t dstBitPhase, const uint8_t* src,
+                               const ColorTable* table, int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
         const uint8_t* e = TableEntryClamped(table, src[k]);
         PutBit(dst, dstBitPhase, k, GreyOf(e[0], e[1], e[2]) >= 128);
@@ -293,8 +298,8 @@ void IndexedToRgbRow(uint8_t* dst, const uint8_t* src, const ColorTable* table, 
     }
 }
 
-void NibblesToRgbRow(uint8_t* dst, const uint8_t* src, int32_t startsInLowNibble, const ColorTable* table,
-                     int32_t count) {
+void NibblesToRgbRow(uint8_t* dst, const uint8_t* src, int32_t startsInLowNibble,
+                     const ColorTable* table, int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
         std::memcpy(dst + 3 * k, TableEntryClamped(table, NibbleAt(src, startsInLowNibble, k)), 3);
     }
@@ -327,8 +332,8 @@ void GrayToIndexedRow(uint8_t* dst, ColorTable* table, const uint8_t* src, int32
     }
 }
 
-void IndexedToIndexedRow(uint8_t* dst, ColorTable* dstTable, const uint8_t* src, const ColorTable* srcTable,
-                         int32_t count) {
+void IndexedToIndexedRow(uint8_t* dst, ColorTable* dstTable, const uint8_t* src,
+                         const ColorTable* srcTable, int32_t count) {
     if (count <= 0) {
         return;
     }

@@ -6,9 +6,10 @@
 
 namespace tessera {
 
-void SetUpSpanContext(SpanContext* ctx, PaintState* state, uint8_t** dstRow, RegionRow** dstRegionRow,
-                      uint8_t** dstAlphaRow, uint8_t** srcRow, RegionRow** srcRegionRow, uint8_t** srcAlphaRow,
-                      RasterImage* dst, const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
+void SetUpSpanContext(SpanContext* ctx, PaintState* state, uint8_t** dstRow,
+                      RegionRow** dstRegionRow, uint8_t** dstAlphaRow, uint8_t** srcRow,
+                      RegionRow** srcRegionRow, uint8_t** srcAlphaRow, RasterImage* dst,
+                      const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
                       TransferFlags flags) {
     ctx->spanWidth = 0;
     ctx->srcBitPhase = 0;
@@ -36,7 +37,8 @@ void SetUpSpanContext(SpanContext* ctx, PaintState* state, uint8_t** dstRow, Reg
         }
         if ((flags & FlagDestAlpha) != 0 && dst->alphaPlane != nullptr) {
             const BytePlane* plane = dst->alphaPlane;
-            dstAlpha = plane->data + static_cast<ptrdiff_t>(plane->rowBytes) * dstRect->bottom + dstRect->left;
+            dstAlpha = plane->data + static_cast<ptrdiff_t>(plane->rowBytes) * dstRect->bottom +
+                       dstRect->left;
         }
         if (dstAlphaRow != nullptr) {
             *dstAlphaRow = dstAlpha;
@@ -60,7 +62,8 @@ void SetUpSpanContext(SpanContext* ctx, PaintState* state, uint8_t** dstRow, Reg
         }
         if ((flags & FlagSourceAlpha) != 0 && src->alphaPlane != nullptr) {
             const BytePlane* plane = src->alphaPlane;
-            srcAlpha = plane->data + static_cast<ptrdiff_t>(plane->rowBytes) * srcRect->bottom + srcRect->left;
+            srcAlpha = plane->data + static_cast<ptrdiff_t>(plane->rowBytes) * srcRect->bottom +
+                       srcRect->left;
         }
         if (srcAlphaRow != nullptr) {
             *srcAlphaRow = srcAlpha;
@@ -89,12 +92,13 @@ void AdvanceSide(SideRows* side) {
     }
 }
 
-int32_t TransferSameSize(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                         const PixelRect* srcRect, TransferFlags flags, SpanCallback cb) {
+int32_t TransferSameSize(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                         RasterImage* src, const PixelRect* srcRect, TransferFlags flags,
+                         SpanCallback cb) {
     SpanContext ctx;
     SideRows d, s;
-    SetUpSpanContext(&ctx, state, &d.row, &d.region, &d.alpha, &s.row, &s.region, &s.alpha, dst, dstRect, src,
-                     srcRect, flags);
+    SetUpSpanContext(&ctx, state, &d.row, &d.region, &d.alpha, &s.row, &s.region, &s.alpha, dst,
+                     dstRect, src, srcRect, flags);
     d.rowBytes = ImageRowBytes(dst);
     s.rowBytes = ImageRowBytes(src);
     d.alphaRowBytes = dst->alphaPlane != nullptr ? dst->alphaPlane->rowBytes : 0;
@@ -124,14 +128,17 @@ int32_t TransferSameSize(PaintState* state, RasterImage* dst, const PixelRect* d
 
 bool CompanionsCover(const RasterImage* dst, const PixelRect* dstRect, const RasterImage* src,
                      const PixelRect* srcRect, TransferFlags flags) {
-    if ((flags & FlagDestRegion) != 0 && HasRegionRows(dst) && !RegionCovers(dst->regionMask, dstRect)) {
+    if ((flags & FlagDestRegion) != 0 && HasRegionRows(dst) &&
+        !RegionCovers(dst->regionMask, dstRect)) {
         return false;
     }
-    if ((flags & FlagDestAlpha) != 0 && dst->alphaPlane != nullptr && !PlaneCovers(dst->alphaPlane, dstRect)) {
+    if ((flags & FlagDestAlpha) != 0 && dst->alphaPlane != nullptr &&
+        !PlaneCovers(dst->alphaPlane, dstRect)) {
         return false;
     }
     if (src != nullptr) {
-        if ((flags & FlagSourceRegion) != 0 && HasRegionRows(src) && !RegionCovers(src->regionMask, srcRect)) {
+        if ((flags & FlagSourceRegion) != 0 && HasRegionRows(src) &&
+            !RegionCovers(src->regionMask, srcRect)) {
             return false;
         }
         if ((flags & FlagSourceAlpha) != 0 && src->alphaPlane != nullptr &&

@@ -5,13 +5,15 @@
 
 namespace tessera {
 
-void SetUpSpanContext(SpanContext* ctx, PaintState* state, uint8_t** dstRow, RegionRow** dstRegionRow,
-                      uint8_t** dstAlphaRow, uint8_t** srcRow, RegionRow** srcRegionRow, uint8_t** srcAlphaRow,
-                      RasterImage* dst, const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
+void SetUpSpanContext(SpanContext* ctx, PaintState* state, uint8_t** dstRow,
+                      RegionRow** dstRegionRow, uint8_t** dstAlphaRow, uint8_t** srcRow,
+                      RegionRow** srcRegionRow, uint8_t** srcAlphaRow, RasterImage* dst,
+                      const PixelRect* dstRect, RasterImage* src, const PixelRect* srcRect,
                       TransferFlags flags);
 
-int32_t TransferSameSize(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                         const PixelRect* srcRect, TransferFlags flags, SpanCallback cb);
+int32_t TransferSameSize(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                         RasterImage* src, const PixelRect* srcRect, TransferFlags flags,
+                         SpanCallback cb);
 
 // The row pointers of one side of a transfer, moved on one image row at a time.
 struct SideRows {

@@ -2,9 +2,8 @@
 // families. A span callback divides the row by the destination region (when in use), then, for
 // the source-region and source-alpha families, each stretch again by the source region, and
 // hands every run to the pixel operation with both images addressed at the same offset.
-#include "transfer/families.h"
-
 #include "transfer/drivers.h"
+#include "transfer/families.h"
 #include "transfer/region_walk.h"
 #include "transfer/resample.h"
 #include "transfer/span_context.h"
@@ -12,8 +11,9 @@
 namespace tessera {
 
 template <int F, int S, int D>
-int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha, uint8_t* src,
-                   int32_t srcPhase, uint8_t* srcAlpha, int32_t count, RegionRow* srcRegionRow, int32_t x0) {
+int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* dstAlpha,
+                   uint8_t* src, int32_t srcPhase, uint8_t* srcAlpha, int32_t count,
+                   RegionRow* srcRegionRow, int32_t x0) {
     auto call = [&](int32_t j, int32_t m) {
         const uint8_t* a = nullptr;
         const uint8_t* b = nullptr;
@@ -24,8 +24,8 @@ int32_t FamilyRuns(SpanContext* ctx, uint8_t* dst, int32_t dstPhase, uint8_t* ds
             b = dstAlpha != nullptr ? dstAlpha + j : nullptr;
         }
         ctx->pixelOp(SpanPixel<D>(dst, dstPhase, j), SpanAux<D>(dstPhase, j, ctx->dstColorTable),
-                     SpanPixel<S>(src, srcPhase, j), SpanAux<S>(srcPhase, j, ctx->srcColorTable), a, b,
-                     ctx->opacity, m, ctx->opParam);
+                     SpanPixel<S>(src, srcPhase, j), SpanAux<S>(srcPhase, j, ctx->srcColorTable), a,
+                     b, ctx->opacity, m, ctx->opParam);
     };
     if constexpr (F == kFamilySourceRegion || F == kFamilySourceAlpha) {
         if (srcRegionRow != nullptr) {
@@ -109,12 +109,12 @@ SpanCallback SecondCallback(int family, int s, int d) {
 }
 
 bool RectsUsable(const PixelRect* dstRect, const PixelRect* srcRect) {
-    return dstRect != nullptr && srcRect != nullptr && RectWidth(dstRect) > 0 && RectHeight(dstRect) > 0 &&
-           RectWidth(srcRect) > 0 && RectHeight(srcRect) > 0;
+    return dstRect != nullptr && srcRect != nullptr && RectWidth(dstRect) > 0 &&
+           RectHeight(dstRect) > 0 && RectWidth(srcRect) > 0 && RectHeight(srcRect) > 0;
 }
 
-int32_t RunFamily(int family, PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                  const PixelRect* srcRect, TransferFlags flags) {
+int32_t RunFamily(int family, PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                  RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     const int s = KindOfImage(src);
     const int d = KindOfImage(dst);
     if (!SupportedPair(s, d) || !RectsUsable(dstRect, srcRect) ||
@@ -122,7 +122,8 @@ int32_t RunFamily(int family, PaintState* state, RasterImage* dst, const PixelRe
         return 0;
     }
     if (family == kFamilyCopy && s == kKindBit && d == kKindGray &&
-        (state == nullptr || (state->opacity == 255 && state->drawOperation == 1 && state->opParam == 0))) {
+        (state == nullptr ||
+         (state->opacity == 255 && state->drawOperation == 1 && state->opParam == 0))) {
         const int32_t fast = ScaleBitsToGrayFast(dst, dstRect, src, srcRect);
         if (fast != 0) {
             return fast;
@@ -141,16 +142,16 @@ SpanCallback FamilySpanCallback(int family, int srcKind, int dstKind) {
     return kSpans.t[family][srcKind][dstKind];
 }
 
-int32_t TransferCopy(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                     const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferCopy(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                     RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     if (dst == nullptr || src == nullptr) {
         return 0;
     }
     return RunFamily(kFamilyCopy, state, dst, dstRect, src, srcRect, flags & FlagDestRegion);
 }
 
-int32_t TransferWithDestAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                              const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferWithDestAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                              RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     if (dst == nullptr || src == nullptr || dst->alphaPlane == nullptr) {
         return 0;
     }
@@ -158,18 +159,20 @@ int32_t TransferWithDestAlpha(PaintState* state, RasterImage* dst, const PixelRe
 }
 
 int32_t TransferThroughSourceRegion(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
-                                    RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
+                                    RasterImage* src, const PixelRect* srcRect,
+                                    TransferFlags flags) {
     if (dst == nullptr || src == nullptr || !HasRegionRows(src)) {
         return 0;
     }
     if (dst->alphaPlane == nullptr) {
         flags &= ~FlagDestAlpha;
     }
-    return RunFamily(kFamilySourceRegion, state, dst, dstRect, src, srcRect, flags | FlagSourceRegion);
+    return RunFamily(kFamilySourceRegion, state, dst, dstRect, src, srcRect,
+                     flags | FlagSourceRegion);
 }
 
-int32_t TransferWithSourceAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                                const PixelRect* srcRect, TransferFlags flags) {
+int32_t TransferWithSourceAlpha(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                                RasterImage* src, const PixelRect* srcRect, TransferFlags flags) {
     if (dst == nullptr || src == nullptr || src->alphaPlane == nullptr) {
         return 0;
     }
@@ -179,7 +182,8 @@ int32_t TransferWithSourceAlpha(PaintState* state, RasterImage* dst, const Pixel
     if (!HasRegionRows(src)) {
         flags &= ~FlagSourceRegion;
     }
-    return RunFamily(kFamilySourceAlpha, state, dst, dstRect, src, srcRect, flags | FlagSourceAlpha);
+    return RunFamily(kFamilySourceAlpha, state, dst, dstRect, src, srcRect,
+                     flags | FlagSourceAlpha);
 }
 
 SpanCallback PickCopySpanCallback(const RasterImage* image, TransferFlags flags) {
@@ -196,21 +200,21 @@ namespace tessera {
 
 // Every member is instantiated here, where the templates are defined, so that the names of
 // families.h link from any file.
-#define TESSERA_INSTANTIATE(Name, S, D)                                                                     \
-    template int32_t FamilySpan<kFamilyCopy, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*, uint8_t*,  \
-                                                   RegionRow*, uint8_t*);                                  \
-    template int32_t FamilySpan<kFamilyDestAlpha, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*,       \
-                                                        uint8_t*, RegionRow*, uint8_t*);                   \
-    template int32_t FamilySpan<kFamilySourceRegion, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*,    \
-                                                           uint8_t*, RegionRow*, uint8_t*);                \
-    template int32_t FamilySpan<kFamilySourceAlpha, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*,     \
-                                                          uint8_t*, RegionRow*, uint8_t*);                 \
-    template int32_t FamilyRuns<kFamilySourceRegion, S, D>(SpanContext*, uint8_t*, int32_t, uint8_t*,       \
-                                                           uint8_t*, int32_t, uint8_t*, int32_t,           \
-                                                           RegionRow*, int32_t);                           \
-    template int32_t FamilyRuns<kFamilySourceAlpha, S, D>(SpanContext*, uint8_t*, int32_t, uint8_t*,        \
-                                                          uint8_t*, int32_t, uint8_t*, int32_t, RegionRow*, \
-                                                          int32_t);
+#define TESSERA_INSTANTIATE(Name, S, D)                                                            \
+    template int32_t FamilySpan<kFamilyCopy, S, D>(SpanContext*, uint8_t*, RegionRow*, uint8_t*,   \
+                                                   uint8_t*, RegionRow*, uint8_t*);                \
+    template int32_t FamilySpan<kFamilyDestAlpha, S, D>(SpanContext*, uint8_t*, RegionRow*,        \
+                                                        uint8_t*, uint8_t*, RegionRow*, uint8_t*); \
+    template int32_t FamilySpan<kFamilySourceRegion, S, D>(                                        \
+        SpanContext*, uint8_t*, RegionRow*, uint8_t*, uint8_t*, RegionRow*, uint8_t*);             \
+    template int32_t FamilySpan<kFamilySourceAlpha, S, D>(                                         \
+        SpanContext*, uint8_t*, RegionRow*, uint8_t*, uint8_t*, RegionRow*, uint8_t*);             \
+    template int32_t FamilyRuns<kFamilySourceRegion, S, D>(SpanContext*, uint8_t*, int32_t,        \
+                                                           uint8_t*, uint8_t*, int32_t, uint8_t*,  \
+                                                           int32_t, RegionRow*, int32_t);          \
+    template int32_t FamilyRuns<kFamilySourceAlpha, S, D>(SpanContext*, uint8_t*, int32_t,         \
+                                                          uint8_t*, uint8_t*, int32_t, uint8_t*,   \
+                                                          int32_t, RegionRow*, int32_t);
 TESSERA_SPAN_PAIRS(TESSERA_INSTANTIATE)
 #undef TESSERA_INSTANTIATE
 

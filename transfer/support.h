@@ -21,8 +21,9 @@ bool RegionCovers(const RegionMask* mask, const PixelRect* rect);
 bool PlaneCovers(const BytePlane* plane, const PixelRect* rect);
 
 // Pixel operations.
-PixelOpCallback ChoosePixelOp(const PaintState* state, const RasterImage* dst, const uint8_t* dstAlphaRow,
-                              const RasterImage* src, const uint8_t* srcAlphaRow);
+PixelOpCallback ChoosePixelOp(const PaintState* state, const RasterImage* dst,
+                              const uint8_t* dstAlphaRow, const RasterImage* src,
+                              const uint8_t* srcAlphaRow);
 // Test switch: every pixel operation takes the plain per-pixel path. Returns the previous value.
 bool SetGenericPixelOps(bool on);
 bool GenericPixelOps();
@@ -47,9 +48,12 @@ const BitCountTables& BitTables();
 
 // Smooth kernels. The weight table records the sample count; the weights follow from it.
 void InitResampleWeights(uint8_t* table, int32_t n);
-void ShrinkRow8(const uint8_t* table, uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth);
-void ShrinkRow24(const uint8_t* table, uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth);
-void ShrinkRow32(const uint8_t* table, uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth);
+void ShrinkRow8(const uint8_t* table, uint8_t* out, int32_t dstWidth, const uint8_t* in,
+                int32_t srcWidth);
+void ShrinkRow24(const uint8_t* table, uint8_t* out, int32_t dstWidth, const uint8_t* in,
+                 int32_t srcWidth);
+void ShrinkRow32(const uint8_t* table, uint8_t* out, int32_t dstWidth, const uint8_t* in,
+                 int32_t srcWidth);
 void EnlargeRow8(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth);
 void EnlargeRow24(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth);
 void EnlargeRow32(uint8_t* out, int32_t dstWidth, const uint8_t* in, int32_t srcWidth);
@@ -59,13 +63,17 @@ uint8_t** AllocRowRing(int32_t dstWidth, int32_t* rowCount, int32_t srcHeight, i
                        int32_t bytesPerPixel);
 void RotateRowRing(uint8_t** rows, int32_t rowCount, int32_t consumed);
 uint32_t* AllocRowAccumulator(int32_t dstWidth, int32_t bytesPerPixel);
-int32_t AccumulateRows(const uint8_t* table, int32_t rowBytes, uint8_t** rows, int32_t srcHeight, uint8_t* out,
-                       int32_t dstHeight, int32_t* state, int32_t dstRow, uint32_t* accumulator);
-int32_t InterpolateRowsFirst(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight, const uint8_t* rowA,
-                             const uint8_t* rowB, uint8_t* out, int32_t pos, int32_t* vstate);
-int32_t InterpolateRowsBetween(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight, const uint8_t* rowA,
-                               const uint8_t* rowB, uint8_t* out, int32_t pos, int32_t* vstate);
-int32_t InterpolateRowsLast(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight, const uint8_t* rowA,
-                            const uint8_t* rowB, uint8_t* out, int32_t pos, int32_t* vstate);
+int32_t AccumulateRows(const uint8_t* table, int32_t rowBytes, uint8_t** rows, int32_t srcHeight,
+                       uint8_t* out, int32_t dstHeight, int32_t* state, int32_t dstRow,
+                       uint32_t* accumulator);
+int32_t InterpolateRowsFirst(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight,
+                             const uint8_t* rowA, const uint8_t* rowB, uint8_t* out, int32_t pos,
+                             int32_t* vstate);
+int32_t InterpolateRowsBetween(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight,
+                               const uint8_t* rowA, const uint8_t* rowB, uint8_t* out, int32_t pos,
+                               int32_t* vstate);
+int32_t InterpolateRowsLast(int32_t rowBytes, int32_t srcHeight, int32_t dstHeight,
+                            const uint8_t* rowA, const uint8_t* rowB, uint8_t* out, int32_t pos,
+                            int32_t* vstate);
 
 }  // namespace tessera

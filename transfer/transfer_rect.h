@@ -24,9 +24,10 @@ inline constexpr TransferType kTransferFlip = 15;
 inline constexpr TransferType kTransferMirror = 16;
 inline constexpr TransferType kTransferNotCopy = 17;
 
-int32_t TransferRect(PaintState* state, RasterImage* dst, int32_t dx, int32_t dy, int32_t dw, int32_t dh,
-                     RasterImage* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t type);
-int32_t TransferAuto(PaintState* state, RasterImage* dst, const PixelRect* dstRect, RasterImage* src,
-                     const PixelRect* srcRect);
+int32_t TransferRect(PaintState* state, RasterImage* dst, int32_t dx, int32_t dy, int32_t dw,
+                     int32_t dh, RasterImage* src, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                     int32_t type);
+int32_t TransferAuto(PaintState* state, RasterImage* dst, const PixelRect* dstRect,
+                     RasterImage* src, const PixelRect* srcRect);
 
 }  // namespace tessera

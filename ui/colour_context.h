@@ -16,12 +16,12 @@ struct DisplaySettings {
     int32_t colorMapping;
     int32_t option1;
     int32_t option2;
-    uint32_t background;       // 0x00BBGGRR
+    uint32_t background;  // 0x00BBGGRR
 };
 
 struct ColorSetup {
     int32_t value;
-    int32_t gamma100;          // display gamma x 100
+    int32_t gamma100;  // display gamma x 100
     int32_t renderingIntent;
 };
 

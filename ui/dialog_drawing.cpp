@@ -4,8 +4,8 @@
 
 #include "imaging/color_value.h"
 #include "imaging/paint_state.h"
-#include "imaging/view/image_view.h"
 #include "imaging/raster_image.h"
+#include "imaging/view/image_view.h"
 #include "platform/gfx/gdi.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
@@ -19,7 +19,9 @@
 namespace tessera {
 namespace {
 
-plat::HBRUSH Stock(int index) { return static_cast<plat::HBRUSH>(plat::GetStockObject(index)); }
+plat::HBRUSH Stock(int index) {
+    return static_cast<plat::HBRUSH>(plat::GetStockObject(index));
+}
 
 // Fills (x, y, w, h); nothing for an empty size.
 void FillBox(plat::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h, plat::HBRUSH brush) {
@@ -33,8 +35,8 @@ bool ResampleInto(RasterImage* target, int32_t x, int32_t y, int32_t w, int32_t 
                   const RasterImage* image) {
     PaintState* state = CreatePaintState();
     if (state == nullptr) return false;
-    const int32_t r = TransferRect(state, target, x, y, w, h, const_cast<RasterImage*>(image), 0,
-                                   0, image->width, image->height, kTransferCopy);
+    const int32_t r = TransferRect(state, target, x, y, w, h, const_cast<RasterImage*>(image), 0, 0,
+                                   image->width, image->height, kTransferCopy);
     DestroyPaintState(state);
     return r != 0;
 }
@@ -174,7 +176,8 @@ void DrawButtonFace(plat::HDC dc, int32_t x, int32_t y, int32_t w, int32_t h,
         return;
     }
     plat::HGDIOBJ oldBitmap = plat::SelectObject(memory, bitmap);
-    FillBox(memory, 0, 0, fw, fh, Stock((flags & kFacePressed) != 0 ? plat::GRAY_BRUSH : plat::LTGRAY_BRUSH));
+    FillBox(memory, 0, 0, fw, fh,
+            Stock((flags & kFacePressed) != 0 ? plat::GRAY_BRUSH : plat::LTGRAY_BRUSH));
     int32_t shift = 0;
     if (sunk) {
         FillBox(memory, 0, 0, fw, 2, Stock(plat::BLACK_BRUSH));

@@ -10,15 +10,15 @@ inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 inline constexpr int kIdHelp = 9;
 inline constexpr int kIdAutoPreview = 190;
-inline constexpr int kIdModeActual = 191;   // preview mode 1: actual pixels
-inline constexpr int kIdModeFit = 192;      // preview mode 2: the whole image fitted
+inline constexpr int kIdModeActual = 191;  // preview mode 1: actual pixels
+inline constexpr int kIdModeFit = 192;     // preview mode 2: the whole image fitted
 inline constexpr int kIdSourcePreview = 193;
 inline constexpr int kIdResultPreview = 194;
 inline constexpr int kIdRefresh = 195;
 inline constexpr int kIdReset = 196;
 inline constexpr int kIdHostMenu = 197;
 inline constexpr int kIdAbout = 198;
-inline constexpr int kIdModeHalf = 199;     // preview mode 3: half size
+inline constexpr int kIdModeHalf = 199;  // preview mode 3: half size
 
 // The private message a value control posts to schedule a refresh, and the refresh timer.
 inline constexpr uint32_t kScheduleRefreshMessage = 1924;
@@ -40,7 +40,7 @@ inline constexpr int kBitmapAbout = 25;
 inline constexpr int kBitmapHostMenu = 59;
 
 // Texts of the string table used by the frame.
-inline constexpr int kTextCaption = 1003;       // caption of the frame's messages
+inline constexpr int kTextCaption = 1003;  // caption of the frame's messages
 inline constexpr int kTextPreviewFailed = 1004;
 inline constexpr int kTextNoPreview = 1005;
 inline constexpr int kTextDataFolder = 1009;    // filter 237's data folder

@@ -43,7 +43,7 @@ int32_t RegisteredDialogCount();
 bool TakeFilterDialogsTurn();
 
 // Size of the frame's parts in dialog units.
-inline constexpr int kPreviewSize = 100;     // each preview is square
+inline constexpr int kPreviewSize = 100;  // each preview is square
 inline constexpr int kFrameMargin = 7;
 inline constexpr int kFrameButtonHeight = 14;
 

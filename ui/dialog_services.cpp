@@ -50,9 +50,8 @@ plat::LRESULT BitmapButtonProc(plat::HWND button, plat::UINT message, plat::WPAR
         plat::HDC dc = plat::BeginPaint(button, &ps);
         plat::RECT r;
         plat::GetClientRect(button, &r);
-        const bool pushed =
-            (plat::CallWindowProc(entry.previous, button, plat::BM_GETSTATE, 0, 0) &
-             plat::BST_PUSHED) != 0;
+        const bool pushed = (plat::CallWindowProc(entry.previous, button, plat::BM_GETSTATE, 0, 0) &
+                             plat::BST_PUSHED) != 0;
         const int32_t state = plat::IsWindowEnabled(button) == 0 ? 4 : pushed ? 2 : 0;
         DrawButtonBitmap(nullptr, dc, &r, entry.bitmap, 0, 0, 0, 0, state);
         plat::EndPaint(button, &ps);
@@ -74,9 +73,9 @@ struct BitmapLabel {
 // The pictures of the button bitmaps: the frame's buttons, the host menu and the eight
 // directions.
 constexpr BitmapLabel kBitmapLabels[] = {
-    {21, "1:1"}, {22, "Fit"}, {23, "Auto"}, {24, "1:2"}, {25, "i"}, {59, "Host"},
-    {50, "N"}, {51, "NE"}, {52, "E"}, {53, "SE"}, {54, "S"}, {55, "SW"}, {56, "W"},
-    {57, "NW"}, {60, "Up"}, {61, "Rt"}, {62, "Dn"}, {63, "Lt"},
+    {21, "1:1"}, {22, "Fit"}, {23, "Auto"}, {24, "1:2"}, {25, "i"},  {59, "Host"},
+    {50, "N"},   {51, "NE"},  {52, "E"},    {53, "SE"},  {54, "S"},  {55, "SW"},
+    {56, "W"},   {57, "NW"},  {60, "Up"},   {61, "Rt"},  {62, "Dn"}, {63, "Lt"},
 };
 
 }  // namespace
@@ -95,8 +94,12 @@ int32_t RegisterControlClassA(plat::HINSTANCE module) {
 int32_t RegisterControlClassB(plat::HINSTANCE module) {
     return RegisterLibraryClass(module, kNumberFieldClass, NumberFieldWindowProc());
 }
-void UnregisterPreviewControl(plat::HINSTANCE module) { plat::UnregisterClass(kPreviewClass, module); }
-void UnregisterControlClassA(plat::HINSTANCE module) { plat::UnregisterClass(kSliderClass, module); }
+void UnregisterPreviewControl(plat::HINSTANCE module) {
+    plat::UnregisterClass(kPreviewClass, module);
+}
+void UnregisterControlClassA(plat::HINSTANCE module) {
+    plat::UnregisterClass(kSliderClass, module);
+}
 void UnregisterControlClassB(plat::HINSTANCE module) {
     plat::UnregisterClass(kNumberFieldClass, module);
 }
@@ -131,7 +134,9 @@ ButtonBitmapSet* CreateButtonBitmaps(plat::HINSTANCE module) {
     return new (std::nothrow) ButtonBitmapSet{0x42424D53, module};
 }
 
-void DestroyButtonBitmaps(ButtonBitmapSet* set) { delete set; }
+void DestroyButtonBitmaps(ButtonBitmapSet* set) {
+    delete set;
+}
 
 const char* ButtonBitmapLabel(int32_t bitmap) {
     for (const BitmapLabel& entry : kBitmapLabels) {
@@ -145,8 +150,9 @@ void DrawButtonBitmap(const ButtonBitmapSet*, plat::HDC dc, const plat::RECT* re
     if (dc == nullptr || rect == nullptr) return;
     const plat::RECT r = *rect;
     const bool pressed = state == 2;
-    plat::FillRect(dc, &r, static_cast<plat::HBRUSH>(
-                               plat::GetStockObject(pressed ? plat::GRAY_BRUSH : plat::LTGRAY_BRUSH)));
+    plat::FillRect(dc, &r,
+                   static_cast<plat::HBRUSH>(
+                       plat::GetStockObject(pressed ? plat::GRAY_BRUSH : plat::LTGRAY_BRUSH)));
     const auto light = static_cast<plat::HBRUSH>(plat::GetStockObject(plat::WHITE_BRUSH));
     const auto dark = static_cast<plat::HBRUSH>(plat::GetStockObject(plat::DKGRAY_BRUSH));
     const plat::RECT top{r.left, r.top, r.right, r.top + 1};
@@ -159,15 +165,18 @@ void DrawButtonBitmap(const ButtonBitmapSet*, plat::HDC dc, const plat::RECT* re
     plat::FillRect(dc, &right, pressed ? light : dark);
     if (state == 1) {
         plat::RECT focus{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-        plat::FrameRect(dc, &focus, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
+        plat::FrameRect(dc, &focus,
+                        static_cast<plat::HBRUSH>(plat::GetStockObject(plat::BLACK_BRUSH)));
     }
     const char* label = ButtonBitmapLabel(bitmap);
     if (label != nullptr) {
         plat::RECT text = r;
         if (pressed) plat::OffsetRect(&text, 1, 1);
         plat::SetBkMode(dc, plat::TRANSPARENT);
-        plat::SetTextColor(dc, state == 4 ? plat::GetSysColor(plat::COLOR_GRAYTEXT) : plat::RGB(0, 0, 0));
-        plat::DrawText(dc, label, -1, &text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+        plat::SetTextColor(
+            dc, state == 4 ? plat::GetSysColor(plat::COLOR_GRAYTEXT) : plat::RGB(0, 0, 0));
+        plat::DrawText(dc, label, -1, &text,
+                       plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
     }
 }
 

@@ -164,8 +164,7 @@ plat::LRESULT NumberProc(plat::HWND control, plat::UINT message, plat::WPARAM wP
         case plat::WM_DRIVER_DESCRIBE: {
             if (s == nullptr || lParam == 0 || wParam == 0) return 0;
             std::snprintf(reinterpret_cast<char*>(lParam), wParam, "value %.*f of %.*f..%.*f",
-                          s->decimals, s->value, s->decimals, s->minimum, s->decimals,
-                          s->maximum);
+                          s->decimals, s->value, s->decimals, s->minimum, s->decimals, s->maximum);
             return 1;
         }
         case plat::WM_DRIVER_SETVALUE: {

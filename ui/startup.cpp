@@ -45,8 +45,12 @@ plat::HINSTANCE OwnModule() {
 
 }  // namespace
 
-int32_t InitStartupServices() { return 1; }
-int32_t InitCommonSupport() { return 1; }
+int32_t InitStartupServices() {
+    return 1;
+}
+int32_t InitCommonSupport() {
+    return 1;
+}
 void ExitCommonSupport() {}
 
 void ReportStartupError(int32_t base, const char* text, int32_t errorId, const char* text2,
@@ -55,7 +59,8 @@ void ReportStartupError(int32_t base, const char* text, int32_t errorId, const c
     std::snprintf(message, sizeof message, "%s (%d)\n%s", LoadText(errorId), base + errorId,
                   text2 != nullptr ? text2 : "");
     std::fprintf(stderr, "%s: %s\n", text != nullptr ? text : "", LoadText(errorId));
-    plat::MessageBox(nullptr, message, text != nullptr ? text : "", plat::MB_OK | plat::MB_ICONHAND);
+    plat::MessageBox(nullptr, message, text != nullptr ? text : "",
+                     plat::MB_OK | plat::MB_ICONHAND);
 }
 
 int32_t InitLibrary() {
@@ -105,8 +110,12 @@ int32_t ExitLibrary() {
     return 0;
 }
 
-bool LibraryInitialised() { return State().initialised; }
-bool LibraryRefused() { return State().refused; }
+bool LibraryInitialised() {
+    return State().initialised;
+}
+bool LibraryRefused() {
+    return State().refused;
+}
 
 plat::HINSTANCE LibraryModule() {
     return State().resourceModule != nullptr ? State().resourceModule : OwnModule();
@@ -126,7 +135,9 @@ const char* LibraryHelpPath() {
     return s.helpPathAddress;
 }
 
-ColorContext* LibraryColorContext() { return State().colorContext; }
+ColorContext* LibraryColorContext() {
+    return State().colorContext;
+}
 
 namespace {
 

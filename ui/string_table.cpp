@@ -11,7 +11,8 @@ namespace tessera {
 namespace {
 
 constexpr TextEntry kTexts[] = {
-    {175, "The library's colour settings file is missing or damaged; the filters cannot be loaded."},
+    {175,
+     "The library's colour settings file is missing or damaged; the filters cannot be loaded."},
     {1003, "Tessera filters"},
     {1004, "The preview could not be computed."},
     {1005, "The host offers no preview of the document; the dialog works without previews."},

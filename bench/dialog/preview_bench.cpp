@@ -28,8 +28,10 @@ constexpr int32_t kWidth = 600;
 constexpr int32_t kHeight = 400;
 constexpr int32_t kFilter = 207;  // binomial 3 x 3 blur
 
-plat::INT_PTR KeepContext(plat::HWND dialog, plat::UINT message, plat::WPARAM, plat::LPARAM lParam) {
-    if (message == plat::WM_INITDIALOG) SetDialogContext(dialog, reinterpret_cast<DialogContext*>(lParam));
+plat::INT_PTR KeepContext(plat::HWND dialog, plat::UINT message, plat::WPARAM,
+                          plat::LPARAM lParam) {
+    if (message == plat::WM_INITDIALOG)
+        SetDialogContext(dialog, reinterpret_cast<DialogContext*>(lParam));
     return plat::FALSE;
 }
 
@@ -76,7 +78,8 @@ void BM_PreviewRefresh3x3(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RenderPreviewByKind(setup.dialog, kIdResultPreview, &setup.context));
+        benchmark::DoNotOptimize(
+            RenderPreviewByKind(setup.dialog, kIdResultPreview, &setup.context));
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
@@ -99,7 +102,8 @@ void BM_EngineAlone3x3(benchmark::State& state) {
             v.amountC, static_cast<double>(v.option + v.flagA), static_cast<int16_t>(v.direction),
             nullptr);
         for (int32_t r = 0; r < kHeight; ++r) {
-            const uint8_t flags = static_cast<uint8_t>(3 | (r == 0 ? 4 : 0) | (r == kHeight - 1 ? 8 : 0));
+            const uint8_t flags =
+                static_cast<uint8_t>(3 | (r == 0 ? 4 : 0) | (r == kHeight - 1 ? 8 : 0));
             const uint8_t* src = inTop - (r == 0 ? 0 : r - 1) * stride;
             RunEffectInstance(src, outTop - r * stride, -stride, -stride, 0, 0, kWidth, 1, flags,
                               effect, nullptr, nullptr);

@@ -11,7 +11,6 @@
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 
-
 namespace {
 
 using namespace tessera;
@@ -23,7 +22,8 @@ std::vector<PixelPoint> Blob(int32_t corners) {
     for (int32_t i = 0; i < corners; ++i) {
         const double a = 2.0 * M_PI * i / corners;
         const double r = (i % 2 == 0 ? 2000.0 : 1400.0);
-        points.push_back({static_cast<int32_t>(2048 + r * std::cos(a)), static_cast<int32_t>(2048 + r * std::sin(a))});
+        points.push_back({static_cast<int32_t>(2048 + r * std::cos(a)),
+                          static_cast<int32_t>(2048 + r * std::sin(a))});
     }
     return points;
 }
@@ -35,17 +35,22 @@ void FillLargePolygon(benchmark::State& state) {
     FillImageBytes(image, 0);
     PaintState* s = CreatePaintState();
     const ColorValue grey = MakeBgrColor(90, 160, 200);
-    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &grey, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 1);
+    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &grey, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 1);
     SetPaintOpacity(s, opacity);
     const auto points = Blob(64);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FillPolygon(s, image, points.data(), static_cast<int32_t>(points.size())));
+        benchmark::DoNotOptimize(
+            FillPolygon(s, image, points.data(), static_cast<int32_t>(points.size())));
     }
     state.SetItemsProcessed(state.iterations() * int64_t{kSide} * kSide / 2);
     DestroyPaintState(s);
     DestroyRasterImage(image);
 }
-BENCHMARK(FillLargePolygon)->Args({kModeGray, 255})->Args({kModeRgb, 255})->Args({kModeGray, 128})
+BENCHMARK(FillLargePolygon)
+    ->Args({kModeGray, 255})
+    ->Args({kModeRgb, 255})
+    ->Args({kModeGray, 128})
     ->Unit(benchmark::kMillisecond);
 
 void ManyLines(benchmark::State& state) {
@@ -58,7 +63,8 @@ void ManyLines(benchmark::State& state) {
     uint32_t seed = 99;
     for (int i = 0; i < 2000; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        ends.push_back({static_cast<int32_t>((seed >> 8) % 4400) - 150, static_cast<int32_t>((seed >> 4) % 4400) - 150});
+        ends.push_back({static_cast<int32_t>((seed >> 8) % 4400) - 150,
+                        static_cast<int32_t>((seed >> 4) % 4400) - 150});
     }
     for (auto _ : state) {
         for (size_t i = 0; i + 1 < ends.size(); i += 2) {

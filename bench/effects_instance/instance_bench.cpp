@@ -52,14 +52,14 @@ const uint8_t kColour[4] = {0, 0, 0, 0};
 
 void RowRun(benchmark::State& state, int32_t type, int32_t amount) {
     Buffers& b = Shared();
-    EffectInstance* e = CreateEffectInstance(type, kColour, kColour, kChannels, kSide, kSide, 1,
-                                             0, amount, 100, 0, 0.0, 0, nullptr);
+    EffectInstance* e = CreateEffectInstance(type, kColour, kColour, kChannels, kSide, kSide, 1, 0,
+                                             amount, 100, 0, 0.0, 0, nullptr);
     const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
     for (auto _ : state) {
         for (int32_t y = 0; y < kSide; ++y) {
             RunEffectInstance(b.source.data() + static_cast<ptrdiff_t>(y) * b.stride,
-                              b.result.data() + y * dstStride, b.stride, dstStride, 0, 0, kSide,
-                              1, 0, e, nullptr, nullptr);
+                              b.result.data() + y * dstStride, b.stride, dstStride, 0, 0, kSide, 1,
+                              0, e, nullptr, nullptr);
         }
         benchmark::ClobberMemory();
     }
@@ -75,8 +75,8 @@ void WholeRun(benchmark::State& state, int32_t type, int32_t mode, bool fast = t
                                              radius, mode, 100, 0, 0, 0.0, 0, nullptr);
     const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
     for (auto _ : state) {
-        RunEffectInstance(b.Inner(), b.result.data(), b.stride, dstStride, 0, 0, kSide, kSide, 0,
-                          e, nullptr, nullptr);
+        RunEffectInstance(b.Inner(), b.result.data(), b.stride, dstStride, 0, 0, kSide, kSide, 0, e,
+                          nullptr, nullptr);
         benchmark::ClobberMemory();
     }
     DestroyEffectInstance(e);
@@ -91,37 +91,65 @@ void CellRun(benchmark::State& state, int32_t type, int32_t mode, int32_t p4, in
                                              mode, 50, p4, p5, 0.0, 0, nullptr);
     const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
     for (auto _ : state) {
-        RunEffectInstance(b.Inner(), b.result.data(), b.stride, dstStride, 0, 0, kSide, kSide, 0,
-                          e, nullptr, nullptr);
+        RunEffectInstance(b.Inner(), b.result.data(), b.stride, dstStride, 0, 0, kSide, kSide, 0, e,
+                          nullptr, nullptr);
         benchmark::ClobberMemory();
     }
     DestroyEffectInstance(e);
     SetRate(state);
 }
 
-void BM_CellMosaic(benchmark::State& state) { CellRun(state, 100, 0, 8, 8); }
-void BM_CellTwirl(benchmark::State& state) { CellRun(state, 104, 0, 90, 0); }
-void BM_CellWave(benchmark::State& state) { CellRun(state, 111, 0, 40, 10); }
-void BM_CellSpherize(benchmark::State& state) { CellRun(state, 103, 0, 60, 0); }
+void BM_CellMosaic(benchmark::State& state) {
+    CellRun(state, 100, 0, 8, 8);
+}
+void BM_CellTwirl(benchmark::State& state) {
+    CellRun(state, 104, 0, 90, 0);
+}
+void BM_CellWave(benchmark::State& state) {
+    CellRun(state, 111, 0, 40, 10);
+}
+void BM_CellSpherize(benchmark::State& state) {
+    CellRun(state, 103, 0, 60, 0);
+}
 
-void BM_Convolution3x3Default(benchmark::State& state) { RowRun(state, 5, 100); }
-void BM_Convolution3x3Binomial(benchmark::State& state) { RowRun(state, 8, 100); }
-void BM_MedianRow3x3(benchmark::State& state) { RowRun(state, 7, 100); }
-void BM_Relief3x3(benchmark::State& state) { RowRun(state, 20, 100); }
-void BM_WindowMedian(benchmark::State& state) { WholeRun(state, 24, 0); }
-void BM_WindowMaximum(benchmark::State& state) { WholeRun(state, 6, 0); }
-void BM_WindowMinimum(benchmark::State& state) { WholeRun(state, 4, 1); }
-void BM_WindowMean(benchmark::State& state) { WholeRun(state, 22, 1); }
+void BM_Convolution3x3Default(benchmark::State& state) {
+    RowRun(state, 5, 100);
+}
+void BM_Convolution3x3Binomial(benchmark::State& state) {
+    RowRun(state, 8, 100);
+}
+void BM_MedianRow3x3(benchmark::State& state) {
+    RowRun(state, 7, 100);
+}
+void BM_Relief3x3(benchmark::State& state) {
+    RowRun(state, 20, 100);
+}
+void BM_WindowMedian(benchmark::State& state) {
+    WholeRun(state, 24, 0);
+}
+void BM_WindowMaximum(benchmark::State& state) {
+    WholeRun(state, 6, 0);
+}
+void BM_WindowMinimum(benchmark::State& state) {
+    WholeRun(state, 4, 1);
+}
+void BM_WindowMean(benchmark::State& state) {
+    WholeRun(state, 22, 1);
+}
 // The plain rows that the vector rows stand beside, for the crossover radius.
-void BM_WindowMedianPlain(benchmark::State& state) { WholeRun(state, 24, 0, false); }
-void BM_WindowMaximumPlain(benchmark::State& state) { WholeRun(state, 6, 0, false); }
+void BM_WindowMedianPlain(benchmark::State& state) {
+    WholeRun(state, 24, 0, false);
+}
+void BM_WindowMaximumPlain(benchmark::State& state) {
+    WholeRun(state, 6, 0, false);
+}
 
 void BM_ToneTableInvert(benchmark::State& state) {
     Buffers& b = Shared();
     const ptrdiff_t dstStride = static_cast<ptrdiff_t>(kSide) * kChannels;
     for (auto _ : state) {
-        ApplyToneTable(b.Inner(), kSide, kSide, b.result.data(), b.stride, dstStride, kChannels,
-                       0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr);
+        ApplyToneTable(b.Inner(), kSide, kSide, b.result.data(), b.stride, dstStride, kChannels, 0,
+                       0, 0, 0, 0, 0, 0, 236, nullptr, nullptr);
         benchmark::ClobberMemory();
     }
     SetRate(state);
@@ -144,8 +172,8 @@ void BM_ToneTableBrightnessPerRow(benchmark::State& state) {
     for (auto _ : state) {
         for (int32_t y = 0; y < kSide; ++y) {
             ApplyToneTable(b.Inner() + static_cast<ptrdiff_t>(y) * b.stride, kSide, 1,
-                           b.result.data() + y * dstStride, b.stride, dstStride, kChannels, 20,
-                           30, 0, 0, 0, 0, 0, 227, nullptr, nullptr);
+                           b.result.data() + y * dstStride, b.stride, dstStride, kChannels, 20, 30,
+                           0, 0, 0, 0, 0, 227, nullptr, nullptr);
         }
         benchmark::ClobberMemory();
     }
@@ -157,8 +185,8 @@ void BM_MemcpyBaseline(benchmark::State& state) {
     const size_t rowBytes = static_cast<size_t>(kSide) * kChannels;
     for (auto _ : state) {
         for (int32_t y = 0; y < kSide; ++y) {
-            std::memcpy(b.result.data() + y * rowBytes, b.Inner() + static_cast<ptrdiff_t>(y) * b.stride,
-                        rowBytes);
+            std::memcpy(b.result.data() + y * rowBytes,
+                        b.Inner() + static_cast<ptrdiff_t>(y) * b.stride, rowBytes);
         }
         benchmark::ClobberMemory();
     }
@@ -172,7 +200,13 @@ BENCHMARK(BM_Relief3x3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMedian)->Arg(1)->Arg(2)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMedianPlain)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMaximum)
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(17)->Arg(20)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(17)
+    ->Arg(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMaximumPlain)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowMinimum)->Arg(1)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);

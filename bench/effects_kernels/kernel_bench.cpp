@@ -55,8 +55,8 @@ void BM_DirectionalSmear(benchmark::State& state) {
     const auto direction = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(tessera::DirectionalSmear(img.src.data(), kSide, kSide,
-                                                           img.dst.data(), kStride, kStride, 3,
-                                                           25, direction, nullptr, nullptr));
+                                                           img.dst.data(), kStride, kStride, 3, 25,
+                                                           direction, nullptr, nullptr));
     }
     Report(state);
 }
@@ -66,8 +66,8 @@ void BM_HueSaturationLightness(benchmark::State& state) {
     Image& img = TestImage();
     for (auto _ : state) {
         benchmark::DoNotOptimize(tessera::AdjustHueSaturationLightness(
-            img.src.data(), kSide, kSide, img.dst.data(), kStride, kStride, 3, 40, 20, -10,
-            nullptr, nullptr));
+            img.src.data(), kSide, kSide, img.dst.data(), kStride, kStride, 3, 40, 20, -10, nullptr,
+            nullptr));
     }
     Report(state);
 }
@@ -78,8 +78,8 @@ void BM_HalftoneScreen(benchmark::State& state) {
     const auto radius = static_cast<int32_t>(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(tessera::HalftoneScreen(img.src.data(), img.dst.data(), kStride,
-                                                         kStride, kSide, kSide, 3, radius, 15,
-                                                         45, 75, nullptr, nullptr));
+                                                         kStride, kSide, kSide, 3, radius, 15, 45,
+                                                         75, nullptr, nullptr));
     }
     Report(state);
 }

@@ -21,9 +21,12 @@ struct Image {
     std::vector<uint8_t> src;
     std::vector<uint8_t> dst;
     explicit Image(int32_t s)
-        : side(s), stride(ptrdiff_t{s} * 3), src(static_cast<size_t>(stride) * static_cast<size_t>(s)),
+        : side(s),
+          stride(ptrdiff_t{s} * 3),
+          src(static_cast<size_t>(stride) * static_cast<size_t>(s)),
           dst(src.size()) {
-        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
     }
     PlaneSet Planes(std::vector<uint8_t>& v) const {
         PlaneSet p{};
@@ -52,10 +55,9 @@ void BM_PerspectiveWarp(benchmark::State& state) {
     tessera::memtest::ResetPeak();
     const int64_t base = tessera::memtest::LiveBytes();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tessera::PerspectiveWarp(img.Planes(img.src), img.side, img.side,
-                                                          qx, qy, img.Planes(img.dst), nullptr,
-                                                          img.stride, img.stride, nullptr,
-                                                          nullptr));
+        benchmark::DoNotOptimize(tessera::PerspectiveWarp(
+            img.Planes(img.src), img.side, img.side, qx, qy, img.Planes(img.dst), nullptr,
+            img.stride, img.stride, nullptr, nullptr));
     }
     Report(state, img.side, tessera::memtest::PeakBytes() - base);
 }
@@ -80,8 +82,8 @@ void BM_MeshWarp(benchmark::State& state) {
     const int64_t base = tessera::memtest::LiveBytes();
     for (auto _ : state) {
         benchmark::DoNotOptimize(tessera::SplineMeshWarp(
-            img.Planes(work), img.Planes(img.dst), img.side, img.side, n, n, img.stride,
-            img.stride, gx.data(), gy.data(), dx.data(), dy.data(), nullptr, nullptr));
+            img.Planes(work), img.Planes(img.dst), img.side, img.side, n, n, img.stride, img.stride,
+            gx.data(), gy.data(), dx.data(), dy.data(), nullptr, nullptr));
     }
     Report(state, img.side, tessera::memtest::PeakBytes() - base);
 }

@@ -25,7 +25,8 @@ std::vector<uint32_t> Colours(size_t n) {
 void NearestWarm(benchmark::State& state) {
     const auto colours = Colours(4096);
     ColorTable* table = CreateColorTable(kTableFixed236, 0);
-    for (int32_t c = 0; c < 1 << 15; ++c) NearestColorIndex(table, (c >> 10) << 3, ((c >> 5) & 31) << 3, (c & 31) << 3);
+    for (int32_t c = 0; c < 1 << 15; ++c)
+        NearestColorIndex(table, (c >> 10) << 3, ((c >> 5) & 31) << 3, (c & 31) << 3);
     size_t i = 0;
     for (auto _ : state) {
         const uint32_t c = colours[i++ & 4095];
@@ -62,7 +63,8 @@ void PlainSearch(benchmark::State& state) {
         int32_t best = 0, bestD = 1 << 30;
         for (int32_t k = 0; k < 236; ++k) {
             const int32_t d = (e[3 * k + 2] - r) * (e[3 * k + 2] - r) +
-                              (e[3 * k + 1] - g) * (e[3 * k + 1] - g) + (e[3 * k] - b) * (e[3 * k] - b);
+                              (e[3 * k + 1] - g) * (e[3 * k + 1] - g) +
+                              (e[3 * k] - b) * (e[3 * k] - b);
             if (d < bestD) {
                 bestD = d;
                 best = k;
@@ -86,15 +88,20 @@ void Convert(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(Convert)->Arg(kColorKindGray)->Arg(kColorKindQuad)->Arg(kColorKindHsl)->Arg(kColorKindIndex);
+BENCHMARK(Convert)
+    ->Arg(kColorKindGray)
+    ->Arg(kColorKindQuad)
+    ->Arg(kColorKindHsl)
+    ->Arg(kColorKindIndex);
 
 void ConvertFromHsl(benchmark::State& state) {
     const auto colours = Colours(4096);
     size_t i = 0;
     for (auto _ : state) {
         const uint32_t c = colours[i++ & 4095];
-        const ColorValue in = MakeHslColor(static_cast<int32_t>(c % 360), static_cast<uint8_t>(c >> 8),
-                                           static_cast<uint8_t>(c >> 16));
+        const ColorValue in =
+            MakeHslColor(static_cast<int32_t>(c % 360), static_cast<uint8_t>(c >> 8),
+                         static_cast<uint8_t>(c >> 16));
         ColorValue out{};
         ConvertColor(&out, kColorKindBgr, &in);
         benchmark::DoNotOptimize(out);

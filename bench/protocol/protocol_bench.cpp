@@ -54,9 +54,8 @@ double LookupSeconds() {
 
 void SetPixelCounters(benchmark::State& state) {
     const double pixels = static_cast<double>(kSide) * kSide;
-    state.counters["Mpixels/s"] = benchmark::Counter(pixels / 1e6 * static_cast<double>(
-                                                         state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["Mpixels/s"] = benchmark::Counter(
+        pixels / 1e6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kStride * kSide);
 }
 
@@ -83,7 +82,9 @@ void Deliver(Run& run, std::vector<uint8_t>& src, std::vector<uint8_t>& dst) {
     run.record.resultPixels = dst.data() + d.top * kStride + d.left * kChannels;
 }
 
-bool Empty(const HostRect& r) { return r.bottom <= r.top || r.right <= r.left; }
+bool Empty(const HostRect& r) {
+    return r.bottom <= r.top || r.right <= r.left;
+}
 
 // The stepping alone: start, then the rectangles moved until the run ends, with delivery.
 void BM_ProtocolStepping(benchmark::State& state) {
@@ -117,7 +118,8 @@ void BM_ProtocolStepping(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     SetPixelCounters(state);
-    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double runs =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["calls/run"] = static_cast<double>(calls) / runs;
     // Must stay below 0.1: the protocol's own work against one lookup over the same pixels.
     state.counters["ratio_to_lookup"] = seconds / runs / LookupSeconds();
@@ -125,10 +127,10 @@ void BM_ProtocolStepping(benchmark::State& state) {
 }
 BENCHMARK(BM_ProtocolStepping)
     ->ArgName("filter")
-    ->Arg(236)   // one row per call
-    ->Arg(200)   // a three-row window per result row
-    ->Arg(239)   // bands
-    ->Arg(221)   // the whole target at once
+    ->Arg(236)  // one row per call
+    ->Arg(200)  // a three-row window per result row
+    ->Arg(239)  // bands
+    ->Arg(221)  // the whole target at once
     ->Unit(benchmark::kMillisecond);
 
 // A whole run through the entry point, engine included; skipped while the engine is missing.
@@ -160,7 +162,8 @@ void BM_FullRun(benchmark::State& state) {
         }
     }
     SetPixelCounters(state);
-    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double runs =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["ratio_to_lookup"] = seconds / runs / LookupSeconds();
     state.counters["peak_bytes"] = static_cast<double>(memtest::PeakBytes());
 }

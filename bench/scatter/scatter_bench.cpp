@@ -47,7 +47,8 @@ void BM_PaintTurnedCopy(benchmark::State& state) {
     std::vector<uint8_t> shapePixels(static_cast<size_t>(rowBytes * kSide + kShapeSpareBytes), 0);
     for (int32_t y = 0; y < kSide; ++y) {
         for (int32_t x = 0; x < kSide; ++x) {
-            shapePixels[static_cast<size_t>(y * rowBytes + x)] = static_cast<uint8_t>(1 + (x ^ y) % 255);
+            shapePixels[static_cast<size_t>(y * rowBytes + x)] =
+                static_cast<uint8_t>(1 + (x ^ y) % 255);
         }
     }
     const ShapeBitmap shape{kSide, kSide, 1, rowBytes, shapePixels.data()};

@@ -35,10 +35,10 @@ ImagePtr Source(int32_t mode) {
 // MP/s counts destination pixels; srcMP/s counts source pixels, the measure the peer tools
 // report for a resize.
 void Report(benchmark::State& state, int64_t pixels, int64_t sourcePixels) {
-    state.counters["MP/s"] =
-        benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["srcMP/s"] =
-        benchmark::Counter(static_cast<double>(sourcePixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MP/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6,
+                                                benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["srcMP/s"] = benchmark::Counter(static_cast<double>(sourcePixels) / 1e6,
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_MemcpyRgb(benchmark::State& state) {
@@ -51,13 +51,15 @@ void BM_MemcpyRgb(benchmark::State& state) {
     Report(state, int64_t{kSide} * kSide, int64_t{kSide} * kSide);
 }
 
-void Copy(benchmark::State& state, int32_t srcMode, int32_t dstMode, int32_t dw, int32_t dh, int32_t resize) {
+void Copy(benchmark::State& state, int32_t srcMode, int32_t dstMode, int32_t dw, int32_t dh,
+          int32_t resize) {
     ImagePtr src = Source(srcMode);
     ImagePtr dst(CreateRasterImage(dstMode, dw, dh, 0, 0));
     PaintState* paint = CreatePaintState();
     SetResizeMode(paint, resize);
     for (auto _ : state) {
-        const int32_t r = TransferRect(paint, dst.get(), 0, 0, dw, dh, src.get(), 0, 0, kSide, kSide, 1);
+        const int32_t r =
+            TransferRect(paint, dst.get(), 0, 0, dw, dh, src.get(), 0, 0, kSide, kSide, 1);
         benchmark::DoNotOptimize(r);
         benchmark::ClobberMemory();
     }
@@ -65,14 +67,30 @@ void Copy(benchmark::State& state, int32_t srcMode, int32_t dstMode, int32_t dw,
     Report(state, int64_t{dw} * dh, int64_t{kSide} * kSide);
 }
 
-void BM_CopyRgbSameSize(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide, kSide, 1); }
-void BM_CopyGrayToRgb(benchmark::State& state) { Copy(state, kModeGray, kModeRgb, kSide, kSide, 1); }
-void BM_CopyRgbToFixed236(benchmark::State& state) { Copy(state, kModeRgb, kModeFixed236, kSide, kSide, 1); }
-void BM_CopyRgbToGray(benchmark::State& state) { Copy(state, kModeRgb, kModeGray, kSide, kSide, 1); }
-void BM_NearestHalf(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide / 2, kSide / 2, 1); }
-void BM_NearestDouble(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide * 2, kSide * 2, 1); }
-void BM_SmoothHalf(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide / 2, kSide / 2, 2); }
-void BM_SmoothDouble(benchmark::State& state) { Copy(state, kModeRgb, kModeRgb, kSide * 2, kSide * 2, 2); }
+void BM_CopyRgbSameSize(benchmark::State& state) {
+    Copy(state, kModeRgb, kModeRgb, kSide, kSide, 1);
+}
+void BM_CopyGrayToRgb(benchmark::State& state) {
+    Copy(state, kModeGray, kModeRgb, kSide, kSide, 1);
+}
+void BM_CopyRgbToFixed236(benchmark::State& state) {
+    Copy(state, kModeRgb, kModeFixed236, kSide, kSide, 1);
+}
+void BM_CopyRgbToGray(benchmark::State& state) {
+    Copy(state, kModeRgb, kModeGray, kSide, kSide, 1);
+}
+void BM_NearestHalf(benchmark::State& state) {
+    Copy(state, kModeRgb, kModeRgb, kSide / 2, kSide / 2, 1);
+}
+void BM_NearestDouble(benchmark::State& state) {
+    Copy(state, kModeRgb, kModeRgb, kSide * 2, kSide * 2, 1);
+}
+void BM_SmoothHalf(benchmark::State& state) {
+    Copy(state, kModeRgb, kModeRgb, kSide / 2, kSide / 2, 2);
+}
+void BM_SmoothDouble(benchmark::State& state) {
+    Copy(state, kModeRgb, kModeRgb, kSide * 2, kSide * 2, 2);
+}
 
 BENCHMARK(BM_MemcpyRgb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyRgbSameSize)->Unit(benchmark::kMillisecond);

@@ -70,8 +70,7 @@ void CornersToPercent(float* corners, int32_t width, int32_t height) {
     }
 }
 
-int32_t ReorderAndFitQuad(float* quadX, float* quadY, int32_t width, int32_t height,
-                          int32_t fit) {
+int32_t ReorderAndFitQuad(float* quadX, float* quadY, int32_t width, int32_t height, int32_t fit) {
     std::swap(quadX[2], quadX[3]);
     std::swap(quadY[2], quadY[3]);
     if (fit != 1) return 0;

@@ -9,8 +9,6 @@
 
 namespace tessera {
 
-
-
 constexpr int32_t kKindRotateBlock = 13;
 constexpr int32_t kKindCornerBlock = 14;
 
@@ -28,8 +26,9 @@ struct EditorFrame {
 bool CornerEditorFrame(int32_t editorSize, int32_t width, int32_t height, EditorFrame* frame);
 
 // The corners in percent to a row-ordered quadrilateral in pixels of a width x height image,
-// rounded to the nearest pixel (halves upward), then moved and scaled to fill the frame when fit is 1. Reads
-// a copy: the block is never changed. False for an empty image or corners that are no numbers.
+// rounded to the nearest pixel (halves upward), then moved and scaled to fill the frame when fit
+// is 1. Reads a copy: the block is never changed. False for an empty image or corners that are no
+// numbers.
 bool CornerQuadInPixels(const float percentX[4], const float percentY[4], int32_t width,
                         int32_t height, int32_t fit, float quadX[4], float quadY[4]);
 

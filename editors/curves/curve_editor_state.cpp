@@ -139,7 +139,8 @@ int32_t GammaLevel(int16_t hostImageMode, int32_t v, int32_t i) {
     return std::clamp(static_cast<int32_t>(p), 0, 255);
 }
 
-void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, CurveMapParams* block, int32_t v) {
+void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, CurveMapParams* block,
+                     int32_t v) {
     const int32_t choice = state->channelChoice;
     const bool fourSet = ChannelSetOf(choice) == 2;
     for (int32_t i = 0; i < 256; ++i) {

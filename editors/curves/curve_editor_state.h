@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "editors/curves/curve_graph.h"
-#include "filters/blocks.h"
 #include "editors/curves/map_presets.h"
+#include "filters/blocks.h"
 
 namespace tessera {
 
@@ -34,7 +34,8 @@ void ChannelChoiceFlags(int32_t choice, int16_t* channelSet, int16_t* allChannel
 // The gamma tool at slider value v (10..1000): the chosen channels' curves become the power
 // curve with gamma v / 100 (reflected for the four-channel set), the others the identity;
 // base tables, curve tables and the block's maps all take them.
-void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, CurveMapParams* block, int32_t v);
+void ApplyGammaCurve(int16_t hostImageMode, MapEditorState* state, CurveMapParams* block,
+                     int32_t v);
 // The gamma curve's level of index i (0..255) at slider value v for the host mode.
 int32_t GammaLevel(int16_t hostImageMode, int32_t v, int32_t i);
 

@@ -5,22 +5,23 @@
 // Buffers run top to bottom, so an element's row is its image y. Grey pixels take the
 // levels' luminance; four-channel pixels are stored inverted and are painted as their
 // inverse, the fourth byte kept.
+#include "editors/flare/lens_flare.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
 #include "editors/editors_api.h"
-#include "editors/flare/lens_flare.h"
 #include "editors/rotate/host_block.h"
-#include "platform/random.h"
 #include "filters/host_calls.h"
+#include "platform/random.h"
 
 namespace tessera {
 namespace {
 
 constexpr double kBrightnessScale = 1.0 / 100.0;  // KB: brightness 100 gives b = 1
-constexpr double kLevelScale = 1.0 / 255.0;        // KL
+constexpr double kLevelScale = 1.0 / 255.0;       // KL
 // Halo (shapes 1, 5 and 10): the core holds d^2 < T1 R^2, the halo fades from there to R.
 constexpr double kCoreShare = 0.7;
 // Ring (shape 2): from T2 R^2 to R^2, brightest in the middle of the band.
@@ -33,16 +34,16 @@ constexpr double kGlowFalloff = 5.0;  // S6
 // stand across those directions; they start at T9a and are full from T9b on.
 constexpr double kSpikeStart = 0.9985;
 constexpr double kSpikeFull = 0.9995;
-constexpr double kSpotCoreWeight = 4.0;  // S10
+constexpr double kSpotCoreWeight = 4.0;                            // S10
 constexpr double kSpikeDirections[6] = {0, 33, 61, 95, 124, 152};  // degrees
 // Streaks (shape 4): angles over a half turn (each streak crosses the centre), the step
 // growing with 1 / radius; each streak fades out over the outer part of its length.
-constexpr double kStreakStep = 2.0;  // KS
-constexpr double kStreakFirst = 0.0;  // A0
+constexpr double kStreakStep = 2.0;               // KS
+constexpr double kStreakFirst = 0.0;              // A0
 constexpr double kStreakLast = std::numbers::pi;  // A1
-constexpr int32_t kStreakLength = 40;  // KLen
-constexpr double kStreakSolidPart = 0.1;  // KE1: of the squared length
-constexpr double kStreakFadePart = 0.9;   // KE2
+constexpr int32_t kStreakLength = 40;             // KLen
+constexpr double kStreakSolidPart = 0.1;          // KE1: of the squared length
+constexpr double kStreakFadePart = 0.9;           // KE2
 constexpr double kStreakStrength = 0.04;
 constexpr double kStreakMinWeight = 0.004;  // WMIN
 
@@ -78,21 +79,26 @@ double HaloWeight(double d2, double r2) {
 double ShapeWeight(const LensFlareElement& e, double d2, double r2, double dx, double dy) {
     const double u = d2 / r2;
     switch (e.shape) {
-        case kFlareDisc: return 1.0 - u;
-        case kFlareHalo: return HaloWeight(d2, r2);
+        case kFlareDisc:
+            return 1.0 - u;
+        case kFlareHalo:
+            return HaloWeight(d2, r2);
         case kFlareRing: {
             if (d2 < r2 * kRingStart) return -1.0;
             const double middle = (1.0 + kRingStart) / 2.0;
             const double half = (1.0 - kRingStart) / 2.0;
             return 1.0 - std::fabs(d2 - r2 * middle) / (r2 * half);
         }
-        case kFlareCoreHalo: return d2 < r2 * kCoreShare ? 1.0 : HaloWeight(d2, r2);
+        case kFlareCoreHalo:
+            return d2 < r2 * kCoreShare ? 1.0 : HaloWeight(d2, r2);
         case kFlareGlow: {
             const double g = 1.0 / (1.0 + std::sqrt(u) * kGlowFalloff);
             return g * g;
         }
-        case kFlareCone: return 1.0 - std::sqrt(u);
-        case kFlareSoftCone: return std::sqrt(std::max(0.0, 1.0 - std::sqrt(u)));
+        case kFlareCone:
+            return 1.0 - std::sqrt(u);
+        case kFlareSoftCone:
+            return std::sqrt(std::max(0.0, 1.0 - std::sqrt(u)));
         case kFlareSpikes: {
             if (d2 == 0.0) return 1.0;
             for (double degrees : kSpikeDirections) {
@@ -110,7 +116,8 @@ double ShapeWeight(const LensFlareElement& e, double d2, double r2, double dx, d
         case kFlareSpot:
             if (d2 < e.elementFactor * r2) return e.elementFactor * kSpotCoreWeight;
             return HaloWeight(d2, r2);
-        default: return -1.0;
+        default:
+            return -1.0;
     }
 }
 
@@ -123,10 +130,20 @@ bool RainbowWeights(double d2, double r2, double w[3]) {
     const double q = (u - (kRainbowStart + band * kRainbowBand)) / kRainbowBand;
     w[0] = w[1] = w[2] = 0.0;
     switch (band) {
-        case 0: w[2] = 1.0 - q; break;
-        case 1: w[1] = 1.0 - q; w[2] = q; break;
-        case 2: w[0] = 1.0 - q; w[1] = q; break;
-        default: w[0] = 1.0 - q; break;
+        case 0:
+            w[2] = 1.0 - q;
+            break;
+        case 1:
+            w[1] = 1.0 - q;
+            w[2] = q;
+            break;
+        case 2:
+            w[0] = 1.0 - q;
+            w[1] = q;
+            break;
+        default:
+            w[0] = 1.0 - q;
+            break;
     }
     return true;
 }
@@ -135,7 +152,8 @@ bool RainbowWeights(double d2, double r2, double w[3]) {
 void DrawFlareStreak(const FlarePass& pass, FlarePoint centre, double a, int32_t brightness) {
     const double length = NextRandom() % 64 + kStreakLength;
     const double l2 = length * length;
-    const double strength = (NextRandom() % 8 + 1) * brightness * kBrightnessScale * kStreakStrength;
+    const double strength =
+        (NextRandom() % 8 + 1) * brightness * kBrightnessScale * kStreakStrength;
     const double ux = std::cos(a);
     const double uy = -std::sin(a);
     const bool alongX = std::fabs(ux) >= std::fabs(uy);
@@ -259,12 +277,11 @@ void FlareCentreToFractions(HostFilterRecord* record, FilterInstance*) {
     p->centerFracY = static_cast<double>(p->centerY) / h;
 }
 
-int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src,
-                            ptrdiff_t srcStride, const FlareTarget& target) {
+int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src, ptrdiff_t srcStride,
+                            const FlareTarget& target) {
     const int32_t width = target.width;
     const int32_t height = target.height;
-    if (block == nullptr || src == nullptr || target.dst == nullptr || width <= 0 ||
-        height <= 0) {
+    if (block == nullptr || src == nullptr || target.dst == nullptr || width <= 0 || height <= 0) {
         return 1;
     }
     if (target.bytes != 1 && target.bytes != 3 && target.bytes != 4) return 1;
@@ -289,8 +306,8 @@ int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src,
     return 0;
 }
 
-int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* dst,
-                        int32_t width, int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride) {
+int32_t RenderLensFlare(HostFilterRecord* record, const uint8_t* src, uint8_t* dst, int32_t width,
+                        int32_t height, ptrdiff_t srcStride, ptrdiff_t dstStride) {
     auto* block = EditorBlockOf<LensFlareParams>(record, kKindLensFlareBlock);
     if (block == nullptr) return 1;
     // A lens type the tables do not have is type 0, in the block as well as in the picture.

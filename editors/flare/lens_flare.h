@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tessera/host_api.h"
-
 #include "filters/editor_blocks.h"
+#include "tessera/host_api.h"
 
 namespace tessera {
 
@@ -15,7 +14,6 @@ struct FilterInstance;
 
 constexpr int32_t kKindLensFlareBlock = 11;
 constexpr int32_t kLensTypeCount = 3;
-
 
 enum FlareShape : int32_t {
     kFlareDisc = 0,  // fades from the centre
@@ -32,8 +30,8 @@ enum FlareShape : int32_t {
 };
 
 struct LensFlareElement {
-    double axisPosition;  // 0 the image centre, 1 the flare centre, negative beyond the centre
-    int32_t radius;  // pixels
+    double axisPosition;       // 0 the image centre, 1 the flare centre, negative beyond the centre
+    int32_t radius;            // pixels
     int32_t channelLevels[3];  // pixel bytes 0, 1, 2 (blue, green, red)
     int32_t shape;
     int32_t growsWithBrightness;  // radius times b^2, weight times elementFactor
@@ -81,7 +79,7 @@ int32_t RenderFlareElement(const FlareTarget& target, FlarePoint centre,
 // Copies the source into the target and paints the flare of the block over it, as
 // RenderLensFlare does for the host's areas; previews pass their image's own pixel size.
 // 0 on success, 1 on failure or abort.
-int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src,
-                            ptrdiff_t srcStride, const FlareTarget& target);
+int32_t RenderLensFlareOver(const LensFlareParams* block, const uint8_t* src, ptrdiff_t srcStride,
+                            const FlareTarget& target);
 
 }  // namespace tessera

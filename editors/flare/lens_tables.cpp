@@ -41,7 +41,7 @@ constexpr LensType TypeOf(const LensFlareElement (&elements)[N]) {
 }
 
 constexpr LensType kLensTypes[kLensTypeCount] = {TypeOf(kZoomLens), TypeOf(kWideLens),
-                                                TypeOf(kFilmLens)};
+                                                 TypeOf(kFilmLens)};
 
 }  // namespace
 

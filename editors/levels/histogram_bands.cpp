@@ -19,8 +19,8 @@ int32_t SetupHistogramBands(HostFilterRecord* record, FilterInstance* instance) 
     if (rowBytes <= 0) return 0;
     // A row longer than a band still makes a band of its own, so wide images are counted.
     instance->rowsPerBand = std::max<int32_t>(1, static_cast<int32_t>(64000 / rowBytes));
-    const int32_t bottom = t.top + instance->rowsPerBand < t.bottom ? t.top + instance->rowsPerBand
-                                                                    : t.bottom;
+    const int32_t bottom =
+        t.top + instance->rowsPerBand < t.bottom ? t.top + instance->rowsPerBand : t.bottom;
     record->sourceRect = HostRect{t.top, t.left, static_cast<int16_t>(bottom), t.right};
     record->resultRect = HostRect{0, 0, 0, 0};
     ReportProgress(record->progressReport, -1, 1);
@@ -29,8 +29,7 @@ int32_t SetupHistogramBands(HostFilterRecord* record, FilterInstance* instance) 
 
 int32_t ClearHistograms(HostFilterRecord*, FilterInstance* instance) {
     if (instance->histogramTables != nullptr) {
-        std::memset(instance->histogramTables, 0,
-                    sizeof(uint32_t) * 256 * kHistogramTableCount);
+        std::memset(instance->histogramTables, 0, sizeof(uint32_t) * 256 * kHistogramTableCount);
     }
     return 0;
 }

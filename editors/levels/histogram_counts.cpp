@@ -6,15 +6,19 @@
 #include "editors/editors_api.h"
 #include "editors/levels/levels_params.h"
 #include "effects/effects_api.h"
-#include "platform/memory.h"
 #include "filters/filter_instance_record.h"
 #include "filters/host_calls.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
 
-int32_t Height(const HostRect& r) { return r.bottom - r.top; }
-int32_t Width(const HostRect& r) { return r.right - r.left; }
+int32_t Height(const HostRect& r) {
+    return r.bottom - r.top;
+}
+int32_t Width(const HostRect& r) {
+    return r.right - r.left;
+}
 
 void CountThreeBytes(const uint8_t* row, int32_t width, uint32_t* t) {
     uint32_t* red = t;
@@ -40,8 +44,7 @@ void CountFirstByte(const uint8_t* row, int32_t width, int32_t n, uint32_t* t) {
 
 const LevelsParams* LevelsBlockOf(const HostFilterRecord* record) {
     if (record == nullptr || record->paramHandle == nullptr ||
-        record->paramHandle->data == nullptr ||
-        record->paramHandle->size < sizeof(LevelsParams)) {
+        record->paramHandle->data == nullptr || record->paramHandle->size < sizeof(LevelsParams)) {
         return nullptr;
     }
     return static_cast<const LevelsParams*>(record->paramHandle->data);
@@ -51,8 +54,7 @@ LevelsParams* LevelsBlockOf(HostFilterRecord* record) {
     return const_cast<LevelsParams*>(LevelsBlockOf(static_cast<const HostFilterRecord*>(record)));
 }
 
-int32_t AccumulateHistogramBand(HostFilterRecord* record, FilterInstance* instance,
-                                int32_t* done) {
+int32_t AccumulateHistogramBand(HostFilterRecord* record, FilterInstance* instance, int32_t* done) {
     *done = 0;
     if (instance == nullptr || instance->histogramTables == nullptr) return kLevelsMemoryFailed;
     const HostRect& s = record->sourceRect;

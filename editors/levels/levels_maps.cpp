@@ -6,14 +6,16 @@
 #include "editors/editors_api.h"
 #include "editors/levels/levels_params.h"
 #include "effects/effects_api.h"
-#include "platform/memory.h"
 #include "filters/filter_instance_record.h"
 #include "filters/host_calls.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
 
-uint8_t ToByte(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); }
+uint8_t ToByte(int64_t v) {
+    return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
+}
 
 void IdentityMap(uint8_t* map) {
     for (int32_t j = 0; j < 256; ++j) map[j] = static_cast<uint8_t>(j);
@@ -85,11 +87,10 @@ void BuildLevelsMaps(HostFilterRecord* record, FilterInstance* instance) {
     }
     if (block->option != 0) {
         for (int32_t m = 0; m < 3; ++m) IdentityMap(maps + 256 * m);
-        const uint32_t* counts = instance->currentHistogram != nullptr
-                                     ? instance->currentHistogram
-                                     : instance->histogramTables == nullptr
-                                           ? nullptr
-                                           : instance->histogramTables + 256 * kLuminanceTable;
+        const uint32_t* counts = instance->currentHistogram != nullptr ? instance->currentHistogram
+                                 : instance->histogramTables == nullptr
+                                     ? nullptr
+                                     : instance->histogramTables + 256 * kLuminanceTable;
         if (counts == nullptr) return;
         // One-channel pixels all go through map 0: the channel choice means nothing there.
         const bool oneChannel = record->channelCount == 1;

@@ -5,12 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "filters/editor_blocks.h"
 #include "tessera/host_api.h"
 
-#include "filters/editor_blocks.h"
-
 namespace tessera {
-
 
 // The five tables of 256 counts kept by the run's instance: bytes 2, 1 and 0 of each pixel,
 // the luminance, and the display heights (0..1023) of the selected table.

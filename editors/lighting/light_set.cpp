@@ -1,11 +1,12 @@
 // Light positions between fractions of the image (kept between runs) and pixels (a run's
 // filter rectangle, or the image the dialog edits on), and the set a fresh block stands for.
+#include "editors/lighting/light_set.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "editors/editors_api.h"
-#include "editors/lighting/light_set.h"
 #include "editors/rotate/host_block.h"
 
 namespace tessera {
@@ -15,8 +16,8 @@ constexpr double kPositionLimit = 1e9;
 
 int32_t ToPixel(double size, double fraction) {
     if (!std::isfinite(fraction)) return 0;
-    return static_cast<int32_t>(std::clamp(std::trunc(size * fraction), -kPositionLimit,
-                                           kPositionLimit));
+    return static_cast<int32_t>(
+        std::clamp(std::trunc(size * fraction), -kPositionLimit, kPositionLimit));
 }
 
 void NameLight(LightSource* light, const char* name) {
@@ -24,7 +25,9 @@ void NameLight(LightSource* light, const char* name) {
     std::strncpy(light->name, name, sizeof light->name - 1);
 }
 
-int32_t LightsInUse(const LightSet* set) { return std::clamp(set->lightCount, 1, kMaxLights); }
+int32_t LightsInUse(const LightSet* set) {
+    return std::clamp(set->lightCount, 1, kMaxLights);
+}
 
 }  // namespace
 

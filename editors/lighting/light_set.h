@@ -5,18 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "filters/editor_blocks.h"
 #include "imaging/color_value.h"
 #include "tessera/host_api.h"
-
-#include "filters/editor_blocks.h"
 
 namespace tessera {
 
 struct FilterInstance;
 
 constexpr int32_t kKindLightingBlock = 10;
-
-
 
 // The buffers of one render: rows top to bottom (a bottom-up image passes its last row and a
 // negative stride), 1, 3 or 4 bytes per pixel, four-channel pixels stored inverted.

@@ -27,8 +27,8 @@ constexpr double kOuterConeFactor = 0.49 * kRadiansPerDegree;
 constexpr double kCosineLimit = 0.999999;  // narrower cones cannot be told from a ray
 constexpr double kRootTolerance = 1e-3;
 constexpr double kIntensityScale = 1.0 / 10000.0;  // intensity 100 and amount 100 give 1
-constexpr double kColourDivisor = 255.0;  // a white light keeps the source
-constexpr double kFalloffScale = 20000.0;  // the default spot's hot spot keeps the source
+constexpr double kColourDivisor = 255.0;           // a white light keeps the source
+constexpr double kFalloffScale = 20000.0;          // the default spot's hot spot keeps the source
 constexpr double kFlatCone = 1e-12;
 
 struct PixelLayout {
@@ -134,7 +134,8 @@ int32_t RenderOneLight(const LightSource& light, const LightPass& pass, int32_t 
         for (int32_t r = 0; r < pass.height; ++r) {
             const uint8_t* s = pass.src + r * pass.srcStride;
             uint8_t* d = pass.dst + r * pass.dstStride;
-            for (int32_t c = 0; c < pass.width; ++c) LightPixel(pass, s + c * bytes, d + c * bytes, f, 1.0);
+            for (int32_t c = 0; c < pass.width; ++c)
+                LightPixel(pass, s + c * bytes, d + c * bytes, f, 1.0);
             if (!steps.AfterRow(r)) return 0;
         }
         return 1;
@@ -275,9 +276,9 @@ int32_t RenderLightSet(const LightSet* block, const LightingBuffers& buffers) {
         FillDefaultLightSet(&set);
         ScaleLightSet(&set, width, height);
     }
-    const LightPass pass{buffers.src,       buffers.dst,      width,  height,
-                         buffers.srcStride, buffers.dstStride, layout, buffers.progress,
-                         buffers.abort};
+    const LightPass pass{buffers.src, buffers.dst,       width,
+                         height,      buffers.srcStride, buffers.dstStride,
+                         layout,      buffers.progress,  buffers.abort};
     ClearRows(pass);
     ReportProgress(pass.progress, 0, 100);
     const int32_t count = std::clamp(set.lightCount, 1, kMaxLights);

@@ -12,10 +12,16 @@ namespace {
 
 constexpr int32_t kMaxNudgePasses = 4 * kMeshGridNodes;
 
-int32_t At(int32_t r, int32_t c) { return r * kMeshGridPitch + c; }
+int32_t At(int32_t r, int32_t c) {
+    return r * kMeshGridPitch + c;
+}
 
-int32_t TargetWidth(const HostFilterRecord* r) { return r->targetRect.right - r->targetRect.left; }
-int32_t TargetHeight(const HostFilterRecord* r) { return r->targetRect.bottom - r->targetRect.top; }
+int32_t TargetWidth(const HostFilterRecord* r) {
+    return r->targetRect.right - r->targetRect.left;
+}
+int32_t TargetHeight(const HostFilterRecord* r) {
+    return r->targetRect.bottom - r->targetRect.top;
+}
 
 // Moves v above `floor` by at least step; false when nothing changed.
 bool Raise(float& v, float floorValue, float step) {
@@ -110,8 +116,7 @@ void MeshGridToPixels(HostFilterRecord* record) {
     ScaleMeshGrid(record, TargetWidth(record), TargetHeight(record));
 }
 
-void NudgeCoincidentPoints(float* gridX, float* gridY, int32_t columns, int32_t rows,
-                           float step) {
+void NudgeCoincidentPoints(float* gridX, float* gridY, int32_t columns, int32_t rows, float step) {
     for (int32_t pass = 0; pass < kMaxNudgePasses; ++pass) {
         bool changed = false;
         // The outer rows and columns stay where the even grid put them.

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tessera/host_api.h"
-
 #include "filters/editor_blocks.h"
+#include "tessera/host_api.h"
 
 namespace tessera {
 
@@ -16,7 +15,6 @@ struct FilterInstance;
 constexpr int32_t kMeshGridMin = 5;
 constexpr int32_t kMeshGridMax = 11;
 constexpr int32_t kKindMeshBlock = 9;
-
 
 // The grid size in use: the stored size held to 5..11.
 int32_t MeshGridColumns(const MeshWarpParams* p);
@@ -38,7 +36,6 @@ void MeshGridToPixels(HostFilterRecord* record);
 // Separates destination nodes that coincide along a grid row (x) or column (y), so that the
 // splines through them keep growing. Moves by at least `step` and at least one float step;
 // ends after a pass that changed nothing or after a bounded number of passes.
-void NudgeCoincidentPoints(float* gridX, float* gridY, int32_t columns, int32_t rows,
-                           float step);
+void NudgeCoincidentPoints(float* gridX, float* gridY, int32_t columns, int32_t rows, float step);
 
 }  // namespace tessera

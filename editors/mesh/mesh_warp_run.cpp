@@ -11,8 +11,8 @@
 #include "editors/mesh/mesh_params.h"
 #include "editors/rotate/host_block.h"
 #include "effects/kernels/mesh_warp.h"
-#include "platform/memory.h"
 #include "filters/filter_instance_record.h"
+#include "platform/memory.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace tessera {
@@ -33,7 +33,8 @@ struct GridSet {
 
 void CopyRows(const uint8_t* src, ptrdiff_t srcStride, uint8_t* dst, ptrdiff_t dstStride,
               int32_t rows, size_t rowBytes) {
-    for (int32_t y = 0; y < rows; ++y) std::memcpy(dst + y * dstStride, src + y * srcStride, rowBytes);
+    for (int32_t y = 0; y < rows; ++y)
+        std::memcpy(dst + y * dstStride, src + y * srcStride, rowBytes);
 }
 
 bool AllZero(const float* grid, int32_t columns, int32_t rows) {
@@ -60,8 +61,8 @@ bool Unmoved(const GridSet& g, int32_t columns, int32_t rows) {
 
 // The destination grid in pixels of a width x height buffer. Between runs the block holds
 // fractions; while the dialog runs (previews) it holds pixels of the filter rectangle.
-void DestinationInPixels(const HostFilterRecord* record, const MeshWarpParams* p,
-                         int32_t width, int32_t height, int32_t preview, GridSet* g) {
+void DestinationInPixels(const HostFilterRecord* record, const MeshWarpParams* p, int32_t width,
+                         int32_t height, int32_t preview, GridSet* g) {
     double fx = width;
     double fy = height;
     if (preview == 1) {
@@ -120,10 +121,10 @@ int32_t RunMeshWarp(HostFilterRecord* record, FilterInstance* instance, const ui
         return kOutOfMemory;
     }
     CopyRows(src, srcStride, copy, copyStride, height, rowBytes);
-    const int32_t rc = SplineMeshWarp(PlanesOf(copy, channels), PlanesOf(dst, channels), width,
-                                      height, columns, rows, copyStride, dstStride,
-                                      grids->srcX, grids->srcY, grids->dstX, grids->dstY,
-                                      record->progressReport, record->abortCheck);
+    const int32_t rc =
+        SplineMeshWarp(PlanesOf(copy, channels), PlanesOf(dst, channels), width, height, columns,
+                       rows, copyStride, dstStride, grids->srcX, grids->srcY, grids->dstX,
+                       grids->dstY, record->progressReport, record->abortCheck);
     // The warp's last pass leaves the picture in its source planes; after a failure the
     // destination goes back to the plain copy.
     CopyRows(rc == 0 ? copy : src, rc == 0 ? copyStride : srcStride, dst, dstStride, height,

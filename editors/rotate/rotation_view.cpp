@@ -19,7 +19,9 @@ constexpr float kCubeZ[8] = {0, 1, 1, 0, 0, 1, 1, 0};
 constexpr float kDegreesPerRadian = static_cast<float>(180.0 / std::numbers::pi);
 constexpr uint32_t kBeepDefault = 0xFFFFFFFFu;
 
-float* Row(float* m, int32_t r) { return m + 4 * r; }
+float* Row(float* m, int32_t r) {
+    return m + 4 * r;
+}
 
 float ClampDegrees(float degrees) {
     if (!(degrees >= -kRotationLimitDegrees)) return -kRotationLimitDegrees;  // NaN too

@@ -122,9 +122,8 @@ int32_t PerspectiveWarpDriver(HostFilterRecord* record, FilterInstance* instance
         // The warp only reads its source planes.
         const PlaneSet source = PlanesOf(const_cast<uint8_t*>(src), channels);
         const PlaneSet destination = PlanesOf(dst, channels);
-        result = PerspectiveWarp(source, height, width, quadX, quadY, destination, fill,
-                                 srcStride, dstStride, record->progressReport,
-                                 record->abortCheck);
+        result = PerspectiveWarp(source, height, width, quadX, quadY, destination, fill, srcStride,
+                                 dstStride, record->progressReport, record->abortCheck);
         // The warp meets a point that maps to infinity (-4, -8, -9): the figure folds over.
         if (result == -4 || result == -8 || result == -9) return sayNoFigure();
     }

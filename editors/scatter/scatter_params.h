@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imaging/color_value.h"
-
 #include "filters/editor_blocks.h"
+#include "imaging/color_value.h"
 
 namespace tessera {
 
@@ -39,7 +38,6 @@ int32_t VariationSourceCode(int32_t storedId);
 
 // The seed that makes a run seed from the clock.
 inline constexpr int32_t kClockSeed = 13;
-
 
 // Result of the defaults when no last-used preset is recorded.
 inline constexpr int32_t kNoPresetFound = 0;

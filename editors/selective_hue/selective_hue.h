@@ -9,7 +9,6 @@
 
 namespace tessera {
 
-
 struct SelectedColour {
     int32_t hue;         // tenths of a degree, -1 grey
     int32_t saturation;  // 0..1000
@@ -23,8 +22,8 @@ struct ColourDistances {
     int32_t saturation;
     int32_t hue;
 };
-ColourDistances SelectionDistances(const SelectedColour& selected, int32_t colorRange,
-                                   int32_t hue, int32_t saturation, int32_t lightness);
+ColourDistances SelectionDistances(const SelectedColour& selected, int32_t colorRange, int32_t hue,
+                                   int32_t saturation, int32_t lightness);
 
 // The weight 0..255 the mask preview shows: (100 - dL)(100 - dS)(100 - dH) x 255 / 1000000.
 int32_t SelectionMaskValue(const ColourDistances& d);

@@ -14,8 +14,8 @@
 #include "editors/selective_hue/selective_hue.h"
 #include "effects/effects_api.h"
 #include "effects/kernels/hsl_colour.h"
-#include "platform/memory.h"
 #include "filters/host_calls.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
@@ -33,8 +33,8 @@ struct Shifts {
 };
 
 // Shifts one colour by the weighted shifts; false when nothing changes.
-bool ShiftColour(const SelectedColour& selected, int32_t colorRange, const Shifts& shifts,
-                 int* h, int* s, int* l) {
+bool ShiftColour(const SelectedColour& selected, int32_t colorRange, const Shifts& shifts, int* h,
+                 int* s, int* l) {
     const int32_t w = SelectionWeight(SelectionDistances(selected, colorRange, *h, *s, *l));
     if (w == 0) return false;
     int64_t hue = *h;
@@ -62,8 +62,8 @@ bool ShiftColour(const SelectedColour& selected, int32_t colorRange, const Shift
 
 }  // namespace
 
-ColourDistances SelectionDistances(const SelectedColour& selected, int32_t colorRange,
-                                   int32_t hue, int32_t saturation, int32_t lightness) {
+ColourDistances SelectionDistances(const SelectedColour& selected, int32_t colorRange, int32_t hue,
+                                   int32_t saturation, int32_t lightness) {
     const int64_t range = colorRange == 0 ? 1 : int64_t{colorRange} * 10;
     int64_t d = 0;
     if (hue != -1 && selected.hue != -1) {
@@ -88,13 +88,13 @@ int32_t SelectionWeight(const ColourDistances& d) {
     return SelectionMaskValue(d) * 100 / 255;
 }
 
-int32_t ApplySelectiveHueSaturation(const uint8_t* src, int32_t width, int32_t height,
-                                    uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
-                                    int32_t pixelMode, int32_t selectedHue,
-                                    int32_t selectedSaturation, int32_t selectedLightness,
-                                    int32_t hueShift, int32_t saturationShift,
-                                    int32_t lightnessShift, int32_t colorRange,
-                                    HostProgressProc progress, HostAbortProc abort) {
+int32_t ApplySelectiveHueSaturation(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst,
+                                    ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                                    int32_t selectedHue, int32_t selectedSaturation,
+                                    int32_t selectedLightness, int32_t hueShift,
+                                    int32_t saturationShift, int32_t lightnessShift,
+                                    int32_t colorRange, HostProgressProc progress,
+                                    HostAbortProc abort) {
     if (src == nullptr || dst == nullptr) return -1;
     if (pixelMode != 1 && pixelMode != 3 && pixelMode != 4) return -1;
     if (width <= 0 || height <= 0) return 0;

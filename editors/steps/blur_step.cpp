@@ -28,9 +28,8 @@ HeadValues HeadValuesOf(const HostFilterRecord* record) {
 }  // namespace
 
 int32_t ApplyStepById(RasterImage* destination, RasterImage* source, HostFilterRecord* record,
-                      int32_t stepFilterId, int32_t amountA, int32_t amountB,
-                      int32_t progressBase, int32_t progressScale, HostProgressProc progress,
-                      HostAbortProc abort) {
+                      int32_t stepFilterId, int32_t amountA, int32_t amountB, int32_t progressBase,
+                      int32_t progressScale, HostProgressProc progress, HostAbortProc abort) {
     StepPair pair{};
     if (!MakeStepPair(destination, source, &pair)) return kStepFailed;
     // A stored step's amount comes from a kept block: bounded to the dialog's slider first;
@@ -54,8 +53,8 @@ int32_t ApplyStepById(RasterImage* destination, RasterImage* source, HostFilterR
         }
         case 263: {
             const ScopedProgressRelay relay(p);
-            return GaussianBlurRows(s.top, s.width, s.height, s.height, d.top, s.stride,
-                                    d.stride, d.bytesPerPixel, amountA / 2, relay.proc(), abort);
+            return GaussianBlurRows(s.top, s.width, s.height, s.height, d.top, s.stride, d.stride,
+                                    d.bytesPerPixel, amountA / 2, relay.proc(), abort);
         }
         case 264: {
             const ScopedProgressRelay relay(p);

@@ -5,10 +5,10 @@
 
 namespace tessera {
 
-int32_t ApplySequenceStepB(RasterImage* destination, RasterImage* source,
-                           HostFilterRecord* record, int32_t stepFilterId, int32_t amountA,
-                           int32_t amountB, int32_t progressBase, int32_t progressScale,
-                           HostProgressProc progress, HostAbortProc abort) {
+int32_t ApplySequenceStepB(RasterImage* destination, RasterImage* source, HostFilterRecord* record,
+                           int32_t stepFilterId, int32_t amountA, int32_t amountB,
+                           int32_t progressBase, int32_t progressScale, HostProgressProc progress,
+                           HostAbortProc abort) {
     StepPair pair{};
     if (!MakeStepPair(destination, source, &pair)) return kStepFailed;
     if (stepFilterId < 200 || stepFilterId > 209) return kStepDone;
@@ -17,8 +17,12 @@ int32_t ApplySequenceStepB(RasterImage* destination, RasterImage* source,
     amountB = BoundedStepAmount(amountB);
     switch (stepFilterId) {
         case 200:
-        case 209: amountB = 0; break;
-        case 201: amountB /= 5; break;
+        case 209:
+            amountB = 0;
+            break;
+        case 201:
+            amountB /= 5;
+            break;
         case 202:
             amountB *= 2;
             if (amountB == 0) amountB = 100;
@@ -27,7 +31,8 @@ int32_t ApplySequenceStepB(RasterImage* destination, RasterImage* source,
             amountA = 5 * amountA / 2;
             amountB = 0;
             break;
-        default: break;
+        default:
+            break;
     }
     const StepProgress p{progress, abort, progressBase, progressScale};
     return RunEffectStep(pair, {stepFilterId - 199, 0, 0, amountA, amountB, 0, 0.0, nullptr, false},

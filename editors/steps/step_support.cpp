@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "effects/effects_api.h"
+#include "filters/host_calls.h"
 #include "filters/run_support.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
-#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -16,7 +16,9 @@ namespace {
 // The progress of the step that runs now; one step list runs at a time.
 StepProgress g_relay{};
 
-void RelayedProgress(int32_t done, int32_t total) { ReportStepProgress(g_relay, done, total); }
+void RelayedProgress(int32_t done, int32_t total) {
+    ReportStepProgress(g_relay, done, total);
+}
 
 StepView TopDownView(RasterImage* image, int32_t bytesPerPixel) {
     return {PixelAddress(image, 0, image->height - 1), -static_cast<ptrdiff_t>(image->rowBytes),
@@ -43,9 +45,9 @@ int32_t RunEffectRows(const StepPair& pair, EffectInstance* effect, const Effect
     const StepView& d = pair.destination;
     for (int32_t i = 0; i < d.height; ++i) {
         const int32_t first = i == 0 ? 0 : i - 1;
-        const int32_t rc = RunEffectInstance(s.top + first * s.stride, d.top + i * d.stride,
-                                             s.stride, d.stride, 0, i, d.width, 1,
-                                             RowFlags(i, d.height), effect, nullptr, nullptr);
+        const int32_t rc =
+            RunEffectInstance(s.top + first * s.stride, d.top + i * d.stride, s.stride, d.stride, 0,
+                              i, d.width, 1, RowFlags(i, d.height), effect, nullptr, nullptr);
         if (rc != 0) return AsStepResult(rc);
         if (step.progressAfterOddRows) {
             if (i % 2 == 1) ReportStepProgress(progress, i + 1, d.height);
@@ -62,10 +64,14 @@ int32_t RunEffectRows(const StepPair& pair, EffectInstance* effect, const Effect
 int32_t StepPixelMode(const RasterImage* image) {
     if (image == nullptr) return 0;
     switch (image->mode) {
-        case kModeRgb: return 3;
-        case kModeQuad: return 4;
-        case kModeGray: return 1;
-        default: return 0;
+        case kModeRgb:
+            return 3;
+        case kModeQuad:
+            return 4;
+        case kModeGray:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -101,27 +107,28 @@ ScopedProgressRelay::ScopedProgressRelay(const StepProgress& p) : previous_(g_re
     g_relay = p;
 }
 
-ScopedProgressRelay::~ScopedProgressRelay() { g_relay = previous_; }
+ScopedProgressRelay::~ScopedProgressRelay() {
+    g_relay = previous_;
+}
 
 HostProgressProc ScopedProgressRelay::proc() const {
     return g_relay.progress != nullptr ? RelayedProgress : nullptr;
 }
 
-int32_t RunEffectStep(const StepPair& pair, const EffectStep& step,
-                      const HostFilterRecord* record, const StepProgress& progress) {
+int32_t RunEffectStep(const StepPair& pair, const EffectStep& step, const HostFilterRecord* record,
+                      const StepProgress& progress) {
     const StepView& d = pair.destination;
     const EngineColours colours = EngineColoursOf(record);
     EffectInstance* effect = CreateEffectInstance(
-        step.type, colours.foreground.data(), colours.background.data(), d.bytesPerPixel,
-        d.width, d.height, step.p1, step.p2, step.p3, step.p4, step.p5, step.option, 0,
-        step.data);
+        step.type, colours.foreground.data(), colours.background.data(), d.bytesPerPixel, d.width,
+        d.height, step.p1, step.p2, step.p3, step.p4, step.p5, step.option, 0, step.data);
     const bool whole = IsWholeImageEffect(step.type, step.p1);
     if (effect == nullptr) {
         // The 3 x 3 kinds have a plain row engine that needs no prepared tables.
         if (!whole && step.type >= 1 && step.type <= 16 && step.type != 11 && step.type != 15) {
             return RunNeighbourhoodRows(pair, step.type, step.p2, step.p3, step.p4,
-                                        static_cast<int32_t>(step.option), 0, d.height - 1,
-                                        d.width, progress);
+                                        static_cast<int32_t>(step.option), 0, d.height - 1, d.width,
+                                        progress);
         }
         return kStepFailed;
     }
@@ -165,9 +172,8 @@ int32_t RunNeighbourhoodRows(const StepPair& pair, int32_t kind, int32_t mode, i
             }
         }
         const NeighbourhoodBlock block{band, bandStride, d.top + i * d.stride, d.stride, count,
-                                       1, bpp};
-        const int32_t rc =
-            NeighbourhoodFilter(block, {kind, mode, amountA, amountB, option});
+                                       1,    bpp};
+        const int32_t rc = NeighbourhoodFilter(block, {kind, mode, amountA, amountB, option});
         if (rc != 0) {
             result = kStepFailed;
             break;

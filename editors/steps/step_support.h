@@ -18,8 +18,8 @@ struct RasterImage;
 struct EffectInstance;
 
 struct StepView {
-    uint8_t* top;        // first byte of the top row
-    ptrdiff_t stride;    // from a row to the one below it
+    uint8_t* top;      // first byte of the top row
+    ptrdiff_t stride;  // from a row to the one below it
     int32_t width;
     int32_t height;
     int32_t bytesPerPixel;
@@ -62,7 +62,7 @@ void ReportStepProgress(const StepProgress& p, int32_t done, int32_t total);
 
 // Installs p for RelayedProgress while an engine runs; the previous one comes back after.
 class ScopedProgressRelay {
-public:
+  public:
     explicit ScopedProgressRelay(const StepProgress& p);
     ~ScopedProgressRelay();
     ScopedProgressRelay(const ScopedProgressRelay&) = delete;
@@ -70,7 +70,7 @@ public:
     // Null when the step has no progress procedure.
     HostProgressProc proc() const;
 
-private:
+  private:
     StepProgress previous_;
 };
 
@@ -86,8 +86,8 @@ struct EffectStep {
 // Creates the effect object for the image, runs it (once over the whole image for the window
 // kernels, else row by row), and destroys it. Row kinds whose object cannot be made run the
 // neighbourhood filter of the same kind instead. kStepDone, kStepAborted or kStepFailed.
-int32_t RunEffectStep(const StepPair& pair, const EffectStep& step,
-                      const HostFilterRecord* record, const StepProgress& progress);
+int32_t RunEffectStep(const StepPair& pair, const EffectStep& step, const HostFilterRecord* record,
+                      const StepProgress& progress);
 
 // The neighbourhood filter of a kind over destination rows first..last, each from a band of
 // source rows with full margins (edge pixels repeated), count pixels per row.

@@ -2,8 +2,8 @@
 #include "effects/cells/cell_frame.h"
 
 #include "effects/effect_instance.h"
-#include "platform/random.h"
 #include "filters/host_calls.h"
+#include "platform/random.h"
 
 namespace tessera {
 

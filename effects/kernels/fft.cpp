@@ -102,7 +102,8 @@ int32_t Fft1D(float* real, float* imaginary, int32_t n, int32_t log2n, bool forw
         int32_t st = 0;
         for (int32_t f = 1; f < n; f *= 2, ++st) {
             const double cr = t.cosine[static_cast<size_t>(st)];
-            const double ci = forward ? -t.sine[static_cast<size_t>(st)] : t.sine[static_cast<size_t>(st)];
+            const double ci =
+                forward ? -t.sine[static_cast<size_t>(st)] : t.sine[static_cast<size_t>(st)];
             float* wr = twiddles.data() + 2 * f;
             float* wi = wr + f;
             double r = 1.0;
@@ -121,7 +122,8 @@ int32_t Fft1D(float* real, float* imaginary, int32_t n, int32_t log2n, bool forw
     int32_t stage = 0;
     for (int32_t f = 1; f < n; f *= 2, ++stage) {
         const double cr = t.cosine[static_cast<size_t>(stage)];
-        const double ci = forward ? -t.sine[static_cast<size_t>(stage)] : t.sine[static_cast<size_t>(stage)];
+        const double ci =
+            forward ? -t.sine[static_cast<size_t>(stage)] : t.sine[static_cast<size_t>(stage)];
         if (contiguous && f == 1) {
             for (int32_t k = 0; k < n; k += 2) {
                 const float r0 = real[k], i0 = imaginary[k];

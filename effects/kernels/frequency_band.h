@@ -11,7 +11,7 @@
 namespace tessera {
 
 struct FrequencyBandSettings {
-    int32_t channels;     // 1, 3 or 4
+    int32_t channels;  // 1, 3 or 4
     int32_t width;
     int32_t height;
     int32_t mode;         // parameter 2; no effect on the result

@@ -13,7 +13,7 @@
 namespace tessera {
 namespace {
 
-constexpr float kDirectionScale = 32767.0f;          // S
+constexpr float kDirectionScale = 32767.0f;           // S
 constexpr float kDirectionInverse = 1.0f / 32767.0f;  // a stored direction step onto -1 .. 1
 constexpr float kPictureScale = 255.0f;               // pixel bytes onto 0 .. 255 in the transform
 constexpr float kGainFactor = 0.01f;                  // percent to multiplier
@@ -49,7 +49,8 @@ struct BandRun {
         ++counter;
         if (counter % 8 != 0) return false;
         if (progress != nullptr) {
-            progress(static_cast<int32_t>(counter), static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+            progress(static_cast<int32_t>(counter),
+                     static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
         }
         return AbortByte(abort) != 0;
     }
@@ -99,7 +100,9 @@ Direction ReadDirection(const float* b) {
     return d;
 }
 
-void WriteDirection(float* b, Direction d) { std::memcpy(b, &d, sizeof d); }
+void WriteDirection(float* b, Direction d) {
+    std::memcpy(b, &d, sizeof d);
+}
 
 int16_t ToDirection(float v) {
     return static_cast<int16_t>(std::clamp(v * kDirectionScale, -kDirectionScale, kDirectionScale));

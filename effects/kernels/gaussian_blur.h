@@ -26,11 +26,11 @@ struct GaussianBlurState {
     int32_t middleRows;
     int32_t stepCounter;
     int32_t stepTotal;
-    const BlurPasses* passes;       // chosen by the pixel mode
-    uint8_t* ring[kMaxBlurTaps];    // 2r + 1 horizontally blurred rows
-    uint32_t weights[kMaxBlurTaps]; // weights[r] = 100, symmetric about it
+    const BlurPasses* passes;        // chosen by the pixel mode
+    uint8_t* ring[kMaxBlurTaps];     // 2r + 1 horizontally blurred rows
+    uint32_t weights[kMaxBlurTaps];  // weights[r] = 100, symmetric about it
     uint32_t weightSum;
-    int64_t rowBytes;               // width times bytes per pixel
+    int64_t rowBytes;  // width times bytes per pixel
 };
 
 // Null when a block cannot be allocated or the pixel mode is not 1, 3 or 4.

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "imaging/fast_rows.h"
 #include "effects/kernels/gaussian_blur.h"
 #include "effects/kernels/gaussian_fast_rows.h"
 #include "effects/kernels/kernel_rows.h"
-#include "platform/memory.h"
 #include "filters/host_calls.h"
+#include "imaging/fast_rows.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
@@ -170,10 +170,10 @@ void BlurColumnPass(int64_t rowBytes, const uint32_t* weights, int32_t r, uint8_
     const auto n = static_cast<ptrdiff_t>(rowBytes);
     ptrdiff_t b = 0;
     if (FastRowsOn()) {
-        const BlurTapRows fast{taps.centre,        static_cast<uint32_t>(taps.centreWeight),
-                               taps.pairA,         taps.pairB,
-                               taps.pairWeight,    taps.pairs,
-                               taps.single,        taps.singleWeight,
+        const BlurTapRows fast{taps.centre,     static_cast<uint32_t>(taps.centreWeight),
+                               taps.pairA,      taps.pairB,
+                               taps.pairWeight, taps.pairs,
+                               taps.single,     taps.singleWeight,
                                taps.singles};
         b = BlurTapsFast(fast, 0, n, divider.inverse, divider.divisor, dst);
     }
@@ -186,9 +186,8 @@ void BlurColumnPass(int64_t rowBytes, const uint32_t* weights, int32_t r, uint8_
 struct BlurPasses {
     void (*rowPass)(int32_t width, const uint32_t* weights, int32_t r, const uint8_t* src,
                     uint8_t* out, uint32_t weightSum);
-    void (*columnPass)(int64_t rowBytes, const uint32_t* weights, int32_t r,
-                       uint8_t* const* ring, int32_t first, int32_t last, int32_t centre,
-                       uint8_t* dst);
+    void (*columnPass)(int64_t rowBytes, const uint32_t* weights, int32_t r, uint8_t* const* ring,
+                       int32_t first, int32_t last, int32_t centre, uint8_t* dst);
 };
 
 namespace {
@@ -199,10 +198,14 @@ constexpr BlurPasses kFourBytePasses{BlurRowPass<4>, BlurColumnPass};
 
 const BlurPasses* PassesFor(int32_t pixelMode) {
     switch (pixelMode) {
-        case 1: return &kGreyPasses;
-        case 3: return &kThreeBytePasses;
-        case 4: return &kFourBytePasses;
-        default: return nullptr;
+        case 1:
+            return &kGreyPasses;
+        case 3:
+            return &kThreeBytePasses;
+        case 4:
+            return &kFourBytePasses;
+        default:
+            return nullptr;
     }
 }
 
@@ -278,8 +281,7 @@ int32_t BlurStepProgress(ProgressProc progress, AbortProc abort, int32_t counter
 namespace {
 
 int32_t RunBlur(GaussianBlurState* st, const uint8_t* src, int32_t width, uint8_t* dst,
-                ptrdiff_t srcStride, ptrdiff_t dstStride, ProgressProc progress,
-                AbortProc abort) {
+                ptrdiff_t srcStride, ptrdiff_t dstStride, ProgressProc progress, AbortProc abort) {
     const int32_t r = st->radius;
     const int32_t rows = st->totalRows;
     const BlurPasses& passes = *st->passes;
@@ -336,9 +338,8 @@ int32_t RunBlur(GaussianBlurState* st, const uint8_t* src, int32_t width, uint8_
 }  // namespace
 
 int32_t GaussianBlurRows(const uint8_t* src, int32_t width, int32_t height, int32_t targetHeight,
-                         uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride,
-                         int32_t pixelMode, int32_t radius, ProgressProc progress,
-                         AbortProc abort) {
+                         uint8_t* dst, ptrdiff_t srcStride, ptrdiff_t dstStride, int32_t pixelMode,
+                         int32_t radius, ProgressProc progress, AbortProc abort) {
     if (src == nullptr || dst == nullptr || !ValidPixelMode(pixelMode)) {
         ReportProgress(progress, -3, 100);
         return -1;

@@ -22,7 +22,9 @@ constexpr double kSmallestFactor = 0.0;  // C3
 constexpr double kAxisEpsilon = 1e-6;    // E
 constexpr int32_t kMinRadius = 2;
 
-constexpr size_t GridCells(int32_t k) { return static_cast<size_t>((2 * k + 1) * (2 * k + 1)); }
+constexpr size_t GridCells(int32_t k) {
+    return static_cast<size_t>((2 * k + 1) * (2 * k + 1));
+}
 
 constexpr size_t GridOffset(int32_t k) {
     size_t offset = 0;
@@ -82,7 +84,8 @@ struct ScreenWalk {
         // is read at the last pixel, never beyond it.
         const int32_t sx = std::min(xi, w - 1);
         const int32_t sy = std::min(yi, h - 1);
-        const uint8_t g = RowAt(src, srcStride, sy)[static_cast<ptrdiff_t>(sx) * pixelStep + channel];
+        const uint8_t g =
+            RowAt(src, srcStride, sy)[static_cast<ptrdiff_t>(sx) * pixelStep + channel];
         const int32_t k = std::clamp((255 - g) * radius / 255, sizes.smallestDot, sizes.largestDot);
         StampHalftoneDot(xi, yi, k, dst + channel, dstStride, pixelStep, w, h, HalftoneDotGrid(k));
         if (++counter > unit) {
@@ -105,8 +108,10 @@ HalftoneSizes HalftoneSizesFor(int32_t radius) {
     const double r = std::clamp(radius, kMinRadius, kHalftoneMaxDot);
     HalftoneSizes sizes{};
     sizes.spacing = std::max(1, static_cast<int32_t>(kSpacingFactor * r));
-    sizes.largestDot = std::min(kHalftoneMaxDot, static_cast<int32_t>(kLargestFactor * r + kRounding));
-    sizes.smallestDot = std::min(sizes.largestDot, static_cast<int32_t>(kSmallestFactor * r + kRounding));
+    sizes.largestDot =
+        std::min(kHalftoneMaxDot, static_cast<int32_t>(kLargestFactor * r + kRounding));
+    sizes.smallestDot =
+        std::min(sizes.largestDot, static_cast<int32_t>(kSmallestFactor * r + kRounding));
     return sizes;
 }
 
@@ -138,15 +143,16 @@ int32_t HalftoneScreen(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride, pt
     const int32_t radius = std::clamp(a, kMinRadius, kHalftoneMaxDot);
     const HalftoneSizes sizes = HalftoneSizesFor(radius);
     const int32_t s = sizes.spacing;
-    const int64_t unit = (int64_t{width} + 1) * (int64_t{height} + 1) * channels /
-                         (int64_t{s} * s * 100);
+    const int64_t unit =
+        (int64_t{width} + 1) * (int64_t{height} + 1) * channels / (int64_t{s} * s * 100);
     const double diagonal = std::atan2(static_cast<double>(height), static_cast<double>(width));
 
     const auto rowBytes = static_cast<size_t>(int64_t{width} * pixelStep);
-    for (int32_t y = 0; y < height; ++y) std::fill_n(RowAt(dst, dstStride, y), rowBytes, uint8_t{255});
+    for (int32_t y = 0; y < height; ++y)
+        std::fill_n(RowAt(dst, dstStride, y), rowBytes, uint8_t{255});
 
-    ScreenWalk walk{src,    dst,   srcStride, dstStride, width, height, pixelStep, 0, radius,
-                    sizes,  progress, abort,  unit,      0,     0};
+    ScreenWalk walk{src,    dst,   srcStride, dstStride, width, height, pixelStep, 0,
+                    radius, sizes, progress,  abort,     unit,  0,      0};
     const int32_t angles[3] = {d, c, b};
     const double w = width;
     const double h = height;

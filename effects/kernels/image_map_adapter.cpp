@@ -15,8 +15,8 @@ RasterImage* StretchMap(RasterImage* map, int32_t width, int32_t height) {
     RasterImage* stretched = CreateImageLike(map, width, height);
     if (stretched != nullptr) {
         SetResizeMode(state, 2);
-        if (TransferRect(state, stretched, 0, 0, width, height, map, 0, 0, map->width,
-                         map->height, kTransferCopy) == 0) {
+        if (TransferRect(state, stretched, 0, 0, width, height, map, 0, 0, map->width, map->height,
+                         kTransferCopy) == 0) {
             DestroyRasterImage(stretched);
             stretched = nullptr;
         }

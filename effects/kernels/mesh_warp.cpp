@@ -7,8 +7,8 @@
 
 #include "effects/kernels/kernel_rows.h"
 #include "effects/kernels/splines.h"
-#include "platform/memory.h"
 #include "filters/host_calls.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
@@ -57,8 +57,8 @@ struct MeshProgress {
 int32_t SplineMeshWarp(const PlaneSet& source, const PlaneSet& destination, int32_t width,
                        int32_t height, int32_t columns, int32_t rows, ptrdiff_t sourceStride,
                        ptrdiff_t destinationStride, const float* sourceX, const float* sourceY,
-                       const float* destinationX, const float* destinationY,
-                       ProgressProc progress, AbortProc abort) {
+                       const float* destinationX, const float* destinationY, ProgressProc progress,
+                       AbortProc abort) {
     const int32_t W = width;
     const int32_t H = height;
     const int32_t U = columns;
@@ -71,8 +71,8 @@ int32_t SplineMeshWarp(const PlaneSet& source, const PlaneSet& destination, int3
     int32_t channels = 0;
     if (source.channel[0] != nullptr) {
         channels = source.channel[1] == nullptr && source.channel[2] == nullptr ? 1
-                   : source.channel[3] != nullptr                              ? 4
-                                                                               : 3;
+                   : source.channel[3] != nullptr                               ? 4
+                                                                                : 3;
     }
     if (channels == 0 || W <= 0 || H <= 0) return -1;
     for (int32_t k = 0; k < channels; ++k) {
@@ -129,8 +129,8 @@ int32_t SplineMeshWarp(const PlaneSet& source, const PlaneSet& destination, int3
             srcRow.channel[k] = source.channel[k] + y * sourceStride;
             dstRow.channel[k] = destination.channel[k] + y * destinationStride;
         }
-        if (ScanlineResampler(buf.positionsX, srcRow, dstRow, W, W, channels, channels,
-                              nullptr) != 0) {
+        if (ScanlineResampler(buf.positionsX, srcRow, dstRow, W, W, channels, channels, nullptr) !=
+            0) {
             return -4;
         }
         if (steps.Report(100 * int64_t{y})) return kMeshAborted;
@@ -161,7 +161,8 @@ int32_t SplineMeshWarp(const PlaneSet& source, const PlaneSet& destination, int3
             PlaneSet dstColumn{};
             PlaneSet srcColumn{};
             for (int32_t k = 0; k < channels; ++k) {
-                dstColumn.channel[k] = destination.channel[k] + static_cast<ptrdiff_t>(x) * channels;
+                dstColumn.channel[k] =
+                    destination.channel[k] + static_cast<ptrdiff_t>(x) * channels;
                 srcColumn.channel[k] = source.channel[k] + static_cast<ptrdiff_t>(x) * channels;
             }
             if (ScanlineResampler(buf.positionsY, dstColumn, srcColumn, H, H, destinationStride,

@@ -10,11 +10,11 @@
 
 namespace tessera {
 
-constexpr int32_t kMeshPitch = 11;        // values per grid row, whatever the columns in use
+constexpr int32_t kMeshPitch = 11;  // values per grid row, whatever the columns in use
 constexpr int32_t kMeshMaxNodes = 11;
 constexpr int32_t kMeshMinNodes = 3;
 constexpr int32_t kMeshAborted = -666999;
-constexpr int32_t kMeshBadGrid = -10;     // grid size outside 3 .. 11
+constexpr int32_t kMeshBadGrid = -10;  // grid size outside 3 .. 11
 
 // Grids are kMeshPitch x kMeshPitch floats, in pixels; U columns and V rows are used. The
 // horizontal pass writes the destination; the vertical pass reads it back and leaves the
@@ -23,7 +23,7 @@ constexpr int32_t kMeshBadGrid = -10;     // grid size outside 3 .. 11
 int32_t SplineMeshWarp(const PlaneSet& source, const PlaneSet& destination, int32_t width,
                        int32_t height, int32_t columns, int32_t rows, ptrdiff_t sourceStride,
                        ptrdiff_t destinationStride, const float* sourceX, const float* sourceY,
-                       const float* destinationX, const float* destinationY,
-                       ProgressProc progress, AbortProc abort);
+                       const float* destinationX, const float* destinationY, ProgressProc progress,
+                       AbortProc abort);
 
 }  // namespace tessera

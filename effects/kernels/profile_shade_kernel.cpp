@@ -172,11 +172,13 @@ int32_t ProfileShadeKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride
                     static_cast<int32_t>((g.radius - e) / (2.0 * g.radius) * 512.0), 0, 512);
                 ShadeProfileRow(n, px, 0, kBrightnessProfile[idx], false, flat, invert);
             } else if (e >= underEnd) {
-                const auto a = std::clamp(static_cast<int32_t>((e - underEnd) / g.underside * 256.0), 0, 256);
+                const auto a =
+                    std::clamp(static_cast<int32_t>((e - underEnd) / g.underside * 256.0), 0, 256);
                 ShadeProfileRowOverColour(n, px, a, kBrightnessProfile[0], true, flat, colour,
                                           invert);
             } else if (e >= bandEnd) {
-                const auto a = std::clamp(static_cast<int32_t>((underEnd - e) / g.band * 512.0), 0, 512);
+                const auto a =
+                    std::clamp(static_cast<int32_t>((underEnd - e) / g.band * 512.0), 0, 512);
                 DarkenRow(n, px, a, invert);
             } else {
                 FillWithColour(1, px, n, 0, colour);

@@ -22,8 +22,8 @@ int32_t ProjectiveFromQuad(ProjectiveMatrix* matrix, const float quadX[4], const
 
 // Warps the W x H source onto the quadrilateral in the destination; outside it the fill
 // colour. 0, -99 after an abort, or the failure codes -1, -2, -4 .. -9.
-int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns,
-                        const float quadX[4], const float quadY[4], const PlaneSet& destination,
+int32_t PerspectiveWarp(const PlaneSet& source, int32_t rows, int32_t columns, const float quadX[4],
+                        const float quadY[4], const PlaneSet& destination,
                         const uint8_t* fillColour, ptrdiff_t sourceStride,
                         ptrdiff_t destinationStride, ProgressProc progress, AbortProc abort);
 

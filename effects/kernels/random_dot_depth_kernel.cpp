@@ -6,8 +6,8 @@
 
 #include "effects/kernels/kernel_rows.h"
 #include "effects/kernels/random_dot_depth.h"
-#include "platform/random.h"
 #include "filters/host_calls.h"
+#include "platform/random.h"
 
 namespace tessera {
 namespace {
@@ -16,7 +16,8 @@ constexpr uint8_t kMarker = 1;
 
 void PaintRun(uint8_t* row, int32_t n, int32_t x0, int32_t count, uint8_t value) {
     if (count <= 0) return;
-    std::memset(row + static_cast<ptrdiff_t>(x0) * n, value, static_cast<size_t>(count) * static_cast<size_t>(n));
+    std::memset(row + static_cast<ptrdiff_t>(x0) * n, value,
+                static_cast<size_t>(count) * static_cast<size_t>(n));
 }
 
 }  // namespace
@@ -26,16 +27,18 @@ int32_t RandomDotResolution(int32_t fixedResolution) {
     return dpi < 18 || dpi > 2400 ? 72 : static_cast<int32_t>(dpi);
 }
 
-int32_t RandomDotDepthFactor(int32_t depth) { return depth >= 1 && depth <= 9 ? depth : 5; }
+int32_t RandomDotDepthFactor(int32_t depth) {
+    return depth >= 1 && depth <= 9 ? depth : 5;
+}
 
 int32_t RandomDotBaseSeparation(int32_t fixedResolution, int32_t depth) {
     return RandomDotResolution(fixedResolution) * RandomDotDepthFactor(depth) / 10;
 }
 
 int32_t RandomDotDepthKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStride,
-                             ptrdiff_t dstStride, int32_t width, int32_t height,
-                             int32_t pixelMode, int32_t resolution, int32_t depth,
-                             int32_t option, ProgressProc progress, AbortProc abort) {
+                             ptrdiff_t dstStride, int32_t width, int32_t height, int32_t pixelMode,
+                             int32_t resolution, int32_t depth, int32_t option,
+                             ProgressProc progress, AbortProc abort) {
     if (src == nullptr || dst == nullptr || pixelMode < 1 || pixelMode > 4) return -1;
     if (width <= 0 || height <= 0) return 0;
     const int32_t n = pixelMode;
@@ -69,7 +72,8 @@ int32_t RandomDotDepthKernel(const uint8_t* src, uint8_t* dst, ptrdiff_t srcStri
     }
     if (option != 0 && int64_t{width} >= 3 * int64_t{l} && int64_t{height} >= 2 * int64_t{l}) {
         const int32_t x0 = width / 2 - l;
-        for (int32_t y = l / 2; y <= l; ++y) PaintRun(RowAt(dst, dstStride, y), n, x0, 2 * l, white);
+        for (int32_t y = l / 2; y <= l; ++y)
+            PaintRun(RowAt(dst, dstStride, y), n, x0, 2 * l, white);
         const int32_t run = l / 4;
         const int32_t first = x0 + l / 4;
         const int32_t second = first + run + l;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "effects/kernels/kernel_rows.h"
-#include "platform/memory.h"
 #include "filters/host_calls.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
@@ -43,8 +43,7 @@ void SmearRow(uint8_t* cur, const uint8_t* prev, ptrdiff_t rowBytes, int32_t n,
         } else {
             const ptrdiff_t pixels = rowBytes / n;
             for (ptrdiff_t x = (pixels - 1) * n + j; x >= 0; x -= n) {
-                const uint32_t term =
-                    x + n < rowBytes ? t[x + n] * k2 : (t[x] * k2) / edgeDivisor;
+                const uint32_t term = x + n < rowBytes ? t[x + n] * k2 : (t[x] * k2) / edgeDivisor;
                 cur[x] = static_cast<uint8_t>((cur[x] * k1 + term + 254) / 255);
             }
         }

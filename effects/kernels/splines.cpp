@@ -43,8 +43,8 @@ void FreeSplineWork(SplineWork* work) {
     *work = SplineWork{};
 }
 
-int32_t TridiagonalSolve(SplineWork* work, const float* a, const float* b, const float* c,
-                         float* u, int32_t n) {
+int32_t TridiagonalSolve(SplineWork* work, const float* a, const float* b, const float* c, float* u,
+                         int32_t n) {
     if (work == nullptr || work->factors == nullptr || b[0] == 0.0f) return -1;
     float* gam = work->factors;
     float bet = b[0];

@@ -22,8 +22,8 @@ void FreeSplineWork(SplineWork* work);
 
 // Solves the tridiagonal system in place in u. 0; -1 when b[0] is zero or the work has no
 // factor array; -2 when a later pivot vanishes.
-int32_t TridiagonalSolve(SplineWork* work, const float* a, const float* b, const float* c,
-                         float* u, int32_t n);
+int32_t TridiagonalSolve(SplineWork* work, const float* a, const float* b, const float* c, float* u,
+                         int32_t n);
 
 // Slopes of the spline through (x[k], y[k]). Three knots give the parabola through them and
 // two the line. 0; -1 for fewer than two knots, a first or second interval that does not

@@ -58,19 +58,19 @@ TESSERA_EXPORT void TesseraSetDialogScreenshot(const char* path);
 
 /* What the dialogs did since the last TesseraSetDialogScript. */
 typedef struct TesseraDialogReport {
-    int32_t dialogsOpened;     /* modal dialogs shown, nested ones included */
-    int32_t screenshotsSaved;  /* bitmap files written, by the script or at the end */
-    int32_t endPictureSaved;   /* 1 when the picture asked for with TesseraSetDialogScreenshot
-                                  was written */
-    int32_t problems;          /* events that could not be carried out, failed screenshots */
-    int32_t eventsLeft;        /* events of the script that no dialog took */
-    int32_t lastEndCode;       /* end code of the dialog that closed last (the outermost one
-                                  closes last), 0 when none did */
-    int32_t scriptFailed;      /* 1 when an event named a control the dialog does not have:
-                                  the rest of the script was dropped and the dialogs ended as
-                                  cancelled */
-    int32_t filesRefused;      /* files the script chose that an open dialog refused (missing,
-                                  a folder, not a regular file) */
+    int32_t dialogsOpened;    /* modal dialogs shown, nested ones included */
+    int32_t screenshotsSaved; /* bitmap files written, by the script or at the end */
+    int32_t endPictureSaved;  /* 1 when the picture asked for with TesseraSetDialogScreenshot
+                                 was written */
+    int32_t problems;         /* events that could not be carried out, failed screenshots */
+    int32_t eventsLeft;       /* events of the script that no dialog took */
+    int32_t lastEndCode;      /* end code of the dialog that closed last (the outermost one
+                                 closes last), 0 when none did */
+    int32_t scriptFailed;     /* 1 when an event named a control the dialog does not have:
+                                 the rest of the script was dropped and the dialogs ended as
+                                 cancelled */
+    int32_t filesRefused;     /* files the script chose that an open dialog refused (missing,
+                                 a folder, not a regular file) */
 } TesseraDialogReport;
 
 TESSERA_EXPORT void TesseraGetDialogReport(TesseraDialogReport* report);

@@ -2,9 +2,9 @@
 // outer levels are peeled one contour at a time with an 8-neighbour boundary tracer.
 #include "patternfill/kinds/graded_edge_mask.h"
 
-#include "imaging/color_value.h"
 #include "draw/lines.h"
 #include "draw/shapes.h"
+#include "imaging/color_value.h"
 #include "imaging/fill_descriptor.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"

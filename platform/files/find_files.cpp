@@ -19,7 +19,9 @@ struct FindSearch {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool CaseLess(const FindData& a, const FindData& b) {
     for (size_t i = 0;; ++i) {
@@ -74,7 +76,7 @@ FindHandle FindFirstFile(const char* pattern, FindData* data) {
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
         const size_t nameLength = std::strlen(name);
         if (nameLength >= kMaxFilePath || !MatchFileName(namePattern.c_str(), name)) continue;
-        struct stat info{};
+        struct stat info {};
         const std::string full = folder + name;
         if (stat(full.c_str(), &info) != 0) continue;
         if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
@@ -101,7 +103,9 @@ bool FindNextFile(FindHandle search, FindData* data) {
     return true;
 }
 
-void FindClose(FindHandle search) { delete search; }
+void FindClose(FindHandle search) {
+    delete search;
+}
 
 int32_t GetFileTitleA(const char* path, char* buffer, uint32_t size) {
     if (path == nullptr) return -1;

@@ -30,7 +30,9 @@ struct ProfileText {
     std::vector<ProfileLine> lines;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // An exclusive lock on the profile's folder, held from the read to the rename of a change.
 // The profile itself cannot carry the lock, since the rename replaces it with a new file,
@@ -65,7 +67,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -106,7 +110,7 @@ bool LoadProfile(const char* file, ProfileText* profile) {
     profile->lines.clear();
     if (!FileExists(file)) {
         // Nothing at the path is an empty profile; a folder or a path too long is not.
-        struct stat info{};
+        struct stat info {};
         if (strnlen(file, kMaxFilePath) >= kMaxFilePath || file[0] == '\0') return false;
         return stat(file, &info) != 0 && errno == ENOENT;
     }
@@ -202,9 +206,8 @@ bool NameUsable(const char* name, char forbidden) {
 
 }  // namespace
 
-uint32_t GetPrivateProfileString(const char* section, const char* key,
-                                 const char* defaultValue, char* buffer, uint32_t size,
-                                 const char* file) {
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                 char* buffer, uint32_t size, const char* file) {
     if (buffer == nullptr || size == 0) return 0;
     buffer[0] = '\0';
     ProfileText profile;
@@ -272,8 +275,8 @@ int32_t WritePrivateProfileString(const char* section, const char* key, const ch
     if (key == nullptr) {
         if (head < 0) return 1;
         auto first = profile.lines.begin() + head;
-        profile.lines.erase(first, profile.lines.begin() +
-                                       static_cast<std::ptrdiff_t>(SectionEnd(profile, head)));
+        profile.lines.erase(
+            first, profile.lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(profile, head)));
         return SaveProfile(file, profile) ? 1 : 0;
     }
     const std::string keyName(Trim(key));

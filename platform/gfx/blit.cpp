@@ -77,12 +77,13 @@ BOOL Transfer(HDC dc, int x, int y, int width, int height, HDC source, int sx, i
                 const int64_t srcX = so.x + sxOffset;
                 const size_t i = static_cast<size_t>(ty - clipped.top) * static_cast<size_t>(cw) +
                                  static_cast<size_t>(tx - clipped.left);
-                const bool inside = srcX >= 0 && srcY >= 0 && srcX < s->surface->width &&
-                                    srcY < s->surface->height;
+                const bool inside =
+                    srcX >= 0 && srcY >= 0 && srcX < s->surface->width && srcY < s->surface->height;
                 present[i] = inside;
                 if (inside) {
-                    block[i] = ConvertDepth(*d, s, SurfacePixel(*s->surface, static_cast<int32_t>(srcX),
-                                                                static_cast<int32_t>(srcY)));
+                    block[i] = ConvertDepth(*d, s,
+                                            SurfacePixel(*s->surface, static_cast<int32_t>(srcX),
+                                                         static_cast<int32_t>(srcY)));
                 }
             }
         }
@@ -112,8 +113,11 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 }
 
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
-    const auto magnitude = [](int v) { return static_cast<int>(std::min<int64_t>(std::abs(int64_t{v}), INT32_MAX)); };
-    return Transfer(dc, x, y, width, height, source, sx, sy, magnitude(width), magnitude(height), rop);
+    const auto magnitude = [](int v) {
+        return static_cast<int>(std::min<int64_t>(std::abs(int64_t{v}), INT32_MAX));
+    };
+    return Transfer(dc, x, y, width, height, source, sx, sy, magnitude(width), magnitude(height),
+                    rop);
 }
 
 BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy,

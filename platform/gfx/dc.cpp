@@ -122,10 +122,18 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
     if (d == nullptr || object == nullptr) return nullptr;
     HGDIOBJ* slot = nullptr;
     switch (object->kind) {
-        case GdiKind::Pen: slot = &d->pen; break;
-        case GdiKind::Brush: slot = &d->brush; break;
-        case GdiKind::Font: slot = &d->font; break;
-        case GdiKind::Palette: slot = &d->palette; break;
+        case GdiKind::Pen:
+            slot = &d->pen;
+            break;
+        case GdiKind::Brush:
+            slot = &d->brush;
+            break;
+        case GdiKind::Font:
+            slot = &d->font;
+            break;
+        case GdiKind::Palette:
+            slot = &d->palette;
+            break;
         case GdiKind::Region: {
             const int result = SelectClipRgn(dc, handle);
             return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(result));
@@ -151,12 +159,18 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     const DcData* d = LookupDc(dc);
     if (d == nullptr) return nullptr;
     switch (type) {
-        case OBJ_PEN: return d->pen;
-        case OBJ_BRUSH: return d->brush;
-        case OBJ_FONT: return d->font;
-        case OBJ_PAL: return d->palette;
-        case OBJ_BITMAP: return d->bitmap;
-        default: return nullptr;
+        case OBJ_PEN:
+            return d->pen;
+        case OBJ_BRUSH:
+            return d->brush;
+        case OBJ_FONT:
+            return d->font;
+        case OBJ_PAL:
+            return d->palette;
+        case OBJ_BITMAP:
+            return d->bitmap;
+        default:
+            return nullptr;
     }
 }
 
@@ -165,20 +179,30 @@ int GetDeviceCaps(HDC dc, int index) {
     if (d == nullptr) return 0;
     const int depth = d->memory ? d->surface->depth : GetDisplayDepth();
     switch (index) {
-        case HORZRES: return d->memory ? d->surface->width : DisplayWidth();
-        case VERTRES: return d->memory ? d->surface->height : DisplayHeight();
-        case BITSPIXEL: return depth;
-        case PLANES: return 1;
-        case NUMCOLORS: return depth == 8 ? 20 : depth <= 4 ? 1 << depth : -1;
+        case HORZRES:
+            return d->memory ? d->surface->width : DisplayWidth();
+        case VERTRES:
+            return d->memory ? d->surface->height : DisplayHeight();
+        case BITSPIXEL:
+            return depth;
+        case PLANES:
+            return 1;
+        case NUMCOLORS:
+            return depth == 8 ? 20 : depth <= 4 ? 1 << depth : -1;
         case RASTERCAPS:
             return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB |
                    (depth <= 8 ? RC_PALETTE : 0);
         case LOGPIXELSX:
-        case LOGPIXELSY: return 96;
-        case SIZEPALETTE: return depth <= 8 ? 1 << depth : 0;
-        case NUMRESERVED: return depth == 8 ? 20 : 0;
-        case COLORRES: return depth <= 8 ? 18 : 24;
-        default: return 0;
+        case LOGPIXELSY:
+            return 96;
+        case SIZEPALETTE:
+            return depth <= 8 ? 1 << depth : 0;
+        case NUMRESERVED:
+            return depth == 8 ? 20 : 0;
+        case COLORRES:
+            return depth <= 8 ? 18 : 24;
+        default:
+            return 0;
     }
 }
 
@@ -374,7 +398,9 @@ UINT GetSystemPaletteEntries(HDC dc, UINT start, UINT count, PALETTEENTRY* out) 
     return n;
 }
 
-int LiveDeviceContexts() { return static_cast<int>(Table().contexts.size()); }
+int LiveDeviceContexts() {
+    return static_cast<int>(Table().contexts.size());
+}
 
 // --- Pixel helpers ---------------------------------------------------------------------
 
@@ -429,12 +455,18 @@ uint32_t ApplyRop2(int32_t rop2, uint32_t pen, uint32_t dest) {
 uint32_t ApplyRop3(uint32_t rop, uint32_t pattern, uint32_t source, uint32_t dest) {
     const uint32_t table = (rop >> 16) & 0xFF;
     switch (table) {  // the common ones directly
-        case 0xCC: return source & 0xFFFFFF;
-        case 0xF0: return pattern & 0xFFFFFF;
-        case 0x55: return ~dest & 0xFFFFFF;
-        case 0x00: return 0;
-        case 0xFF: return 0xFFFFFF;
-        default: break;
+        case 0xCC:
+            return source & 0xFFFFFF;
+        case 0xF0:
+            return pattern & 0xFFFFFF;
+        case 0x55:
+            return ~dest & 0xFFFFFF;
+        case 0x00:
+            return 0;
+        case 0xFF:
+            return 0xFFFFFF;
+        default:
+            break;
     }
     uint32_t result = 0;
     for (uint32_t i = 0; i < 8; ++i) {

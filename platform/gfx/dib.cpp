@@ -93,7 +93,9 @@ void DrawDib(DcData& d, const DibView& v, const uint8_t* bits, int64_t firstRow,
              int x, int y, int w, int h, int xs, int ys, int sw, int sh, DWORD rop) {
     if (w == 0 || h == 0 || sw == 0 || sh == 0) return;
     const POINT origin = ToSurface(d, x, y);
-    const auto cut = [](int size) { return static_cast<int32_t>(std::min(std::abs(int64_t{size}), int64_t{1} << 29)); };
+    const auto cut = [](int size) {
+        return static_cast<int32_t>(std::min(std::abs(int64_t{size}), int64_t{1} << 29));
+    };
     const int32_t aw = cut(w), ah = cut(h);
     const int32_t asw = cut(sw), ash = cut(sh);
     RECT target{origin.x, origin.y, origin.x + aw, origin.y + ah};
@@ -110,7 +112,8 @@ void DrawDib(DcData& d, const DibView& v, const uint8_t* bits, int64_t firstRow,
         const int64_t offset = ((2 * int64_t{oy} + 1) * ash) / (2 * int64_t{ah});
         // Row in origin coordinates: bottom-up pictures count upwards from the bottom, so
         // the top of the rectangle is its highest row number.
-        const int64_t originRow = v.topDown ? ys + offset : static_cast<int64_t>(ys) + ash - 1 - offset;
+        const int64_t originRow =
+            v.topDown ? ys + offset : static_cast<int64_t>(ys) + ash - 1 - offset;
         if (originRow < 0 || originRow >= v.height) continue;
         if (originRow < firstRow || originRow >= firstRow + rowCount) continue;
         // Rows in memory: origin row 0 is the first stored row in both layouts.
@@ -134,9 +137,9 @@ void DrawDib(DcData& d, const DibView& v, const uint8_t* bits, int64_t firstRow,
 
 }  // namespace
 
-int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
-                  int ySrc, int srcWidth, int srcHeight, const void* bits,
-                  const BITMAPINFO* info, UINT usage, DWORD rop) {
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop) {
     DcData* d = LookupDc(dc);
     DibView v;
     if (d == nullptr || bits == nullptr || !DescribeDib(*d, info, usage, &v)) return 0;
@@ -145,9 +148,9 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     return v.height;
 }
 
-int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc,
-                      int ySrc, UINT startScan, UINT scanCount, const void* bits,
-                      const BITMAPINFO* info, UINT usage) {
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
+                      UINT startScan, UINT scanCount, const void* bits, const BITMAPINFO* info,
+                      UINT usage) {
     DcData* d = LookupDc(dc);
     DibView v;
     if (d == nullptr || bits == nullptr || !DescribeDib(*d, info, usage, &v)) return 0;
@@ -159,8 +162,8 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, i
     const int64_t count = std::min<int64_t>(scanCount, v.height - first);
     if (count <= 0) return 0;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
-    DrawDib(*d, v, static_cast<const uint8_t*>(bits), first, count, xDest, yDest, w, h, xSrc,
-            ySrc, w, h, SRCCOPY);
+    DrawDib(*d, v, static_cast<const uint8_t*>(bits), first, count, xDest, yDest, w, h, xSrc, ySrc,
+            w, h, SRCCOPY);
     return static_cast<int>(count);
 }
 

@@ -23,9 +23,12 @@ void PenDot(DcData& d, const GdiObject* pen, POINT s, uint32_t color) {
 
 bool PenOn(const GdiObject* pen, int32_t step) {
     switch (pen->style) {
-        case PS_DOT: return step % 2 == 0;
-        case PS_DASH: return step % 8 < 6;
-        default: return true;
+        case PS_DOT:
+            return step % 2 == 0;
+        case PS_DASH:
+            return step % 8 < 6;
+        default:
+            return true;
     }
 }
 
@@ -51,8 +54,10 @@ bool ClipSegment(RECT box, POINT* a, POINT* b, bool* endsAtB) {
     }
     if (t0 > t1) return false;
     *endsAtB = t1 >= 1.0;
-    const POINT start{static_cast<int32_t>(std::lround(x0 + t0 * dx)), static_cast<int32_t>(std::lround(y0 + t0 * dy))};
-    const POINT end{static_cast<int32_t>(std::lround(x0 + t1 * dx)), static_cast<int32_t>(std::lround(y0 + t1 * dy))};
+    const POINT start{static_cast<int32_t>(std::lround(x0 + t0 * dx)),
+                      static_cast<int32_t>(std::lround(y0 + t0 * dy))};
+    const POINT end{static_cast<int32_t>(std::lround(x0 + t1 * dx)),
+                    static_cast<int32_t>(std::lround(y0 + t1 * dy))};
     *a = start;
     *b = end;
     return true;
@@ -231,7 +236,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
             // On the outline when a point within the pen width lies outside.
             bool edge = false;
             if (framed) {
-                edge = !InEllipse(cx, cy, rx, ry, x - w, y) || !InEllipse(cx, cy, rx, ry, x + w, y) ||
+                edge = !InEllipse(cx, cy, rx, ry, x - w, y) ||
+                       !InEllipse(cx, cy, rx, ry, x + w, y) ||
                        !InEllipse(cx, cy, rx, ry, x, y - w) || !InEllipse(cx, cy, rx, ry, x, y + w);
             }
             if (edge) {

@@ -98,15 +98,15 @@ BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx,
 // rows count upwards, for a top-down one (0, 0) is its top-left pixel. Either way the
 // source rectangle's visually top row lands on yDest. Returns the number of rows of the
 // picture, 0 when its description is malformed (nothing is drawn then).
-int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
-                  int ySrc, int srcWidth, int srcHeight, const void* bits,
-                  const BITMAPINFO* info, UINT usage, DWORD rop);
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                  DWORD rop);
 // Unscaled output from a buffer that holds only the rows startScan .. startScan +
 // scanCount - 1 of the picture (row numbers in the picture's origin as above; the buffer
 // starts with row startScan). Returns the rows handed over, 0 on error.
-int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc,
-                      int ySrc, UINT startScan, UINT scanCount, const void* bits,
-                      const BITMAPINFO* info, UINT usage);
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
+                      UINT startScan, UINT scanCount, const void* bits, const BITMAPINFO* info,
+                      UINT usage);
 
 // --- Regions ---------------------------------------------------------------------------
 // Coordinates are clamped to -32768 .. 32768.

@@ -17,8 +17,8 @@ struct Span {
     int32_t right = 0;
 };
 struct RegionData {
-    int32_t top = 0;                       // y of rows[0]
-    std::vector<std::vector<Span>> rows;   // empty: the empty region
+    int32_t top = 0;                      // y of rows[0]
+    std::vector<std::vector<Span>> rows;  // empty: the empty region
 };
 
 enum class GdiKind : uint8_t { Pen, Brush, Bitmap, Region, Palette, Font };
@@ -51,14 +51,14 @@ struct DcSaved {
 
 struct DcData {
     bool memory = false;
-    Surface* surface = nullptr;     // where drawing lands (a window's top-level surface,
-                                    // or the selected bitmap's surface)
-    POINT deviceOrigin;             // surface position of the logical origin before the
-                                    // window and viewport origins apply
-    RECT baseClip;                  // the context's fixed limit on its surface
-    RECT clipBox;                   // baseClip narrowed by IntersectClipRect
+    Surface* surface = nullptr;  // where drawing lands (a window's top-level surface,
+                                 // or the selected bitmap's surface)
+    POINT deviceOrigin;          // surface position of the logical origin before the
+                                 // window and viewport origins apply
+    RECT baseClip;               // the context's fixed limit on its surface
+    RECT clipBox;                // baseClip narrowed by IntersectClipRect
     bool hasClipRegion = false;
-    RegionData clipRegion;          // device units (relative to deviceOrigin)
+    RegionData clipRegion;  // device units (relative to deviceOrigin)
     HGDIOBJ pen = nullptr, brush = nullptr, bitmap = nullptr, font = nullptr, palette = nullptr;
     COLORREF textColor = 0;
     COLORREF bkColor = 0xFFFFFF;
@@ -67,7 +67,7 @@ struct DcData {
     int32_t polyFillMode = ALTERNATE;
     POINT windowOrg, viewportOrg, brushOrg, position;
     std::vector<DcSaved> saved;
-    void* owner = nullptr;          // the window layer's record, for window contexts
+    void* owner = nullptr;  // the window layer's record, for window contexts
 };
 
 GdiObject* LookupObject(HGDIOBJ handle);

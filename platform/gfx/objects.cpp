@@ -43,8 +43,8 @@ void BuildStock(ObjectTable& t) {
     t.stock[BLACK_PEN] = MakeStock(GdiKind::Pen, PS_SOLID, 0, RGB(0, 0, 0));
     t.stock[NULL_PEN] = MakeStock(GdiKind::Pen, PS_NULL, 0, 0);
     HGDIOBJ font = MakeStock(GdiKind::Font, 0, 0, 0);
-    for (int i : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT,
-                  SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT}) {
+    for (int i : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, SYSTEM_FIXED_FONT,
+                  DEFAULT_GUI_FONT}) {
         t.stock[static_cast<size_t>(i)] = font;
     }
     // The default palette: the 16 fixed colours.
@@ -55,9 +55,8 @@ void BuildStock(ObjectTable& t) {
                                 0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
                                 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     for (uint32_t c : fixed) {
-        palette->entries.push_back(PALETTEENTRY{static_cast<BYTE>(c >> 16),
-                                                static_cast<BYTE>(c >> 8),
-                                                static_cast<BYTE>(c), 0});
+        palette->entries.push_back(PALETTEENTRY{
+            static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0});
     }
     t.stock[DEFAULT_PALETTE] = AddObject(std::move(palette));
 }
@@ -164,8 +163,8 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     if (data == nullptr) {
         return nullptr;
     }
-    const int32_t depth = data->memory && data->surface != nullptr ? data->surface->depth
-                                                                    : GetDisplayDepth();
+    const int32_t depth =
+        data->memory && data->surface != nullptr ? data->surface->depth : GetDisplayDepth();
     // A bitmap compatible with a fresh memory context is monochrome, as its 1 x 1 bitmap.
     return CreateBitmap(width, height, 1, static_cast<UINT>(depth), nullptr);
 }
@@ -207,12 +206,18 @@ DWORD GetObjectType(HGDIOBJ handle) {
         return 0;
     }
     switch (object->kind) {
-        case GdiKind::Pen: return OBJ_PEN;
-        case GdiKind::Brush: return OBJ_BRUSH;
-        case GdiKind::Bitmap: return OBJ_BITMAP;
-        case GdiKind::Region: return OBJ_REGION;
-        case GdiKind::Palette: return OBJ_PAL;
-        case GdiKind::Font: return OBJ_FONT;
+        case GdiKind::Pen:
+            return OBJ_PEN;
+        case GdiKind::Brush:
+            return OBJ_BRUSH;
+        case GdiKind::Bitmap:
+            return OBJ_BITMAP;
+        case GdiKind::Region:
+            return OBJ_REGION;
+        case GdiKind::Palette:
+            return OBJ_PAL;
+        case GdiKind::Font:
+            return OBJ_FONT;
     }
     return 0;
 }
@@ -249,7 +254,9 @@ int GetObject(HGDIOBJ handle, int size, void* out) {
     return 0;
 }
 
-BOOL UnrealizeObject(HGDIOBJ handle) { return LookupObject(handle) != nullptr ? TRUE : FALSE; }
+BOOL UnrealizeObject(HGDIOBJ handle) {
+    return LookupObject(handle) != nullptr ? TRUE : FALSE;
+}
 
 UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* out) {
     const GdiObject* palette = LookupObject(handle, GdiKind::Palette);
@@ -291,6 +298,8 @@ UINT GetNearestPaletteIndex(HPALETTE handle, COLORREF color) {
     return best;
 }
 
-int LiveGdiObjects() { return Table().live; }
+int LiveGdiObjects() {
+    return Table().live;
+}
 
 }  // namespace tessera::plat

@@ -1,7 +1,7 @@
 // Rectangle arithmetic shared by the graphics and window layers.
-#include "platform/gfx/gfx_types.h"
-
 #include <algorithm>
+
+#include "platform/gfx/gfx_types.h"
 
 namespace tessera::plat {
 
@@ -11,7 +11,9 @@ BOOL SetRect(RECT* r, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
+BOOL SetRectEmpty(RECT* r) {
+    return SetRect(r, 0, 0, 0, 0);
+}
 
 BOOL IsRectEmpty(const RECT* r) {
     return r == nullptr || r->right <= r->left || r->bottom <= r->top ? TRUE : FALSE;

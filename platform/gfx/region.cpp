@@ -11,7 +11,9 @@ namespace {
 
 constexpr int32_t kLimit = 32768;
 
-int32_t Clamp(int v) { return std::clamp(v, -kLimit, kLimit); }
+int32_t Clamp(int v) {
+    return std::clamp(v, -kLimit, kLimit);
+}
 
 // Drops empty rows at both ends.
 void Trim(RegionData* r) {
@@ -59,11 +61,21 @@ std::vector<Span> CombineRow(const std::vector<Span>* a, const std::vector<Span>
         const bool ia = inside(a, x), ib = inside(b, x);
         bool keep = false;
         switch (mode) {
-            case RGN_AND: keep = ia && ib; break;
-            case RGN_OR: keep = ia || ib; break;
-            case RGN_XOR: keep = ia != ib; break;
-            case RGN_DIFF: keep = ia && !ib; break;
-            default: keep = ia; break;
+            case RGN_AND:
+                keep = ia && ib;
+                break;
+            case RGN_OR:
+                keep = ia || ib;
+                break;
+            case RGN_XOR:
+                keep = ia != ib;
+                break;
+            case RGN_DIFF:
+                keep = ia && !ib;
+                break;
+            default:
+                keep = ia;
+                break;
         }
         if (!keep) continue;
         if (!out.empty() && out.back().right == x) {
@@ -149,8 +161,8 @@ HRGN CreateRectRgnIndirect(const RECT* r) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-    RECT r{Clamp(std::min(left, right)), Clamp(std::min(top, bottom)),
-           Clamp(std::max(left, right)), Clamp(std::max(top, bottom))};
+    RECT r{Clamp(std::min(left, right)), Clamp(std::min(top, bottom)), Clamp(std::max(left, right)),
+           Clamp(std::max(top, bottom))};
     RegionData data;
     const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
@@ -229,8 +241,8 @@ int CombineRgn(HRGN destination, HRGN a, HRGN b, int mode) {
     GdiObject* out = LookupObject(destination, GdiKind::Region);
     const GdiObject* ra = LookupObject(a, GdiKind::Region);
     const GdiObject* rb = mode == RGN_COPY ? nullptr : LookupObject(b, GdiKind::Region);
-    if (out == nullptr || ra == nullptr || (mode != RGN_COPY && rb == nullptr) ||
-        mode < RGN_AND || mode > RGN_COPY) {
+    if (out == nullptr || ra == nullptr || (mode != RGN_COPY && rb == nullptr) || mode < RGN_AND ||
+        mode > RGN_COPY) {
         return RGN_ERROR;
     }
     if (mode == RGN_COPY) {
@@ -297,7 +309,8 @@ BOOL EqualRgn(HRGN a, HRGN b) {
     for (size_t i = 0; i < x.rows.size(); ++i) {
         if (x.rows[i].size() != y.rows[i].size()) return FALSE;
         for (size_t j = 0; j < x.rows[i].size(); ++j) {
-            if (x.rows[i][j].left != y.rows[i][j].left || x.rows[i][j].right != y.rows[i][j].right) {
+            if (x.rows[i][j].left != y.rows[i][j].left ||
+                x.rows[i][j].right != y.rows[i][j].right) {
                 return FALSE;
             }
         }

@@ -12,12 +12,10 @@ constexpr std::array<uint32_t, 16> kFixed16 = {
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 // The fixed colours of an 8-bit display: 10 at the start and 10 at the end of the
 // 256 slots (the 16 above plus four pale tones).
-constexpr std::array<uint32_t, 10> kFixedLow = {0x000000, 0x800000, 0x008000, 0x808000,
-                                                0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                                                0xC0DCC0, 0xA6CAF0};
-constexpr std::array<uint32_t, 10> kFixedHigh = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
-                                                 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF,
-                                                 0x00FFFF, 0xFFFFFF};
+constexpr std::array<uint32_t, 10> kFixedLow = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                                0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
+constexpr std::array<uint32_t, 10> kFixedHigh = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                                 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 struct DisplayState {
     int32_t depth = 32;
@@ -36,7 +34,9 @@ DisplayState& Display() {
     return state;
 }
 
-void ClearCache(DisplayState& d) { d.cacheValid.fill(false); }
+void ClearCache(DisplayState& d) {
+    d.cacheValid.fill(false);
+}
 
 void BuildFixedPalette(DisplayState& d) {
     d.palette.clear();
@@ -59,8 +59,10 @@ void BuildFixedPalette(DisplayState& d) {
 }
 
 int32_t Distance(uint32_t a, uint32_t b) {
-    const int32_t dr = static_cast<int32_t>((a >> 16) & 0xFF) - static_cast<int32_t>((b >> 16) & 0xFF);
-    const int32_t dg = static_cast<int32_t>((a >> 8) & 0xFF) - static_cast<int32_t>((b >> 8) & 0xFF);
+    const int32_t dr =
+        static_cast<int32_t>((a >> 16) & 0xFF) - static_cast<int32_t>((b >> 16) & 0xFF);
+    const int32_t dg =
+        static_cast<int32_t>((a >> 8) & 0xFF) - static_cast<int32_t>((b >> 8) & 0xFF);
     const int32_t db = static_cast<int32_t>(a & 0xFF) - static_cast<int32_t>(b & 0xFF);
     return dr * dr + dg * dg + db * db;
 }
@@ -179,7 +181,9 @@ void SetDisplayDepth(int32_t bits) {
     BuildFixedPalette(d);
 }
 
-int32_t GetDisplayDepth() { return Display().depth; }
+int32_t GetDisplayDepth() {
+    return Display().depth;
+}
 
 void SetDisplaySize(int32_t width, int32_t height) {
     if (width > 0 && height > 0) {
@@ -187,10 +191,16 @@ void SetDisplaySize(int32_t width, int32_t height) {
         Display().height = height;
     }
 }
-int32_t DisplayWidth() { return Display().width; }
-int32_t DisplayHeight() { return Display().height; }
+int32_t DisplayWidth() {
+    return Display().width;
+}
+int32_t DisplayHeight() {
+    return Display().height;
+}
 
-const std::vector<uint32_t>& SystemPalette() { return Display().palette; }
+const std::vector<uint32_t>& SystemPalette() {
+    return Display().palette;
+}
 
 int32_t RealizeSystemColors(const std::vector<uint32_t>& colors) {
     DisplayState& d = Display();
@@ -223,6 +233,8 @@ int32_t RealizeSystemColors(const std::vector<uint32_t>& colors) {
     return placed;
 }
 
-void ResetSystemPalette() { BuildFixedPalette(Display()); }
+void ResetSystemPalette() {
+    BuildFixedPalette(Display());
+}
 
 }  // namespace tessera::plat

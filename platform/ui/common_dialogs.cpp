@@ -2,12 +2,13 @@
 // and answered from its script.
 #include "platform/ui/common_dialogs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace {
 std::string WhyNotAFile(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
+        return errno == ENOENT ? "does not exist"
+                               : std::string("cannot be read: ") + std::strerror(errno);
     }
     if (S_ISDIR(info.st_mode)) return "is a folder";
     return "is not a regular file (a FIFO, a device or a socket)";
@@ -56,12 +58,18 @@ std::string OwnerName(HWND owner) {
 // The buttons of a message box type, in order.
 std::vector<int> Buttons(UINT type) {
     switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: return {IDOK, IDCANCEL};
-        case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-        case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-        case MB_YESNO: return {IDYES, IDNO};
-        case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-        default: return {IDOK};
+        case MB_OKCANCEL:
+            return {IDOK, IDCANCEL};
+        case MB_ABORTRETRYIGNORE:
+            return {IDABORT, IDRETRY, IDIGNORE};
+        case MB_YESNOCANCEL:
+            return {IDYES, IDNO, IDCANCEL};
+        case MB_YESNO:
+            return {IDYES, IDNO};
+        case MB_RETRYCANCEL:
+            return {IDRETRY, IDCANCEL};
+        default:
+            return {IDOK};
     }
 }
 
@@ -143,19 +151,22 @@ std::string FilterText(const char* filter) {
 BOOL FileDialog(OPENFILENAME* request, bool open) {
     LastDialogError() = 0;
     if (request == nullptr) return FALSE;
-    const std::string initial = request->lpstrFile != nullptr && request->nMaxFile > 0
-                                    ? std::string(request->lpstrFile, strnlen(request->lpstrFile, request->nMaxFile))
-                                    : std::string();
-    std::string line = std::string(open ? "open-file" : "save-file") + " title=" +
-                       Quote(request->lpstrTitle) + " filter=" + Quote(FilterText(request->lpstrFilter).c_str()) +
-                       " index=" + std::to_string(request->nFilterIndex) + " dir=" +
-                       Quote(request->lpstrInitialDir) + " file=" + Quote(initial.c_str()) + " ext=" +
-                       Quote(request->lpstrDefExt) + " flags=" + Hex(request->Flags);
+    const std::string initial =
+        request->lpstrFile != nullptr && request->nMaxFile > 0
+            ? std::string(request->lpstrFile, strnlen(request->lpstrFile, request->nMaxFile))
+            : std::string();
+    std::string line =
+        std::string(open ? "open-file" : "save-file") + " title=" + Quote(request->lpstrTitle) +
+        " filter=" + Quote(FilterText(request->lpstrFilter).c_str()) +
+        " index=" + std::to_string(request->nFilterIndex) +
+        " dir=" + Quote(request->lpstrInitialDir) + " file=" + Quote(initial.c_str()) +
+        " ext=" + Quote(request->lpstrDefExt) + " flags=" + Hex(request->Flags);
     const RecordKind kind = open ? RecordKind::OpenFile : RecordKind::SaveFile;
     std::optional<DriverEvent> answer = DriverTakeAnswer(EventKind::File);
     if (!answer || answer->cancel || answer->text.empty()) {
-        DriverNote(kind, line + " -> cancel", {}, request->lpstrTitle != nullptr ? request->lpstrTitle : "",
-                   request->Flags, 0, request->hwndOwner);
+        DriverNote(kind, line + " -> cancel", {},
+                   request->lpstrTitle != nullptr ? request->lpstrTitle : "", request->Flags, 0,
+                   request->hwndOwner);
         return FALSE;
     }
     std::string path = answer->text;
@@ -169,13 +180,15 @@ BOOL FileDialog(OPENFILENAME* request, bool open) {
     if (open && (request->Flags & OFN_FILEMUSTEXIST) != 0 && !FileExists(path)) {
         DriverNoteRefusedFile("file " + Quote(path.c_str()) + " " + WhyNotAFile(path) +
                               "; the dialog stays cancelled");
-        DriverNote(kind, line + " -> cancel", {}, request->lpstrTitle != nullptr ? request->lpstrTitle : "",
-                   request->Flags, 0, request->hwndOwner);
+        DriverNote(kind, line + " -> cancel", {},
+                   request->lpstrTitle != nullptr ? request->lpstrTitle : "", request->Flags, 0,
+                   request->hwndOwner);
         return FALSE;
     }
     if (request->lpstrFile == nullptr || path.size() + 1 > request->nMaxFile) {
         LastDialogError() = FNERR_BUFFERTOOSMALL;
-        DriverNote(RecordKind::Error, "path " + Quote(path.c_str()) + " does not fit the caller's buffer");
+        DriverNote(RecordKind::Error,
+                   "path " + Quote(path.c_str()) + " does not fit the caller's buffer");
         DriverNote(kind, line + " -> cancel", {}, {}, request->Flags, 0, request->hwndOwner);
         return FALSE;
     }
@@ -183,13 +196,16 @@ BOOL FileDialog(OPENFILENAME* request, bool open) {
     const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     request->nFileOffset = static_cast<WORD>(std::min<size_t>(nameAt, 0xFFFF));
     const size_t extDot = path.find_last_of('.');
-    request->nFileExtension = static_cast<WORD>(
-        extDot != std::string::npos && extDot >= nameAt ? std::min<size_t>(extDot + 1, 0xFFFF) : path.size());
+    request->nFileExtension = static_cast<WORD>(extDot != std::string::npos && extDot >= nameAt
+                                                    ? std::min<size_t>(extDot + 1, 0xFFFF)
+                                                    : path.size());
     if (request->lpstrFileTitle != nullptr && request->nMaxFileTitle > 0) {
-        GetFileTitle(path.c_str(), request->lpstrFileTitle, static_cast<WORD>(std::min<DWORD>(request->nMaxFileTitle, 0xFFFF)));
+        GetFileTitle(path.c_str(), request->lpstrFileTitle,
+                     static_cast<WORD>(std::min<DWORD>(request->nMaxFileTitle, 0xFFFF)));
     }
     DriverNote(kind, line + " -> " + Quote(path.c_str()), path,
-               request->lpstrTitle != nullptr ? request->lpstrTitle : "", request->Flags, 1, request->hwndOwner);
+               request->lpstrTitle != nullptr ? request->lpstrTitle : "", request->Flags, 1,
+               request->hwndOwner);
     return TRUE;
 }
 
@@ -205,13 +221,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
         if (std::find(buttons.begin(), buttons.end(), wanted) != buttons.end()) {
             answer = wanted;
         } else {
-            DriverNote(RecordKind::Error, "answer " + std::to_string(wanted) +
-                                              " is not a button of the message box; its default button is taken");
+            DriverNote(RecordKind::Error,
+                       "answer " + std::to_string(wanted) +
+                           " is not a button of the message box; its default button is taken");
         }
     }
     DriverNote(RecordKind::MessageBox,
-               "messagebox owner=" + OwnerName(owner) + " caption=" + Quote(caption) + " text=" + Quote(text) +
-                   " style=" + Hex(type) + " -> " + std::to_string(answer),
+               "messagebox owner=" + OwnerName(owner) + " caption=" + Quote(caption) +
+                   " text=" + Quote(text) + " style=" + Hex(type) + " -> " + std::to_string(answer),
                text != nullptr ? text : "", caption != nullptr ? caption : "", type, answer, owner);
     return answer;
 }
@@ -229,7 +246,9 @@ HMENU CreatePopupMenu() {
     return reinterpret_cast<HMENU>(key);
 }
 
-HMENU CreateMenu() { return CreatePopupMenu(); }
+HMENU CreateMenu() {
+    return CreatePopupMenu();
+}
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
     Menu* m = LookupMenu(menu);
@@ -265,14 +284,16 @@ int GetMenuItemCount(HMENU menu) {
 
 UINT GetMenuItemID(HMENU menu, int position) {
     const Menu* m = LookupMenu(menu);
-    if (m == nullptr || position < 0 || position >= static_cast<int>(m->items.size())) return 0xFFFFFFFFu;
+    if (m == nullptr || position < 0 || position >= static_cast<int>(m->items.size()))
+        return 0xFFFFFFFFu;
     const MenuItem& i = m->items[static_cast<size_t>(position)];
     return i.submenu != nullptr ? 0xFFFFFFFFu : static_cast<UINT>(i.id);
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
     const Menu* m = LookupMenu(menu);
-    if (m == nullptr || position < 0 || position >= static_cast<int>(m->items.size())) return nullptr;
+    if (m == nullptr || position < 0 || position >= static_cast<int>(m->items.size()))
+        return nullptr;
     return m->items[static_cast<size_t>(position)].submenu;
 }
 
@@ -308,18 +329,20 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     DescribeMenu(menu, &items);
     items += "]";
     UINT_PTR chosen = 0;
-    if (std::optional<DriverEvent> answer = DriverTakeAnswer(EventKind::Menu); answer && !answer->cancel) {
+    if (std::optional<DriverEvent> answer = DriverTakeAnswer(EventKind::Menu);
+        answer && !answer->cancel) {
         const MenuItem* item = FindItem(menu, static_cast<UINT>(answer->id), MF_BYCOMMAND);
         if (item != nullptr && (item->flags & (MF_GRAYED | MF_DISABLED)) == 0) {
             chosen = item->id;
         } else {
-            DriverNote(RecordKind::Error, "menu item " + std::to_string(answer->id) +
-                                              " is not an enabled item of the menu; nothing is chosen");
+            DriverNote(RecordKind::Error,
+                       "menu item " + std::to_string(answer->id) +
+                           " is not an enabled item of the menu; nothing is chosen");
         }
     }
     DriverNote(RecordKind::Menu,
-               "menu at " + std::to_string(x) + "," + std::to_string(y) + " items=" + items + " -> " +
-                   (chosen != 0 ? std::to_string(chosen) : std::string("cancel")),
+               "menu at " + std::to_string(x) + "," + std::to_string(y) + " items=" + items +
+                   " -> " + (chosen != 0 ? std::to_string(chosen) : std::string("cancel")),
                items, {}, static_cast<int64_t>(chosen), static_cast<int64_t>(chosen), owner);
     if ((flags & TPM_RETURNCMD) != 0) return static_cast<BOOL>(chosen);
     if (chosen == 0) return FALSE;
@@ -327,11 +350,19 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return TRUE;
 }
 
-int LiveMenuCount() { return static_cast<int>(Menus().menus.size()); }
+int LiveMenuCount() {
+    return static_cast<int>(Menus().menus.size());
+}
 
-BOOL GetOpenFileName(OPENFILENAME* request) { return FileDialog(request, true); }
-BOOL GetSaveFileName(OPENFILENAME* request) { return FileDialog(request, false); }
-DWORD CommDlgExtendedError() { return LastDialogError(); }
+BOOL GetOpenFileName(OPENFILENAME* request) {
+    return FileDialog(request, true);
+}
+BOOL GetSaveFileName(OPENFILENAME* request) {
+    return FileDialog(request, false);
+}
+DWORD CommDlgExtendedError() {
+    return LastDialogError();
+}
 
 int16_t GetFileTitle(const char* path, char* buffer, WORD size) {
     if (path == nullptr) return -1;
@@ -340,23 +371,27 @@ int16_t GetFileTitle(const char* path, char* buffer, WORD size) {
         if (*p == '/' || *p == '\\') name = p + 1;
     }
     const size_t length = std::strlen(name);
-    if (buffer == nullptr || length + 1 > size) return static_cast<int16_t>(std::min<size_t>(length + 1, 0x7FFF));
+    if (buffer == nullptr || length + 1 > size)
+        return static_cast<int16_t>(std::min<size_t>(length + 1, 0x7FFF));
     std::memcpy(buffer, name, length + 1);
     return 0;
 }
 
 BOOL ChooseColor(CHOOSECOLOR* request) {
     if (request == nullptr) return FALSE;
-    std::string line = "colour initial=" + Hex(request->rgbResult) + " flags=" + Hex(request->Flags);
+    std::string line =
+        "colour initial=" + Hex(request->rgbResult) + " flags=" + Hex(request->Flags);
     std::optional<DriverEvent> answer = DriverTakeAnswer(EventKind::Colour);
     if (!answer || answer->cancel) {
-        DriverNote(RecordKind::Colour, line + " -> cancel", {}, {}, request->rgbResult, 0, request->hwndOwner);
+        DriverNote(RecordKind::Colour, line + " -> cancel", {}, {}, request->rgbResult, 0,
+                   request->hwndOwner);
         return FALSE;
     }
     request->rgbResult = answer->color;
     DriverNote(RecordKind::Colour,
                line + " -> " + std::to_string(GetRValue(answer->color)) + " " +
-                   std::to_string(GetGValue(answer->color)) + " " + std::to_string(GetBValue(answer->color)),
+                   std::to_string(GetGValue(answer->color)) + " " +
+                   std::to_string(GetBValue(answer->color)),
                {}, {}, request->rgbResult, 1, request->hwndOwner);
     return TRUE;
 }
@@ -364,10 +399,12 @@ BOOL ChooseColor(CHOOSECOLOR* request) {
 BOOL WinHelp(HWND window, const char* helpFile, UINT command, uintptr_t data) {
     std::string detail = std::to_string(data);
     if (command == HELP_WM_HELP || command == HELP_CONTEXTMENU) detail = "control-list";
-    DriverNote(RecordKind::Help,
-               "help file=" + Quote(helpFile) + " command=" + std::to_string(command) + " data=" + detail,
-               helpFile != nullptr ? helpFile : "", {}, command,
-               command == HELP_WM_HELP || command == HELP_CONTEXTMENU ? 0 : static_cast<int64_t>(data), window);
+    DriverNote(
+        RecordKind::Help,
+        "help file=" + Quote(helpFile) + " command=" + std::to_string(command) + " data=" + detail,
+        helpFile != nullptr ? helpFile : "", {}, command,
+        command == HELP_WM_HELP || command == HELP_CONTEXTMENU ? 0 : static_cast<int64_t>(data),
+        window);
     return TRUE;
 }
 

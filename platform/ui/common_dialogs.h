@@ -61,7 +61,8 @@ int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags);
 // Shows nothing; the chosen item comes from the driver. With TPM_RETURNCMD returns the id
 // (0 for none); otherwise posts WM_COMMAND with the id to the owner and returns nonzero
 // when an item was chosen.
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                    const RECT* rect);
 int LiveMenuCount();
 
 // Open and save dialogs.

@@ -20,14 +20,19 @@ ControlStates<ButtonState>& States() {
     return states;
 }
 
-DWORD Kind(HWND button) { return static_cast<DWORD>(GetWindowLongPtr(button, GWL_STYLE)) & BS_TYPEMASK; }
+DWORD Kind(HWND button) {
+    return static_cast<DWORD>(GetWindowLongPtr(button, GWL_STYLE)) & BS_TYPEMASK;
+}
 
-bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+bool IsRadio(DWORD kind) {
+    return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+}
 
 void Redraw(HWND button, UINT action) {
     if (Kind(button) == BS_OWNERDRAW) {
         if (IsWindowVisible(button)) {
-            SendDrawItem(button, ODT_BUTTON, action, States().Of(button).pressed ? ODS_SELECTED : 0);
+            SendDrawItem(button, ODT_BUTTON, action,
+                         States().Of(button).pressed ? ODS_SELECTED : 0);
         }
         return;
     }
@@ -50,7 +55,8 @@ std::vector<HWND> GroupOf(HWND button) {
         --first;
     }
     for (auto x = first; x != siblings.end(); ++x) {
-        if (x != first && (static_cast<DWORD>(GetWindowLongPtr(*x, GWL_STYLE)) & WS_GROUP) != 0) break;
+        if (x != first && (static_cast<DWORD>(GetWindowLongPtr(*x, GWL_STYLE)) & WS_GROUP) != 0)
+            break;
         group.push_back(*x);
     }
     return group;
@@ -160,7 +166,8 @@ void PaintButton(HWND button, HDC dc) {
                 const int x = mark.left + 3 + i;
                 const int y = i < 2 ? mark.top + 6 + i : mark.top + 8 - (i - 2);
                 RECT dot{x, y - 1, x + 1, y + 1};
-                FillRect(dc, &dot, GetStockObject(s.check == BST_INDETERMINATE ? GRAY_BRUSH : BLACK_BRUSH));
+                FillRect(dc, &dot,
+                         GetStockObject(s.check == BST_INDETERMINATE ? GRAY_BRUSH : BLACK_BRUSH));
             }
         }
     }
@@ -211,7 +218,8 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         case BM_CLICK:
             if (IsWindowEnabled(button)) Click(button);
             return 0;
-        case BM_GETCHECK: return static_cast<LRESULT>(States().Of(button).check);
+        case BM_GETCHECK:
+            return static_cast<LRESULT>(States().Of(button).check);
         case BM_SETCHECK: {
             ButtonState& s = States().Of(button);
             const WPARAM value = wParam > 2 ? BST_CHECKED : wParam;
@@ -232,7 +240,8 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case BM_SETSTYLE: {
             const auto style = static_cast<DWORD>(GetWindowLongPtr(button, GWL_STYLE));
-            SetWindowLongPtr(button, GWL_STYLE, static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
+            SetWindowLongPtr(button, GWL_STYLE,
+                             static_cast<LONG_PTR>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
             if (lParam != 0) InvalidateRect(button, nullptr, TRUE);
             return 0;
         }
@@ -251,7 +260,8 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
-        case WM_ERASEBKGND: return 1;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(button, &ps);
@@ -268,7 +278,8 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_NCHITTEST:
             return Kind(button) == BS_GROUPBOX ? HTTRANSPARENT : HTCLIENT;
-        default: return DefWindowProc(button, message, wParam, lParam);
+        default:
+            return DefWindowProc(button, message, wParam, lParam);
     }
 }
 

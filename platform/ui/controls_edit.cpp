@@ -23,9 +23,13 @@ ControlStates<EditState>& States() {
     return states;
 }
 
-DWORD StyleOf(HWND edit) { return static_cast<DWORD>(GetWindowLongPtr(edit, GWL_STYLE)); }
+DWORD StyleOf(HWND edit) {
+    return static_cast<DWORD>(GetWindowLongPtr(edit, GWL_STYLE));
+}
 
-std::string& TextOf(HWND edit) { return LookupWindow(edit)->text; }
+std::string& TextOf(HWND edit) {
+    return LookupWindow(edit)->text;
+}
 
 void Changed(HWND edit) {
     InvalidateRect(edit, nullptr, TRUE);
@@ -57,14 +61,17 @@ void PaintEdit(HWND edit, HDC dc) {
     GetClientRect(edit, &r);
     const bool enabled = IsWindowEnabled(edit) != 0;
     const bool readOnly = (StyleOf(edit) & ES_READONLY) != 0;
-    HBRUSH brush = ControlColors(edit, dc, enabled && !readOnly ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+    HBRUSH brush =
+        ControlColors(edit, dc, enabled && !readOnly ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
     FillRect(dc, &r, brush != nullptr ? brush : GetSysColorBrush(COLOR_WINDOW));
     SetBkMode(dc, TRANSPARENT);
     if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     RECT t{r.left + 2, r.top, r.right - 2, r.bottom};
     const DWORD align = StyleOf(edit) & 3;
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX |
-                        (align == ES_CENTER ? DT_CENTER : align == ES_RIGHT ? DT_RIGHT : DT_LEFT);
+                        (align == ES_CENTER  ? DT_CENTER
+                         : align == ES_RIGHT ? DT_RIGHT
+                                             : DT_LEFT);
     const std::string& text = TextOf(edit);
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, format);
 }
@@ -105,16 +112,25 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
             EditState& s = States().Of(edit);
             const size_t length = TextOf(edit).size();
             switch (wParam) {
-                case VK_LEFT: s.selStart = s.selEnd = s.selEnd > 0 ? s.selEnd - 1 : 0; break;
-                case VK_RIGHT: s.selStart = s.selEnd = std::min(s.selEnd + 1, length); break;
-                case VK_HOME: s.selStart = s.selEnd = 0; break;
-                case VK_END: s.selStart = s.selEnd = length; break;
+                case VK_LEFT:
+                    s.selStart = s.selEnd = s.selEnd > 0 ? s.selEnd - 1 : 0;
+                    break;
+                case VK_RIGHT:
+                    s.selStart = s.selEnd = std::min(s.selEnd + 1, length);
+                    break;
+                case VK_HOME:
+                    s.selStart = s.selEnd = 0;
+                    break;
+                case VK_END:
+                    s.selStart = s.selEnd = length;
+                    break;
                 case VK_DELETE:
                     if ((StyleOf(edit) & ES_READONLY) != 0) break;
                     if (s.selStart == s.selEnd && s.selEnd < length) ++s.selEnd;
                     if (s.selStart != s.selEnd) Replace(edit, "", false);
                     break;
-                default: break;
+                default:
+                    break;
             }
             return 0;
         }
@@ -139,11 +155,13 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         case EM_LIMITTEXT:
             States().Of(edit).limit = wParam == 0 ? 0x7FFFFFFE : wParam;
             return 0;
-        case EM_GETLIMITTEXT: return static_cast<LRESULT>(States().Of(edit).limit);
+        case EM_GETLIMITTEXT:
+            return static_cast<LRESULT>(States().Of(edit).limit);
         case EM_SETREADONLY: {
             const DWORD style = StyleOf(edit);
-            SetWindowLongPtr(edit, GWL_STYLE,
-                             static_cast<LONG_PTR>(wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY));
+            SetWindowLongPtr(
+                edit, GWL_STYLE,
+                static_cast<LONG_PTR>(wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY));
             InvalidateRect(edit, nullptr, TRUE);
             return TRUE;
         }
@@ -164,8 +182,10 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             NotifyParent(edit, EN_KILLFOCUS);
             return 0;
-        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_WANTARROWS | 0x0008;
-        case WM_ERASEBKGND: return 1;
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_WANTARROWS | 0x0008;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(edit, &ps);
@@ -173,12 +193,15 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(edit, &ps);
             return 0;
         }
-        default: return DefWindowProc(edit, message, wParam, lParam);
+        default:
+            return DefWindowProc(edit, message, wParam, lParam);
     }
 }
 
 }  // namespace
 
-void RegisterEditClass() { RegisterSystemClass("EDIT", EditProc, 0, nullptr, IDC_IBEAM); }
+void RegisterEditClass() {
+    RegisterSystemClass("EDIT", EditProc, 0, nullptr, IDC_IBEAM);
+}
 
 }  // namespace tessera::plat

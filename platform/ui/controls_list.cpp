@@ -53,9 +53,10 @@ LRESULT Find(const ListState& s, WPARAM start, const char* text, bool exact) {
 LRESULT Insert(ListState& s, LRESULT at, const char* text, bool sorted) {
     Item item{text != nullptr ? text : "", 0};
     if (sorted) {
-        auto it = std::upper_bound(s.items.begin(), s.items.end(), item, [](const Item& a, const Item& b) {
-            return ToUpperAscii(a.text) < ToUpperAscii(b.text);
-        });
+        auto it = std::upper_bound(s.items.begin(), s.items.end(), item,
+                                   [](const Item& a, const Item& b) {
+                                       return ToUpperAscii(a.text) < ToUpperAscii(b.text);
+                                   });
         at = it - s.items.begin();
     } else if (at < 0 || at > static_cast<LRESULT>(s.items.size())) {
         at = static_cast<LRESULT>(s.items.size());
@@ -65,7 +66,9 @@ LRESULT Insert(ListState& s, LRESULT at, const char* text, bool sorted) {
     return at;
 }
 
-bool Valid(const ListState& s, WPARAM index) { return index < s.items.size(); }
+bool Valid(const ListState& s, WPARAM index) {
+    return index < s.items.size();
+}
 
 void PaintItems(HWND window, HDC dc, const ListState& s, RECT r, LRESULT first, bool highlight) {
     SetBkMode(dc, TRANSPARENT);
@@ -117,8 +120,10 @@ LRESULT ListMessage(HWND window, ListState& s, UINT message, WPARAM wParam, LPAR
             s.top = 0;
             InvalidateRect(window, nullptr, TRUE);
             return 0;
-        case LB_GETCOUNT: return static_cast<LRESULT>(s.items.size());
-        case LB_GETCURSEL: return s.selection;
+        case LB_GETCOUNT:
+            return static_cast<LRESULT>(s.items.size());
+        case LB_GETCURSEL:
+            return s.selection;
         case LB_SETCURSEL:
             if (static_cast<intptr_t>(wParam) == -1) {
                 s.selection = -1;
@@ -135,8 +140,10 @@ LRESULT ListMessage(HWND window, ListState& s, UINT message, WPARAM wParam, LPAR
             return static_cast<LRESULT>(s.items[wParam].text.size());
         case LB_GETTEXTLEN:
             return Valid(s, wParam) ? static_cast<LRESULT>(s.items[wParam].text.size()) : LB_ERR;
-        case LB_FINDSTRING: return Find(s, wParam, text, false);
-        case LB_FINDSTRINGEXACT: return Find(s, wParam, text, true);
+        case LB_FINDSTRING:
+            return Find(s, wParam, text, false);
+        case LB_FINDSTRINGEXACT:
+            return Find(s, wParam, text, true);
         case LB_SELECTSTRING: {
             const LRESULT i = Find(s, wParam, text, false);
             if (i >= 0) {
@@ -145,40 +152,60 @@ LRESULT ListMessage(HWND window, ListState& s, UINT message, WPARAM wParam, LPAR
             }
             return i;
         }
-        case LB_GETITEMDATA: return Valid(s, wParam) ? s.items[wParam].data : LB_ERR;
+        case LB_GETITEMDATA:
+            return Valid(s, wParam) ? s.items[wParam].data : LB_ERR;
         case LB_SETITEMDATA:
             if (!Valid(s, wParam)) return LB_ERR;
             s.items[wParam].data = lParam;
             return 0;
-        case LB_GETITEMHEIGHT: return kListItemHeight;
-        case LB_GETTOPINDEX: return s.top;
+        case LB_GETITEMHEIGHT:
+            return kListItemHeight;
+        case LB_GETTOPINDEX:
+            return s.top;
         case LB_SETTOPINDEX:
             if (!Valid(s, wParam)) return LB_ERR;
             s.top = static_cast<LRESULT>(wParam);
             InvalidateRect(window, nullptr, TRUE);
             return 0;
-        default: *handled = false; return 0;
+        default:
+            *handled = false;
+            return 0;
     }
 }
 
 // Combo box messages carry the same meaning as list box messages at other numbers.
 UINT ComboToList(UINT message) {
     switch (message) {
-        case CB_ADDSTRING: return LB_ADDSTRING;
-        case CB_INSERTSTRING: return LB_INSERTSTRING;
-        case CB_DELETESTRING: return LB_DELETESTRING;
-        case CB_RESETCONTENT: return LB_RESETCONTENT;
-        case CB_GETCOUNT: return LB_GETCOUNT;
-        case CB_GETCURSEL: return LB_GETCURSEL;
-        case CB_SETCURSEL: return LB_SETCURSEL;
-        case CB_GETLBTEXT: return LB_GETTEXT;
-        case CB_GETLBTEXTLEN: return LB_GETTEXTLEN;
-        case CB_FINDSTRING: return LB_FINDSTRING;
-        case CB_FINDSTRINGEXACT: return LB_FINDSTRINGEXACT;
-        case CB_SELECTSTRING: return LB_SELECTSTRING;
-        case CB_GETITEMDATA: return LB_GETITEMDATA;
-        case CB_SETITEMDATA: return LB_SETITEMDATA;
-        default: return 0;
+        case CB_ADDSTRING:
+            return LB_ADDSTRING;
+        case CB_INSERTSTRING:
+            return LB_INSERTSTRING;
+        case CB_DELETESTRING:
+            return LB_DELETESTRING;
+        case CB_RESETCONTENT:
+            return LB_RESETCONTENT;
+        case CB_GETCOUNT:
+            return LB_GETCOUNT;
+        case CB_GETCURSEL:
+            return LB_GETCURSEL;
+        case CB_SETCURSEL:
+            return LB_SETCURSEL;
+        case CB_GETLBTEXT:
+            return LB_GETTEXT;
+        case CB_GETLBTEXTLEN:
+            return LB_GETTEXTLEN;
+        case CB_FINDSTRING:
+            return LB_FINDSTRING;
+        case CB_FINDSTRINGEXACT:
+            return LB_FINDSTRINGEXACT;
+        case CB_SELECTSTRING:
+            return LB_SELECTSTRING;
+        case CB_GETITEMDATA:
+            return LB_GETITEMDATA;
+        case CB_SETITEMDATA:
+            return LB_SETITEMDATA;
+        default:
+            return 0;
     }
 }
 
@@ -199,17 +226,21 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const DWORD style = static_cast<DWORD>(GetWindowLongPtr(window, GWL_STYLE));
     ListState& s = States().Of(window);
     bool handled = false;
-    const LRESULT result = ListMessage(window, s, message, wParam, lParam, (style & LBS_SORT) != 0, &handled);
+    const LRESULT result =
+        ListMessage(window, s, message, wParam, lParam, (style & LBS_SORT) != 0, &handled);
     if (handled) return result;
     switch (message) {
-        case WM_NCDESTROY: States().Drop(window); return 0;
+        case WM_NCDESTROY:
+            States().Drop(window);
+            return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             SetFocus(window);
             const LRESULT i = s.top + GET_Y_LPARAM(lParam) / kListItemHeight;
             if (i < static_cast<LRESULT>(s.items.size()) && GET_Y_LPARAM(lParam) >= 0) {
                 UserSelects(window, s, i, false);
-                if (message == WM_LBUTTONDBLCLK && (style & LBS_NOTIFY) != 0) NotifyParent(window, LBN_DBLCLK);
+                if (message == WM_LBUTTONDBLCLK && (style & LBS_NOTIFY) != 0)
+                    NotifyParent(window, LBN_DBLCLK);
             }
             return 0;
         }
@@ -217,8 +248,10 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == VK_DOWN) UserSelects(window, s, s.selection + 1, false);
             if (wParam == VK_UP && s.selection > 0) UserSelects(window, s, s.selection - 1, false);
             return 0;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_ERASEBKGND: return 1;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);
@@ -232,7 +265,8 @@ LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(window, &ps);
             return 0;
         }
-        default: return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -241,11 +275,13 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ListState& s = States().Of(window);
     if (const UINT listMessage = ComboToList(message); listMessage != 0) {
         bool handled = false;
-        const LRESULT result = ListMessage(window, s, listMessage, wParam, lParam, (style & CBS_SORT) != 0, &handled);
+        const LRESULT result =
+            ListMessage(window, s, listMessage, wParam, lParam, (style & CBS_SORT) != 0, &handled);
         // The closed box shows the selected text.
-        if (listMessage == LB_SETCURSEL || listMessage == LB_SELECTSTRING || listMessage == LB_RESETCONTENT ||
-            listMessage == LB_DELETESTRING) {
-            LookupWindow(window)->text = s.selection >= 0 ? s.items[static_cast<size_t>(s.selection)].text : "";
+        if (listMessage == LB_SETCURSEL || listMessage == LB_SELECTSTRING ||
+            listMessage == LB_RESETCONTENT || listMessage == LB_DELETESTRING) {
+            LookupWindow(window)->text =
+                s.selection >= 0 ? s.items[static_cast<size_t>(s.selection)].text : "";
         }
         return result;
     }
@@ -257,12 +293,19 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             SetWindowPos(window, nullptr, 0, 0, r.right, kComboHeight, SWP_NOMOVE | SWP_NOZORDER);
             return 0;
         }
-        case WM_NCDESTROY: States().Drop(window); return 0;
+        case WM_NCDESTROY:
+            States().Drop(window);
+            return 0;
         case CB_SHOWDROPDOWN:
-        case CB_GETDROPPEDSTATE: return FALSE;
-        case CB_LIMITTEXT: return TRUE;
-        case CB_GETEDITSEL: return 0;
-        case WM_LBUTTONDOWN: SetFocus(window); return 0;
+        case CB_GETDROPPEDSTATE:
+            return FALSE;
+        case CB_LIMITTEXT:
+            return TRUE;
+        case CB_GETEDITSEL:
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(window);
+            return 0;
         case WM_KEYDOWN:
             if (wParam == VK_DOWN) UserSelects(window, s, s.selection + 1, true);
             if (wParam == VK_UP && s.selection > 0) UserSelects(window, s, s.selection - 1, true);
@@ -272,8 +315,10 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             DefWindowProc(window, message, wParam, lParam);
             NotifyParent(window, CBN_EDITCHANGE);
             return TRUE;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_ERASEBKGND: return 1;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);
@@ -287,21 +332,25 @@ LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 RECT button{r.right - 16, r.top + 1, r.right - 1, r.bottom - 1};
                 FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
                 DrawRaisedEdge(dc, button, false);
-                const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+                const int cx = (button.left + button.right) / 2,
+                          cy = (button.top + button.bottom) / 2;
                 for (int i = 0; i < 4; ++i) {
                     RECT line{cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i};
                     FillRect(dc, &line, GetStockObject(BLACK_BRUSH));
                 }
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, IsWindowEnabled(window) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+                SetTextColor(dc, IsWindowEnabled(window) ? GetSysColor(COLOR_WINDOWTEXT)
+                                                         : GetSysColor(COLOR_GRAYTEXT));
                 RECT t{r.left + 3, r.top, button.left - 1, r.bottom};
                 const std::string& text = LookupWindow(window)->text;
-                DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+                DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t,
+                         DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             }
             EndPaint(window, &ps);
             return 0;
         }
-        default: return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 

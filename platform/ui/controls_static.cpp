@@ -5,7 +5,9 @@
 namespace tessera::plat {
 namespace {
 
-DWORD Kind(HWND s) { return static_cast<DWORD>(GetWindowLongPtr(s, GWL_STYLE)) & SS_TYPEMASK; }
+DWORD Kind(HWND s) {
+    return static_cast<DWORD>(GetWindowLongPtr(s, GWL_STYLE)) & SS_TYPEMASK;
+}
 
 void PaintStatic(HWND control, HDC dc) {
     const DWORD style = static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE));
@@ -25,19 +27,32 @@ void PaintStatic(HWND control, HDC dc) {
         return;
     }
     switch (kind) {
-        case SS_BLACKRECT: FillRect(dc, &r, GetStockObject(BLACK_BRUSH)); return;
-        case SS_GRAYRECT: FillRect(dc, &r, GetStockObject(GRAY_BRUSH)); return;
-        case SS_WHITERECT: FillRect(dc, &r, GetStockObject(WHITE_BRUSH)); return;
-        case SS_BLACKFRAME: FrameRect(dc, &r, GetStockObject(BLACK_BRUSH)); return;
-        case SS_GRAYFRAME: FrameRect(dc, &r, GetStockObject(GRAY_BRUSH)); return;
-        case SS_WHITEFRAME: FrameRect(dc, &r, GetStockObject(WHITE_BRUSH)); return;
+        case SS_BLACKRECT:
+            FillRect(dc, &r, GetStockObject(BLACK_BRUSH));
+            return;
+        case SS_GRAYRECT:
+            FillRect(dc, &r, GetStockObject(GRAY_BRUSH));
+            return;
+        case SS_WHITERECT:
+            FillRect(dc, &r, GetStockObject(WHITE_BRUSH));
+            return;
+        case SS_BLACKFRAME:
+            FrameRect(dc, &r, GetStockObject(BLACK_BRUSH));
+            return;
+        case SS_GRAYFRAME:
+            FrameRect(dc, &r, GetStockObject(GRAY_BRUSH));
+            return;
+        case SS_WHITEFRAME:
+            FrameRect(dc, &r, GetStockObject(WHITE_BRUSH));
+            return;
         case SS_ETCHEDFRAME: {
             FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
             RECT inner{r.left + 1, r.top + 1, r.right, r.bottom};
             FrameRect(dc, &inner, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
             return;
         }
-        default: break;
+        default:
+            break;
     }
     HBRUSH brush = ControlColors(control, dc, WM_CTLCOLORSTATIC);
     if (brush != nullptr) FillRect(dc, &r, brush);
@@ -76,7 +91,8 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
                 NotifyParent(control, STN_DBLCLK);
             }
             return 0;
-        case WM_ERASEBKGND: return 1;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(control, &ps);
@@ -89,12 +105,15 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
             if (Kind(control) == SS_OWNERDRAW) InvalidateRect(control, nullptr, TRUE);
             return result;
         }
-        default: return DefWindowProc(control, message, wParam, lParam);
+        default:
+            return DefWindowProc(control, message, wParam, lParam);
     }
 }
 
 }  // namespace
 
-void RegisterStaticClass() { RegisterSystemClass("STATIC", StaticProc, 0, nullptr, IDC_ARROW); }
+void RegisterStaticClass() {
+    RegisterSystemClass("STATIC", StaticProc, 0, nullptr, IDC_ARROW);
+}
 
 }  // namespace tessera::plat

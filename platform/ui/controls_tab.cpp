@@ -88,8 +88,11 @@ namespace {
 LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TabState& s = States().Of(window);
     switch (message) {
-        case WM_NCDESTROY: States().Drop(window); return 0;
-        case TCM_GETITEMCOUNT: return static_cast<LRESULT>(s.tabs.size());
+        case WM_NCDESTROY:
+            States().Drop(window);
+            return 0;
+        case TCM_GETITEMCOUNT:
+            return static_cast<LRESULT>(s.tabs.size());
         case TCM_INSERTITEM: {
             const auto* item = reinterpret_cast<const TCITEM*>(lParam);
             if (item == nullptr) return -1;
@@ -116,7 +119,8 @@ LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             if ((item->mask & TCIF_TEXT) != 0 && item->pszText != nullptr && item->cchTextMax > 0) {
-                const size_t n = std::min(tab.text.size(), static_cast<size_t>(item->cchTextMax - 1));
+                const size_t n =
+                    std::min(tab.text.size(), static_cast<size_t>(item->cchTextMax - 1));
                 std::memcpy(item->pszText, tab.text.data(), n);
                 item->pszText[n] = '\0';
             }
@@ -127,7 +131,8 @@ LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case TCM_DELETEITEM:
             if (wParam >= s.tabs.size()) return FALSE;
             s.tabs.erase(s.tabs.begin() + static_cast<ptrdiff_t>(wParam));
-            if (s.selection >= static_cast<LRESULT>(s.tabs.size())) s.selection = static_cast<LRESULT>(s.tabs.size()) - 1;
+            if (s.selection >= static_cast<LRESULT>(s.tabs.size()))
+                s.selection = static_cast<LRESULT>(s.tabs.size()) - 1;
             InvalidateRect(window, nullptr, TRUE);
             return TRUE;
         case TCM_DELETEALLITEMS:
@@ -135,7 +140,8 @@ LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             s.selection = -1;
             InvalidateRect(window, nullptr, TRUE);
             return TRUE;
-        case TCM_GETCURSEL: return s.selection;
+        case TCM_GETCURSEL:
+            return s.selection;
         case TCM_SETCURSEL: {
             if (wParam >= s.tabs.size()) return -1;
             const LRESULT previous = s.selection;
@@ -175,7 +181,8 @@ LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
-        case WM_ERASEBKGND: return 1;
+        case WM_ERASEBKGND:
+            return 1;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);
@@ -183,7 +190,8 @@ LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(window, &ps);
             return 0;
         }
-        default: return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -191,7 +199,8 @@ LRESULT TabProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool DriverSelectTab(HWND window, LRESULT index) {
     Window* w = LookupWindow(window);
-    if (w == nullptr || ToUpperAscii(w->windowClass->name) != ToUpperAscii(WC_TABCONTROL)) return false;
+    if (w == nullptr || ToUpperAscii(w->windowClass->name) != ToUpperAscii(WC_TABCONTROL))
+        return false;
     TabState& s = States().Of(window);
     if (index < 0 || index >= static_cast<LRESULT>(s.tabs.size())) return false;
     if (index == s.selection) return true;
@@ -202,6 +211,8 @@ bool DriverSelectTab(HWND window, LRESULT index) {
     return true;
 }
 
-void RegisterTabClass() { RegisterSystemClass(WC_TABCONTROL, TabProc, 0, nullptr, IDC_ARROW); }
+void RegisterTabClass() {
+    RegisterSystemClass(WC_TABCONTROL, TabProc, 0, nullptr, IDC_ARROW);
+}
 
 }  // namespace tessera::plat

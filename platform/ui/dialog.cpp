@@ -40,16 +40,20 @@ POINT& BaseUnits() {
 RECT MapUnits(int x, int y, int cx, int cy) {
     const POINT u = BaseUnits();
     const auto map = [](int64_t units, int64_t base, int64_t divisor) {
-        return static_cast<int>(std::clamp<int64_t>(units * base / divisor, -(int64_t{1} << 24), int64_t{1} << 24));
+        return static_cast<int>(
+            std::clamp<int64_t>(units * base / divisor, -(int64_t{1} << 24), int64_t{1} << 24));
     };
-    return RECT{map(x, u.x, 4), map(y, u.y, 8), map(int64_t{x} + cx, u.x, 4), map(int64_t{y} + cy, u.y, 8)};
+    return RECT{map(x, u.x, 4), map(y, u.y, 8), map(int64_t{x} + cx, u.x, 4),
+                map(int64_t{y} + cy, u.y, 8)};
 }
 
-bool IsDialogWindow(HWND window) { return Dialogs().count(window) != 0; }
+bool IsDialogWindow(HWND window) {
+    return Dialogs().count(window) != 0;
+}
 
 bool ReturnsValueDirectly(UINT message) {
-    return (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_INITDIALOG ||
-           message == WM_CTLCOLOR;
+    return (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
+           message == WM_INITDIALOG || message == WM_CTLCOLOR;
 }
 
 LRESULT DialogClassProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -69,13 +73,15 @@ HWND CreateFromTemplate(const DialogTemplate* t, HWND parent, DLGPROC procedure,
                                  nullptr, instance, nullptr);
     if (dialog == nullptr) return nullptr;
     Window* w = LookupWindow(dialog);
-    SetWindowPos(dialog, nullptr, 0, 0, client.right - client.left + w->insets.left + w->insets.right,
-                 client.bottom - client.top + w->insets.top + w->insets.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(
+        dialog, nullptr, 0, 0, client.right - client.left + w->insets.left + w->insets.right,
+        client.bottom - client.top + w->insets.top + w->insets.bottom, SWP_NOMOVE | SWP_NOZORDER);
     if ((t->style & DS_CENTER) != 0 && !child) {
         RECT r;
         GetWindowRect(dialog, &r);
         SetWindowPos(dialog, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                     (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
     }
     DialogInfo info;
     info.templateId = t->id;
@@ -85,9 +91,10 @@ HWND CreateFromTemplate(const DialogTemplate* t, HWND parent, DLGPROC procedure,
         const DialogItemTemplate& item = t->items[i];
         const RECT r = MapUnits(item.x, item.y, item.cx, item.cy);
         const DWORD itemStyle = item.style | WS_CHILD | (item.hidden ? 0 : WS_VISIBLE);
-        HWND control = CreateWindowEx(item.exStyle, item.className, item.text, itemStyle, r.left, r.top,
-                                      r.right - r.left, r.bottom - r.top, dialog,
-                                      reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, nullptr);
+        HWND control = CreateWindowEx(item.exStyle, item.className, item.text, itemStyle, r.left,
+                                      r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                      reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)),
+                                      instance, nullptr);
         if (control == nullptr) {
             DriverNote(RecordKind::Error, "dialog " + std::to_string(t->id) + ": control " +
                                               std::to_string(item.id) + " of class \"" +
@@ -103,7 +110,8 @@ HWND CreateFromTemplate(const DialogTemplate* t, HWND parent, DLGPROC procedure,
     }
     Dialogs()[dialog] = info;
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-    const LRESULT focus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+    const LRESULT focus =
+        SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (LookupWindow(dialog) == nullptr) return nullptr;
     if ((t->style & WS_VISIBLE) != 0 || modal) ShowWindow(dialog, SW_SHOW);
     if (focus != 0 && first != nullptr && LookupWindow(first) != nullptr && modal) SetFocus(first);
@@ -117,14 +125,17 @@ void RegisterDialogClass() {
 }
 
 bool RegisterDialogTemplate(const DialogTemplate* t) {
-    if (t == nullptr || t->itemCount < 0 || (t->itemCount > 0 && t->items == nullptr) || t->cx < 0 || t->cy < 0) {
+    if (t == nullptr || t->itemCount < 0 || (t->itemCount > 0 && t->items == nullptr) ||
+        t->cx < 0 || t->cy < 0) {
         return false;
     }
     Templates()[t->id] = t;
     return true;
 }
 
-void UnregisterDialogTemplate(int id) { Templates().erase(id); }
+void UnregisterDialogTemplate(int id) {
+    Templates().erase(id);
+}
 
 const DialogTemplate* FindDialogTemplate(int id) {
     auto it = Templates().find(id);
@@ -138,7 +149,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         const INT_PTR handled = procedure(dialog, message, wParam, lParam);
         if (LookupWindow(dialog) == nullptr) return handled;
         if (handled != 0) {
-            return ReturnsValueDirectly(message) ? handled : GetWindowLongPtr(dialog, DWLP_MSGRESULT);
+            return ReturnsValueDirectly(message) ? handled
+                                                 : GetWindowLongPtr(dialog, DWLP_MSGRESULT);
         }
     }
     switch (message) {
@@ -147,14 +159,16 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             GetClientRect(dialog, &r);
             HBRUSH brush = reinterpret_cast<HBRUSH>(
                 SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
-            FillRect(reinterpret_cast<HDC>(wParam), &r, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
+            FillRect(reinterpret_cast<HDC>(wParam), &r,
+                     brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
             return 1;
         }
         case WM_CLOSE:
             SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
             return 0;
-        case DM_GETDEFID: return MAKELPARAM(DefaultButtonId(dialog), DC_HASDEFID);
+        case DM_GETDEFID:
+            return MAKELPARAM(DefaultButtonId(dialog), DC_HASDEFID);
         case DM_SETDEFID: {
             auto it = Dialogs().find(dialog);
             if (it == Dialogs().end()) return FALSE;
@@ -175,14 +189,17 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCDESTROY:
             Dialogs().erase(dialog);
             return 0;
-        default: return DefWindowProc(dialog, message, wParam, lParam);
+        default:
+            return DefWindowProc(dialog, message, wParam, lParam);
     }
 }
 
-INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
+INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure,
+                       LPARAM param) {
     const DialogTemplate* t = FindDialogTemplate(templateId);
     if (t == nullptr) {
-        DriverNote(RecordKind::Error, "dialog template " + std::to_string(templateId) + " does not exist");
+        DriverNote(RecordKind::Error,
+                   "dialog template " + std::to_string(templateId) + " does not exist");
         return -1;
     }
     if (owner != nullptr && LookupWindow(owner) == nullptr) owner = nullptr;
@@ -192,7 +209,8 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
     HWND dialog = CreateFromTemplate(&modalTemplate, owner, procedure, param, instance, true);
     if (dialog == nullptr) return -1;
     DriverNote(RecordKind::DialogOpened,
-               "dialog " + std::to_string(templateId) + " \"" + (t->caption != nullptr ? t->caption : "") + "\" opened",
+               "dialog " + std::to_string(templateId) + " \"" +
+                   (t->caption != nullptr ? t->caption : "") + "\" opened",
                {}, t->caption != nullptr ? t->caption : "", templateId, 0, owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
     DriverEnterDialog(dialog);
@@ -224,15 +242,18 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
             const int id = DefaultButtonId(dialog);
             HWND button = GetDlgItem(dialog, id);
             if (button == nullptr || IsWindowEnabled(button)) {
-                SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+                SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(button));
             }
         } else if (fallback == 1) {
-            DriverNote(RecordKind::Error, "dialog " + std::to_string(templateId) +
-                                              " did not end with its default button; Cancel is pressed");
+            DriverNote(RecordKind::Error,
+                       "dialog " + std::to_string(templateId) +
+                           " did not end with its default button; Cancel is pressed");
             SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         } else {
-            DriverNote(RecordKind::Error, "dialog " + std::to_string(templateId) + " did not end; it is closed with -1");
+            DriverNote(RecordKind::Error, "dialog " + std::to_string(templateId) +
+                                              " did not end; it is closed with -1");
             EndDialog(dialog, -1);
         }
         ++fallback;
@@ -247,7 +268,8 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
             const bool saved = SaveWindowBitmap(dialog, shot);
             w->style &= ~WS_VISIBLE;
             DriverNote(saved ? RecordKind::Screenshot : RecordKind::Error,
-                       std::string(saved ? "screenshot \"" : "screenshot failed \"") + shot + "\"", shot);
+                       std::string(saved ? "screenshot \"" : "screenshot failed \"") + shot + "\"",
+                       shot);
         }
         DriverLeaveDialog(dialog);
         DestroyWindow(dialog);
@@ -255,8 +277,9 @@ INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC p
         DriverLeaveDialog(dialog);
     }
     if (ownerWasEnabled && LookupWindow(owner) != nullptr) EnableWindow(owner, TRUE);
-    DriverNote(RecordKind::DialogClosed, "dialog " + std::to_string(templateId) + " closed " + std::to_string(result),
-               {}, {}, templateId, result, owner);
+    DriverNote(RecordKind::DialogClosed,
+               "dialog " + std::to_string(templateId) + " closed " + std::to_string(result), {}, {},
+               templateId, result, owner);
     return result;
 }
 
@@ -269,7 +292,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     return TRUE;
 }
 
-HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND parent, DLGPROC procedure, LPARAM param) {
+HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND parent, DLGPROC procedure,
+                       LPARAM param) {
     const DialogTemplate* t = FindDialogTemplate(templateId);
     if (t == nullptr) return nullptr;
     return CreateFromTemplate(t, parent, procedure, param, instance, false);
@@ -283,7 +307,9 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
     return TRUE;
 }
 
-LONG GetDialogBaseUnits() { return static_cast<LONG>(MAKELPARAM(BaseUnits().x, BaseUnits().y)); }
+LONG GetDialogBaseUnits() {
+    return static_cast<LONG>(MAKELPARAM(BaseUnits().x, BaseUnits().y));
+}
 
 void SetDialogBaseUnits(int x, int y) {
     if (x > 0 && y > 0) BaseUnits() = POINT{x, y};
@@ -407,7 +433,8 @@ bool DialogKey(HWND dialog, WPARAM key) {
         case VK_RETURN: {
             // A focused push button is pressed; otherwise the default button.
             if (focus != nullptr && IsChild(dialog, focus)) {
-                const auto kind = static_cast<DWORD>(GetWindowLongPtr(focus, GWL_STYLE)) & BS_TYPEMASK;
+                const auto kind =
+                    static_cast<DWORD>(GetWindowLongPtr(focus, GWL_STYLE)) & BS_TYPEMASK;
                 char name[16];
                 GetClassName(focus, name, sizeof name);
                 if (ToUpperAscii(name) == "BUTTON" &&
@@ -422,7 +449,8 @@ bool DialogKey(HWND dialog, WPARAM key) {
                 MessageBeep(0);
                 return true;
             }
-            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button));
             return true;
         }
         case VK_ESCAPE:
@@ -435,7 +463,8 @@ bool DialogKey(HWND dialog, WPARAM key) {
             if (HWND next = GetNextDlgTabItem(dialog, from, FALSE)) SetFocus(next);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

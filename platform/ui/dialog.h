@@ -42,10 +42,12 @@ const DialogTemplate* FindDialogTemplate(int id);
 // Runs a modal dialog: creates it from the template, sends WM_INITDIALOG with lParam =
 // param, then takes posted messages and the driver's events until EndDialog. Returns the
 // EndDialog result, -1 when the template or one of its control classes is unknown.
-INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure, LPARAM param);
+INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure,
+                       LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 // A modeless dialog (a child page when the template has WS_CHILD).
-HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND parent, DLGPROC procedure, LPARAM param);
+HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND parent, DLGPROC procedure,
+                       LPARAM param);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // DM_GETDEFID answers MAKELONG(id, DC_HASDEFID).

@@ -87,15 +87,18 @@ void Mouse(const DriverEvent& e, HWND window, UINT message, POINT client, WPARAM
     HWND receiver = GetCapture();
     if (receiver == nullptr) {
         receiver = window;
-        while (GetParent(receiver) != nullptr && (GetWindowLongPtr(receiver, GWL_STYLE) & WS_CHILD) != 0 &&
-               SendMessage(receiver, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) {
+        while (GetParent(receiver) != nullptr &&
+               (GetWindowLongPtr(receiver, GWL_STYLE) & WS_CHILD) != 0 &&
+               SendMessage(receiver, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) ==
+                   HTTRANSPARENT) {
             receiver = GetParent(receiver);
         }
         if (!IsWindowEnabled(receiver)) {
             Fail(e, "the mouse is over a disabled window");
             return;
         }
-        SendMessage(receiver, WM_SETCURSOR, reinterpret_cast<WPARAM>(receiver), MAKELPARAM(HTCLIENT, static_cast<int>(message)));
+        SendMessage(receiver, WM_SETCURSOR, reinterpret_cast<WPARAM>(receiver),
+                    MAKELPARAM(HTCLIENT, static_cast<int>(message)));
     }
     if (LookupWindow(receiver) == nullptr) return;
     POINT local = screen;
@@ -118,10 +121,14 @@ void ClickAt(const DriverEvent& e, HWND control) {
 
 bool ParseCheck(const std::string& text, WPARAM* out) {
     std::string t = ToUpperAscii(text);
-    if (t == "1" || t == "ON" || t == "TRUE" || t == "CHECKED") *out = BST_CHECKED;
-    else if (t == "0" || t == "OFF" || t == "FALSE" || t == "UNCHECKED") *out = BST_UNCHECKED;
-    else if (t == "2" || t == "INDETERMINATE") *out = BST_INDETERMINATE;
-    else return false;
+    if (t == "1" || t == "ON" || t == "TRUE" || t == "CHECKED")
+        *out = BST_CHECKED;
+    else if (t == "0" || t == "OFF" || t == "FALSE" || t == "UNCHECKED")
+        *out = BST_UNCHECKED;
+    else if (t == "2" || t == "INDETERMINATE")
+        *out = BST_INDETERMINATE;
+    else
+        return false;
     return true;
 }
 
@@ -135,9 +142,12 @@ void SetValue(const DriverEvent& e, HWND dialog) {
     if (name == "BUTTON") {
         const DWORD kind = static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE)) & BS_TYPEMASK;
         WPARAM wanted = 0;
-        if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW || kind == BS_GROUPBOX) {
+        if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON || kind == BS_OWNERDRAW ||
+            kind == BS_GROUPBOX) {
             // A button the library made a control of its own (a colour swatch) may take one.
-            if (SendMessage(control, WM_DRIVER_SETVALUE, 0, reinterpret_cast<LPARAM>(e.text.c_str())) != 0) return;
+            if (SendMessage(control, WM_DRIVER_SETVALUE, 0,
+                            reinterpret_cast<LPARAM>(e.text.c_str())) != 0)
+                return;
             Fail(e, "button " + std::to_string(e.id) + " takes no value; click it");
             return;
         }
@@ -147,14 +157,17 @@ void SetValue(const DriverEvent& e, HWND dialog) {
         }
         const bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
         if (radio && wanted == BST_UNCHECKED && SendMessage(control, BM_GETCHECK, 0, 0) != 0) {
-            Fail(e, "radio button " + std::to_string(e.id) + " is cleared by choosing another of its group");
+            Fail(e, "radio button " + std::to_string(e.id) +
+                        " is cleared by choosing another of its group");
             return;
         }
         // Automatic buttons change by clicks; the others only report the click.
-        for (int i = 0; i < 3 && static_cast<WPARAM>(SendMessage(control, BM_GETCHECK, 0, 0)) != wanted; ++i) {
+        for (int i = 0;
+             i < 3 && static_cast<WPARAM>(SendMessage(control, BM_GETCHECK, 0, 0)) != wanted; ++i) {
             ClickAt(e, control);
             if (LookupWindow(control) == nullptr) return;
-            if (kind != BS_AUTOCHECKBOX && kind != BS_AUTO3STATE && kind != BS_AUTORADIOBUTTON) break;
+            if (kind != BS_AUTOCHECKBOX && kind != BS_AUTO3STATE && kind != BS_AUTORADIOBUTTON)
+                break;
         }
         return;
     }
@@ -169,10 +182,12 @@ void SetValue(const DriverEvent& e, HWND dialog) {
         if (!e.text.empty() && e.text[0] == '#') {
             index = std::atol(e.text.c_str() + 1);
         } else {
-            index = SendMessage(control, name == "COMBOBOX" ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
-                                static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e.text.c_str()));
+            index =
+                SendMessage(control, name == "COMBOBOX" ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT,
+                            static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(e.text.c_str()));
         }
-        if (!DriverSelectListItem(control, index)) Fail(e, "control " + std::to_string(e.id) + " has no entry '" + e.text + "'");
+        if (!DriverSelectListItem(control, index))
+            Fail(e, "control " + std::to_string(e.id) + " has no entry '" + e.text + "'");
         return;
     }
     if (name == ToUpperAscii(WC_TABCONTROL)) {
@@ -184,14 +199,18 @@ void SetValue(const DriverEvent& e, HWND dialog) {
             item.mask = TCIF_TEXT;
             item.pszText = text;
             item.cchTextMax = sizeof text;
-            SendMessage(control, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            SendMessage(control, TCM_GETITEM, static_cast<WPARAM>(i),
+                        reinterpret_cast<LPARAM>(&item));
             if (ToUpperAscii(text) == ToUpperAscii(e.text)) index = i;
         }
-        if (index < 0 && !e.text.empty() && std::isdigit(static_cast<unsigned char>(e.text[0]))) index = std::atol(e.text.c_str());
-        if (!DriverSelectTab(control, index)) Fail(e, "tab control " + std::to_string(e.id) + " has no tab '" + e.text + "'");
+        if (index < 0 && !e.text.empty() && std::isdigit(static_cast<unsigned char>(e.text[0])))
+            index = std::atol(e.text.c_str());
+        if (!DriverSelectTab(control, index))
+            Fail(e, "tab control " + std::to_string(e.id) + " has no tab '" + e.text + "'");
         return;
     }
-    if (SendMessage(control, WM_DRIVER_SETVALUE, 0, reinterpret_cast<LPARAM>(e.text.c_str())) == 0) {
+    if (SendMessage(control, WM_DRIVER_SETVALUE, 0, reinterpret_cast<LPARAM>(e.text.c_str())) ==
+        0) {
         Fail(e, "control " + std::to_string(e.id) + " of class " + name + " takes no value");
     }
 }
@@ -201,11 +220,12 @@ struct Key {
     WPARAM key;
     char character;
 };
-constexpr Key kKeys[] = {{"enter", VK_RETURN, '\r'}, {"return", VK_RETURN, '\r'}, {"escape", VK_ESCAPE, 0},
-                         {"esc", VK_ESCAPE, 0},      {"tab", VK_TAB, 0},          {"space", VK_SPACE, ' '},
-                         {"left", VK_LEFT, 0},       {"right", VK_RIGHT, 0},      {"up", VK_UP, 0},
-                         {"down", VK_DOWN, 0},       {"home", VK_HOME, 0},        {"end", VK_END, 0},
-                         {"delete", VK_DELETE, 0},   {"backspace", VK_BACK, '\b'}, {"f1", VK_F1, 0}};
+constexpr Key kKeys[] = {
+    {"enter", VK_RETURN, '\r'}, {"return", VK_RETURN, '\r'},  {"escape", VK_ESCAPE, 0},
+    {"esc", VK_ESCAPE, 0},      {"tab", VK_TAB, 0},           {"space", VK_SPACE, ' '},
+    {"left", VK_LEFT, 0},       {"right", VK_RIGHT, 0},       {"up", VK_UP, 0},
+    {"down", VK_DOWN, 0},       {"home", VK_HOME, 0},         {"end", VK_END, 0},
+    {"delete", VK_DELETE, 0},   {"backspace", VK_BACK, '\b'}, {"f1", VK_F1, 0}};
 
 void SendHelp(HWND dialog, HWND control) {
     HELPINFO info;
@@ -280,25 +300,37 @@ std::string DriverEventWhere() {
     return line > 0 ? "line " + std::to_string(line) + ": " : std::string();
 }
 
-bool DriverScriptFailed() { return State().scriptFailed; }
+bool DriverScriptFailed() {
+    return State().scriptFailed;
+}
 
 void DriverNoteRefusedFile(const std::string& message) {
     DriverNote(RecordKind::Error, DriverEventWhere() + message, message);
     ++State().refusedFiles;
 }
 
-int DriverRefusedFiles() { return State().refusedFiles; }
+int DriverRefusedFiles() {
+    return State().refusedFiles;
+}
 
-void DriverSetCloseScreenshot(const std::string& path) { State().closeScreenshot = path; }
-const std::string& DriverCloseScreenshot() { return State().closeScreenshot; }
+void DriverSetCloseScreenshot(const std::string& path) {
+    State().closeScreenshot = path;
+}
+const std::string& DriverCloseScreenshot() {
+    return State().closeScreenshot;
+}
 
-void DriverAddEvent(const DriverEvent& event) { State().events.push_back(event); }
+void DriverAddEvent(const DriverEvent& event) {
+    State().events.push_back(event);
+}
 
 void DriverAddEvents(const std::vector<DriverEvent>& events) {
     for (const DriverEvent& e : events) State().events.push_back(e);
 }
 
-int DriverPendingEvents() { return static_cast<int>(State().events.size()); }
+int DriverPendingEvents() {
+    return static_cast<int>(State().events.size());
+}
 
 std::optional<DriverEvent> DriverNextEvent() {
     DriverState& s = State();
@@ -310,7 +342,8 @@ std::optional<DriverEvent> DriverNextEvent() {
 
 std::optional<DriverEvent> DriverTakeAnswer(EventKind kind) {
     DriverState& s = State();
-    auto it = std::find_if(s.answers.begin(), s.answers.end(), [kind](const DriverEvent& e) { return e.kind == kind; });
+    auto it = std::find_if(s.answers.begin(), s.answers.end(),
+                           [kind](const DriverEvent& e) { return e.kind == kind; });
     if (it != s.answers.end()) {
         DriverEvent e = *it;
         s.answers.erase(it);
@@ -324,7 +357,9 @@ std::optional<DriverEvent> DriverTakeAnswer(EventKind kind) {
     return std::nullopt;
 }
 
-void DriverEnterDialog(HWND dialog) { State().dialogs.push_back(dialog); }
+void DriverEnterDialog(HWND dialog) {
+    State().dialogs.push_back(dialog);
+}
 
 void DriverLeaveDialog(HWND dialog) {
     auto& d = State().dialogs;
@@ -369,7 +404,9 @@ void ApplyEvent(const DriverEvent& e, HWND dialog) {
         return;
     }
     switch (e.kind) {
-        case EventKind::Set: SetValue(e, dialog); break;
+        case EventKind::Set:
+            SetValue(e, dialog);
+            break;
         case EventKind::Select: {
             HWND control = Target(e, dialog, true);
             if (control == nullptr || control == dialog) break;
@@ -377,7 +414,9 @@ void ApplyEvent(const DriverEvent& e, HWND dialog) {
             if (!tab) SetFocus(control);
             const bool done = tab ? DriverSelectTab(control, static_cast<LRESULT>(e.number))
                                   : DriverSelectListItem(control, static_cast<LRESULT>(e.number));
-            if (!done) Fail(e, "control " + std::to_string(e.id) + " has no entry " + std::to_string(e.number));
+            if (!done)
+                Fail(e, "control " + std::to_string(e.id) + " has no entry " +
+                            std::to_string(e.number));
             break;
         }
         case EventKind::Click:
@@ -388,18 +427,22 @@ void ApplyEvent(const DriverEvent& e, HWND dialog) {
                 const POINT p = e.x < 0 ? Centre(control) : POINT{e.x, e.y};
                 Mouse(e, control, WM_LBUTTONDOWN, p, MK_LBUTTON);
                 if (LookupWindow(control) != nullptr) Mouse(e, control, WM_LBUTTONUP, p, 0);
-                if (LookupWindow(control) != nullptr) Mouse(e, control, WM_LBUTTONDBLCLK, p, MK_LBUTTON);
+                if (LookupWindow(control) != nullptr)
+                    Mouse(e, control, WM_LBUTTONDBLCLK, p, MK_LBUTTON);
                 if (LookupWindow(control) != nullptr) Mouse(e, control, WM_LBUTTONUP, p, 0);
             }
             break;
-        case EventKind::Close: SendMessage(dialog, WM_CLOSE, 0, 0); break;
+        case EventKind::Close:
+            SendMessage(dialog, WM_CLOSE, 0, 0);
+            break;
         case EventKind::Down:
         case EventKind::Move:
         case EventKind::Up: {
             HWND control = Target(e, dialog, e.kind == EventKind::Down);
             if (control == nullptr) break;
-            const UINT message = e.kind == EventKind::Down ? WM_LBUTTONDOWN
-                                 : e.kind == EventKind::Move ? WM_MOUSEMOVE : WM_LBUTTONUP;
+            const UINT message = e.kind == EventKind::Down   ? WM_LBUTTONDOWN
+                                 : e.kind == EventKind::Move ? WM_MOUSEMOVE
+                                                             : WM_LBUTTONUP;
             if (e.kind == EventKind::Down) State().buttonDown = true;
             if (e.kind == EventKind::Up) State().buttonDown = false;
             Mouse(e, control, message, POINT{e.x, e.y}, State().buttonDown ? MK_LBUTTON : 0);
@@ -413,11 +456,14 @@ void ApplyEvent(const DriverEvent& e, HWND dialog) {
                 const POINT p{e.x + (e.x2 - e.x) * i / e.steps, e.y + (e.y2 - e.y) * i / e.steps};
                 Mouse(e, control, WM_MOUSEMOVE, p, MK_LBUTTON);
             }
-            if (LookupWindow(control) != nullptr) Mouse(e, control, WM_LBUTTONUP, POINT{e.x2, e.y2}, 0);
+            if (LookupWindow(control) != nullptr)
+                Mouse(e, control, WM_LBUTTONUP, POINT{e.x2, e.y2}, 0);
             State().buttonDown = false;
             break;
         }
-        case EventKind::Key: PressKey(e, dialog); break;
+        case EventKind::Key:
+            PressKey(e, dialog);
+            break;
         case EventKind::Type: {
             HWND focus = GetFocus();
             if (focus == nullptr || (focus != dialog && !IsChild(dialog, focus))) focus = dialog;
@@ -429,7 +475,8 @@ void ApplyEvent(const DriverEvent& e, HWND dialog) {
         }
         case EventKind::Focus:
             if (HWND control = Target(e, dialog, true)) {
-                if (SetFocus(control) == nullptr && GetFocus() != control) Fail(e, "control cannot take the focus");
+                if (SetFocus(control) == nullptr && GetFocus() != control)
+                    Fail(e, "control cannot take the focus");
             }
             break;
         case EventKind::Command:
@@ -443,25 +490,34 @@ void ApplyEvent(const DriverEvent& e, HWND dialog) {
             if (HWND control = Target(e, dialog, false)) {
                 POINT p = Centre(control);
                 ClientToScreen(control, &p);
-                SendMessage(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control), MAKELPARAM(p.x, p.y));
+                SendMessage(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                            MAKELPARAM(p.x, p.y));
             }
             break;
-        case EventKind::Ok: PressButton(e, dialog, IDOK); break;
-        case EventKind::Cancel: PressButton(e, dialog, IDCANCEL); break;
+        case EventKind::Ok:
+            PressButton(e, dialog, IDOK);
+            break;
+        case EventKind::Cancel:
+            PressButton(e, dialog, IDCANCEL);
+            break;
         case EventKind::Screenshot: {
             const bool saved = SaveWindowBitmap(dialog, e.text);
-            DriverNote(saved ? RecordKind::Screenshot : RecordKind::Error,
-                       Where(e) + (saved ? "screenshot \"" : "screenshot failed \"") + e.text + "\"", e.text);
+            DriverNote(
+                saved ? RecordKind::Screenshot : RecordKind::Error,
+                Where(e) + (saved ? "screenshot \"" : "screenshot failed \"") + e.text + "\"",
+                e.text);
             break;
         }
         case EventKind::Describe: {
             const std::string shown = DescribeDialog(dialog);
             char caption[256] = {};
             GetWindowText(dialog, caption, sizeof caption);
-            DriverNote(RecordKind::Description, Where(e) + "dialog \"" + caption + "\" shows:\n" + shown, shown, caption);
+            DriverNote(RecordKind::Description,
+                       Where(e) + "dialog \"" + caption + "\" shows:\n" + shown, shown, caption);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -478,13 +534,16 @@ std::string DescribeDialog(HWND dialog) {
             if (check == BST_CHECKED) out += " checked";
             if (check == BST_INDETERMINATE) out += " indeterminate";
         }
-        if (name == "COMBOBOX") out += " selection=" + std::to_string(SendMessage(w->handle, CB_GETCURSEL, 0, 0));
-        if (name == "LISTBOX") out += " selection=" + std::to_string(SendMessage(w->handle, LB_GETCURSEL, 0, 0));
+        if (name == "COMBOBOX")
+            out += " selection=" + std::to_string(SendMessage(w->handle, CB_GETCURSEL, 0, 0));
+        if (name == "LISTBOX")
+            out += " selection=" + std::to_string(SendMessage(w->handle, LB_GETCURSEL, 0, 0));
         if (name == ToUpperAscii(WC_TABCONTROL)) {
             out += " selection=" + std::to_string(SendMessage(w->handle, TCM_GETCURSEL, 0, 0));
         }
         char state[128] = {};
-        if (SendMessage(w->handle, WM_DRIVER_DESCRIBE, sizeof state, reinterpret_cast<LPARAM>(state)) != 0) {
+        if (SendMessage(w->handle, WM_DRIVER_DESCRIBE, sizeof state,
+                        reinterpret_cast<LPARAM>(state)) != 0) {
             state[sizeof state - 1] = '\0';
             out += std::string(" ") + state;
         }
@@ -496,7 +555,9 @@ std::string DescribeDialog(HWND dialog) {
     return out;
 }
 
-const std::vector<DriverRecord>& DriverRecords() { return State().records; }
+const std::vector<DriverRecord>& DriverRecords() {
+    return State().records;
+}
 
 std::vector<std::string> DriverTranscript() {
     std::vector<std::string> lines;
@@ -512,8 +573,8 @@ std::vector<DriverRecord> DriverRecordsOf(RecordKind kind) {
     return out;
 }
 
-void DriverNote(RecordKind kind, std::string line, std::string text, std::string caption, int64_t value,
-                int64_t answer, HWND owner) {
+void DriverNote(RecordKind kind, std::string line, std::string text, std::string caption,
+                int64_t value, int64_t answer, HWND owner) {
     DriverRecord r;
     r.kind = kind;
     r.line = std::move(line);

@@ -1,7 +1,7 @@
 // Focus, mouse capture, cursors, the mouse position, system metrics and system colours.
 #include <array>
-#include <utility>
 #include <map>
+#include <utility>
 
 #include "platform/gfx/gdi_internal.h"
 #include "platform/gfx/surface.h"
@@ -89,7 +89,9 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
-HWND GetFocus() { return Input().focus; }
+HWND GetFocus() {
+    return Input().focus;
+}
 
 HWND GetActiveWindow() {
     if (Window* w = TopLevelOf(LookupWindow(Input().focus))) return w->handle;
@@ -119,7 +121,9 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
-HWND GetCapture() { return Input().capture; }
+HWND GetCapture() {
+    return Input().capture;
+}
 
 void ForgetWindowInput(HWND window) {
     InputState& s = Input();
@@ -140,8 +144,12 @@ HCURSOR LoadCursor(HINSTANCE instance, int id) {
     return reinterpret_cast<HCURSOR>(handle);
 }
 
-HCURSOR SetCursor(HCURSOR cursor) { return std::exchange(Input().cursor, cursor); }
-HCURSOR GetCursor() { return Input().cursor; }
+HCURSOR SetCursor(HCURSOR cursor) {
+    return std::exchange(Input().cursor, cursor);
+}
+HCURSOR GetCursor() {
+    return Input().cursor;
+}
 
 int CursorResourceId(HCURSOR cursor) {
     const auto& ids = Input().cursorIds;
@@ -149,7 +157,9 @@ int CursorResourceId(HCURSOR cursor) {
     return it == ids.end() ? 0 : it->second;
 }
 
-BOOL DestroyCursor(HCURSOR cursor) { return CursorResourceId(cursor) != 0 ? TRUE : FALSE; }
+BOOL DestroyCursor(HCURSOR cursor) {
+    return CursorResourceId(cursor) != 0 ? TRUE : FALSE;
+}
 
 BOOL GetCursorPos(POINT* out) {
     if (out == nullptr) return FALSE;

@@ -76,7 +76,9 @@ LRESULT DispatchMessage(const MSG* message) {
     return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 int PumpMessages() {
     int count = 0;
@@ -92,7 +94,9 @@ int PumpMessages() {
     return count;
 }
 
-int PostedMessageCount() { return static_cast<int>(TheQueue().messages.size()); }
+int PostedMessageCount() {
+    return static_cast<int>(TheQueue().messages.size());
+}
 
 void DropPostedMessagesFor(HWND window) {
     auto& messages = TheQueue().messages;

@@ -148,9 +148,9 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     paint->rcPaint = update;
     paint->fErase = TRUE;
     if (erase && paint->hdc != nullptr) {
-        paint->fErase = SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) != 0
-                            ? FALSE
-                            : TRUE;
+        paint->fErase =
+            SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) != 0 ? FALSE
+                                                                                             : TRUE;
     }
     return paint->hdc;
 }
@@ -245,7 +245,8 @@ bool SaveWindowBitmap(HWND window, const std::string& path) {
     if (!InitSurface(&shot, width, height, 32)) return false;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            shot.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+            shot.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                        static_cast<size_t>(x)] =
                 SurfacePixel(top->surface, origin.x + x, origin.y + y);
         }
     }

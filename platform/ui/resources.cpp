@@ -32,7 +32,9 @@ bool RegisterStringTable(const StringResource* entries, int count) {
 
 void UnregisterStringTable(const StringResource* entries) {
     auto& t = Tables();
-    t.erase(std::remove_if(t.begin(), t.end(), [entries](const auto& e) { return e.first == entries; }), t.end());
+    t.erase(
+        std::remove_if(t.begin(), t.end(), [entries](const auto& e) { return e.first == entries; }),
+        t.end());
 }
 
 int LoadString(HINSTANCE, UINT id, char* buffer, int size) {
@@ -54,26 +56,32 @@ int LoadString(HINSTANCE, UINT id, char* buffer, int size) {
 }
 
 bool RegisterBitmapResource(const BitmapResource* bitmap) {
-    if (bitmap == nullptr || bitmap->width <= 0 || bitmap->height <= 0 || bitmap->pixels == nullptr ||
-        bitmap->width > kMaxSurfaceSide || bitmap->height > kMaxSurfaceSide) {
+    if (bitmap == nullptr || bitmap->width <= 0 || bitmap->height <= 0 ||
+        bitmap->pixels == nullptr || bitmap->width > kMaxSurfaceSide ||
+        bitmap->height > kMaxSurfaceSide) {
         return false;
     }
     Bitmaps()[bitmap->id] = bitmap;
     return true;
 }
 
-void UnregisterBitmapResource(int id) { Bitmaps().erase(id); }
+void UnregisterBitmapResource(int id) {
+    Bitmaps().erase(id);
+}
 
 HBITMAP LoadBitmap(HINSTANCE, int id) {
     auto it = Bitmaps().find(id);
     if (it == Bitmaps().end()) return nullptr;
     const BitmapResource& r = *it->second;
-    HBITMAP bitmap = CreateBitmap(r.width, r.height, 1, static_cast<UINT>(GetDisplayDepth()), nullptr);
+    HBITMAP bitmap =
+        CreateBitmap(r.width, r.height, 1, static_cast<UINT>(GetDisplayDepth()), nullptr);
     GdiObject* object = LookupObject(bitmap, GdiKind::Bitmap);
     if (object == nullptr) return nullptr;
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x) {
-            StoreSurfacePixel(&object->surface, x, y, r.pixels[static_cast<size_t>(y) * static_cast<size_t>(r.width) + static_cast<size_t>(x)]);
+            StoreSurfacePixel(&object->surface, x, y,
+                              r.pixels[static_cast<size_t>(y) * static_cast<size_t>(r.width) +
+                                       static_cast<size_t>(x)]);
         }
     }
     return bitmap;

@@ -48,9 +48,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedu
     t.procedure = procedure;
     t.due = c.now + t.period;
     t.order = c.order++;
-    auto it = std::find_if(c.timers.begin(), c.timers.end(), [&](const Timer& x) {
-        return x.window == window && x.id == id;
-    });
+    auto it = std::find_if(c.timers.begin(), c.timers.end(),
+                           [&](const Timer& x) { return x.window == window && x.id == id; });
     if (it != c.timers.end()) {
         *it = t;
     } else {
@@ -71,8 +70,12 @@ void KillTimersOf(HWND window) {
     std::erase_if(TheClock().timers, [window](const Timer& t) { return t.window == window; });
 }
 
-DWORD GetTickCount() { return static_cast<DWORD>(TheClock().now & 0xFFFFFFFFu); }
-uint64_t VirtualTime() { return TheClock().now; }
+DWORD GetTickCount() {
+    return static_cast<DWORD>(TheClock().now & 0xFFFFFFFFu);
+}
+uint64_t VirtualTime() {
+    return TheClock().now;
+}
 
 void AdvanceClock(uint32_t milliseconds) {
     Clock& c = TheClock();
@@ -91,7 +94,8 @@ void AdvanceClock(uint32_t milliseconds) {
         next->due += next->period;
         const Timer fired = *next;
         if (!HasPendingTimerMessage(fired.window, fired.id)) {
-            PostMessage(fired.window, WM_TIMER, fired.id, reinterpret_cast<LPARAM>(fired.procedure));
+            PostMessage(fired.window, WM_TIMER, fired.id,
+                        reinterpret_cast<LPARAM>(fired.procedure));
         }
         PumpMessages();
         // Once the running dialog has ended, its remaining time passes without firing.
@@ -102,7 +106,9 @@ void AdvanceClock(uint32_t milliseconds) {
     PumpMessages();
 }
 
-int ActiveTimerCount() { return static_cast<int>(TheClock().timers.size()); }
+int ActiveTimerCount() {
+    return static_cast<int>(TheClock().timers.size());
+}
 
 void ResetTimers() {
     Clock& c = TheClock();

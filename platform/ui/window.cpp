@@ -1,8 +1,8 @@
 // Window classes, the window table, creation and destruction, window data, the default
 // window procedure, text, geometry and the state flags.
 #include <algorithm>
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -60,11 +60,16 @@ constexpr int kMaxWindowSide = 8192;
 RECT BoundedRect(int x, int y, int width, int height) {
     const int left = std::clamp(x, -kMaxPosition, kMaxPosition);
     const int top = std::clamp(y, -kMaxPosition, kMaxPosition);
-    return RECT{left, top, left + std::clamp(width, 0, kMaxWindowSide), top + std::clamp(height, 0, kMaxWindowSide)};
+    return RECT{left, top, left + std::clamp(width, 0, kMaxWindowSide),
+                top + std::clamp(height, 0, kMaxWindowSide)};
 }
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 void ResizeSurface(Window* w) {
     if ((w->style & WS_CHILD) != 0) return;
@@ -250,7 +255,9 @@ BOOL DestroyWindow(HWND window) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return LookupWindow(window) != nullptr ? TRUE : FALSE; }
+BOOL IsWindow(HWND window) {
+    return LookupWindow(window) != nullptr ? TRUE : FALSE;
+}
 
 HWND GetParent(HWND window) {
     const Window* w = LookupWindow(window);
@@ -306,12 +313,26 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
             old = reinterpret_cast<LONG_PTR>(w->procedure);
             w->procedure = reinterpret_cast<WNDPROC>(value);
             return old;
-        case GWLP_USERDATA: return std::exchange(w->userData, value);
-        case GWLP_ID: old = w->id; w->id = static_cast<int32_t>(value); return old;
-        case GWL_STYLE: old = static_cast<LONG_PTR>(w->style); w->style = static_cast<DWORD>(value); return old;
-        case GWL_EXSTYLE: old = static_cast<LONG_PTR>(w->exStyle); w->exStyle = static_cast<DWORD>(value); return old;
-        case GWLP_HINSTANCE: old = reinterpret_cast<LONG_PTR>(w->instance); w->instance = reinterpret_cast<HINSTANCE>(value); return old;
-        default: break;
+        case GWLP_USERDATA:
+            return std::exchange(w->userData, value);
+        case GWLP_ID:
+            old = w->id;
+            w->id = static_cast<int32_t>(value);
+            return old;
+        case GWL_STYLE:
+            old = static_cast<LONG_PTR>(w->style);
+            w->style = static_cast<DWORD>(value);
+            return old;
+        case GWL_EXSTYLE:
+            old = static_cast<LONG_PTR>(w->exStyle);
+            w->exStyle = static_cast<DWORD>(value);
+            return old;
+        case GWLP_HINSTANCE:
+            old = reinterpret_cast<LONG_PTR>(w->instance);
+            w->instance = reinterpret_cast<HINSTANCE>(value);
+            return old;
+        default:
+            break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) return 0;
     std::memcpy(&old, w->extra.data() + index, sizeof old);
@@ -323,14 +344,22 @@ LONG_PTR GetWindowLongPtr(HWND window, int index) {
     const Window* w = LookupWindow(window);
     if (w == nullptr) return 0;
     switch (index) {
-        case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->procedure);
-        case GWLP_USERDATA: return w->userData;
-        case GWLP_ID: return w->id;
-        case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
-        case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
-        case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-        case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(GetParent(window));
-        default: break;
+        case GWLP_WNDPROC:
+            return reinterpret_cast<LONG_PTR>(w->procedure);
+        case GWLP_USERDATA:
+            return w->userData;
+        case GWLP_ID:
+            return w->id;
+        case GWL_STYLE:
+            return static_cast<LONG_PTR>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<LONG_PTR>(w->exStyle);
+        case GWLP_HINSTANCE:
+            return reinterpret_cast<LONG_PTR>(w->instance);
+        case GWLP_HWNDPARENT:
+            return reinterpret_cast<LONG_PTR>(GetParent(window));
+        default:
+            break;
     }
     if (index < 0 || static_cast<size_t>(index) + sizeof(LONG_PTR) > w->extra.size()) return 0;
     LONG_PTR value = 0;
@@ -359,8 +388,7 @@ LONG GetWindowLong(HWND window, int index) {
     return value;
 }
 
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam) {
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (procedure == nullptr) return 0;
     return procedure(window, message, wParam, lParam);
 }
@@ -369,7 +397,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = LookupWindow(window);
     if (w == nullptr) return 0;
     switch (message) {
-        case WM_NCCREATE: return TRUE;
+        case WM_NCCREATE:
+            return TRUE;
         case WM_SETTEXT:
             w->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
             w->frameInvalid = true;
@@ -383,7 +412,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             buffer[n] = '\0';
             return static_cast<LRESULT>(n);
         }
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(w->text.size());
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(window, &ps);
@@ -402,10 +432,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
             return 1;
         }
-        case WM_NCPAINT: DrawWindowFrame(w); return 0;
-        case WM_CLOSE: DestroyWindow(window); return 0;
-        case WM_NCHITTEST: return HTCLIENT;
-        case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+        case WM_NCPAINT:
+            DrawWindowFrame(w);
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(window);
+            return 0;
+        case WM_NCHITTEST:
+            return HTCLIENT;
+        case WM_MOUSEACTIVATE:
+            return MA_ACTIVATE;
         case WM_SETCURSOR:
             if (w->parent != nullptr && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam) != 0) {
                 return TRUE;
@@ -431,7 +467,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
             SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -531,8 +568,10 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     if (LookupWindow(window) == nullptr || point == nullptr) return FALSE;
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    point->x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{point->x} - origin.x, INT32_MIN, INT32_MAX));
-    point->y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{point->y} - origin.y, INT32_MIN, INT32_MAX));
+    point->x = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{point->x} - origin.x, INT32_MIN, INT32_MAX));
+    point->y = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{point->y} - origin.y, INT32_MIN, INT32_MAX));
     return TRUE;
 }
 
@@ -551,8 +590,10 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     if (from != nullptr) ClientToScreen(from, &a);
     if (to != nullptr) ClientToScreen(to, &b);
     for (UINT i = 0; points != nullptr && i < count; ++i) {
-        points[i].x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{points[i].x} + a.x - b.x, INT32_MIN, INT32_MAX));
-        points[i].y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{points[i].y} + a.y - b.y, INT32_MIN, INT32_MAX));
+        points[i].x = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{points[i].x} + a.x - b.x, INT32_MIN, INT32_MAX));
+        points[i].y = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{points[i].y} + a.y - b.y, INT32_MIN, INT32_MAX));
     }
     return static_cast<int>(MAKELPARAM(a.x - b.x, a.y - b.y));
 }
@@ -646,7 +687,9 @@ void ResetWindowSystem() {
     }
 }
 
-int LiveWindowCount() { return static_cast<int>(Table().windows.size()); }
+int LiveWindowCount() {
+    return static_cast<int>(Table().windows.size());
+}
 
 int RegisteredClassCount() {
     int count = 0;
@@ -654,6 +697,8 @@ int RegisteredClassCount() {
     return count;
 }
 
-const std::vector<HWND>& TopLevelWindows() { return Table().topLevel; }
+const std::vector<HWND>& TopLevelWindows() {
+    return Table().topLevel;
+}
 
 }  // namespace tessera::plat

@@ -27,12 +27,12 @@ int GetClassName(HWND window, char* buffer, int size);
 
 // --- Windows ---------------------------------------------------------------------------
 // For a child window, menu is its control id.
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* text, DWORD style,
-                    int x, int y, int width, int height, HWND parent, HMENU menu,
-                    HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* text, DWORD style, int x,
+                    int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                    void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
-HWND GetParent(HWND window);  // the parent of a child, the owner of a top-level window
+HWND GetParent(HWND window);           // the parent of a child, the owner of a top-level window
 HWND GetDlgItem(HWND dialog, int id);  // direct children only
 int GetDlgCtrlID(HWND window);
 HWND GetWindow(HWND window, UINT relation);  // GW_CHILD and GW_HWNDNEXT
@@ -47,8 +47,7 @@ LONG SetWindowLong(HWND window, int index, LONG value);
 LONG GetWindowLong(HWND window, int index);
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 BOOL SetWindowText(HWND window, const char* text);
 int GetWindowText(HWND window, char* buffer, int size);
@@ -74,7 +73,7 @@ HWND GetActiveWindow();
 BOOL EnableWindow(HWND window, BOOL enable);  // nonzero when it was disabled before
 BOOL IsWindowEnabled(HWND window);
 BOOL ShowWindow(HWND window, int command);  // nonzero when it was visible before
-BOOL IsWindowVisible(HWND window);  // the window and all its parents
+BOOL IsWindowVisible(HWND window);          // the window and all its parents
 
 // --- Geometry --------------------------------------------------------------------------
 BOOL GetWindowRect(HWND window, RECT* out);  // screen coordinates

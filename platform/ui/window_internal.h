@@ -22,16 +22,16 @@ struct Window {
     HWND handle = nullptr;
     WindowClassRecord* windowClass = nullptr;
     WNDPROC procedure = nullptr;
-    HWND parent = nullptr;  // child windows
-    HWND owner = nullptr;   // top-level windows
+    HWND parent = nullptr;       // child windows
+    HWND owner = nullptr;        // top-level windows
     std::vector<HWND> children;  // painting order: first is painted first
     DWORD style = 0;
     DWORD exStyle = 0;
     int32_t id = 0;
     std::string text;
     HINSTANCE instance = nullptr;
-    RECT rect;     // window rectangle: in the parent's client coordinates, or the screen's
-    RECT insets;   // frame widths: left, top, right, bottom
+    RECT rect;    // window rectangle: in the parent's client coordinates, or the screen's
+    RECT insets;  // frame widths: left, top, right, bottom
     std::vector<uint8_t> extra;
     LONG_PTR userData = 0;
     // Invalid part of the client area (client coordinates).

@@ -21,7 +21,9 @@
 namespace tessera {
 namespace {
 
-bool IsStepListFilter(int32_t filterId) { return filterId >= 216 && filterId <= 218; }
+bool IsStepListFilter(int32_t filterId) {
+    return filterId >= 216 && filterId <= 218;
+}
 
 // The platform's popup menu of the host's commands: item i has id first + i.
 plat::HMENU BuildHostMenu(const HostCallbackBlock& block) {

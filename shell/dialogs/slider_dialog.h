@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/ui/ui_types.h"
 #include "filters/blocks.h"
 #include "filters/filter_table.h"
+#include "platform/ui/ui_types.h"
 
 namespace tessera {
 

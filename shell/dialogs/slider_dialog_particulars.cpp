@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "effects/neighbourhood_mask.h"
 #include "imaging/raster_image.h"
 #include "platform/ui/dialog.h"
 #include "shell/dialogs/hue_ramp.h"
 #include "shell/params/derived_values.h"
-#include "effects/neighbourhood_mask.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_services.h"
 
@@ -221,8 +221,10 @@ bool OffsetCommand(HWND dialog, const SliderDialogRow&, DialogContext* context, 
         const int64_t y = GetSliderValue(dialog, kVerticalSlider);
         SettingControlsScope setting;
         if (CheckState(dialog, kPercentBox) != 0) {
-            SetSliderControl(dialog, kHorizontalSlider, -kPercentLimit, kPercentLimit, 1, Narrow(x * 100 / width));
-            SetSliderControl(dialog, kVerticalSlider, -kPercentLimit, kPercentLimit, 1, Narrow(y * 100 / height));
+            SetSliderControl(dialog, kHorizontalSlider, -kPercentLimit, kPercentLimit, 1,
+                             Narrow(x * 100 / width));
+            SetSliderControl(dialog, kVerticalSlider, -kPercentLimit, kPercentLimit, 1,
+                             Narrow(y * 100 / height));
         } else {
             SetSliderControl(dialog, kHorizontalSlider, Narrow(-width), Narrow(width), 1,
                              Narrow(width * x / 100));

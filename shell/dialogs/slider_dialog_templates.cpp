@@ -181,7 +181,8 @@ const DialogTemplate* MakeSliderDialogTemplate(const SliderDialogRow& sheet) {
     auto found = panels.find(sheet.filterId);
     if (found == panels.end()) {
         found =
-            panels.emplace(sheet.filterId, Panel{LayOutPanel(sheet), KeepText(CaptionOf(sheet.name))})
+            panels
+                .emplace(sheet.filterId, Panel{LayOutPanel(sheet), KeepText(CaptionOf(sheet.name))})
                 .first;
     }
     const PanelLayout& panel = found->second.layout;

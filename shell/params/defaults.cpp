@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "editors/editors_api.h"
+#include "filters/filter_table.h"
 #include "patternfill/pattern_fill_api.h"
 #include "platform/handles.h"
-#include "filters/filter_table.h"
 #include "shell/params/params_access.h"
 #include "shell/params/step_lists.h"
 
@@ -27,7 +27,9 @@ void PutValues(uint8_t* block, int32_t firstOffset, std::initializer_list<int32_
     }
 }
 
-int32_t NotGreyFlag(const HostFilterRecord* record) { return record->channelCount != 1 ? 1 : 0; }
+int32_t NotGreyFlag(const HostFilterRecord* record) {
+    return record->channelCount != 1 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -171,27 +173,45 @@ namespace {
 
 using DefaultRoutine = void (*)(HostFilterRecord*);
 
-void ScatterDefaultsAdapter(HostFilterRecord* record) { SetScatterParamsDefaults(record); }
+void ScatterDefaultsAdapter(HostFilterRecord* record) {
+    SetScatterParamsDefaults(record);
+}
 void NoDefaults(HostFilterRecord*) {}
 
 DefaultRoutine DefaultRoutineOfKind(int32_t commandKind) {
     switch (commandKind) {
-        case kKindSlider: return SetDefaultParams;
-        case kKindVariation: return SetVariationDefaults;
-        case kKindStepList: return SetStepListDefaults;
-        case kKindScatter: return ScatterDefaultsAdapter;
-        case kKindLevels: return SetLevelsDefaults;
-        case kKindPicture: return SetPictureDefaults;
-        case kKindSelectiveHue: return SetHueSaturationDefaults;
-        case kKindMeshWarp: return SetMeshWarpDefaults;
-        case kKindLighting: return SetLightingDefaults;
-        case kKindLensFlare: return SetLensFlareDefaults;
-        case kKindKernel: return SetKernelDefaults;
-        case kKindRotate: return SetThreeDRotateDefaults;
-        case kKindCornerDistort: return SetCornerDistortDefaults;
-        case kKindFrequency: return SetBandFilterDefaults;
-        case kKindCurveMap: return SetCurveMapDefaults;
-        default: return NoDefaults;  // kind 5 is filled by the pattern fill itself
+        case kKindSlider:
+            return SetDefaultParams;
+        case kKindVariation:
+            return SetVariationDefaults;
+        case kKindStepList:
+            return SetStepListDefaults;
+        case kKindScatter:
+            return ScatterDefaultsAdapter;
+        case kKindLevels:
+            return SetLevelsDefaults;
+        case kKindPicture:
+            return SetPictureDefaults;
+        case kKindSelectiveHue:
+            return SetHueSaturationDefaults;
+        case kKindMeshWarp:
+            return SetMeshWarpDefaults;
+        case kKindLighting:
+            return SetLightingDefaults;
+        case kKindLensFlare:
+            return SetLensFlareDefaults;
+        case kKindKernel:
+            return SetKernelDefaults;
+        case kKindRotate:
+            return SetThreeDRotateDefaults;
+        case kKindCornerDistort:
+            return SetCornerDistortDefaults;
+        case kKindFrequency:
+            return SetBandFilterDefaults;
+        case kKindCurveMap:
+            return SetCurveMapDefaults;
+        default:
+            return NoDefaults;  // kind 5 is filled by the pattern fill itself
     }
 }
 

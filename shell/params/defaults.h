@@ -14,8 +14,8 @@ struct FilterInstance;
 // instance for the new block (PrepareInstance) once it is made.
 int32_t CreateParams(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
 // Makes a block of an explicit kind (the step-list filters switch between kinds 3 and 17).
-int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance,
-                           int32_t filterId, int32_t commandKind);
+int32_t CreateParamsOfKind(HostFilterRecord* record, FilterInstance* instance, int32_t filterId,
+                           int32_t commandKind);
 int32_t SetParamsFilterId(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
 
 // The default routines, each over the record's block.

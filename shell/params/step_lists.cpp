@@ -21,17 +21,21 @@ TesseraHandleBlock* g_storedStepHandle = nullptr;
 
 int32_t* SlotOf(StepListParams* block, int32_t filterId) {
     switch (filterId) {
-        case 216: return &block->listSlot216;
-        case 217: return &block->listSlot217;
-        case 218: return &block->listSlot218;
-        default: return nullptr;
+        case 216:
+            return &block->listSlot216;
+        case 217:
+            return &block->listSlot217;
+        case 218:
+            return &block->listSlot218;
+        default:
+            return nullptr;
     }
 }
 
 void WriteStoredStep(uint8_t* out, const FilterStep& step, int32_t filterId) {
     if (filterId == 216) {
-        const StoredNoiseStep stored{step.stepFilterId, step.amountA, step.amountB, step.variant, 0,
-                                 0};
+        const StoredNoiseStep stored{
+            step.stepFilterId, step.amountA, step.amountB, step.variant, 0, 0};
         std::memcpy(out, &stored, sizeof stored);
     } else {
         const StoredBlurOrSharpenStep stored{step.stepFilterId, step.amountA, step.amountB, 0, 0};
@@ -44,8 +48,8 @@ FilterStep ReadStoredStep(const uint8_t* in, int32_t filterId) {
     if (filterId == 216) {
         StoredNoiseStep stored;
         std::memcpy(&stored, in, sizeof stored);
-        step = {stored.stepFilterId, stored.amountA, stored.amountB, stored.variant, nullptr,
-                nullptr};
+        step = {stored.stepFilterId, stored.amountA, stored.amountB,
+                stored.variant,      nullptr,        nullptr};
     } else {
         StoredBlurOrSharpenStep stored;
         std::memcpy(&stored, in, sizeof stored);
@@ -85,8 +89,7 @@ int32_t SetStepListHead(StepListParams* block, int32_t filterId, FilterStep* hea
     return 0;
 }
 
-FilterStep* NewFilterStep(int32_t stepFilterId, int32_t amountA, int32_t amountB,
-                          int32_t variant) {
+FilterStep* NewFilterStep(int32_t stepFilterId, int32_t amountA, int32_t amountB, int32_t variant) {
     auto* step = AllocRecord<FilterStep>();
     if (step != nullptr) *step = {stepFilterId, amountA, amountB, variant, nullptr, nullptr};
     return step;
@@ -104,7 +107,9 @@ void FreeStepList(FilterStep* head) {
     }
 }
 
-void NoteLibraryStepHandle(TesseraHandleBlock* handle) { g_libraryStepHandle = handle; }
+void NoteLibraryStepHandle(TesseraHandleBlock* handle) {
+    g_libraryStepHandle = handle;
+}
 
 int32_t StoredStepCount(const StepListBlockHead* block, uint32_t size, int32_t filterId) {
     if (block == nullptr || size < sizeof(StepListBlockHead) || block->stepCount <= 0) return 0;
@@ -169,8 +174,8 @@ int32_t FlattenStepLists(HostFilterRecord* record, FilterInstance*, int32_t filt
     for (const FilterStep* s = head; s != nullptr; s = s->next) ++count;
 
     const int32_t recordSize = StoredStepSize(filterId);
-    const int64_t bytes = static_cast<int64_t>(sizeof(StepListBlockHead)) +
-                          static_cast<int64_t>(count) * recordSize;
+    const int64_t bytes =
+        static_cast<int64_t>(sizeof(StepListBlockHead)) + static_cast<int64_t>(count) * recordSize;
     Handle flat = bytes <= INT32_MAX ? NewHandle(static_cast<int32_t>(bytes)) : nullptr;
     if (flat == nullptr) {
         // The host must never keep the editing form, whose lists live in the library: give

@@ -30,8 +30,7 @@ struct FilterStep {
 FilterStep* StepListHead(const StepListParams* block, int32_t filterId);
 // Makes head the filter's list in the block; 0 when no list slot is free.
 int32_t SetStepListHead(StepListParams* block, int32_t filterId, FilterStep* head);
-FilterStep* NewFilterStep(int32_t stepFilterId, int32_t amountA, int32_t amountB,
-                          int32_t variant);
+FilterStep* NewFilterStep(int32_t stepFilterId, int32_t amountA, int32_t amountB, int32_t variant);
 void FreeStepList(FilterStep* head);
 
 // Before the dialog: a kind-17 block becomes a kind-3 block with the same steps. 1 on

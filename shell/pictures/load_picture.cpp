@@ -7,9 +7,9 @@
 #include "imaging/raster_image.h"
 #include "platform/files/files.h"
 #include "platform/paths.h"
-#include "shell/pictures/picture_io.h"
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
+#include "shell/pictures/picture_io.h"
 #include "shell/pictures/picture_reader.h"
 #include "shell/pictures/picture_texts.h"
 

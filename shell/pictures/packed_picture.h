@@ -14,7 +14,7 @@ struct PackedPicture {
     int32_t height;
     int32_t offsetX;  // pixels
     int32_t offsetY;
-    int32_t rowShift;  // pixels added to the start column for each new band of texture rows
+    int32_t rowShift;     // pixels added to the start column for each new band of texture rows
     int32_t columnShift;  // rows added each time the texture repeats horizontally
     int32_t rowBytes;
     int32_t imageBytes;

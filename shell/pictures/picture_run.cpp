@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "filters/filter_instance_record.h"
+#include "filters/host_calls.h"
 #include "imaging/raster_image.h"
 #include "platform/paths.h"
 #include "shell/params/blocks.h"
@@ -9,8 +11,6 @@
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/packed_picture.h"
 #include "shell/pictures/texture_blend.h"
-#include "filters/host_calls.h"
-#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {
@@ -26,10 +26,14 @@ const PictureParams* PictureBlock(HostFilterRecord* record) {
 
 int32_t TextureModeFor(int32_t channels) {
     switch (channels) {
-        case 1: return 5;
-        case 3: return 1;
-        case 4: return 3;
-        default: return 0;
+        case 1:
+            return 5;
+        case 3:
+            return 1;
+        case 4:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -43,8 +47,7 @@ void ReleasePictureInstance(FilterInstance* instance) {
     instance->packedPicture = nullptr;
 }
 
-void PreparePictureInstance(HostFilterRecord* record, FilterInstance* instance,
-                            int32_t filterId) {
+void PreparePictureInstance(HostFilterRecord* record, FilterInstance* instance, int32_t filterId) {
     if (instance == nullptr) return;
     ReleasePictureInstance(instance);
     const PictureParams* block = PictureBlock(record);

@@ -13,8 +13,7 @@ struct FilterInstance;
 // Loads the instance's picture: the block's picturePath, or when that is empty the path
 // remembered for the filter. For 267 a loaded picture is packed with the block's two
 // percentages, offsets and shifts. Any picture the instance held before is released.
-void PreparePictureInstance(HostFilterRecord* record, FilterInstance* instance,
-                            int32_t filterId);
+void PreparePictureInstance(HostFilterRecord* record, FilterInstance* instance, int32_t filterId);
 
 // Releases the instance's picture and packed texture and clears both members.
 void ReleasePictureInstance(FilterInstance* instance);

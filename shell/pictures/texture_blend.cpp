@@ -1,8 +1,8 @@
 #include "shell/pictures/texture_blend.h"
 
+#include "filters/host_calls.h"
 #include "imaging/raster_image.h"
 #include "shell/pictures/packed_picture.h"
-#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -10,7 +10,9 @@ namespace {
 // The horizontal shift carried from one band of texture rows to the next.
 int32_t g_rowShiftAccumulator = 0;
 
-constexpr int32_t WeightOf(int32_t brightness) { return (brightness * 32 + 127) / 255; }
+constexpr int32_t WeightOf(int32_t brightness) {
+    return (brightness * 32 + 127) / 255;
+}
 
 constexpr int32_t Modulo(int64_t value, int32_t size) {
     const int64_t r = value % size;
@@ -33,7 +35,9 @@ const int32_t kTextureWeights[256] = {
 #undef W4
 };
 
-void ClearTextureCache(FilterInstance*) { g_rowShiftAccumulator = 0; }
+void ClearTextureCache(FilterInstance*) {
+    g_rowShiftAccumulator = 0;
+}
 
 int32_t BlendTexture(const HostFilterRecord* hostRecord, uint8_t* pixels, int32_t imageMode,
                      const PackedPicture* packed, int32_t x, int32_t y, int32_t width,
@@ -42,10 +46,17 @@ int32_t BlendTexture(const HostFilterRecord* hostRecord, uint8_t* pixels, int32_
     (void)y;
     int32_t bytesPerPixel = 0;
     switch (imageMode) {
-        case 1: bytesPerPixel = 3; break;
-        case 3: bytesPerPixel = 4; break;
-        case 5: bytesPerPixel = 1; break;
-        default: return 0;
+        case 1:
+            bytesPerPixel = 3;
+            break;
+        case 3:
+            bytesPerPixel = 4;
+            break;
+        case 5:
+            bytesPerPixel = 1;
+            break;
+        default:
+            return 0;
     }
     if (packed == nullptr || pixels == nullptr || packed->width <= 0 || packed->height <= 0) {
         return 0;
@@ -72,7 +83,8 @@ int32_t BlendTexture(const HostFilterRecord* hostRecord, uint8_t* pixels, int32_
     for (int32_t i = 0; i < height; ++i, line += rowBytes) {
         if (newBand) {
             startColumn = Modulo(static_cast<int64_t>(offsetX) + g_rowShiftAccumulator, tw);
-            g_rowShiftAccumulator = Modulo(static_cast<int64_t>(g_rowShiftAccumulator) + rowShift, tw);
+            g_rowShiftAccumulator =
+                Modulo(static_cast<int64_t>(g_rowShiftAccumulator) + rowShift, tw);
             newBand = false;
         }
         int32_t row = baseRow;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "effects/effects_api.h"
+#include "filters/host_calls.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
@@ -21,7 +22,6 @@
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 #include "ui/preview_control.h"
-#include "filters/host_calls.h"
 
 namespace tessera {
 namespace {
@@ -42,14 +42,20 @@ int32_t WatchedAbort() {
 
 int32_t BytesPerPixelOf(const RasterImage* image) {
     switch (image->mode) {
-        case kModeRgb: return 3;
-        case kModeQuad: return 4;
-        case kModeGray: return 1;
-        default: return 0;  // bit and indexed pictures hold no byte per pixel
+        case kModeRgb:
+            return 3;
+        case kModeQuad:
+            return 4;
+        case kModeGray:
+            return 1;
+        default:
+            return 0;  // bit and indexed pictures hold no byte per pixel
     }
 }
 
-bool EmptyRect(const HostRect& r) { return r.bottom <= r.top || r.right <= r.left; }
+bool EmptyRect(const HostRect& r) {
+    return r.bottom <= r.top || r.right <= r.left;
+}
 
 bool Inside(const HostRect& r, int32_t w, int32_t h) {
     return EmptyRect(r) || (r.top >= 0 && r.left >= 0 && r.bottom <= h && r.right <= w);
@@ -96,8 +102,8 @@ PreviewRun RunOverBuffer(const DialogContext* context, const uint8_t* in, ptrdif
         }
         const HostRect& s = record.sourceRect;
         const HostRect& d = record.resultRect;
-        record.sourcePixels = EmptyRect(s) ? nullptr
-                                           : const_cast<uint8_t*>(in + s.top * inStride + s.left * bpp);
+        record.sourcePixels =
+            EmptyRect(s) ? nullptr : const_cast<uint8_t*>(in + s.top * inStride + s.left * bpp);
         record.sourceStride = static_cast<int32_t>(inStride);
         record.resultPixels = EmptyRect(d) ? nullptr : out + d.top * outStride + d.left * bpp;
         record.resultStride = static_cast<int32_t>(outStride);
@@ -157,9 +163,9 @@ int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, in
         const uint8_t* inTop = buffer->inputPixels + (h - 1) * inStride;
         uint8_t* outTop = buffer->outputImage->pixels + (h - 1) * outStride;
         RasterImage* spectrum = nullptr;
-        const PreviewRun run = RunOverBuffer(context, inTop, -inStride, outTop, -outStride,
-                                             buffer->width, h, buffer->bytesPerPixel,
-                                             kind == kKindFrequency ? &spectrum : nullptr);
+        const PreviewRun run =
+            RunOverBuffer(context, inTop, -inStride, outTop, -outStride, buffer->width, h,
+                          buffer->bytesPerPixel, kind == kKindFrequency ? &spectrum : nullptr);
         if (kind == kKindFrequency) {
             DrawBandImage(context, spectrum);
             if (spectrum != nullptr) DestroyRasterImage(spectrum);
@@ -213,14 +219,16 @@ int32_t MakePreviewImage(plat::HWND dialog, int controlId, PreviewBuffer* buffer
         buffer->outputImage = NewImageLike(source, w, h);
         if (buffer->outputImage == nullptr) return 0;
         buffer->inputImage = source;
-        buffer->inputPixels = source->pixels + static_cast<ptrdiff_t>(buffer->bytesPerPixel) * shown.left +
+        buffer->inputPixels = source->pixels +
+                              static_cast<ptrdiff_t>(buffer->bytesPerPixel) * shown.left +
                               static_cast<ptrdiff_t>(source->rowBytes) * shown.bottom;
         buffer->width = w;
         buffer->height = h;
         // Only the shown pixels of each row are copied; the rest of the padded row is left.
         const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(buffer->bytesPerPixel);
         for (int32_t y = 0; y < h; ++y) {
-            std::memcpy(buffer->outputImage->pixels + static_cast<ptrdiff_t>(y) * buffer->outputImage->rowBytes,
+            std::memcpy(buffer->outputImage->pixels +
+                            static_cast<ptrdiff_t>(y) * buffer->outputImage->rowBytes,
                         buffer->inputPixels + static_cast<ptrdiff_t>(y) * source->rowBytes, bytes);
         }
         return 1;
@@ -246,7 +254,8 @@ int32_t MakePreviewImage(plat::HWND dialog, int controlId, PreviewBuffer* buffer
 
 void ReleasePreviewImage(PreviewBuffer* buffer) {
     if (buffer == nullptr) return;
-    if (buffer->ownsInput != 0 && buffer->inputImage != nullptr) DestroyRasterImage(buffer->inputImage);
+    if (buffer->ownsInput != 0 && buffer->inputImage != nullptr)
+        DestroyRasterImage(buffer->inputImage);
     if (buffer->outputImage != nullptr) DestroyRasterImage(buffer->outputImage);
     buffer->inputImage = nullptr;
     buffer->outputImage = nullptr;
@@ -276,7 +285,8 @@ bool HasPreviewRenderer(int32_t commandKind) {
 }
 
 int32_t RenderPreviewByKind(plat::HWND dialog, int controlId, DialogContext* context) {
-    if (context == nullptr || context->hostRecord == nullptr || context->params == nullptr) return 0;
+    if (context == nullptr || context->hostRecord == nullptr || context->params == nullptr)
+        return 0;
     const int32_t kind = context->params->commandKind;
     if (!HasPreviewRenderer(kind)) return 0;
     return RenderByRun(dialog, controlId, context, kind);

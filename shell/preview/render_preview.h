@@ -21,7 +21,7 @@ struct PreviewBuffer {
     RasterImage* sourceImage;
     RasterImage* outputImage;
     RasterImage* inputImage;
-    uint8_t* inputPixels;   // first byte of the input area (its bottom row)
+    uint8_t* inputPixels;  // first byte of the input area (its bottom row)
     int32_t bytesPerPixel;
     int32_t width;
     int32_t height;

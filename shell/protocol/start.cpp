@@ -1,4 +1,5 @@
 #include "editors/editors_api.h"
+#include "filters/run_support.h"
 #include "patternfill/pattern_fill_api.h"
 #include "platform/memory.h"
 #include "platform/random.h"
@@ -9,33 +10,43 @@
 #include "shell/params/validate.h"
 #include "shell/protocol/protocol.h"
 #include "shell/run/filter_instance.h"
-#include "filters/run_support.h"
 #include "shell/run/start_routines.h"
 
 namespace tessera {
 namespace {
 
-
 int32_t RunStartRoutine(HostFilterRecord* record, FilterInstance* instance, int32_t kind) {
     switch (kind) {
-        case kKindSlider: return StartSliderRun(record, instance);
-        case kKindVariation: return StartVariationRun(record, instance);
-        case kKindScatter: return ScatterStart(record, 0);
-        case kKindPattern: return static_cast<int16_t>(StartPatternFill(record, instance));
-        case kKindLevels: return StartLevelsRun(record, instance);
+        case kKindSlider:
+            return StartSliderRun(record, instance);
+        case kKindVariation:
+            return StartVariationRun(record, instance);
+        case kKindScatter:
+            return ScatterStart(record, 0);
+        case kKindPattern:
+            return static_cast<int16_t>(StartPatternFill(record, instance));
+        case kKindLevels:
+            return StartLevelsRun(record, instance);
         case kKindPicture:
         case kKindMeshWarp:
         case kKindLighting:
         case kKindLensFlare:
         case kKindRotate:
         case kKindCornerDistort:
-        case kKindStepListBlock: return StartWholeTargetRun(record);
-        case kKindSelectiveHue: return StartRowRun(record, instance);
-        case kKindKernel: return StartKernelRun(record, instance);
-        case kKindFrequency: return StartBandFilterRun(record, instance);
-        case kKindCurveMap: return StartCurveRun(record, instance);
-        case kKindLegacy: return StartLegacyRun(record, instance);
-        default: return kResultOk;  // kind 3 and unknown kinds have no start routine
+        case kKindStepListBlock:
+            return StartWholeTargetRun(record);
+        case kKindSelectiveHue:
+            return StartRowRun(record, instance);
+        case kKindKernel:
+            return StartKernelRun(record, instance);
+        case kKindFrequency:
+            return StartBandFilterRun(record, instance);
+        case kKindCurveMap:
+            return StartCurveRun(record, instance);
+        case kKindLegacy:
+            return StartLegacyRun(record, instance);
+        default:
+            return kResultOk;  // kind 3 and unknown kinds have no start routine
     }
 }
 

@@ -2,11 +2,11 @@
 // band, or empty rectangles when the filter is done.
 #include <algorithm>
 
+#include "filters/run_support.h"
 #include "patternfill/pattern_fill_api.h"
 #include "shell/params/params_access.h"
 #include "shell/protocol/protocol.h"
 #include "shell/run/filter_instance.h"
-#include "filters/run_support.h"
 #include "shell/run/slider_values.h"
 #include "shell/run/start_routines.h"
 
@@ -59,8 +59,7 @@ int32_t StepOneRow(HostFilterRecord* record, FilterInstance* instance, int32_t f
     SliderValues v{};
     const bool slider = ReadSliderValues(block, &v);
     const bool neighbourhood = slider && filterId >= 200 && filterId <= 225;
-    const bool histogramPass =
-        (filterId == 257 || filterId == 258) && instance->levelsPass == 0;
+    const bool histogramPass = (filterId == 257 || filterId == 258) && instance->levelsPass == 0;
 
     // The histogram pass reports its own rows and tests abort itself.
     if (!histogramPass && ReportRowProgress(record, instance, record->resultRect.top)) {

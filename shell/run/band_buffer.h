@@ -10,8 +10,8 @@
 namespace tessera {
 
 struct BandBuffer {
-    uint8_t* rows;      // first byte of the top margin row
-    ptrdiff_t rowBytes; // padded row length
+    uint8_t* rows;       // first byte of the top margin row
+    ptrdiff_t rowBytes;  // padded row length
 };
 
 // Copies the delivered source (rect `source`, first byte `pixels`, `stride`) into a buffer

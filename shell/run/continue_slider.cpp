@@ -4,12 +4,12 @@
 
 #include "editors/editors_api.h"
 #include "effects/effects_api.h"
-#include "shell/params/params_access.h"
 #include "filters/host_calls.h"
+#include "filters/run_support.h"
+#include "shell/params/params_access.h"
 #include "shell/run/band_buffer.h"
 #include "shell/run/continue_routines.h"
 #include "shell/run/filter_instance.h"
-#include "filters/run_support.h"
 #include "shell/run/slider_values.h"
 #include "shell/run/start_routines.h"
 
@@ -21,7 +21,7 @@ struct Delivery {
     uint8_t* dst;
     ptrdiff_t srcStride;
     ptrdiff_t dstStride;
-    int32_t width;   // of the result rectangle
+    int32_t width;  // of the result rectangle
     int32_t height;
     int32_t pixelMode;
 };
@@ -36,7 +36,9 @@ Delivery DeliveryOf(const HostFilterRecord* record) {
             PixelModeOf(record)};
 }
 
-int32_t AsStepResult(int32_t engineResult) { return engineResult != 0 ? kResultFailed : 0; }
+int32_t AsStepResult(int32_t engineResult) {
+    return engineResult != 0 ? kResultFailed : 0;
+}
 
 // Copies rows of the delivered source into the result area, row by row with each stride.
 void CopySourceRows(const Delivery& d, ptrdiff_t srcOffset, int32_t rows) {
@@ -53,9 +55,9 @@ int32_t RunNeighbourhoodStep(HostFilterRecord* record, FilterInstance* instance,
     if (IsWholeTargetSlider(v)) {
         // The window kernels need their engine; one row of a 3 x 3 filter cannot stand in.
         if (instance->effect == nullptr) return kResultFailed;
-        return AsStepResult(RunEffectInstance(d.src, d.dst, d.srcStride, d.dstStride, 0, 0,
-                                              d.width, d.height, 0, instance->effect,
-                                              record->progressReport, record->abortCheck));
+        return AsStepResult(RunEffectInstance(d.src, d.dst, d.srcStride, d.dstStride, 0, 0, d.width,
+                                              d.height, 0, instance->effect, record->progressReport,
+                                              record->abortCheck));
     }
     const int32_t half = RowWindowHeight(v) / 2;
     const HostRect& source = record->sourceRect;
@@ -64,14 +66,14 @@ int32_t RunNeighbourhoodStep(HostFilterRecord* record, FilterInstance* instance,
     int32_t n = d.width;
     if (id == 214) {
         // The last pixel keeps the source's value; the diffusion covers the others.
-        const ptrdiff_t centre = (result.top - source.top) * d.srcStride +
-                                 (result.left - source.left) * d.pixelMode;
+        const ptrdiff_t centre =
+            (result.top - source.top) * d.srcStride + (result.left - source.left) * d.pixelMode;
         CopySourceRows(d, centre, 1);
         n = d.width - 1;
     }
     if (instance->effect != nullptr) {
-        return AsStepResult(RunEffectInstance(d.src, d.dst, d.srcStride, d.dstStride, 0, 0, n,
-                                              1, flags, instance->effect, nullptr, nullptr));
+        return AsStepResult(RunEffectInstance(d.src, d.dst, d.srcStride, d.dstStride, 0, 0, n, 1,
+                                              flags, instance->effect, nullptr, nullptr));
     }
     const uint8_t* input = d.src;
     ptrdiff_t inputStride = d.srcStride;
@@ -97,48 +99,43 @@ int32_t RunSliderStep(HostFilterRecord* record, FilterInstance* instance, Slider
 
     if (IsCellEffect(id)) {
         if (instance->effect == nullptr) return 0;
-        return AsStepResult(RunEffectInstance(
-            d.src, d.dst, d.srcStride, d.dstStride,
-            record->resultRect.left - record->targetRect.left,
-            record->resultRect.top - record->targetRect.top, d.width, d.height, 0,
-            instance->effect, record->progressReport, record->abortCheck));
+        return AsStepResult(RunEffectInstance(d.src, d.dst, d.srcStride, d.dstStride,
+                                              record->resultRect.left - record->targetRect.left,
+                                              record->resultRect.top - record->targetRect.top,
+                                              d.width, d.height, 0, instance->effect,
+                                              record->progressReport, record->abortCheck));
     }
     switch (id) {
         case 259:
-            return AsStepResult(GaussianBlurRows(d.src, d.width, d.height,
-                                                 RectHeight(record->targetRect), d.dst,
-                                                 d.srcStride, d.dstStride, d.pixelMode,
-                                                 v.amountA, record->progressReport,
-                                                 record->abortCheck));
+            return AsStepResult(GaussianBlurRows(
+                d.src, d.width, d.height, RectHeight(record->targetRect), d.dst, d.srcStride,
+                d.dstStride, d.pixelMode, v.amountA, record->progressReport, record->abortCheck));
         case 260:
             return AsStepResult(DirectionalSmear(d.src, d.width, d.height, d.dst, d.srcStride,
-                                                 d.dstStride, d.pixelMode, v.amountA,
-                                                 v.direction, record->progressReport,
-                                                 record->abortCheck));
+                                                 d.dstStride, d.pixelMode, v.amountA, v.direction,
+                                                 record->progressReport, record->abortCheck));
         case 269:
-            return AsStepResult(HalftoneScreen(d.src, d.dst, d.srcStride, d.dstStride, d.width,
-                                               d.height, d.pixelMode, v.amountA, v.amountB,
-                                               v.amountC, v.amountD, record->progressReport,
-                                               record->abortCheck));
+            return AsStepResult(HalftoneScreen(
+                d.src, d.dst, d.srcStride, d.dstStride, d.width, d.height, d.pixelMode, v.amountA,
+                v.amountB, v.amountC, v.amountD, record->progressReport, record->abortCheck));
         case 271:
             if (record->copyInputFlag != 0 && !v.legacy) CopySourceRows(d, 0, d.height);
-            return AsStepResult(ProfileShadeKernel(
-                d.src, d.dst, d.srcStride, d.dstStride, d.width, d.height,
-                colours.background.data(), d.pixelMode, v.mode, v.direction, v.option,
-                record->progressReport, record->abortCheck));
+            return AsStepResult(ProfileShadeKernel(d.src, d.dst, d.srcStride, d.dstStride, d.width,
+                                                   d.height, colours.background.data(), d.pixelMode,
+                                                   v.mode, v.direction, v.option,
+                                                   record->progressReport, record->abortCheck));
         case 272:
-            return AsStepResult(RandomDotDepthKernel(
-                d.src, d.dst, d.srcStride, d.dstStride, d.width, d.height, d.pixelMode,
-                record->horizontalResolution, v.amountA, v.option, record->progressReport,
-                record->abortCheck));
+            return AsStepResult(
+                RandomDotDepthKernel(d.src, d.dst, d.srcStride, d.dstStride, d.width, d.height,
+                                     d.pixelMode, record->horizontalResolution, v.amountA, v.option,
+                                     record->progressReport, record->abortCheck));
         default:
             break;
     }
     if ((id >= 226 && id <= 231) || id == 236) {
         return AsStepResult(ApplyToneTable(d.src, d.width, 1, d.dst, d.srcStride, d.dstStride,
-                                           d.pixelMode, v.amountA, v.amountB, v.amountC,
-                                           v.option, v.flagA, v.flagB, v.flagC, id, nullptr,
-                                           nullptr));
+                                           d.pixelMode, v.amountA, v.amountB, v.amountC, v.option,
+                                           v.flagA, v.flagB, v.flagC, id, nullptr, nullptr));
     }
     if (id == 232 || id == 233) {
         if (id == 233) {
@@ -161,20 +158,18 @@ int32_t RunSliderStep(HostFilterRecord* record, FilterInstance* instance, Slider
         }
         return AsStepResult(AdjustHueSaturationLightness(d.src, d.width, 1, d.dst, d.srcStride,
                                                          d.dstStride, d.pixelMode, v.amountA,
-                                                         v.amountB, v.amountC, nullptr,
-                                                         nullptr));
+                                                         v.amountB, v.amountC, nullptr, nullptr));
     }
     if (v.legacy && id == 235) {
         const auto* legacy = reinterpret_cast<const LegacyFilterParams*>(block);
         return AsStepResult(ApplySelectiveHueSaturation(
-            d.src, d.width, 1, d.dst, d.srcStride, d.dstStride, d.pixelMode,
-            legacy->selection[0], legacy->selection[1], legacy->selection[2], v.amountA,
-            v.amountB, v.amountC, v.amountD, nullptr, nullptr));
+            d.src, d.width, 1, d.dst, d.srcStride, d.dstStride, d.pixelMode, legacy->selection[0],
+            legacy->selection[1], legacy->selection[2], v.amountA, v.amountB, v.amountC, v.amountD,
+            nullptr, nullptr));
     }
     if (v.legacy && id == 237) {
-        return AsStepResult(ApplyChannelTables(d.src, d.width, 1, d.dst, d.srcStride,
-                                               d.dstStride, d.pixelMode, v.cellData, nullptr,
-                                               nullptr));
+        return AsStepResult(ApplyChannelTables(d.src, d.width, 1, d.dst, d.srcStride, d.dstStride,
+                                               d.pixelMode, v.cellData, nullptr, nullptr));
     }
     if (id >= 200 && id <= 225) return RunNeighbourhoodStep(record, instance, v, d);
     return 0;

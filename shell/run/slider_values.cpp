@@ -6,17 +6,17 @@ bool ReadSliderValues(FilterParams* block, SliderValues* out) {
     if (block == nullptr) return false;
     if (block->commandKind == kKindSlider) {
         const auto* p = reinterpret_cast<const SliderParams*>(block);
-        *out = {p->filterId, p->windowRows, p->mode,   p->radius, p->amountA, p->amountB,
-                p->amountC,  p->amountD,    p->option, p->flagA,  p->flagB,   p->flagC,
-                p->direction, false,        nullptr,   nullptr};
+        *out = {p->filterId,  p->windowRows, p->mode,   p->radius, p->amountA, p->amountB,
+                p->amountC,   p->amountD,    p->option, p->flagA,  p->flagB,   p->flagC,
+                p->direction, false,         nullptr,   nullptr};
         return true;
     }
     if (block->commandKind == kKindLegacy) {
         auto* p = reinterpret_cast<LegacyFilterParams*>(block);
-        *out = {p->filterId,   p->windowRows, p->mode,     p->radius,   p->amounts[0],
-                p->amounts[1], p->amounts[2], p->amounts[3], p->option, p->flags[0],
-                p->flags[1],   p->flags[2],   p->direction, true,       p->channelMaps,
-                p->mask};
+        *out = {p->filterId,   p->windowRows, p->mode,        p->radius,
+                p->amounts[0], p->amounts[1], p->amounts[2],  p->amounts[3],
+                p->option,     p->flags[0],   p->flags[1],    p->flags[2],
+                p->direction,  true,          p->channelMaps, p->mask};
         return true;
     }
     return false;

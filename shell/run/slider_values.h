@@ -18,8 +18,8 @@ struct SliderValues {
     int32_t flagA, flagB, flagC;
     int32_t direction;
     bool legacy;
-    uint8_t* cellData;        // the cell effects' data area
-    int32_t* mask;            // the 27-value neighbourhood mask, null: the instance's own
+    uint8_t* cellData;  // the cell effects' data area
+    int32_t* mask;      // the 27-value neighbourhood mask, null: the instance's own
 };
 
 // Reads the values of a block of kind 1 or 200; false for any other block.

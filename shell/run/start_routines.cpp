@@ -4,18 +4,22 @@
 
 #include "editors/editors_api.h"
 #include "effects/effects_api.h"
+#include "filters/host_calls.h"
+#include "filters/run_support.h"
 #include "patternfill/pattern_fill_api.h"
 #include "shell/params/params_access.h"
-#include "filters/host_calls.h"
 #include "shell/run/filter_instance.h"
-#include "filters/run_support.h"
 #include "shell/run/slider_values.h"
 
 namespace tessera {
 namespace {
 
-int32_t TargetWidth(const HostFilterRecord* r) { return RectWidth(r->targetRect); }
-int32_t TargetHeight(const HostFilterRecord* r) { return RectHeight(r->targetRect); }
+int32_t TargetWidth(const HostFilterRecord* r) {
+    return RectWidth(r->targetRect);
+}
+int32_t TargetHeight(const HostFilterRecord* r) {
+    return RectHeight(r->targetRect);
+}
 
 void SetOriginFlag(HostFilterRecord* record, FilterInstance* instance) {
     instance->originFlag =
@@ -46,18 +50,17 @@ void SetBandRects(HostFilterRecord* record, FilterInstance* instance, bool oneBa
     instance->colsPerBand = w;
     const HostRect& t = record->targetRect;
     record->sourceRect = t;
-    record->resultRect = MakeRect(t.top, t.left, std::min(t.top + instance->rowsPerBand,
-                                                          static_cast<int32_t>(t.bottom)),
-                                  std::min(t.left + instance->colsPerBand,
-                                           static_cast<int32_t>(t.right)));
+    record->resultRect = MakeRect(
+        t.top, t.left, std::min(t.top + instance->rowsPerBand, static_cast<int32_t>(t.bottom)),
+        std::min(t.left + instance->colsPerBand, static_cast<int32_t>(t.right)));
 }
 
 EffectInstance* MakeEngine(const HostFilterRecord* record, int32_t type, int32_t p1, int32_t p2,
                            int32_t p3, int32_t p4, int32_t p5, double d, int16_t i, void* data) {
     const EngineColours colours = EngineColoursOf(record);
     return CreateEffectInstance(type, colours.foreground.data(), colours.background.data(),
-                                record->channelCount, TargetWidth(record), TargetHeight(record),
-                                p1, p2, p3, p4, p5, d, i, data);
+                                record->channelCount, TargetWidth(record), TargetHeight(record), p1,
+                                p2, p3, p4, p5, d, i, data);
 }
 
 int32_t StartSliderValues(HostFilterRecord* record, FilterInstance* instance,
@@ -110,7 +113,9 @@ int32_t StartSliderValues(HostFilterRecord* record, FilterInstance* instance,
 
 }  // namespace
 
-bool IsCellEffect(int32_t filterId) { return filterId >= 239 && filterId <= 256; }
+bool IsCellEffect(int32_t filterId) {
+    return filterId >= 239 && filterId <= 256;
+}
 
 bool IsOneBandEffect(int32_t filterId) {
     return filterId == 248 || filterId == 251 || filterId == 253 || filterId == 254 ||
@@ -193,10 +198,9 @@ int32_t StartBandFilterRun(HostFilterRecord* record, FilterInstance* instance) {
 int32_t StartCurveRun(HostFilterRecord* record, FilterInstance* instance) {
     FilterParams* block = LockParams(record);
     if (block->filterId == 256) {
-        instance->effect =
-            MakeEngine(record, 117, 1, BlockInt32(block, 8), 0, BlockInt32(block, 12), 0,
-                       static_cast<double>(BlockInt32(block, 16)), 0,
-                       reinterpret_cast<uint8_t*>(block) + 20);
+        instance->effect = MakeEngine(
+            record, 117, 1, BlockInt32(block, 8), 0, BlockInt32(block, 12), 0,
+            static_cast<double>(BlockInt32(block, 16)), 0, reinterpret_cast<uint8_t*>(block) + 20);
         if (instance->effect == nullptr) return kResultNoEngine;
         SetChannelRanges(record);
         instance->colsPerBand = TargetWidth(record);

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "editors/editors_api.h"
+#include "filters/host_calls.h"
+#include "filters/run_support.h"
 #include "imaging/raster_image.h"
 #include "shell/params/params_access.h"
 #include "shell/params/step_lists.h"
-#include "filters/host_calls.h"
 #include "shell/run/continue_routines.h"
 #include "shell/run/filter_instance.h"
-#include "filters/run_support.h"
 
 namespace tessera {
 namespace {
@@ -25,22 +25,23 @@ StepRunState g_stepRun;
 
 int32_t ImageModeOf(const HostFilterRecord* record) {
     switch (record->hostImageMode) {
-        case kHostModeGrey: return kModeGray;
-        case kHostModeFourChannel: return kModeQuad;
-        default: return kModeRgb;
+        case kHostModeGrey:
+            return kModeGray;
+        case kHostModeFourChannel:
+            return kModeQuad;
+        default:
+            return kModeRgb;
     }
 }
 
 // Host rows run top to bottom, image rows bottom to top.
-void CopyHostToImage(const uint8_t* pixels, ptrdiff_t stride, RasterImage* image,
-                     size_t rowBytes) {
+void CopyHostToImage(const uint8_t* pixels, ptrdiff_t stride, RasterImage* image, size_t rowBytes) {
     for (int32_t y = 0; y < image->height; ++y) {
         std::memcpy(PixelAddress(image, 0, image->height - 1 - y), pixels + y * stride, rowBytes);
     }
 }
 
-void CopyImageToHost(const RasterImage* image, uint8_t* pixels, ptrdiff_t stride,
-                     size_t rowBytes) {
+void CopyImageToHost(const RasterImage* image, uint8_t* pixels, ptrdiff_t stride, size_t rowBytes) {
     for (int32_t y = 0; y < image->height; ++y) {
         std::memcpy(pixels + y * stride, PixelAddress(image, 0, image->height - 1 - y), rowBytes);
     }
@@ -72,11 +73,11 @@ int32_t RunStep(RasterImage* image, RasterImage* copy, HostFilterRecord* record,
                                       s.amountB, s.variant, 0, 1, ScaledProgress,
                                       record->abortCheck);
         case 217:
-            return ApplySequenceStepB(image, copy, record, s.stepFilterId, s.amountA, s.amountB,
-                                      0, 1, ScaledProgress, record->abortCheck);
+            return ApplySequenceStepB(image, copy, record, s.stepFilterId, s.amountA, s.amountB, 0,
+                                      1, ScaledProgress, record->abortCheck);
         default:
-            return ApplyStepById(image, copy, record, s.stepFilterId, s.amountA, s.amountB, 0,
-                                 1, ScaledProgress, record->abortCheck);
+            return ApplyStepById(image, copy, record, s.stepFilterId, s.amountA, s.amountB, 0, 1,
+                                 ScaledProgress, record->abortCheck);
     }
 }
 
@@ -99,8 +100,7 @@ int32_t ContinueStepListRun(HostFilterRecord* record, FilterInstance* instance) 
         record->resultPixels == nullptr) {
         return kResultFailed;
     }
-    const auto rowBytes =
-        static_cast<size_t>(width) * static_cast<size_t>(PixelModeOf(record));
+    const auto rowBytes = static_cast<size_t>(width) * static_cast<size_t>(PixelModeOf(record));
     const auto* source = static_cast<const uint8_t*>(record->sourcePixels);
     auto* result = static_cast<uint8_t*>(record->resultPixels);
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "effects/effects_api.h"
+#include "filters/run_support.h"
 #include "platform/memory.h"
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
-#include "filters/run_support.h"
 
 namespace tessera {
 namespace {
@@ -90,14 +90,14 @@ int32_t ToneVariationRow(HostFilterRecord* hostRecord) {
     if (work == nullptr) return 1;
     int32_t result = TonePass(r.src, r.dst, r, v, v.shiftA, v.shiftB, v.shiftC, 227);
     if (result == 0) {
-        const Row toWork{r.dst, work, r.dstStride, static_cast<ptrdiff_t>(rowBytes), r.width,
-                         r.pixelMode};
+        const Row toWork{r.dst,   work,       r.dstStride, static_cast<ptrdiff_t>(rowBytes),
+                         r.width, r.pixelMode};
         result = TonePass(r.dst, work, toWork, v, 0, v.contrastShift, v.shiftC, 227);
     }
     if (result == 0 && r.pixelMode == 3) {
-        result = AdjustHueSaturationLightness(work, r.width, 1, r.dst, rowBytes, r.dstStride,
-                                              r.pixelMode, 0, v.saturationShift, 0, nullptr,
-                                              nullptr);
+        result =
+            AdjustHueSaturationLightness(work, r.width, 1, r.dst, rowBytes, r.dstStride,
+                                         r.pixelMode, 0, v.saturationShift, 0, nullptr, nullptr);
     } else if (result == 0) {
         // The saturation engine takes three-byte rows only and leaves others unwritten: a
         // grey or four-channel row keeps the brightness and contrast passes.

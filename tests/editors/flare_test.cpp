@@ -46,8 +46,8 @@ struct Painted {
 Painted Paint(const LensFlareElement& e, int32_t channels, uint8_t value, FlarePoint at,
               int32_t brightness = 100) {
     Painted p{MakeFlatImage(41, 41, channels, value), 0};
-    const FlareTarget target{p.image.Row(0), 41, 41, p.image.stride, channels, channels == 4,
-                             nullptr, nullptr};
+    const FlareTarget target{p.image.Row(0), 41,      41,     p.image.stride, channels,
+                             channels == 4,  nullptr, nullptr};
     p.result = RenderFlareElement(target, at, e, brightness, 0, 1);
     return p;
 }
@@ -57,9 +57,9 @@ TEST(FlareShapes, DiscMovesTheCentreTowardWhiteAndStopsAtItsRadius) {
     const Painted p = Paint(disc, 3, 100, {20, 20});
     ASSERT_EQ(p.result, 1);
     const uint8_t* c = p.image.Pixel(20, 20);
-    EXPECT_EQ(c[0], 255);                                            // level 255: all the way
+    EXPECT_EQ(c[0], 255);                                              // level 255: all the way
     EXPECT_EQ(c[1], 100 + static_cast<int32_t>(155 * (128 / 255.0)));  // 177
-    EXPECT_EQ(c[2], 100);                                            // level 0: unchanged
+    EXPECT_EQ(c[2], 100);                                              // level 0: unchanged
     for (auto [x, y] : {std::pair{30, 20}, {20, 10}, {27, 28}, {0, 0}}) {
         EXPECT_EQ(p.image.Pixel(x, y)[0], 100) << x << ", " << y;  // at or beyond the radius
     }
@@ -86,8 +86,8 @@ TEST(FlareShapes, EveryShapeStaysInsideItsBox) {
         const Painted p = Paint(e, 3, 50, {20, 20}, 150);  // radius 8 * 1.5^2 = 18
         ASSERT_EQ(p.result, 1);
         EXPECT_GT(DifferingBytes(p.image, MakeFlatImage(41, 41, 3, 50)), 0) << shape;
-        const Painted small = Paint(LensFlareElement{0.0, 3, {255, 255, 255}, shape, 0, 0.5}, 3,
-                                    50, {20, 20});
+        const Painted small =
+            Paint(LensFlareElement{0.0, 3, {255, 255, 255}, shape, 0, 0.5}, 3, 50, {20, 20});
         for (int32_t y = 0; y < 41; ++y) {
             for (int32_t x = 0; x < 41; ++x) {
                 if (std::abs(x - 20) > 3 || std::abs(y - 20) > 3) {
@@ -131,9 +131,9 @@ TEST(FlareRun, StreaksComeFromTheProjectGenerator) {
     auto render = [&](uint32_t seed) {
         HostImage out = MakeFlatImage(80, 60, 3, 0);
         SeedRandom(seed);
-        EXPECT_EQ(RenderLensFlare(&host.record(), in.Row(0), out.Row(0), 80, 60, in.stride,
-                                  out.stride),
-                  0);
+        EXPECT_EQ(
+            RenderLensFlare(&host.record(), in.Row(0), out.Row(0), 80, 60, in.stride, out.stride),
+            0);
         return out;
     };
     const HostImage a = render(1), b = render(1), c = render(2);

@@ -8,8 +8,8 @@
 #include "editors/editors_api.h"
 #include "editors/levels/levels_params.h"
 #include "effects/effects_api.h"
-#include "platform/memory.h"
 #include "filters/filter_instance_record.h"
+#include "platform/memory.h"
 
 namespace tessera {
 namespace {
@@ -25,8 +25,8 @@ struct LevelsFixture {
         LevelsParams p{filterId, 6, 0, 1, 0, 128, 255, 0, 128, 255, filterId == 257 ? 1 : 0, 0};
         std::memcpy(record.paramHandle->data, &p, sizeof p);
         record.channelCount = static_cast<int16_t>(channels);
-        record.targetRect = HostRect{0, 0, static_cast<int16_t>(height),
-                                     static_cast<int16_t>(width)};
+        record.targetRect =
+            HostRect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
         record.sourceRect = record.targetRect;
         record.sourceFirstChannel = 0;
         record.sourceLastChannel = static_cast<int16_t>(channels - 1);
@@ -34,8 +34,7 @@ struct LevelsFixture {
         record.sourcePixels = pixels.data();
         record.sourceStride = width * channels;
         instance = AllocRecord<FilterInstance>();
-        instance->histogramTables =
-            static_cast<uint32_t*>(AllocMemory(sizeof(HistogramTables)));
+        instance->histogramTables = static_cast<uint32_t*>(AllocMemory(sizeof(HistogramTables)));
     }
     ~LevelsFixture() {
         FreeMemory(instance->histogramTables);
@@ -141,7 +140,9 @@ int32_t AnswerAbort() {
     ++g_abortCalls;
     return g_abortAnswer;
 }
-void RecordProgress(int32_t done, int32_t total) { g_progress.emplace_back(done, total); }
+void RecordProgress(int32_t done, int32_t total) {
+    g_progress.emplace_back(done, total);
+}
 
 TEST(LevelsCounts, ProgressFollowsTheFilterRowsAndAbortStops) {
     LevelsFixture f(257, 1, 4, 1);
@@ -232,11 +233,11 @@ struct StretchCase {
 
 TEST(LevelsMaps, ThreeHandleStretchBreakpoints) {
     const StretchCase cases[] = {
-        {0, 128, 255, 0, 0},     {0, 128, 255, 128, 127},  {0, 128, 255, 255, 255},
-        {0, 128, 255, 64, 63},   {0, 128, 255, 200, 199},  {50, 100, 200, 50, 0},
-        {50, 100, 200, 20, 0},   {50, 100, 200, 75, 63},   {50, 100, 200, 100, 127},
-        {50, 100, 200, 150, 191}, {50, 100, 200, 200, 255}, {50, 100, 200, 230, 255},
-        {100, 100, 200, 99, 0},  {100, 100, 200, 100, 127}, {150, 100, 90, 101, 255},
+        {0, 128, 255, 0, 0},      {0, 128, 255, 128, 127},   {0, 128, 255, 255, 255},
+        {0, 128, 255, 64, 63},    {0, 128, 255, 200, 199},   {50, 100, 200, 50, 0},
+        {50, 100, 200, 20, 0},    {50, 100, 200, 75, 63},    {50, 100, 200, 100, 127},
+        {50, 100, 200, 150, 191}, {50, 100, 200, 200, 255},  {50, 100, 200, 230, 255},
+        {100, 100, 200, 99, 0},   {100, 100, 200, 100, 127}, {150, 100, 90, 101, 255},
         {150, 100, 90, 100, 127}, {150, 100, 90, 99, 0},
     };
     for (const StretchCase& c : cases) {
@@ -289,7 +290,7 @@ TEST(LevelsMaps, EqualizeOfOneChannelLeavesTheOtherMapsAlone) {
         EXPECT_EQ(maps[j], j);
         EXPECT_EQ(maps[512 + j], j);
     }
-    EXPECT_EQ(maps[256 + 0], 30);   // 40 - 20 x 1 / 2
+    EXPECT_EQ(maps[256 + 0], 30);  // 40 - 20 x 1 / 2
     EXPECT_EQ(maps[256 + 128], 30);
     EXPECT_EQ(maps[256 + 255], 20);
 }
@@ -333,8 +334,8 @@ TEST(LevelsApply, Filter258WithMidZeroLeavesPixelsUnchanged) {
     std::vector<uint8_t> src(300);
     for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 37);
     std::vector<uint8_t> dst(300, 0);
-    EXPECT_EQ(ApplyLevelsMaps(src.data(), 100, 1, dst.data(), 300, 300, 3,
-                              f.instance->workTable, &f.block(), nullptr, nullptr),
+    EXPECT_EQ(ApplyLevelsMaps(src.data(), 100, 1, dst.data(), 300, 300, 3, f.instance->workTable,
+                              &f.block(), nullptr, nullptr),
               0);
     EXPECT_EQ(src, dst);
 }

@@ -20,7 +20,9 @@ LevelsParams Levels(int32_t id, int32_t channel, int32_t black, int32_t mid, int
     return {id, 6, channel, 1, black, mid, white, 0, 128, 255, option, 0};
 }
 
-uint8_t Clamp(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255)); }
+uint8_t Clamp(int64_t v) {
+    return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
+}
 
 // The colour of a pixel as blue, green, red.
 void ColourOf(const uint8_t* p, int32_t channels, uint8_t* bgr) {
@@ -134,18 +136,13 @@ TEST_P(LevelsRun, WholeImageMatchesTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelsRun,
-    ::testing::Values(LevelsRunCase{257, 3, 0, 0, 128, 255, 1},
-                      LevelsRunCase{257, 3, 2, 10, 128, 240, 1},
-                      LevelsRunCase{257, 3, 0, 30, 90, 200, 0},
-                      LevelsRunCase{257, 1, 0, 0, 128, 255, 1},
-                      LevelsRunCase{257, 1, 0, 40, 100, 180, 0},
-                      LevelsRunCase{257, 1, 2, 0, 128, 255, 1},
-                      LevelsRunCase{257, 4, 3, 0, 128, 255, 1},
-                      LevelsRunCase{257, 4, 0, 20, 60, 220, 0},
-                      LevelsRunCase{258, 3, 0, 0, 128, 255, 0},
-                      LevelsRunCase{258, 3, 0, 25, 100, 230, 1},
-                      LevelsRunCase{258, 1, 0, 0, 128, 255, 1},
-                      LevelsRunCase{258, 4, 0, 0, 90, 255, 0}));
+    ::testing::Values(
+        LevelsRunCase{257, 3, 0, 0, 128, 255, 1}, LevelsRunCase{257, 3, 2, 10, 128, 240, 1},
+        LevelsRunCase{257, 3, 0, 30, 90, 200, 0}, LevelsRunCase{257, 1, 0, 0, 128, 255, 1},
+        LevelsRunCase{257, 1, 0, 40, 100, 180, 0}, LevelsRunCase{257, 1, 2, 0, 128, 255, 1},
+        LevelsRunCase{257, 4, 3, 0, 128, 255, 1}, LevelsRunCase{257, 4, 0, 20, 60, 220, 0},
+        LevelsRunCase{258, 3, 0, 0, 128, 255, 0}, LevelsRunCase{258, 3, 0, 25, 100, 230, 1},
+        LevelsRunCase{258, 1, 0, 0, 128, 255, 1}, LevelsRunCase{258, 4, 0, 0, 90, 255, 0}));
 
 TEST(LevelsRunTarget, OnlyTheTargetIsCountedAndMapped) {
     const HostImage image = MakeHostImage(31, 21, 3, 9);
@@ -192,7 +189,7 @@ TEST(LevelsRunTarget, CountingProgressEndsBeforeTheMappingBegins) {
     const RunRecord run = host.Run(image);
     ASSERT_TRUE(run.Succeeded());
     using P = std::pair<int32_t, int32_t>;
-    const std::vector<P> counting = {{-1, 1},   {12, 100}, {25, 100}, {37, 100}, {50, 100},
+    const std::vector<P> counting = {{-1, 1},   {12, 100}, {25, 100}, {37, 100},  {50, 100},
                                      {62, 100}, {75, 100}, {87, 100}, {100, 100}, {-3, 1}};
     ASSERT_GE(run.progress.size(), counting.size());
     EXPECT_EQ(std::vector<P>(run.progress.begin(), run.progress.begin() + 10), counting);

@@ -9,16 +9,18 @@
 
 #include "editors/editors_api.h"
 #include "editors/mesh/mesh_params.h"
+#include "filters/filter_instance_record.h"
 #include "platform/memory.h"
 #include "rotate_support.h"
-#include "filters/filter_instance_record.h"
 
 namespace tessera::testing {
 namespace {
 
 constexpr int32_t kMesh = 273;
 
-int32_t At(int32_t r, int32_t c) { return r * kMeshGridPitch + c; }
+int32_t At(int32_t r, int32_t c) {
+    return r * kMeshGridPitch + c;
+}
 
 // The destination grid as the dialog leaves it for an unmoved mesh: the even grid in pixels
 // of the filter rectangle, turned into fractions.
@@ -56,7 +58,8 @@ TEST(MeshRun, AMovedColumnCarriesTheLineAndNothingElseChanges) {
         std::vector<uint8_t> kept(sizeof *p);
         std::memcpy(kept.data(), p, sizeof *p);
         HostImage in = MakeFlatImage(41, 41, channels, 0);
-        for (int32_t y = 0; y < 41; ++y) std::memset(in.Pixel(20, y), 255, static_cast<size_t>(channels));
+        for (int32_t y = 0; y < 41; ++y)
+            std::memset(in.Pixel(20, y), 255, static_cast<size_t>(channels));
         const RunRecord run = host.Run(in, OptionsFor(channels));
         ASSERT_TRUE(run.Succeeded()) << channels;
         EXPECT_GT(run.output.Pixel(26, 20)[0], 200) << channels;
@@ -154,7 +157,7 @@ TEST(MeshGrid, EvenGridsAndNudges) {
     FillEvenGrid(gx, gy, 5, 5, 101, 50);
     EXPECT_EQ(gx[At(0, 1)], 25.0f);  // floor(25.25)
     EXPECT_EQ(gx[At(3, 4)], 101.0f);
-    EXPECT_EQ(gy[At(1, 0)], 12.0f);  // floor(12.5)
+    EXPECT_EQ(gy[At(1, 0)], 12.0f);    // floor(12.5)
     FillEvenGrid(gx, gy, 5, 5, 2, 2);  // too small for whole pixels: the nodes stay apart
     for (int32_t c = 0; c + 1 < 5; ++c) EXPECT_LT(gx[At(0, c)], gx[At(0, c + 1)]);
 

@@ -57,7 +57,7 @@ TEST(RotateView, MatrixStepsPremultiply) {
     TranslateMatrix(m, 1, 2, 3);
     RotateMatrixY(m, 0.0f, 1.0f);  // a quarter turn about y after the shift
     Apply(m, p, out);
-    EXPECT_FLOAT_EQ(out[0], 8);   // c x + s z with x = 3, z = 8
+    EXPECT_FLOAT_EQ(out[0], 8);  // c x + s z with x = 3, z = 8
     EXPECT_FLOAT_EQ(out[1], 5);
     EXPECT_FLOAT_EQ(out[2], -3);  // c z - s x
 

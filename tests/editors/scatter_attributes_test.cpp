@@ -62,12 +62,17 @@ TEST(ScatterAttributes, SourcesFollowPositionDistanceAndColour) {
         const uint8_t* colour;
         double expected;  // size fraction
     } cases[] = {
-        {1145, 5, 0, dark, 0.0},     {1145, 5, 10, dark, 1.0},     {1146, 10, 3, dark, 1.0},
-        {1146, 0, 3, dark, 0.0},     {1149, 5, 5, bright, 240.0 / 255}, {1149, 5, 5, dark, 20.0 / 255},
+        {1145, 5, 0, dark, 0.0},
+        {1145, 5, 10, dark, 1.0},
+        {1146, 10, 3, dark, 1.0},
+        {1146, 0, 3, dark, 0.0},
+        {1149, 5, 5, bright, 240.0 / 255},
+        {1149, 5, 5, dark, 20.0 / 255},
         {1141, 5, 5, dark, 0.0},
         // The centre point is measured from the top, like the copy's row: a copy at the top
         // centre is at distance 0 from a centre at (0.5, 0).
-        {1144, 5, 0, dark, 0.0},     {1144, 5, 5, dark, 1.0},
+        {1144, 5, 0, dark, 0.0},
+        {1144, 5, 5, dark, 1.0},
     };
     for (const auto& c : cases) {
         const ScatterSettings s = Settings([](ScatterParams* p) {

@@ -1,10 +1,11 @@
+#include "editors/scatter/scatter_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "editors/scatter/scatter_draw.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 
@@ -20,7 +21,9 @@ struct Canvas {
     std::vector<uint8_t> pixels;
     std::vector<uint8_t> coverage;
     Canvas(int32_t w, int32_t h, int32_t bytes = 1)
-        : width(w), height(h), pixels(static_cast<size_t>(w * h * bytes), 0),
+        : width(w),
+          height(h),
+          pixels(static_cast<size_t>(w * h * bytes), 0),
           coverage(static_cast<size_t>(w), 0) {}
 };
 
@@ -33,7 +36,8 @@ struct Shape {
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) block[static_cast<size_t>(y * row + x)] = value;
         }
-        bitmap = ShapeBitmap{static_cast<int16_t>(w), static_cast<int16_t>(h), 1, row, block.data()};
+        bitmap =
+            ShapeBitmap{static_cast<int16_t>(w), static_cast<int16_t>(h), 1, row, block.data()};
     }
 };
 
@@ -66,9 +70,11 @@ void Draw(const ScatterItem& item, const ScatterDrawing& d, Canvas& canvas) {
     SetUpItemQuad(&quad, item, d);
     bool done = quad.row > quad.lastRow;
     while (!done && quad.row < 0) done = StepItemQuad(&quad, item, d, nullptr, false) != 0;
-    const int32_t bytes = canvas.format == kScatterGrey ? 1 : (canvas.format == kScatterQuad ? 4 : 3);
+    const int32_t bytes =
+        canvas.format == kScatterGrey ? 1 : (canvas.format == kScatterQuad ? 4 : 3);
     while (!done) {
-        uint8_t* row = canvas.pixels.data() + static_cast<ptrdiff_t>(quad.row) * canvas.width * bytes;
+        uint8_t* row =
+            canvas.pixels.data() + static_cast<ptrdiff_t>(quad.row) * canvas.width * bytes;
         done = StepItemQuad(&quad, item, d, row, true) != 0;
     }
 }
@@ -76,7 +82,8 @@ void Draw(const ScatterItem& item, const ScatterDrawing& d, Canvas& canvas) {
 std::string Picture(const Canvas& c) {
     std::string s;
     for (int32_t y = 0; y < c.height; ++y) {
-        for (int32_t x = 0; x < c.width; ++x) s += c.pixels[static_cast<size_t>(y * c.width + x)] != 0 ? '#' : '.';
+        for (int32_t x = 0; x < c.width; ++x)
+            s += c.pixels[static_cast<size_t>(y * c.width + x)] != 0 ? '#' : '.';
         s += '\n';
     }
     return s;
@@ -103,8 +110,9 @@ TEST(ScatterDraw, HalfSizeAndClippedCopies) {
     {
         Canvas canvas(8, 8);
         Draw(Item(4, 4, 128, 0, 255, 255), DrawingFor(shape, canvas), canvas);
-        EXPECT_EQ(Picture(canvas),
-                  "........\n........\n..####..\n..####..\n..####..\n..####..\n........\n........\n");
+        EXPECT_EQ(
+            Picture(canvas),
+            "........\n........\n..####..\n..####..\n..####..\n..####..\n........\n........\n");
     }
     {
         // Partly above and left of the image: starts at row 0 and column 0.
@@ -165,7 +173,8 @@ TEST(ScatterDraw, CoverageModeKeepsTheBrighterSample) {
     Draw(Item(6, 4, 255, 0, 255, 255), d2, twice);
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 3; x <= 6; ++x) {
-            EXPECT_EQ(twice.pixels[static_cast<size_t>(y * 12 + x)], once.pixels[static_cast<size_t>(y * 12 + x)])
+            EXPECT_EQ(twice.pixels[static_cast<size_t>(y * 12 + x)],
+                      once.pixels[static_cast<size_t>(y * 12 + x)])
                 << x << "," << y;
         }
     }

@@ -1,9 +1,10 @@
+#include "editors/scatter/scatter_params.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "editors/editors_api.h"
-#include "editors/scatter/scatter_params.h"
 
 namespace tessera {
 namespace {
@@ -46,9 +47,9 @@ TEST(ScatterParams, SourceIdsMapToCodes) {
     const struct {
         int32_t id;
         int32_t code;
-    } cases[] = {{1142, 0}, {1143, 1}, {1144, 2}, {1145, 3}, {1146, 4}, {1147, 6},
-                 {1148, 7}, {1149, 8}, {1150, 8}, {1141, -1}, {1147 - 0, 6}, {0, -1},
-                 {1151, -1}, {INT32_MIN, -1}, {INT32_MAX, -1}};
+    } cases[] = {{1142, 0},     {1143, 1}, {1144, 2},  {1145, 3},       {1146, 4},
+                 {1147, 6},     {1148, 7}, {1149, 8},  {1150, 8},       {1141, -1},
+                 {1147 - 0, 6}, {0, -1},   {1151, -1}, {INT32_MIN, -1}, {INT32_MAX, -1}};
     for (const auto& c : cases) EXPECT_EQ(VariationSourceCode(c.id), c.code) << c.id;
     // Stored value 1147 is the hue entry; the raw code 5 (id 1147 read as v - 1142) is none.
     EXPECT_EQ(VariationSourceCode(1142 + 5), 6);

@@ -52,8 +52,10 @@ Changes Compare(const HostImage& before, const HostImage& after, const HostRect&
     Changes c;
     for (int32_t y = 0; y < before.height; ++y) {
         for (int32_t x = 0; x < before.width; ++x) {
-            const bool in = y >= target.top && y < target.bottom && x >= target.left && x < target.right;
-            if (std::memcmp(before.Pixel(x, y), after.Pixel(x, y), static_cast<size_t>(before.channels)) != 0) {
+            const bool in =
+                y >= target.top && y < target.bottom && x >= target.left && x < target.right;
+            if (std::memcmp(before.Pixel(x, y), after.Pixel(x, y),
+                            static_cast<size_t>(before.channels)) != 0) {
                 ++(in ? c.inside : c.outside);
             }
         }
@@ -154,7 +156,8 @@ TEST(ScatterRun, PixelFormatsAgree) {
                 ASSERT_EQ(g.output.Pixel(x, y)[0], rp[0]) << mode << " " << x << "," << y;
                 EXPECT_EQ(rp[1], rp[0]);
                 EXPECT_EQ(rp[2], rp[0]);
-                for (int k = 0; k < 3; ++k) EXPECT_EQ(qp[k], 255 - rp[2 - k]) << mode << " " << x << "," << y;
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(qp[k], 255 - rp[2 - k]) << mode << " " << x << "," << y;
                 EXPECT_EQ(qp[3], 0);
                 changed += rp[0] != grey.Pixel(x, y)[0] ? 1 : 0;
             }
@@ -215,7 +218,8 @@ TEST(ScatterRun, UnreadableShapeFileFailsTheRunAndSaysSo) {
     const RunRecord run = RunScatter(params, image, options);
     EXPECT_FALSE(run.Succeeded());
     EXPECT_EQ(run.output.PackedPixels(), image.PackedPixels());
-    const std::vector<plat::DriverRecord> boxes = plat::DriverRecordsOf(plat::RecordKind::MessageBox);
+    const std::vector<plat::DriverRecord> boxes =
+        plat::DriverRecordsOf(plat::RecordKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find("/nonexistent/shape.bmp"), std::string::npos) << boxes[0].text;
 }
@@ -244,7 +248,8 @@ TEST(ScatterRun, ChosenShapeFileIsDrawn) {
     const int32_t h = 4;
     std::vector<uint8_t> file(54 + 1024 + 8 * h, 0);
     const auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
     };
     file[0] = 'B';
     file[1] = 'M';
@@ -255,10 +260,13 @@ TEST(ScatterRun, ChosenShapeFileIsDrawn) {
     file[26] = 1;
     file[28] = 8;
     for (int i = 0; i < 256; ++i) {
-        for (int k = 0; k < 3; ++k) file[54 + 4 * static_cast<size_t>(i) + static_cast<size_t>(k)] = static_cast<uint8_t>(i);
+        for (int k = 0; k < 3; ++k)
+            file[54 + 4 * static_cast<size_t>(i) + static_cast<size_t>(k)] =
+                static_cast<uint8_t>(i);
     }
     for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) file[54 + 1024 + static_cast<size_t>(y * 8 + x)] = y >= 2 ? 255 : 0;
+        for (int32_t x = 0; x < w; ++x)
+            file[54 + 1024 + static_cast<size_t>(y * 8 + x)] = y >= 2 ? 255 : 0;
     }
     const std::string path = ::testing::TempDir() + "scatter_run_shape.bmp";
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -311,7 +319,8 @@ TEST(ScatterRun, OddBlocksAndTinyTargets) {
     params.mode = 7;
     params.shapePath[259] = 'x';  // unterminated path
     std::memset(params.shapePath, 'a', sizeof params.shapePath);
-    for (const HostRect target : {HostRect{3, 3, 4, 4}, HostRect{0, 0, 1, 30}, HostRect{0, 7, 20, 8}}) {
+    for (const HostRect target :
+         {HostRect{3, 3, 4, 4}, HostRect{0, 0, 1, 30}, HostRect{0, 7, 20, 8}}) {
         const int64_t live = memtest::LiveBlocks();
         const HostImage image = MakeHostImage(30, 20, 3, 6);
         RunOptions options;
@@ -384,7 +393,8 @@ TEST(ScatterRun, PlacementCountsAndGrid) {
     LoadScatterSettings(nullptr, &s);
     s.density = 100;
     s.jitterX = s.jitterY = 0;
-    std::vector<ScatterItem> items(static_cast<size_t>(CountScatterItems(400, 200, 100, nullptr, nullptr)));
+    std::vector<ScatterItem> items(
+        static_cast<size_t>(CountScatterItems(400, 200, 100, nullptr, nullptr)));
     ASSERT_EQ(PlaceScatterItems(items.data(), 400, 200, s), 800);
     // Without jitter the copies sit at the cell centres, rounded.
     EXPECT_EQ(items[0].x, 5);

@@ -1,10 +1,11 @@
+#include "editors/scatter/scatter_shape.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "editors/scatter/scatter_shape.h"
 #include "platform/memory.h"
 
 namespace tessera {
@@ -32,7 +33,8 @@ struct ShapeFile {
     std::vector<uint8_t> Build() const {
         const int32_t entries = (coloursUsed <= 0 || coloursUsed > 256) ? 256 : coloursUsed;
         const size_t rowBytes = static_cast<size_t>((width + 3) / 4 * 4);
-        std::vector<uint8_t> b(54 + 4 * static_cast<size_t>(entries) + rowBytes * static_cast<size_t>(height));
+        std::vector<uint8_t> b(54 + 4 * static_cast<size_t>(entries) +
+                               rowBytes * static_cast<size_t>(height));
         b[0] = 'B';
         b[1] = 'M';
         Put32(b, 2, static_cast<uint32_t>(b.size()));
@@ -72,7 +74,8 @@ struct Loaded {
 };
 
 void Load(const std::vector<uint8_t>& file, Loaded* out) {
-    out->result = LoadShapeFromMemory(file.data(), file.size(), &out->pixels, &out->width, &out->height);
+    out->result =
+        LoadShapeFromMemory(file.data(), file.size(), &out->pixels, &out->width, &out->height);
 }
 
 TEST(ScatterShape, GreyRampFileLoadsTopRowFirstWithPaddedRows) {
@@ -85,7 +88,8 @@ TEST(ScatterShape, GreyRampFileLoadsTopRowFirstWithPaddedRows) {
     ASSERT_NE(s.pixels, nullptr);
     // Rows of 8 bytes; row 0 is the top of the picture, the file's last stored row.
     for (int32_t y = 0; y < 3; ++y) {
-        for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(s.pixels[y * 8 + x], x + 10 * (2 - y)) << x << "," << y;
+        for (int32_t x = 0; x < 5; ++x)
+            EXPECT_EQ(s.pixels[y * 8 + x], x + 10 * (2 - y)) << x << "," << y;
     }
 }
 

@@ -1,5 +1,7 @@
 // Selective hue and saturation: the weight of the distances, the shifts on three-, one- and
 // four-byte pixels, and filter 235 through the host protocol.
+#include "editors/selective_hue/selective_hue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "editors/editors_api.h"
-#include "editors/selective_hue/selective_hue.h"
 #include "effects/effects_api.h"
 #include "effects/kernels/hsl_colour.h"
 #include "platform/memory.h"
@@ -24,10 +25,9 @@ struct Settings {
 int32_t Apply(const Settings& s, const uint8_t* src, uint8_t* dst, int32_t width, int32_t step,
               HostProgressProc progress = nullptr, HostAbortProc abort = nullptr,
               int32_t rows = 1) {
-    return ApplySelectiveHueSaturation(src, width, rows, dst, width * step, width * step, step,
-                                       s.hue, s.saturation, s.lightness, s.hueShift,
-                                       s.saturationShift, s.lightnessShift, s.range, progress,
-                                       abort);
+    return ApplySelectiveHueSaturation(
+        src, width, rows, dst, width * step, width * step, step, s.hue, s.saturation, s.lightness,
+        s.hueShift, s.saturationShift, s.lightnessShift, s.range, progress, abort);
 }
 
 // The result for one blue, green, red pixel, written out step by step.
@@ -53,8 +53,9 @@ void ModelPixel(const Settings& s, const uint8_t* in, uint8_t* out) {
         if (h2 > 3600) h2 -= 3600;
         if (h2 < 0) h2 += 3600;
     }
-    const int s2 = sat + (s.saturationShift > 0 ? (1000 - sat) * s.saturationShift
-                                                : s.saturationShift * sat) * w / 10000;
+    const int s2 =
+        sat + (s.saturationShift > 0 ? (1000 - sat) * s.saturationShift : s.saturationShift * sat) *
+                  w / 10000;
     const int l2 = l + (s.lightnessShift > 0 ? 1000 - l : l) * w * s.lightnessShift / 10000;
     std::memcpy(out, in, 3);
     if (w == 0 || (h2 == h && s2 == sat && l2 == l)) return;
@@ -148,8 +149,8 @@ TEST(SelectiveApply, RowsMatchThePlainModel) {
         for (int32_t i = 0; i < 300; ++i) {
             uint8_t expected[3];
             ModelPixel(s, &src[3 * i], expected);
-            ASSERT_EQ(std::memcmp(&dst[3 * i], expected, 3), 0) << "pixel " << i << " hue "
-                                                               << s.hue;
+            ASSERT_EQ(std::memcmp(&dst[3 * i], expected, 3), 0)
+                << "pixel " << i << " hue " << s.hue;
         }
     }
 }
@@ -165,7 +166,7 @@ TEST(SelectiveApply, OneBytePixelsMoveOnlyTheirLightness) {
     s.lightnessShift = 50;
     s.saturationShift = 100;
     ASSERT_EQ(Apply(s, src, dst, 4, 1), 0);
-    EXPECT_EQ(dst[0], 10);   // lightness 39: outside the range
+    EXPECT_EQ(dst[0], 10);  // lightness 39: outside the range
     EXPECT_EQ(dst[3], 250);
     EXPECT_GT(dst[1], 128);  // the selected grey is lightened
     EXPECT_EQ(dst[1], dst[2]);
@@ -205,8 +206,12 @@ TEST(SelectiveApply, FourBytePixelsAreShiftedAsTheirColour) {
 std::vector<std::pair<int32_t, int32_t>> g_reports;
 int32_t g_abortAfter = 0;
 int32_t g_abortCalls = 0;
-void Report(int32_t done, int32_t total) { g_reports.emplace_back(done, total); }
-int32_t AbortLater() { return ++g_abortCalls >= g_abortAfter ? 1 : 0; }
+void Report(int32_t done, int32_t total) {
+    g_reports.emplace_back(done, total);
+}
+int32_t AbortLater() {
+    return ++g_abortCalls >= g_abortAfter ? 1 : 0;
+}
 
 TEST(SelectiveApply, ProgressByPercentAndAbortAfterTheRow) {
     std::vector<uint8_t> src(3 * 3 * 4, 90);
@@ -224,8 +229,8 @@ TEST(SelectiveApply, ProgressByPercentAndAbortAfterTheRow) {
     g_abortCalls = 0;
     g_abortAfter = 2;
     EXPECT_EQ(Apply(s, src.data(), dst.data(), 3, 3, Report, AbortLater, 4), -99);
-    EXPECT_NE(dst[9 * 1], 0);   // the second row was done
-    EXPECT_EQ(dst[9 * 2], 0);   // the third was not
+    EXPECT_NE(dst[9 * 1], 0);  // the second row was done
+    EXPECT_EQ(dst[9 * 2], 0);  // the third was not
 }
 
 TEST(SelectiveApply, OutOfRangeValuesActAsTheirLimits) {
@@ -243,8 +248,8 @@ TEST(SelectiveApply, RefusesWhatItCannotRead) {
     uint8_t px[4] = {};
     Settings s;
     EXPECT_NE(Apply(s, px, px, 1, 2), 0);
-    EXPECT_NE(ApplySelectiveHueSaturation(nullptr, 1, 1, px, 3, 3, 3, 0, 0, 0, 0, 0, 0, 50,
-                                          nullptr, nullptr),
+    EXPECT_NE(ApplySelectiveHueSaturation(nullptr, 1, 1, px, 3, 3, 3, 0, 0, 0, 0, 0, 0, 50, nullptr,
+                                          nullptr),
               0);
     EXPECT_EQ(Apply(s, px, px, 0, 3), 0);
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "editors/editors_api.h"
+#include "filters/filter_instance_record.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "shell/params/blocks.h"
-#include "filters/filter_instance_record.h"
 #include "support/scripted_host.h"
 
 namespace tessera::testing {
@@ -25,8 +25,8 @@ struct Step {
 std::vector<uint8_t> StoredSteps(int32_t filterId, const std::vector<Step>& steps) {
     const size_t size = filterId == 216 ? 24 : 20;
     std::vector<uint8_t> bytes(40 + size * steps.size(), 0);
-    StepListBlockHead head{filterId, kKindStepListBlock, {0, 1, 50, 50, 50, 0, 0},
-                           static_cast<int32_t>(steps.size())};
+    StepListBlockHead head{
+        filterId, kKindStepListBlock, {0, 1, 50, 50, 50, 0, 0}, static_cast<int32_t>(steps.size())};
     std::memcpy(bytes.data(), &head, sizeof head);
     for (size_t i = 0; i < steps.size(); ++i) {
         uint8_t* at = bytes.data() + 40 + size * i;
@@ -66,8 +66,7 @@ HostImage ModelRun(const HostImage& in, const HostRect& t, int32_t filterId,
             ApplySequenceStepB(image, copy, &record, s.id, s.amountA, s.amountB, 0, 1, nullptr,
                                nullptr);
         } else {
-            ApplyStepById(image, copy, &record, s.id, s.amountA, s.amountB, 0, 1, nullptr,
-                          nullptr);
+            ApplyStepById(image, copy, &record, s.id, s.amountA, s.amountB, 0, 1, nullptr, nullptr);
         }
         DestroyRasterImage(copy);
     }

@@ -8,15 +8,17 @@
 
 #include "editors/editors_api.h"
 #include "effects/effects_api.h"
+#include "filters/filter_instance_record.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
 #include "platform/random.h"
-#include "filters/filter_instance_record.h"
 
 namespace tessera {
 namespace {
 
-int32_t BytesOf(int32_t mode) { return mode == kModeRgb ? 3 : (mode == kModeQuad ? 4 : 1); }
+int32_t BytesOf(int32_t mode) {
+    return mode == kModeRgb ? 3 : (mode == kModeQuad ? 4 : 1);
+}
 
 // Row y counted from the top, as the steps see the picture.
 uint8_t* TopRow(const RasterImage* image, int32_t y) {
@@ -32,7 +34,8 @@ struct Image {
             uint8_t* row = TopRow(p, y);
             for (int32_t k = 0; k < width * BytesOf(mode); ++k) {
                 state = state * 1103515245u + 12345u;
-                row[k] = static_cast<uint8_t>((k * 5 + y * 9 + static_cast<int32_t>(state >> 26)) & 0xFF);
+                row[k] = static_cast<uint8_t>((k * 5 + y * 9 + static_cast<int32_t>(state >> 26)) &
+                                              0xFF);
             }
         }
     }
@@ -43,7 +46,8 @@ struct Image {
     std::vector<uint8_t> Bytes() const {
         std::vector<uint8_t> out;
         const int32_t n = p->width * BytesOf(p->mode);
-        for (int32_t y = 0; y < p->height; ++y) out.insert(out.end(), TopRow(p, y), TopRow(p, y) + n);
+        for (int32_t y = 0; y < p->height; ++y)
+            out.insert(out.end(), TopRow(p, y), TopRow(p, y) + n);
         return out;
     }
     std::vector<uint8_t> Row(int32_t y) const {
@@ -78,13 +82,12 @@ int32_t RunStep(Runner which, RasterImage* image, int32_t id, int32_t a, int32_t
 }
 
 // The effect object run over the whole top-down picture, for comparison.
-std::vector<uint8_t> WholeEffect(const Image& in, int32_t type, int32_t p1, int32_t p2,
-                                 int32_t p3, void* data = nullptr) {
+std::vector<uint8_t> WholeEffect(const Image& in, int32_t type, int32_t p1, int32_t p2, int32_t p3,
+                                 void* data = nullptr) {
     Image out(DuplicateRasterImage(in.p));
     const uint8_t colour[4] = {0, 0, 0, 0};
-    EffectInstance* e = CreateEffectInstance(type, colour, colour, BytesOf(in.p->mode),
-                                             in.p->width, in.p->height, p1, p2, p3, 0, 0, 0.0,
-                                             0, data);
+    EffectInstance* e = CreateEffectInstance(type, colour, colour, BytesOf(in.p->mode), in.p->width,
+                                             in.p->height, p1, p2, p3, 0, 0, 0.0, 0, data);
     EXPECT_NE(e, nullptr);
     if (e == nullptr) return {};
     const ptrdiff_t stride = -static_cast<ptrdiff_t>(in.p->rowBytes);
@@ -251,8 +254,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, StepModes, ::testing::Values(kModeGray, kModeRgb
 std::vector<std::pair<int32_t, int32_t>> g_progress;
 int32_t g_abortAt = 0;
 int32_t g_abortCalls = 0;
-void Progress(int32_t done, int32_t total) { g_progress.emplace_back(done, total); }
-int32_t Abort() { return ++g_abortCalls == g_abortAt ? 1 : 0; }
+void Progress(int32_t done, int32_t total) {
+    g_progress.emplace_back(done, total);
+}
+int32_t Abort() {
+    return ++g_abortCalls == g_abortAt ? 1 : 0;
+}
 
 TEST(StepProgress, RowLoopReportsInsideTheListAndStopsOnAbort) {
     const Image source(kModeRgb, 10, 6, 23);
@@ -291,8 +298,7 @@ TEST(StepProgress, EngineStepsReportWithoutTheirClosingCall) {
         Image stopped(DuplicateRasterImage(source.p));
         g_abortCalls = 0;
         g_abortAt = 1;
-        EXPECT_NE(RunStep(Runner::C, stopped.p, id, 20, 1, 0, nullptr, Progress, Abort), 0)
-            << id;
+        EXPECT_NE(RunStep(Runner::C, stopped.p, id, 20, 1, 0, nullptr, Progress, Abort), 0) << id;
     }
     Image window(DuplicateRasterImage(source.p));
     g_progress.clear();
@@ -310,9 +316,8 @@ TEST(StepFaults, ImagesThatDoNotMatchAreRefused) {
     Image a(kModeRgb, 8, 8, 1);
     Image b(kModeRgb, 8, 7, 1);
     Image grey(kModeGray, 8, 8, 1);
-    EXPECT_NE(ApplySequenceStepA(a.p, b.p, nullptr, 203, nullptr, 10, 10, 0, 0, 1, nullptr,
-                                 nullptr),
-              0);
+    EXPECT_NE(
+        ApplySequenceStepA(a.p, b.p, nullptr, 203, nullptr, 10, 10, 0, 0, 1, nullptr, nullptr), 0);
     EXPECT_NE(ApplySequenceStepB(a.p, grey.p, nullptr, 200, 10, 10, 0, 1, nullptr, nullptr), 0);
     EXPECT_NE(ApplyStepById(a.p, nullptr, nullptr, 263, 10, 10, 0, 1, nullptr, nullptr), 0);
 }
@@ -341,8 +346,7 @@ TEST(StepFaults, FailedAllocationsLeaveNothingBehind) {
                                        nullptr);
                     break;
                 case Runner::C:
-                    ApplyStepById(image.p, copy, nullptr, s.id, s.a, s.b, 0, 1, nullptr,
-                                  nullptr);
+                    ApplyStepById(image.p, copy, nullptr, s.id, s.a, s.b, 0, 1, nullptr, nullptr);
                     break;
             }
             memtest::FailAllocationAfter(0);

@@ -22,8 +22,8 @@ struct Instance {
     Instance(int32_t type, int32_t channels, int32_t p2, int32_t p3, int32_t p4 = 0,
              double option = 0.0, int16_t direction = 0, const uint8_t* fg = nullptr) {
         static const uint8_t kColour[4] = {9, 99, 199, 50};
-        e = CreateEffectInstance(type, fg != nullptr ? fg : kColour, kColour, channels, 8, 8, 1,
-                                 p2, p3, p4, 0, option, direction, nullptr);
+        e = CreateEffectInstance(type, fg != nullptr ? fg : kColour, kColour, channels, 8, 8, 1, p2,
+                                 p3, p4, 0, option, direction, nullptr);
     }
     ~Instance() { DestroyEffectInstance(e); }
 };
@@ -34,8 +34,9 @@ std::vector<uint8_t> Row(EffectInstance* e, const std::vector<std::vector<uint8_
     std::vector<uint8_t> block;
     for (const auto& r : rows) block.insert(block.end(), r.begin(), r.end());
     std::vector<uint8_t> out(static_cast<size_t>(w - 2), 0);
-    EXPECT_EQ(RunEffectInstance(block.data(), out.data(), w, w, 0, 0, w - 2, 1, 0, e, nullptr,
-                                nullptr), 0);
+    EXPECT_EQ(
+        RunEffectInstance(block.data(), out.data(), w, w, 0, 0, w - 2, 1, 0, e, nullptr, nullptr),
+        0);
     return out;
 }
 
@@ -43,7 +44,8 @@ TEST(Convolution, DescriptorsByType) {
     for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 16, 18, 20, 21}) {
         EXPECT_NE(GetConvolutionDescriptor(type), nullptr) << type;
     }
-    for (int32_t type : {11, 15, 17, 19, 22, 0, 27}) EXPECT_EQ(GetConvolutionDescriptor(type), nullptr);
+    for (int32_t type : {11, 15, 17, 19, 22, 0, 27})
+        EXPECT_EQ(GetConvolutionDescriptor(type), nullptr);
     EXPECT_EQ(GetConvolutionDescriptor(18), GetConvolutionDescriptor(3));
 }
 
@@ -82,7 +84,7 @@ TEST(Convolution, OutlineFillColourByMode) {
     Instance inverted(21, 4, 0, 10, 0, 0.0, 0, fg);
     EXPECT_EQ(white.e->foregroundColor[0], 255);
     EXPECT_EQ(black.e->foregroundColor[1], 0);
-    EXPECT_EQ(host.e->foregroundColor[0], 55);   // three channels: blue first
+    EXPECT_EQ(host.e->foregroundColor[0], 55);  // three channels: blue first
     EXPECT_EQ(host.e->foregroundColor[2], 33);
     EXPECT_EQ(inverted.e->foregroundColor[3], 0);
     // Flat area: L = 0, t = f.
@@ -111,8 +113,8 @@ TEST(Convolution, GradientEdgeOnFlatAndStep) {
 }
 
 TEST(Convolution, ThresholdOutline) {
-    EffectInstance* e0 = CreateEffectInstance(14, nullptr, nullptr, 1, 4, 4, 1, 0, 100, 0, 0, 0.0,
-                                              0, nullptr);
+    EffectInstance* e0 =
+        CreateEffectInstance(14, nullptr, nullptr, 1, 4, 4, 1, 0, 100, 0, 0, 0.0, 0, nullptr);
     ASSERT_NE(e0, nullptr);
     e0->p2 = 0;
     e0->p3 = 100;
@@ -160,7 +162,7 @@ TEST(Convolution, MinimumAndMaximumRowsSwapForFourChannels) {
         MinimumRow(w, &out, channel, 1, 1, e, false, false);
         return out;
     };
-    Instance grey(4, 1, 0, 100);   // type 4 is whole-image: tables come from type 2 below
+    Instance grey(4, 1, 0, 100);  // type 4 is whole-image: tables come from type 2 below
     Instance tables1(2, 1, 0, 100);
     Instance tables4(2, 4, 0, 100);
     EXPECT_EQ(row(tables1.e, 0), 1);
@@ -172,8 +174,8 @@ TEST(Convolution, EveryPixelUsesItsOwnNeighbourhoodAtTheRowEnds) {
     // margin that repeats the end columns.
     for (int32_t type : {1, 12, 10, 16, 7, 13}) {
         Instance e(type, 1, 0, 80);
-        const std::vector<std::vector<uint8_t>> rows = {{10, 50, 90, 140}, {200, 30, 60, 61},
-                                                        {70, 20, 250, 3}};
+        const std::vector<std::vector<uint8_t>> rows = {
+            {10, 50, 90, 140}, {200, 30, 60, 61}, {70, 20, 250, 3}};
         std::vector<uint8_t> block, padded;
         for (const auto& r : rows) {
             block.insert(block.end(), r.begin(), r.end());
@@ -182,8 +184,12 @@ TEST(Convolution, EveryPixelUsesItsOwnNeighbourhoodAtTheRowEnds) {
             padded.push_back(r.back());
         }
         uint8_t withFlags[4] = {}, withMargin[4] = {};
-        ASSERT_EQ(RunEffectInstance(block.data(), withFlags, 4, 4, 0, 0, 4, 1, 3, e.e, nullptr, nullptr), 0);
-        ASSERT_EQ(RunEffectInstance(padded.data(), withMargin, 6, 4, 0, 0, 4, 1, 0, e.e, nullptr, nullptr), 0);
+        ASSERT_EQ(
+            RunEffectInstance(block.data(), withFlags, 4, 4, 0, 0, 4, 1, 3, e.e, nullptr, nullptr),
+            0);
+        ASSERT_EQ(RunEffectInstance(padded.data(), withMargin, 6, 4, 0, 0, 4, 1, 0, e.e, nullptr,
+                                    nullptr),
+                  0);
         for (int x = 0; x < 4; ++x) EXPECT_EQ(withFlags[x], withMargin[x]) << type << " " << x;
     }
 }
@@ -193,7 +199,8 @@ TEST(Convolution, MedianNetworkMatchesSorting) {
     for (int i = 0; i < 20000; ++i) {
         Window3 w{};
         int32_t values[9];
-        for (int k = 0; k < 9; ++k) values[k] = w.w[k / 3][k % 3] = static_cast<int32_t>(rng() % (i % 2 ? 4 : 256));
+        for (int k = 0; k < 9; ++k)
+            values[k] = w.w[k / 3][k % 3] = static_cast<int32_t>(rng() % (i % 2 ? 4 : 256));
         std::nth_element(values, values + 4, values + 9);
         ASSERT_EQ(MedianOf9(w), values[4]);
     }

@@ -23,8 +23,8 @@ struct Cell {
     EffectInstance* e;
     Cell(int32_t type, const TestImage& img, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
          double option = 0.0, void* data = nullptr) {
-        e = CreateEffectInstance(type, kFg, kFg, img.channels, img.width, img.height, 1, p2, p3,
-                                 p4, p5, option, 0, data);
+        e = CreateEffectInstance(type, kFg, kFg, img.channels, img.width, img.height, 1, p2, p3, p4,
+                                 p5, option, 0, data);
     }
     ~Cell() { DestroyEffectInstance(e); }
 };
@@ -34,8 +34,9 @@ TestImage RunBands(const TestImage& img, EffectInstance* e, int32_t bandRows) {
     out.Fill(0x5C);
     for (int32_t y = 0; y < img.height; y += bandRows) {
         const int32_t rows = std::min(bandRows, img.height - y);
-        EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(y), img.stride, out.stride, 0, y,
-                                    img.width, rows, 0, e, nullptr, nullptr), 0);
+        EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(y), img.stride, out.stride, 0, y, img.width,
+                                    rows, 0, e, nullptr, nullptr),
+                  0);
     }
     EXPECT_TRUE(out.GuardsIntact());
     return out;
@@ -100,11 +101,16 @@ TEST(CellEffects, BandsGiveTheSameResultAsOneCall) {
     const TestImage img = Picture(17, 23, 3, 9);
     std::vector<uint8_t> curve(1024);
     for (size_t i = 0; i < 256; ++i) curve[i] = static_cast<uint8_t>(255 - i);
-    Cell cells[] = {Cell(100, img, 0, 70, 4, 3), Cell(102, img, 0, 0, 30, 40),
-                    Cell(106, img, 0, 0, 5, 4), Cell(107, img, 0, 0, 60, 10),
-                    Cell(108, img, 0, 0, 3, 2), Cell(110, img, 0, 0, 30, 80),
-                    Cell(115, img, 0, 0, 7, -30), Cell(115, img, 2, 0, 7, -3),
-                    Cell(116, img, 1, 0, 0, 0), Cell(116, img, 2, 0, 0, 0),
+    Cell cells[] = {Cell(100, img, 0, 70, 4, 3),
+                    Cell(102, img, 0, 0, 30, 40),
+                    Cell(106, img, 0, 0, 5, 4),
+                    Cell(107, img, 0, 0, 60, 10),
+                    Cell(108, img, 0, 0, 3, 2),
+                    Cell(110, img, 0, 0, 30, 80),
+                    Cell(115, img, 0, 0, 7, -30),
+                    Cell(115, img, 2, 0, 7, -3),
+                    Cell(116, img, 1, 0, 0, 0),
+                    Cell(116, img, 2, 0, 0, 0),
                     Cell(117, img, 0, 0, 40, 0, 0.0, curve.data()),
                     Cell(117, img, 1, 0, 40, 0, 1.0, curve.data())};
     for (const Cell& c : cells) {
@@ -118,15 +124,15 @@ TEST(CellEffects, VignetteWithoutSizeAndSoftness) {
     img.Fill(100);
     Cell black(102, img, 0, 0, 0, 0);
     const TestImage out = RunBands(img, black.e, 15);
-    EXPECT_EQ(out.At(10, 7, 0), 100);   // the centre
-    EXPECT_EQ(out.At(14, 9, 1), 100);   // inside the ellipse of half sizes 10 and 7
-    EXPECT_EQ(out.At(0, 0, 2), 0);      // corners: the fill
+    EXPECT_EQ(out.At(10, 7, 0), 100);  // the centre
+    EXPECT_EQ(out.At(14, 9, 1), 100);  // inside the ellipse of half sizes 10 and 7
+    EXPECT_EQ(out.At(0, 0, 2), 0);     // corners: the fill
     EXPECT_EQ(out.At(20, 14, 0), 0);
-    EXPECT_EQ(out.At(20, 7, 0), 0);     // on the ellipse
+    EXPECT_EQ(out.At(20, 7, 0), 0);  // on the ellipse
     Cell white(102, img, 1, 0, 0, 0);
     EXPECT_EQ(RunBands(img, white.e, 15).At(0, 0, 0), 255);
     Cell host(102, img, 2, 0, 0, 0);
-    EXPECT_EQ(RunBands(img, host.e, 15).At(0, 0, 0), 33);   // blue first
+    EXPECT_EQ(RunBands(img, host.e, 15).At(0, 0, 0), 33);  // blue first
     // Softness makes a graded border between the image and the fill.
     Cell soft(102, img, 0, 0, 0, 30);
     const TestImage graded = RunBands(img, soft.e, 15);
@@ -152,13 +158,13 @@ TEST(CellEffects, DeinterlaceModes) {
         for (int32_t x = 0; x < 3; ++x) img.At(x, y, 0) = static_cast<uint8_t>(10 * (y + 1));
     Cell copyEven(116, img, 0, 0, 0, 0);
     const TestImage a = RunBands(img, copyEven.e, 4);
-    EXPECT_EQ(a.At(0, 0, 0), 20);   // row 0 takes the row below
+    EXPECT_EQ(a.At(0, 0, 0), 20);  // row 0 takes the row below
     EXPECT_EQ(a.At(0, 1, 0), 20);
-    EXPECT_EQ(a.At(0, 2, 0), 20);   // the row above
+    EXPECT_EQ(a.At(0, 2, 0), 20);  // the row above
     Cell averageOdd(116, img, 3, 0, 0, 0);
     const TestImage b = RunBands(img, averageOdd.e, 4);
-    EXPECT_EQ(b.At(1, 1, 0), 20);   // (10 + 30) / 2
-    EXPECT_EQ(b.At(1, 3, 0), 30);   // last row: the row above stands for the one below
+    EXPECT_EQ(b.At(1, 1, 0), 20);  // (10 + 30) / 2
+    EXPECT_EQ(b.At(1, 3, 0), 30);  // last row: the row above stands for the one below
     EXPECT_EQ(b.At(1, 2, 0), 30);
     TestImage one(5, 1, 3);
     one.FillRandom(2);
@@ -174,7 +180,8 @@ TEST(CellEffects, OffsetEdgesAndLargeOffsets) {
     Cell wrap(115, img, 0, 0, 2 + 5 * 7, -1 - 4 * 3);
     const TestImage w = RunBands(img, wrap.e, 4);
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(w.At(x, y, 0), img.At((x + 2) % 5, (y + 3) % 4, 0));
+        for (int32_t x = 0; x < 5; ++x)
+            EXPECT_EQ(w.At(x, y, 0), img.At((x + 2) % 5, (y + 3) % 4, 0));
     Cell limit(115, img, 1, 0, 100, 0);
     const TestImage l = RunBands(img, limit.e, 4);
     for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(l.At(0, y, 0), img.At(4, y, 0));
@@ -186,11 +193,11 @@ TEST(CellEffects, HorizontalStreaksSmearBrightPixels) {
     TestImage img(4, 1, 1);
     img.Fill(0);
     img.At(0, 0, 0) = 200;
-    Cell streak(107, img, 0, 0, 100, 0);   // s = 100: keep 100 %, t = 25
+    Cell streak(107, img, 0, 0, 100, 0);  // s = 100: keep 100 %, t = 25
     const TestImage out = RunBands(img, streak.e, 1);
     EXPECT_EQ(out.At(1, 0, 0), 200);
     EXPECT_EQ(out.At(3, 0, 0), 200);
-    Cell half(107, img, 0, 0, 0, 0);   // s = 0: half and half
+    Cell half(107, img, 0, 0, 0, 0);  // s = 0: half and half
     const TestImage h = RunBands(img, half.e, 1);
     EXPECT_EQ(h.At(1, 0, 0), 100);
     EXPECT_EQ(h.At(2, 0, 0), 50);
@@ -225,7 +232,7 @@ TEST(CellEffects, RandomTilesBackgroundAndMemory) {
     TestImage img(9, 7, 4);
     img.FillRandom(6);
     Cell black(112, img, 0, 0, 3, 3);
-    EXPECT_TRUE(RunBands(img, black.e, 7).SamePixels(img));   // amount 0: the source over it
+    EXPECT_TRUE(RunBands(img, black.e, 7).SamePixels(img));  // amount 0: the source over it
     Cell moved(112, img, 4, 100, 3, 3);
     SeedRandom(2);
     const TestImage out = RunBands(img, moved.e, 7);
@@ -234,7 +241,8 @@ TEST(CellEffects, RandomTilesBackgroundAndMemory) {
     TestImage dst(9, 7, 4);
     memtest::FailAllocationAfter(1);
     EXPECT_EQ(RunEffectInstance(img.Row(0), dst.Row(0), img.stride, dst.stride, 0, 0, 9, 7, 0,
-                                moved.e, nullptr, nullptr), -1);
+                                moved.e, nullptr, nullptr),
+              -1);
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(memtest::LiveBlocks(), live);
 }
@@ -247,8 +255,8 @@ struct Warp {
 TEST(WarpEffects, AmountZeroReturnsTheImage) {
     for (int32_t channels : {1, 3, 4}) {
         const TestImage img = Picture(19, 14, channels, 3);
-        const Warp warps[] = {{103, 0, 0, 0, 0}, {103, 1, 0, 0, 0}, {103, 2, 0, 0, 0},
-                              {104, 0, 0, 0, 0}, {105, 0, 0, 0, 0}, {111, 1, 0, 30, 0},
+        const Warp warps[] = {{103, 0, 0, 0, 0},  {103, 1, 0, 0, 0}, {103, 2, 0, 0, 0},
+                              {104, 0, 0, 0, 0},  {105, 0, 0, 0, 0}, {111, 1, 0, 30, 0},
                               {111, 0, 0, 30, 0}, {100, 1, 0, 30, 4}};
         for (const Warp& w : warps) {
             Cell c(w.type, img, w.p2, w.p3, w.p4, w.p5);
@@ -281,9 +289,9 @@ TEST(WarpEffects, CentreAndOutsideTheEllipseAreCopied) {
 
 TEST(WarpEffects, BandsAndPolarCells) {
     const TestImage img = Picture(23, 19, 3, 4);
-    const Warp warps[] = {{103, 0, 0, 60, 0}, {103, 1, 0, -60, 0}, {103, 2, 0, 60, 0},
-                          {104, 0, 0, 200, 0}, {105, 0, 0, 50, 0}, {111, 0, 0, 8, 3},
-                          {111, 2, 30, 8, 3}, {113, 0, 50, 6, 100}, {100, 1, 100, 30, 4}};
+    const Warp warps[] = {{103, 0, 0, 60, 0},  {103, 1, 0, -60, 0},  {103, 2, 0, 60, 0},
+                          {104, 0, 0, 200, 0}, {105, 0, 0, 50, 0},   {111, 0, 0, 8, 3},
+                          {111, 2, 30, 8, 3},  {113, 0, 50, 6, 100}, {100, 1, 100, 30, 4}};
     for (const Warp& w : warps) {
         Cell c(w.type, img, w.p2, w.p3, w.p4, w.p5);
         ASSERT_NE(c.e, nullptr);
@@ -295,7 +303,7 @@ TEST(WarpEffects, BandsAndPolarCells) {
     Cell polar(100, img, 1, 100, 30, 4);
     const TestImage out = RunBands(img, polar.e, 19);
     EXPECT_EQ(out.At(11, 9, 0), img.At(11, 9, 0));
-    EXPECT_EQ(out.At(12, 9, 2), img.At(11, 9, 2));   // radius 1 falls in ring 0
+    EXPECT_EQ(out.At(12, 9, 2), img.At(11, 9, 2));  // radius 1 falls in ring 0
 }
 
 TEST(WarpEffects, RippleTableMemory) {
@@ -307,8 +315,9 @@ TEST(WarpEffects, RippleTableMemory) {
     TestImage dst(9, 9, 1);
     const int64_t live = memtest::LiveBlocks();
     memtest::FailAllocationAfter(1);
-    EXPECT_EQ(RunEffectInstance(big.Row(0), dst.Row(0), big.stride, dst.stride, 0, 0, 9, 9, 0,
-                                c.e, nullptr, nullptr), -1);
+    EXPECT_EQ(RunEffectInstance(big.Row(0), dst.Row(0), big.stride, dst.stride, 0, 0, 9, 9, 0, c.e,
+                                nullptr, nullptr),
+              -1);
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(memtest::LiveBlocks(), live);
 }
@@ -319,17 +328,21 @@ TEST(CellEffects, ProgressByImageRowAndBandsOutsideTheArea) {
     Cell c(108, img, 0, 0, 2, 2);
     TestImage out(4, 8, 1);
     ProgressLog::Reset();
-    ASSERT_EQ(RunEffectInstance(img.Row(0), out.Row(3), img.stride, out.stride, 0, 3, 4, 3, 0,
-                                c.e, ProgressLog::Progress, ProgressLog::Abort), 0);
+    ASSERT_EQ(RunEffectInstance(img.Row(0), out.Row(3), img.stride, out.stride, 0, 3, 4, 3, 0, c.e,
+                                ProgressLog::Progress, ProgressLog::Abort),
+              0);
     const std::vector<std::pair<int32_t, int32_t>> expected = {{5, 8}};
     EXPECT_EQ(ProgressLog::calls, expected);
     ProgressLog::Reset(1);
-    EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(0), img.stride, out.stride, 0, 0, 4, 8, 0,
-                                c.e, ProgressLog::Progress, ProgressLog::Abort), kKernelAborted);
-    EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(0), img.stride, out.stride, 0, 6, 4, 3, 0,
-                                c.e, nullptr, nullptr), -1);
-    EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(0), img.stride, out.stride, 1, 0, 4, 3, 0,
-                                c.e, nullptr, nullptr), -1);
+    EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(0), img.stride, out.stride, 0, 0, 4, 8, 0, c.e,
+                                ProgressLog::Progress, ProgressLog::Abort),
+              kKernelAborted);
+    EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(0), img.stride, out.stride, 0, 6, 4, 3, 0, c.e,
+                                nullptr, nullptr),
+              -1);
+    EXPECT_EQ(RunEffectInstance(img.Row(0), out.Row(0), img.stride, out.stride, 1, 0, 4, 3, 0, c.e,
+                                nullptr, nullptr),
+              -1);
 }
 
 }  // namespace
@@ -343,13 +356,13 @@ TEST(CellEffects, FrequencyBandWithUnitGainsKeepsTheImageAndLeavesItsSpectrum) {
     std::vector<uint8_t> src(static_cast<size_t>(w * h * 3)), dst(src.size(), 0);
     for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>((i * 37) % 251);
     const uint8_t colour[4] = {0, 0, 0, 0};
-    EffectInstance* e = CreateEffectInstance(114, colour, colour, 3, w, h, 0, 0, 0, 25, 50, 0.0,
-                                             0, nullptr);
+    EffectInstance* e =
+        CreateEffectInstance(114, colour, colour, 3, w, h, 0, 0, 0, 25, 50, 0.0, 0, nullptr);
     ASSERT_NE(e, nullptr);
     SetEffectBandGains(e, 100, 100, 100);
-    ASSERT_EQ(RunEffectInstance(src.data(), dst.data(), w * 3, w * 3, 0, 0, w, h, 0, e, nullptr,
-                                nullptr),
-              0);
+    ASSERT_EQ(
+        RunEffectInstance(src.data(), dst.data(), w * 3, w * 3, 0, 0, w, h, 0, e, nullptr, nullptr),
+        0);
     EXPECT_EQ(dst, src);
     RasterImage* spectrum = TakeEffectResultImage(e);
     ASSERT_NE(spectrum, nullptr);

@@ -24,14 +24,14 @@ const uint8_t kBackground[4] = {5, 6, 7, 8};
 
 EffectInstance* Make(int32_t type, int32_t channels, int32_t p1, int32_t p2, int32_t p3,
                      int32_t p4 = 0, double option = 0.0, int16_t direction = 0) {
-    return CreateEffectInstance(type, kForeground, kBackground, channels, 16, 16, p1, p2, p3, p4,
-                                0, option, direction, nullptr);
+    return CreateEffectInstance(type, kForeground, kBackground, channels, 16, 16, p1, p2, p3, p4, 0,
+                                option, direction, nullptr);
 }
 
 // Runs a row-by-row instance over a target rectangle of an image the way the shell does: one
 // result row per call, the source holding a margin on every side that is not an image edge.
-TestImage RunRows(const TestImage& img, EffectInstance* e, int32_t left, int32_t top,
-                  int32_t right, int32_t bottom) {
+TestImage RunRows(const TestImage& img, EffectInstance* e, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom) {
     TestImage out(right - left, bottom - top, img.channels, 3);
     out.Fill(0);
     for (int32_t y = top; y < bottom; ++y) {
@@ -44,7 +44,8 @@ TestImage RunRows(const TestImage& img, EffectInstance* e, int32_t left, int32_t
         const int32_t sx = (flags & 1) ? left : left - 1;
         const uint8_t* src = img.Row(sy) + sx * img.channels;
         EXPECT_EQ(RunEffectInstance(src, out.Row(y - top), img.stride, out.stride, 0, 0,
-                                    right - left, 1, flags, e, nullptr, nullptr), 0);
+                                    right - left, 1, flags, e, nullptr, nullptr),
+                  0);
     }
     EXPECT_TRUE(out.GuardsIntact());
     return out;
@@ -119,7 +120,7 @@ TEST(EffectInstance, TypeTwoPreparesTablesOnlyAtRadiusOne) {
     EXPECT_EQ(whole->productTables, nullptr);
     const int64_t live = memtest::LiveBlocks();
     DestroyEffectInstance(whole);
-    EXPECT_EQ(memtest::LiveBlocks(), live - 1);   // only the record
+    EXPECT_EQ(memtest::LiveBlocks(), live - 1);  // only the record
     DestroyEffectInstance(rows);
     DestroyEffectInstance(nullptr);
 }
@@ -155,20 +156,26 @@ TEST(EffectInstance, RowKernelsMatchTheNeighbourhoodFilterOnRandomTargets) {
         const int32_t w = static_cast<int32_t>(rng() % 12) + 1;
         const int32_t h = static_cast<int32_t>(rng() % 9) + 1;
         TestImage img(w, h, channels);
-        if (rng() % 2) img.FillRandom(static_cast<uint32_t>(rng())); else img.FillPicture(static_cast<uint32_t>(rng()));
+        if (rng() % 2)
+            img.FillRandom(static_cast<uint32_t>(rng()));
+        else
+            img.FillPicture(static_cast<uint32_t>(rng()));
         const int32_t left = static_cast<int32_t>(rng() % static_cast<uint32_t>(w));
-        const int32_t right = left + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(w - left));
+        const int32_t right =
+            left + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(w - left));
         const int32_t top = static_cast<int32_t>(rng() % static_cast<uint32_t>(h));
-        const int32_t bottom = top + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(h - top));
+        const int32_t bottom =
+            top + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(h - top));
         const int32_t amount = static_cast<int32_t>(rng() % 301) - 100;
         const int32_t option = kind == 13 ? 0 : static_cast<int32_t>(rng() % 2);
         EffectInstance* e = Make(kind, channels, 1, 0, amount, 0, option);
         ASSERT_NE(e, nullptr) << kind;
         const TestImage got = RunRows(img, e, left, top, right, bottom);
-        const TestImage want = RunNeighbourhood(img, kind, amount, option, left, top, right, bottom);
-        EXPECT_TRUE(got.SamePixels(want)) << "kind " << kind << " " << w << "x" << h << "x"
-                                          << channels << " rect " << left << "," << top << ","
-                                          << right << "," << bottom << " amount " << amount;
+        const TestImage want =
+            RunNeighbourhood(img, kind, amount, option, left, top, right, bottom);
+        EXPECT_TRUE(got.SamePixels(want))
+            << "kind " << kind << " " << w << "x" << h << "x" << channels << " rect " << left << ","
+            << top << "," << right << "," << bottom << " amount " << amount;
         DestroyEffectInstance(e);
     }
 }
@@ -187,19 +194,22 @@ TEST(EffectInstance, TargetsAnywhereMatchTheWholeImage) {
         TestImage img(w, h, channels);
         img.FillPicture(static_cast<uint32_t>(rng()));
         const int32_t left = static_cast<int32_t>(rng() % static_cast<uint32_t>(w));
-        const int32_t right = left + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(w - left));
+        const int32_t right =
+            left + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(w - left));
         const int32_t top = static_cast<int32_t>(rng() % static_cast<uint32_t>(h));
-        const int32_t bottom = top + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(h - top));
+        const int32_t bottom =
+            top + 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(h - top));
         const int32_t mode = static_cast<int32_t>(rng() % 4);
-        EffectInstance* e = Make(type, channels, 1, mode, static_cast<int32_t>(rng() % 120) + 1,
-                                 100, static_cast<double>(rng() % 2),
-                                 static_cast<int16_t>(rng() % 8));
+        EffectInstance* e =
+            Make(type, channels, 1, mode, static_cast<int32_t>(rng() % 120) + 1, 100,
+                 static_cast<double>(rng() % 2), static_cast<int16_t>(rng() % 8));
         ASSERT_NE(e, nullptr) << type;
         const TestImage whole = RunRows(img, e, 0, 0, w, h);
         const TestImage part = RunRows(img, e, left, top, right, bottom);
         for (int32_t y = top; y < bottom; ++y) {
             EXPECT_EQ(std::memcmp(part.Row(y - top), whole.Row(y) + left * channels,
-                                  static_cast<size_t>((right - left) * channels)), 0)
+                                  static_cast<size_t>((right - left) * channels)),
+                      0)
                 << "type " << type << " " << w << "x" << h << "x" << channels;
         }
         DestroyEffectInstance(e);
@@ -237,8 +247,9 @@ TEST(EffectInstance, SeveralRowsInOneCallGoToTheirOwnRows) {
     img.FillRandom(44);
     EffectInstance* e = Make(8, 1, 1, 0, 100);
     TestImage whole(7, 6, 1);
-    ASSERT_EQ(RunEffectInstance(img.Row(0), whole.Row(0), img.stride, whole.stride, 0, 0, 7, 6,
-                                15, e, nullptr, nullptr), 0);
+    ASSERT_EQ(RunEffectInstance(img.Row(0), whole.Row(0), img.stride, whole.stride, 0, 0, 7, 6, 15,
+                                e, nullptr, nullptr),
+              0);
     EXPECT_TRUE(whole.SamePixels(RunRows(img, e, 0, 0, 7, 6)));
     DestroyEffectInstance(e);
 }

@@ -23,7 +23,10 @@ struct TestImage {
 
     TestImage() = default;
     TestImage(int32_t w, int32_t h, int32_t c, int32_t pad = 7)
-        : width(w), height(h), channels(c), stride(static_cast<ptrdiff_t>(w) * c + pad),
+        : width(w),
+          height(h),
+          channels(c),
+          stride(static_cast<ptrdiff_t>(w) * c + pad),
           buffer(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), kGuard) {}
 
     uint8_t* Row(int32_t y) { return buffer.data() + (y + 1) * stride; }
@@ -32,7 +35,8 @@ struct TestImage {
     uint8_t At(int32_t x, int32_t y, int32_t ch) const { return Row(y)[x * channels + ch]; }
 
     void Fill(uint8_t value) {
-        for (int32_t y = 0; y < height; ++y) std::memset(Row(y), value, static_cast<size_t>(width * channels));
+        for (int32_t y = 0; y < height; ++y)
+            std::memset(Row(y), value, static_cast<size_t>(width * channels));
     }
     void FillRandom(uint32_t seed, int32_t lo = 0, int32_t hi = 255) {
         testing::TestRandom rng(seed);
@@ -72,7 +76,8 @@ struct TestImage {
     }
     bool SamePixels(const TestImage& o) const {
         for (int32_t y = 0; y < height; ++y) {
-            if (std::memcmp(Row(y), o.Row(y), static_cast<size_t>(width * channels)) != 0) return false;
+            if (std::memcmp(Row(y), o.Row(y), static_cast<size_t>(width * channels)) != 0)
+                return false;
         }
         return true;
     }
@@ -94,7 +99,7 @@ inline TestImage Padded(const TestImage& img, int32_t margin) {
 struct ProgressLog {
     static inline std::vector<std::pair<int32_t, int32_t>> calls;
     static inline int32_t abortCalls = 0;
-    static inline int32_t abortAt = 0;        // abort on this call (1-based); 0 never
+    static inline int32_t abortAt = 0;  // abort on this call (1-based); 0 never
     static inline int32_t abortValue = 1;
     static void Reset(int32_t at = 0, int32_t value = 1) {
         calls.clear();

@@ -23,7 +23,9 @@ struct PixelBuffer {
     std::vector<uint8_t> bytes;
 
     PixelBuffer(int32_t w, int32_t h, int32_t channels, int32_t pad = 5)
-        : width(w), height(h), n(channels),
+        : width(w),
+          height(h),
+          n(channels),
           stride(static_cast<ptrdiff_t>(w) * channels + pad),
           bytes(static_cast<size_t>(stride * (h + 2)), kGuard) {
         for (int32_t y = 0; y < h; ++y) {

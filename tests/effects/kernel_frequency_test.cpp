@@ -76,8 +76,8 @@ TEST(KernelFrequencyBand, UnitGainsReturnTheImage) {
         int32_t w, h;
     };
     for (int32_t n : {1, 3, 4}) {
-        for (const Shape& sh : {Shape{1, 1}, Shape{1, 9}, Shape{9, 1}, Shape{7, 5}, Shape{16, 16},
-                                Shape{33, 20}}) {
+        for (const Shape& sh :
+             {Shape{1, 1}, Shape{1, 9}, Shape{9, 1}, Shape{7, 5}, Shape{16, 16}, Shape{33, 20}}) {
             PixelBuffer src(sh.w, sh.h, n, 3), dst(sh.w, sh.h, n, 7);
             src.Fill([](int32_t x, int32_t y, int32_t c) {
                 return (x * y == 0 && c == 0) ? 255 : kerneltest::Pattern(x, y, c);

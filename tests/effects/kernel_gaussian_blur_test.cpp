@@ -89,7 +89,7 @@ TEST(KernelGaussianBlur, MatchesThePlainBlurOnEveryModeAndShape) {
     struct Shape {
         int32_t w, h, radius;
     };
-    const Shape shapes[] = {{1, 1, 5},  {1, 9, 3},  {9, 1, 3},   {2, 2, 1},   {3, 17, 8},
+    const Shape shapes[] = {{1, 1, 5},  {1, 9, 3},   {9, 1, 3},   {2, 2, 1},    {3, 17, 8},
                             {17, 3, 8}, {23, 19, 4}, {40, 33, 9}, {64, 12, 50}, {11, 11, 1}};
     for (int32_t n : {1, 3, 4}) {
         for (const Shape& s : shapes) {

@@ -12,8 +12,8 @@ namespace {
 
 using kerneltest::PixelBuffer;
 
-int32_t Screen(const PixelBuffer& src, PixelBuffer& dst, int32_t r, int32_t b, int32_t c,
-               int32_t d, ProgressProc progress = nullptr, AbortProc abort = nullptr) {
+int32_t Screen(const PixelBuffer& src, PixelBuffer& dst, int32_t r, int32_t b, int32_t c, int32_t d,
+               ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return HalftoneScreen(src.Row(0), dst.First(), src.stride, dst.stride, src.width, src.height,
                           src.n, r, b, c, d, progress, abort);
 }
@@ -48,7 +48,7 @@ TEST(KernelHalftone, SizesForTheDialogRadii) {
     EXPECT_EQ(HalftoneSizesFor(0).spacing, HalftoneSizesFor(2).spacing);
     EXPECT_EQ(HalftoneDotGrid(1)[4], 255u);  // a size-1 dot is its centre pixel
     EXPECT_EQ(HalftoneDotGrid(1)[1], 0u);
-    EXPECT_EQ(HalftoneDotGrid(0)[0], 0u);    // the smallest dot leaves white white
+    EXPECT_EQ(HalftoneDotGrid(0)[0], 0u);  // the smallest dot leaves white white
 }
 
 TEST(KernelHalftone, AngleZeroAndNinetyPlaceTheLattice) {
@@ -144,7 +144,9 @@ TEST(KernelHalftone, ProgressStaysWithinAHundredAndAbortGivesMinus99) {
     for (size_t i = 0; i < rec.progress.size(); ++i) {
         EXPECT_LE(rec.progress[i].first, 100);
         EXPECT_EQ(rec.progress[i].second, 100);
-        if (i > 0) { EXPECT_GE(rec.progress[i].first, rec.progress[i - 1].first); }
+        if (i > 0) {
+            EXPECT_GE(rec.progress[i].first, rec.progress[i - 1].first);
+        }
     }
     kerneltest::ResetRecorder(3, 1);
     EXPECT_EQ(Screen(src, out, 2, 15, 45, 75, kerneltest::RecordProgress, kerneltest::RecordAbort),

@@ -20,9 +20,8 @@ struct HslCase {
 
 TEST(KernelHsl, RgbToHslGivesTheIntegerValues) {
     const HslCase cases[] = {
-        {255, 0, 0, 0, 1000, 500},    {0, 255, 0, 1200, 1000, 500},
-        {0, 0, 255, 2400, 1000, 500}, {128, 128, 128, -1, 0, 501},
-        {0, 0, 0, -1, 0, 0},          {200, 100, 50, 199, 600, 490},
+        {255, 0, 0, 0, 1000, 500},      {0, 255, 0, 1200, 1000, 500}, {0, 0, 255, 2400, 1000, 500},
+        {128, 128, 128, -1, 0, 501},    {0, 0, 0, -1, 0, 0},          {200, 100, 50, 199, 600, 490},
         {0, 255, 255, 1800, 1000, 500},  // green wins the tie with blue
         {255, 255, 0, 600, 1000, 500},   // red wins the tie with green
         {255, 0, 1, 3599, 1000, 500},
@@ -41,7 +40,7 @@ TEST(KernelHsl, HslToRgbGivesTheIntegerValues) {
         int h, l, s, r, g, b;
     };
     const Case cases[] = {
-        {0, 500, 1000, 255, 0, 0},   {1200, 500, 1000, 0, 255, 0}, {2400, 500, 1000, 0, 0, 255},
+        {0, 500, 1000, 255, 0, 0},    {1200, 500, 1000, 0, 255, 0},  {2400, 500, 1000, 0, 0, 255},
         {199, 490, 600, 199, 99, 49}, {3599, 501, 500, 191, 64, 64}, {3600, 500, 1000, 255, 0, 0},
         {-1, 501, 0, 127, 127, 127},  {777, 1000, 0, 255, 255, 255},
     };
@@ -85,28 +84,27 @@ TEST(KernelHsl, OutputsStayInByteRangeForAnyInput) {
 
 int32_t RunHsl(PixelBuffer& src, PixelBuffer& dst, int hue, int sat, int light,
                ProgressProc progress = nullptr, AbortProc abort = nullptr) {
-    return AdjustHueSaturationLightness(src.First(), src.width, src.height, dst.First(),
-                                        src.stride, dst.stride, src.n, hue, sat, light, progress,
-                                        abort);
+    return AdjustHueSaturationLightness(src.First(), src.width, src.height, dst.First(), src.stride,
+                                        dst.stride, src.n, hue, sat, light, progress, abort);
 }
 
 struct AdjustCase {
     int hue, sat, light;
-    std::array<uint8_t, 3> in;   // stored blue, green, red
+    std::array<uint8_t, 3> in;  // stored blue, green, red
     std::array<uint8_t, 3> out;
 };
 
 TEST(KernelHsl, AdjustGivesTheExactPixels) {
     const AdjustCase cases[] = {
         {0, 0, 0, {50, 100, 200}, {49, 99, 199}},
-        {0, 0, 0, {128, 128, 128}, {127, 127, 127}},      // zero changes still round down
-        {0, -100, 0, {50, 100, 200}, {124, 124, 124}},    // desaturate: L * 255 / 1000
-        {0, 50, 0, {128, 128, 128}, {64, 64, 191}},       // a grey pixel takes a red tint
-        {0, -30, 0, {128, 128, 128}, {127, 127, 127}},    // ... but not when saturation falls
-        {180, 0, 0, {255, 255, 0}, {0, 0, 255}},          // hue 1800 + 1800 stays 3600
+        {0, 0, 0, {128, 128, 128}, {127, 127, 127}},    // zero changes still round down
+        {0, -100, 0, {50, 100, 200}, {124, 124, 124}},  // desaturate: L * 255 / 1000
+        {0, 50, 0, {128, 128, 128}, {64, 64, 191}},     // a grey pixel takes a red tint
+        {0, -30, 0, {128, 128, 128}, {127, 127, 127}},  // ... but not when saturation falls
+        {180, 0, 0, {255, 255, 0}, {0, 0, 255}},        // hue 1800 + 1800 stays 3600
         {0, 0, 100, {50, 100, 200}, {255, 255, 255}},
         {0, 0, -100, {50, 100, 200}, {0, 0, 0}},
-        {500, 400, -400, {50, 100, 200}, {0, 0, 0}},      // changes are limited, not refused
+        {500, 400, -400, {50, 100, 200}, {0, 0, 0}},  // changes are limited, not refused
     };
     for (const AdjustCase& c : cases) {
         PixelBuffer src(1, 1, 3), dst(1, 1, 3);
@@ -162,9 +160,8 @@ TEST(KernelHsl, ProgressInPercentAndAbortAfterARow) {
     src.Fill(kerneltest::Pattern);
     auto& rec = kerneltest::ResetRecorder();
     EXPECT_EQ(RunHsl(src, dst, 10, 0, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
-    EXPECT_EQ(rec.progress,
-              (std::vector<std::pair<int32_t, int32_t>>{{25, 100}, {50, 100}, {75, 100},
-                                                        {100, 100}}));
+    EXPECT_EQ(rec.progress, (std::vector<std::pair<int32_t, int32_t>>{
+                                {25, 100}, {50, 100}, {75, 100}, {100, 100}}));
     EXPECT_EQ(rec.abortCalls, 4);
 
     PixelBuffer dst2(3, 4, 3);
@@ -188,7 +185,8 @@ TEST(KernelHsl, ProgressInPercentAndAbortAfterARow) {
 std::array<uint8_t, 1024> TestTables() {
     std::array<uint8_t, 1024> t{};
     for (int k = 0; k < 4; ++k)
-        for (int v = 0; v < 256; ++v) t[static_cast<size_t>(k * 256 + v)] = static_cast<uint8_t>(v + 10 * (k + 1));
+        for (int v = 0; v < 256; ++v)
+            t[static_cast<size_t>(k * 256 + v)] = static_cast<uint8_t>(v + 10 * (k + 1));
     return t;
 }
 
@@ -219,10 +217,10 @@ TEST(KernelChannelTables, OtherModesMapNothingButStillReportAndAbort) {
     PixelBuffer src(2, 2, 2), dst(2, 2, 2);
     src.Fill(kerneltest::Pattern);
     auto& rec = kerneltest::ResetRecorder(1, 1);
-    EXPECT_EQ(ApplyChannelTables(src.First(), 2, 2, dst.First(), src.stride, dst.stride, 2,
-                                 tables.data(), kerneltest::RecordProgress,
-                                 kerneltest::RecordAbort),
-              kKernelAborted);
+    EXPECT_EQ(
+        ApplyChannelTables(src.First(), 2, 2, dst.First(), src.stride, dst.stride, 2, tables.data(),
+                           kerneltest::RecordProgress, kerneltest::RecordAbort),
+        kKernelAborted);
     EXPECT_EQ(rec.progress.size(), 1u);
     EXPECT_EQ(dst.At(0, 0, 0), 0);
 }

@@ -33,8 +33,8 @@ TEST(ImageMapOnImages, MidGreyMapMovesNothing) {
     std::vector<uint8_t> src = Ramp(5, 4), dst(20, 0);
     for (int32_t stretch : {0, 1}) {
         RasterImage* map = GreyMap(2, 2, 128);
-        ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), 5, 5, 5, 4, 1, stretch, 100, 100,
-                                     0, map, nullptr, nullptr),
+        ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), 5, 5, 5, 4, 1, stretch, 100, 100, 0,
+                                     map, nullptr, nullptr),
                   0);
         EXPECT_EQ(dst, src) << stretch;
         DestroyRasterImage(map);
@@ -47,8 +47,8 @@ TEST(ImageMapOnImages, TheMapIsReadUpright) {
     RasterImage* map = GreyMap(w, h, 128);
     for (int32_t x = 0; x < w; ++x) *PixelAddress(map, x, h - 1) = 255;  // stored last: top
     std::vector<uint8_t> src = Ramp(w, h), dst(static_cast<size_t>(w * h), 0);
-    ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), w, w, w, h, 1, 1, 1, 1, 0, map,
-                                 nullptr, nullptr),
+    ASSERT_EQ(DisplaceByImageMap(src.data(), dst.data(), w, w, w, h, 1, 1, 1, 1, 0, map, nullptr,
+                                 nullptr),
               0);
     for (int32_t x = 0; x < w; ++x) {
         EXPECT_EQ(dst[static_cast<size_t>(x)], src[static_cast<size_t>(std::min(x + 1, w - 1))])
@@ -65,8 +65,8 @@ TEST(ImageMapOnImages, StretchFailureIsReportedWithoutLeak) {
     const int64_t live = memtest::LiveBlocks();
     for (int failAt = 1; failAt <= 3; ++failAt) {
         memtest::FailAllocationAfter(failAt);
-        const int32_t r = DisplaceByImageMap(src.data(), dst.data(), 8, 8, 8, 8, 1, 1, 10, 10,
-                                             0, map, nullptr, nullptr);
+        const int32_t r = DisplaceByImageMap(src.data(), dst.data(), 8, 8, 8, 8, 1, 1, 10, 10, 0,
+                                             map, nullptr, nullptr);
         memtest::FailAllocationAfter(0);
         EXPECT_TRUE(r == 0 || r == -1) << failAt;
         EXPECT_EQ(memtest::LiveBlocks(), live) << failAt;

@@ -17,19 +17,20 @@ struct Map {
     int32_t w, h, n;
     std::vector<uint8_t> bytes;
     Map(int32_t width, int32_t height, int32_t channels, uint8_t fill)
-        : w(width), h(height), n(channels),
+        : w(width),
+          h(height),
+          n(channels),
           bytes(static_cast<size_t>(((width * channels + 3) & ~3) * height), fill) {}
     ptrdiff_t Stride() const { return (w * n + 3) & ~3; }
     uint8_t* At(int32_t x, int32_t y) { return bytes.data() + y * Stride() + x * n; }
     ImageMapView View() const { return ImageMapView{bytes.data(), w, h, Stride(), n}; }
 };
 
-int32_t Displace(const PixelBuffer& src, PixelBuffer& dst, bool stretched, int32_t edge,
-                 int32_t hs, int32_t vs, const Map& map, ProgressProc progress = nullptr,
+int32_t Displace(const PixelBuffer& src, PixelBuffer& dst, bool stretched, int32_t edge, int32_t hs,
+                 int32_t vs, const Map& map, ProgressProc progress = nullptr,
                  AbortProc abort = nullptr) {
-    return DisplaceByMapView(src.Row(0), dst.First(), src.stride, dst.stride, src.width,
-                             src.height, src.n, stretched, edge, hs, vs, map.View(), progress,
-                             abort);
+    return DisplaceByMapView(src.Row(0), dst.First(), src.stride, dst.stride, src.width, src.height,
+                             src.n, stretched, edge, hs, vs, map.View(), progress, abort);
 }
 
 TEST(KernelImageMap, GreyHalfwayMapLeavesTheImage) {
@@ -54,7 +55,8 @@ TEST(KernelImageMap, FullGreyMovesRightAndUpBy127) {
     for (int32_t y = 0; y < 260; y += 7)
         for (int32_t x = 0; x < 300; x += 5)
             for (int32_t c = 0; c < 3; ++c) {
-                EXPECT_EQ(clamp.At(x, y, c), src.At(std::min(x + 127, 299), std::max(y - 127, 0), c));
+                EXPECT_EQ(clamp.At(x, y, c),
+                          src.At(std::min(x + 127, 299), std::max(y - 127, 0), c));
                 EXPECT_EQ(wrap.At(x, y, c), src.At((x + 127) % 300, (y - 127 + 260) % 260, c));
             }
 }
@@ -112,8 +114,8 @@ TEST(KernelImageMap, StoredValuesOutOfRangeStayInside) {
 TEST(KernelImageMap, MissingMapFailsAndAbortGivesMinus99) {
     PixelBuffer src(4, 5, 3), dst(4, 5, 3);
     ImageMapView none{nullptr, 0, 0, 0, 1};
-    EXPECT_EQ(DisplaceByMapView(src.Row(0), dst.First(), src.stride, dst.stride, 4, 5, 3, false,
-                                0, 100, 100, none, nullptr, nullptr),
+    EXPECT_EQ(DisplaceByMapView(src.Row(0), dst.First(), src.stride, dst.stride, 4, 5, 3, false, 0,
+                                100, 100, none, nullptr, nullptr),
               -1);
     Map map(2, 2, 3, 128);
     auto& rec = kerneltest::ResetRecorder();

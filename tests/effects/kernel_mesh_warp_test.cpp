@@ -19,8 +19,8 @@ std::vector<float> Sample(const std::vector<float>& x, const std::vector<float>&
     SplineWork work{};
     EXPECT_TRUE(CreateSplineWork(&work, static_cast<int32_t>(x.size())));
     std::vector<float> out(static_cast<size_t>(m));
-    const int32_t r = SampleSpline(&work, x.data(), y.data(), static_cast<int32_t>(x.size()),
-                                   out.data(), m);
+    const int32_t r =
+        SampleSpline(&work, x.data(), y.data(), static_cast<int32_t>(x.size()), out.data(), m);
     FreeSplineWork(&work);
     if (rc != nullptr) *rc = r;
     return out;
@@ -43,7 +43,8 @@ TEST(KernelSplines, ReproduceCubicsParabolasAndLines) {
         int32_t rc = 1;
         const auto out = Sample(c.x, y, 11, &rc);
         ASSERT_EQ(rc, 0);
-        for (int32_t t = 0; t <= 10; ++t) EXPECT_NEAR(out[static_cast<size_t>(t)], c.f(static_cast<float>(t)), 2e-3) << t;
+        for (int32_t t = 0; t <= 10; ++t)
+            EXPECT_NEAR(out[static_cast<size_t>(t)], c.f(static_cast<float>(t)), 2e-3) << t;
     }
 }
 
@@ -55,9 +56,9 @@ TEST(KernelSplines, RefusesKnotsThatDoNotGrowOrDoNotSpan) {
     EXPECT_EQ(rc, -2);
     Sample({0, 3, 7, 5, 10}, {1, 2, 3, 4, 5}, 11, &rc);
     EXPECT_EQ(rc, -2);
-    Sample({1, 3, 10}, {1, 2, 3}, 11, &rc);   // starts above 0
+    Sample({1, 3, 10}, {1, 2, 3}, 11, &rc);  // starts above 0
     EXPECT_EQ(rc, -1);
-    Sample({0, 3, 9}, {1, 2, 3}, 11, &rc);    // ends before the last sample
+    Sample({0, 3, 9}, {1, 2, 3}, 11, &rc);  // ends before the last sample
     EXPECT_EQ(rc, -1);
     float slopes[4];
     const float x[4] = {0, 1, 2, 3};
@@ -93,8 +94,10 @@ void RegularGrid(int32_t w, int32_t h, int32_t U, int32_t V, Grid& gx, Grid& gy)
     gy.fill(0);
     for (int32_t v = 0; v < V; ++v)
         for (int32_t u = 0; u < U; ++u) {
-            gx[static_cast<size_t>(v * kMeshPitch + u)] = static_cast<float>(u * (w - 1)) / static_cast<float>(U - 1);
-            gy[static_cast<size_t>(v * kMeshPitch + u)] = static_cast<float>(v * (h - 1)) / static_cast<float>(V - 1);
+            gx[static_cast<size_t>(v * kMeshPitch + u)] =
+                static_cast<float>(u * (w - 1)) / static_cast<float>(U - 1);
+            gy[static_cast<size_t>(v * kMeshPitch + u)] =
+                static_cast<float>(v * (h - 1)) / static_cast<float>(V - 1);
         }
 }
 
@@ -108,8 +111,8 @@ int32_t Mesh(PixelBuffer& src, PixelBuffer& dst, int32_t U, int32_t V, const Gri
              const Grid& gy, const Grid& dx, const Grid& dy, ProgressProc progress = nullptr,
              AbortProc abort = nullptr) {
     return SplineMeshWarp(Planes(src.First(), src.n), Planes(dst.First(), dst.n), src.width,
-                          src.height, U, V, src.stride, dst.stride, gx.data(), gy.data(),
-                          dx.data(), dy.data(), progress, abort);
+                          src.height, U, V, src.stride, dst.stride, gx.data(), gy.data(), dx.data(),
+                          dy.data(), progress, abort);
 }
 
 TEST(KernelMeshWarp, UnmovedGridReproducesTheImage) {
@@ -124,7 +127,8 @@ TEST(KernelMeshWarp, UnmovedGridReproducesTheImage) {
             for (int32_t y = 0; y < 23; ++y)
                 for (int32_t x = 0; x < 29; ++x)
                     for (int32_t c = 0; c < n; ++c)
-                        ASSERT_EQ(src.At(x, y, c), original.At(std::min(x, 27), std::min(y, 21), c));
+                        ASSERT_EQ(src.At(x, y, c),
+                                  original.At(std::min(x, 27), std::min(y, 21), c));
             EXPECT_TRUE(src.GuardsIntact());
             EXPECT_TRUE(dst.GuardsIntact());
         }
@@ -167,15 +171,15 @@ TEST(KernelMeshWarp, AbortAndMemoryFailures) {
     Grid gx, gy;
     RegularGrid(30, 20, 4, 4, gx, gy);
     auto& rec = kerneltest::ResetRecorder();
-    ASSERT_EQ(Mesh(src, dst, 4, 4, gx, gy, gx, gy, kerneltest::RecordProgress,
-                   kerneltest::RecordAbort),
-              0);
+    ASSERT_EQ(
+        Mesh(src, dst, 4, 4, gx, gy, gx, gy, kerneltest::RecordProgress, kerneltest::RecordAbort),
+        0);
     EXPECT_EQ(rec.progress.front(), (std::pair<int32_t, int32_t>{0, 100}));
     EXPECT_EQ(rec.progress.back(), (std::pair<int32_t, int32_t>{0, 100}));
     kerneltest::ResetRecorder(4, 1);
-    EXPECT_EQ(Mesh(src, dst, 4, 4, gx, gy, gx, gy, kerneltest::RecordProgress,
-                   kerneltest::RecordAbort),
-              kMeshAborted);
+    EXPECT_EQ(
+        Mesh(src, dst, 4, 4, gx, gy, gx, gy, kerneltest::RecordProgress, kerneltest::RecordAbort),
+        kMeshAborted);
     for (int64_t failAt = 1; failAt <= 16; ++failAt) {
         const int64_t live = memtest::LiveBlocks();
         memtest::FailAllocationAfter(failAt);

@@ -94,9 +94,13 @@ TEST(KernelProfileShade, SegmentsFromTheSheetToTheCorner) {
                 const Segment s = SegmentOf(g, x, y);
                 ++counts[s];
                 for (int32_t c = 0; c < n; ++c) {
-                    if (s == kSheet) { ASSERT_EQ(a.At(x, y, c), a0.At(x, y, c)); }
+                    if (s == kSheet) {
+                        ASSERT_EQ(a.At(x, y, c), a0.At(x, y, c));
+                    }
                     // Manner 0 paints the roll with the profile whatever the image.
-                    if (s == kFront) { ASSERT_EQ(a.At(x, y, c), b.At(x, y, c)); }
+                    if (s == kFront) {
+                        ASSERT_EQ(a.At(x, y, c), b.At(x, y, c));
+                    }
                     if (s == kBackground) {
                         const uint8_t want = n == 3 ? kColour[2 - c] : kColour[c];
                         ASSERT_EQ(a.At(x, y, c), want);
@@ -118,7 +122,9 @@ TEST(KernelProfileShade, MannerOneLetsTheImageShowThrough) {
     const RollGeometry g = MakeRollGeometry(60, 50);
     for (int32_t y = 0; y < 50; ++y)
         for (int32_t x = 0; x < 60; ++x)
-            if (SegmentOf(g, x, y) == kFront) { EXPECT_LT(a.At(x, y, 0), b.At(x, y, 0)); }
+            if (SegmentOf(g, x, y) == kFront) {
+                EXPECT_LT(a.At(x, y, 0), b.At(x, y, 0));
+            }
 }
 
 PixelBuffer Transform(const PixelBuffer& img, bool mx, bool my, bool transpose) {
@@ -161,8 +167,12 @@ TEST(KernelProfileShade, FourChannelsShadeInvertedValues) {
         for (int32_t x = 0; x < 60; ++x) {
             const Segment s = SegmentOf(g, x, y);
             // Darkening an inverted zero leaves it; the background is the colour as given.
-            if (s == kBand) { EXPECT_EQ(a.At(x, y, 0), 255); }
-            if (s == kBackground) { EXPECT_EQ(a.At(x, y, 3), 40); }
+            if (s == kBand) {
+                EXPECT_EQ(a.At(x, y, 0), 255);
+            }
+            if (s == kBackground) {
+                EXPECT_EQ(a.At(x, y, 3), 40);
+            }
         }
 }
 
@@ -171,9 +181,9 @@ TEST(KernelProfileShade, AbortFirstOnEveryFourthGroupOfLines) {
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Shade(a, 0, 0, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
     // Lines 11 .. 0 with bit 2 clear: 11, 10, 9, 8, 3, 2, 1, 0.
-    EXPECT_EQ(rec.progress, (std::vector<std::pair<int32_t, int32_t>>{
-                                {1, 12}, {2, 12}, {3, 12}, {4, 12}, {9, 12}, {10, 12}, {11, 12},
-                                {12, 12}}));
+    EXPECT_EQ(rec.progress,
+              (std::vector<std::pair<int32_t, int32_t>>{
+                  {1, 12}, {2, 12}, {3, 12}, {4, 12}, {9, 12}, {10, 12}, {11, 12}, {12, 12}}));
     auto& stop = kerneltest::ResetRecorder(1, 1);
     EXPECT_EQ(Shade(a, 0, 0, 0, kerneltest::RecordProgress, kerneltest::RecordAbort),
               kKernelAborted);

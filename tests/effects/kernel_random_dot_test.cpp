@@ -11,10 +11,12 @@ namespace {
 
 using kerneltest::PixelBuffer;
 
-constexpr int32_t Dpi(int32_t dpi) { return dpi << 16; }
+constexpr int32_t Dpi(int32_t dpi) {
+    return dpi << 16;
+}
 
-int32_t Depth(const PixelBuffer& src, PixelBuffer& dst, int32_t res, int32_t factor,
-              int32_t guide, ProgressProc progress = nullptr, AbortProc abort = nullptr) {
+int32_t Depth(const PixelBuffer& src, PixelBuffer& dst, int32_t res, int32_t factor, int32_t guide,
+              ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return RandomDotDepthKernel(src.Row(0), dst.First(), src.stride, dst.stride, src.width,
                                 src.height, src.n, res, factor, guide, progress, abort);
 }
@@ -81,7 +83,8 @@ TEST(KernelRandomDot, GuideMarksAtTheGivenPlaces) {
             const bool bar = y >= 18 && y <= 36 && x >= 64 && x < 136;
             if (!bar) continue;
             const bool mark = y >= 22 && y <= 31 && ((x >= 73 && x < 82) || (x >= 118 && x < 127));
-            for (int32_t k = 0; k < 3; ++k) ASSERT_EQ(dst.At(x, y, k), mark ? 0 : 255) << x << "," << y;
+            for (int32_t k = 0; k < 3; ++k)
+                ASSERT_EQ(dst.At(x, y, k), mark ? 0 : 255) << x << "," << y;
         }
     }
     // Too small an image gets none.
@@ -94,15 +97,15 @@ TEST(KernelRandomDot, GuideMarksAtTheGivenPlaces) {
 TEST(KernelRandomDot, WorksUpFromTheLastRowAndStopsWithTheAbortByte) {
     PixelBuffer src(30, 9, 1), dst(30, 9, 1);
     auto& rec = kerneltest::ResetRecorder();
-    ASSERT_EQ(Depth(src, dst, Dpi(72), 5, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
+    ASSERT_EQ(Depth(src, dst, Dpi(72), 5, 0, kerneltest::RecordProgress, kerneltest::RecordAbort),
+              0);
     EXPECT_EQ(rec.progress, (std::vector<std::pair<int32_t, int32_t>>{{1, 9}, {5, 9}, {9, 9}}));
     EXPECT_EQ(rec.abortCalls, 3);
 
     PixelBuffer stopped(30, 9, 1);
     kerneltest::ResetRecorder(1, 0x203);
-    EXPECT_EQ(Depth(src, stopped, Dpi(72), 5, 0, kerneltest::RecordProgress,
-                    kerneltest::RecordAbort),
-              3);
+    EXPECT_EQ(
+        Depth(src, stopped, Dpi(72), 5, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 3);
     for (int32_t x = 0; x < 30; ++x) {
         EXPECT_EQ(stopped.At(x, 8, 0), dst.At(x, 8, 0));
         for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(stopped.At(x, y, 0), 1);

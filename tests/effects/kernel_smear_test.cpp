@@ -15,8 +15,8 @@ using kerneltest::PixelBuffer;
 
 int32_t Smear(const PixelBuffer& src, PixelBuffer& dst, int32_t strength, int32_t direction,
               ProgressProc progress = nullptr, AbortProc abort = nullptr) {
-    return DirectionalSmear(src.Row(0), src.width, src.height, dst.First(), src.stride,
-                            dst.stride, src.n, strength, direction, progress, abort);
+    return DirectionalSmear(src.Row(0), src.width, src.height, dst.First(), src.stride, dst.stride,
+                            src.n, strength, direction, progress, abort);
 }
 
 PixelBuffer MirrorX(const PixelBuffer& b) {
@@ -75,8 +75,11 @@ TEST(KernelSmear, DirectionsAreMirrorsOfOneAnother) {
         int32_t direction, base;
         bool mirrorX, mirrorY;
     };
-    const Relation relations[] = {{6, 2, true, false}, {4, 0, false, true}, {3, 1, false, true},
-                                  {7, 1, true, false}, {5, 1, true, true}};
+    const Relation relations[] = {{6, 2, true, false},
+                                  {4, 0, false, true},
+                                  {3, 1, false, true},
+                                  {7, 1, true, false},
+                                  {5, 1, true, true}};
     for (int32_t n : {1, 3, 4}) {
         PixelBuffer src(9, 8, n);
         src.Fill(kerneltest::Pattern);

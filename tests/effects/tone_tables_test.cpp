@@ -1,5 +1,7 @@
 // Tone tables: the breakpoints the formulas fix, the byte order of three-byte pixels, four-
 // channel rows, clamped stored values, progress and abort.
+#include "effects/tone_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "effects/effects_api.h"
 #include "effects/four_channel_rows.h"
-#include "effects/tone_tables.h"
 #include "instance_support.h"
 #include "platform/memory.h"
 
@@ -35,7 +36,8 @@ TEST(ToneTables, PosterizeBreakpoints) {
     EXPECT_EQ(many.table[0][4], 8);
     for (int i = 252; i < 256; ++i) EXPECT_EQ(many.table[2][i], 255);
     // Stored levels outside 2..32 are limited, never divide by zero.
-    for (int32_t levels : {-5, 0, 1}) EXPECT_EQ(Tables(229, {levels}).table[0][100], two.table[0][100]);
+    for (int32_t levels : {-5, 0, 1})
+        EXPECT_EQ(Tables(229, {levels}).table[0][100], two.table[0][100]);
     EXPECT_EQ(Tables(229, {400}).table[0][100], many.table[0][100]);
 }
 
@@ -147,25 +149,28 @@ TEST(ToneTables, ThreeBytePixelsAreBlueGreenRed) {
     TestImage img(5, 2, 3);
     img.Fill(100);
     TestImage out(5, 2, 3);
-    ASSERT_EQ(ApplyToneTable(img.Row(0), 5, 2, out.Row(0), img.stride, out.stride, 3, 50, 0, 0,
-                             0, 1, 0, 0, 231, nullptr, nullptr), 0);
+    ASSERT_EQ(ApplyToneTable(img.Row(0), 5, 2, out.Row(0), img.stride, out.stride, 3, 50, 0, 0, 0,
+                             1, 0, 0, 231, nullptr, nullptr),
+              0);
     EXPECT_EQ(out.At(0, 0, 0), 100);
     EXPECT_EQ(out.At(0, 0, 1), 100);
     EXPECT_GT(out.At(0, 0, 2), 100);
     EXPECT_TRUE(out.GuardsIntact());
     // Bit planes: table 0 is red.
-    ASSERT_EQ(ApplyToneTable(img.Row(0), 5, 2, out.Row(0), img.stride, out.stride, 3, 2, 0, 0,
-                             0, 0, 0, 0, 228, nullptr, nullptr), 0);
-    EXPECT_EQ(out.At(3, 1, 2), 255);   // 100 has bit 2 set
-    EXPECT_EQ(out.At(3, 1, 0), 0);     // bit 0 of 100 is clear
+    ASSERT_EQ(ApplyToneTable(img.Row(0), 5, 2, out.Row(0), img.stride, out.stride, 3, 2, 0, 0, 0, 0,
+                             0, 0, 228, nullptr, nullptr),
+              0);
+    EXPECT_EQ(out.At(3, 1, 2), 255);  // 100 has bit 2 set
+    EXPECT_EQ(out.At(3, 1, 0), 0);    // bit 0 of 100 is clear
 }
 
 TEST(ToneTables, GreyRowsAndInPlace) {
     TestImage img(7, 3, 1);
     img.FillRandom(2);
     TestImage copy = img;
-    ASSERT_EQ(ApplyToneTable(img.Row(0), 7, 3, img.Row(0), img.stride, img.stride, 1, 0, 0, 0, 0,
-                             0, 0, 0, 236, nullptr, nullptr), 0);
+    ASSERT_EQ(ApplyToneTable(img.Row(0), 7, 3, img.Row(0), img.stride, img.stride, 1, 0, 0, 0, 0, 0,
+                             0, 0, 236, nullptr, nullptr),
+              0);
     for (int32_t y = 0; y < 3; ++y)
         for (int32_t x = 0; x < 7; ++x) EXPECT_EQ(img.At(x, y, 0), 255 - copy.At(x, y, 0));
 }
@@ -174,16 +179,18 @@ TEST(ToneTables, FourChannelRowsKeepTheirColourThroughIdentityTables) {
     TestImage img(64, 4, 4);
     img.FillRandom(9);
     TestImage once(64, 4, 4), twice(64, 4, 4);
-    ASSERT_EQ(ApplyToneTable(img.Row(0), 64, 4, once.Row(0), img.stride, once.stride, 4, 0, 0, 0,
-                             0, 0, 0, 0, 232, nullptr, nullptr), 0);
-    ASSERT_EQ(ApplyToneTable(once.Row(0), 64, 4, twice.Row(0), once.stride, twice.stride, 4, 0,
-                             0, 0, 0, 0, 0, 0, 232, nullptr, nullptr), 0);
+    ASSERT_EQ(ApplyToneTable(img.Row(0), 64, 4, once.Row(0), img.stride, once.stride, 4, 0, 0, 0, 0,
+                             0, 0, 0, 232, nullptr, nullptr),
+              0);
+    ASSERT_EQ(ApplyToneTable(once.Row(0), 64, 4, twice.Row(0), once.stride, twice.stride, 4, 0, 0,
+                             0, 0, 0, 0, 0, 232, nullptr, nullptr),
+              0);
     for (int32_t y = 0; y < 4; ++y) {
         std::vector<uint8_t> a(64 * 3), b(64 * 3);
         Row4To3Channels(nullptr, a.data(), img.Row(y), 64, 1);
         Row4To3Channels(nullptr, b.data(), once.Row(y), 64, 1);
         for (size_t i = 0; i < a.size(); ++i) EXPECT_LE(std::abs(a[i] - b[i]), 1);
-        EXPECT_EQ(std::memcmp(once.Row(y), twice.Row(y), 64 * 4), 0);   // stable after one pass
+        EXPECT_EQ(std::memcmp(once.Row(y), twice.Row(y), 64 * 4), 0);  // stable after one pass
     }
     EXPECT_TRUE(once.GuardsIntact());
 }
@@ -191,8 +198,8 @@ TEST(ToneTables, FourChannelRowsKeepTheirColourThroughIdentityTables) {
 TEST(ToneTables, FourChannelInvertTurnsWhiteIntoBlack) {
     const uint8_t white[4] = {255, 255, 255, 255};
     uint8_t out[4] = {};
-    ASSERT_EQ(ApplyToneTable(white, 1, 1, out, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 236, nullptr,
-                             nullptr), 0);
+    ASSERT_EQ(ApplyToneTable(white, 1, 1, out, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr),
+              0);
     uint8_t bgr[3];
     Row4To3Channels(nullptr, bgr, out, 1, 1);
     EXPECT_EQ(bgr[0], 0);
@@ -205,23 +212,26 @@ TEST(ToneTables, ProgressInPercentOnlyWhenItGrows) {
     img.FillRandom(1);
     TestImage out(3, 250, 1);
     ProgressLog::Reset();
-    ASSERT_EQ(ApplyToneTable(img.Row(0), 3, 250, out.Row(0), img.stride, out.stride, 1, 0, 0, 0,
-                             0, 0, 0, 0, 236, ProgressLog::Progress, ProgressLog::Abort), 0);
+    ASSERT_EQ(ApplyToneTable(img.Row(0), 3, 250, out.Row(0), img.stride, out.stride, 1, 0, 0, 0, 0,
+                             0, 0, 0, 236, ProgressLog::Progress, ProgressLog::Abort),
+              0);
     ASSERT_EQ(ProgressLog::calls.size(), 100u);
-    for (size_t i = 0; i < 100; ++i) EXPECT_EQ(ProgressLog::calls[i].first, static_cast<int32_t>(i) + 1);
+    for (size_t i = 0; i < 100; ++i)
+        EXPECT_EQ(ProgressLog::calls[i].first, static_cast<int32_t>(i) + 1);
     EXPECT_EQ(ProgressLog::abortCalls, 250);
     // Abort after the third row: later rows stay as they were.
     out.Fill(0x22);
     ProgressLog::Reset(3);
-    EXPECT_EQ(ApplyToneTable(img.Row(0), 3, 250, out.Row(0), img.stride, out.stride, 1, 0, 0, 0,
-                             0, 0, 0, 0, 236, ProgressLog::Progress, ProgressLog::Abort),
+    EXPECT_EQ(ApplyToneTable(img.Row(0), 3, 250, out.Row(0), img.stride, out.stride, 1, 0, 0, 0, 0,
+                             0, 0, 0, 236, ProgressLog::Progress, ProgressLog::Abort),
               kKernelAborted);
     EXPECT_EQ(out.At(0, 2, 0), 255 - img.At(0, 2, 0));
     EXPECT_EQ(out.At(0, 3, 0), 0x22);
     // Without a progress procedure abort is not asked.
     ProgressLog::Reset(1);
-    EXPECT_EQ(ApplyToneTable(img.Row(0), 3, 250, out.Row(0), img.stride, out.stride, 1, 0, 0, 0,
-                             0, 0, 0, 0, 236, nullptr, ProgressLog::Abort), 0);
+    EXPECT_EQ(ApplyToneTable(img.Row(0), 3, 250, out.Row(0), img.stride, out.stride, 1, 0, 0, 0, 0,
+                             0, 0, 0, 236, nullptr, ProgressLog::Abort),
+              0);
     EXPECT_EQ(ProgressLog::abortCalls, 0);
 }
 
@@ -229,11 +239,13 @@ TEST(ToneTables, FailuresAreReported) {
     uint8_t px[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     const int64_t live = memtest::LiveBlocks();
     memtest::FailAllocationAfter(1);
-    EXPECT_EQ(ApplyToneTable(px, 2, 1, px, 8, 8, 4, 0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr), -1);
+    EXPECT_EQ(ApplyToneTable(px, 2, 1, px, 8, 8, 4, 0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr),
+              -1);
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(memtest::LiveBlocks(), live);
     EXPECT_EQ(px[0], 1);
-    EXPECT_EQ(ApplyToneTable(px, 2, 1, px, 8, 8, 2, 0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr), -1);
+    EXPECT_EQ(ApplyToneTable(px, 2, 1, px, 8, 8, 2, 0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr),
+              -1);
     EXPECT_EQ(ApplyToneTable(px, 0, 1, px, 8, 8, 3, 0, 0, 0, 0, 0, 0, 0, 236, nullptr, nullptr), 0);
 }
 
@@ -251,12 +263,14 @@ TEST(ToneTables, LongRowsMapLikeShortOnes) {
             img.FillRandom(static_cast<uint32_t>(id));
             TestImage out(4099, 2, channels);
             ASSERT_EQ(ApplyToneTable(img.Row(0), 4099, 2, out.Row(0), img.stride, out.stride,
-                                     channels, 150, 30, 20, 0, 0, 0, 0, id, nullptr, nullptr), 0);
+                                     channels, 150, 30, 20, 0, 0, 0, 0, id, nullptr, nullptr),
+                      0);
             const ChannelTables t = Tables(id, {150, 30, 20}, channels);
             for (int32_t y = 0; y < 2; ++y)
                 for (int32_t x = 0; x < 4099; ++x)
                     for (int32_t c = 0; c < channels; ++c)
-                        ASSERT_EQ(out.At(x, y, c), t.table[channels == 1 ? 0 : 2 - c][img.At(x, y, c)]);
+                        ASSERT_EQ(out.At(x, y, c),
+                                  t.table[channels == 1 ? 0 : 2 - c][img.At(x, y, c)]);
             EXPECT_TRUE(out.GuardsIntact());
         }
     }

@@ -17,15 +17,17 @@ namespace {
 using testing::ProgressLog;
 using testing::TestImage;
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 std::vector<int32_t> WindowValues(const TestImage& img, int32_t x, int32_t y, int32_t c,
                                   int32_t r) {
     std::vector<int32_t> values;
     for (int32_t dy = -r; dy <= r; ++dy) {
         for (int32_t dx = -r; dx <= r; ++dx) {
-            values.push_back(img.At(Clamp(x + dx, 0, img.width - 1),
-                                    Clamp(y + dy, 0, img.height - 1), c));
+            values.push_back(
+                img.At(Clamp(x + dx, 0, img.width - 1), Clamp(y + dy, 0, img.height - 1), c));
         }
     }
     return values;
@@ -50,9 +52,9 @@ TestImage ReferenceMean(const TestImage& in, int32_t p1, int32_t mode, int32_t a
                 for (int32_t v : w) sum += v;
                 const int32_t mean = sum / static_cast<int32_t>(w.size());
                 const int32_t v = in.At(x, y, c);
-                int32_t t = mode == 0 ? 2 * v - mean
-                          : mode == 2 ? mean + (v - mean - 128) * v / 128 + 128
-                                      : mean;
+                int32_t t = mode == 0   ? 2 * v - mean
+                            : mode == 2 ? mean + (v - mean - 128) * v / 128 + 128
+                                        : mean;
                 if (t > 254) t = 255;
                 if (t <= 0) t = 0;
                 out.At(x, y, c) = BlendRef(v, t, amount);
@@ -103,8 +105,8 @@ TestImage ReferenceWeighted(const TestImage& in, const int32_t* block) {
                     const int32_t sx = Clamp(x + k % 5 - 2, 0, in.width - 1);
                     total += static_cast<int64_t>(block[k]) * in.At(sx, sy, c);
                 }
-                out.At(x, y, c) = static_cast<uint8_t>(
-                    std::clamp<int64_t>(total / divisor + block[26], 0, 255));
+                out.At(x, y, c) =
+                    static_cast<uint8_t>(std::clamp<int64_t>(total / divisor + block[26], 0, 255));
             }
     return out;
 }
@@ -117,10 +119,10 @@ struct Effect {
 
 const uint8_t kColour[4] = {10, 20, 30, 40};
 
-EffectInstance* Make(int32_t type, int32_t channels, int32_t w, int32_t h, int32_t p1,
-                     int32_t p2, int32_t p3, void* data = nullptr) {
-    return CreateEffectInstance(type, kColour, kColour, channels, w, h, p1, p2, p3, 0, 0, 0.0,
-                                0, data);
+EffectInstance* Make(int32_t type, int32_t channels, int32_t w, int32_t h, int32_t p1, int32_t p2,
+                     int32_t p3, void* data = nullptr) {
+    return CreateEffectInstance(type, kColour, kColour, channels, w, h, p1, p2, p3, 0, 0, 0.0, 0,
+                                data);
 }
 
 TestImage RunWhole(const TestImage& in, EffectInstance* e, int32_t* result = nullptr) {
@@ -138,10 +140,11 @@ struct Case {
 };
 
 std::vector<Case> CampaignSizes(testing::TestRandom& rng, int count) {
-    std::vector<Case> cases = {{1, 1, 1}, {1, 9, 3}, {9, 1, 4}, {2, 2, 3},
+    std::vector<Case> cases = {{1, 1, 1}, {1, 9, 3},  {9, 1, 4},   {2, 2, 3},
                                {5, 3, 1}, {10, 6, 3}, {45, 44, 1}, {50, 3, 4}};
     const int32_t modes[3] = {1, 3, 4};
-    for (int i = 0; i < count; ++i) cases.push_back({rng.Between(1, 48), rng.Between(1, 48), modes[rng() % 3]});
+    for (int i = 0; i < count; ++i)
+        cases.push_back({rng.Between(1, 48), rng.Between(1, 48), modes[rng() % 3]});
     return cases;
 }
 
@@ -166,7 +169,10 @@ TEST(WindowKernels, MedianMatchesSortedWindowOnRandomImages) {
     testing::TestRandom rng(77);
     for (const Case& k : CampaignSizes(rng, 16)) {
         TestImage in(k.w, k.h, k.c);
-        if (rng() % 2) in.FillRandom(static_cast<uint32_t>(rng())); else in.FillPicture(static_cast<uint32_t>(rng()));
+        if (rng() % 2)
+            in.FillRandom(static_cast<uint32_t>(rng()));
+        else
+            in.FillPicture(static_cast<uint32_t>(rng()));
         const int32_t p1 = static_cast<int32_t>(rng() % 21) + 1;
         const int32_t mode = static_cast<int32_t>(rng() % 2);
         const int32_t threshold = static_cast<int32_t>(rng() % 60);
@@ -199,7 +205,9 @@ TEST(WindowKernels, WeightedWindowMatchesPlainSumOnRandomKernels) {
         in.FillRandom(static_cast<uint32_t>(rng()));
         int32_t block[27];
         for (int32_t i = 0; i < 25; ++i) block[i] = static_cast<int32_t>(rng() % 21) - 8;
-        if (rng() % 2) for (int32_t i : {0, 1, 2, 3, 4, 5, 9, 10, 14, 15, 19, 20, 21, 22, 23, 24}) block[i] = 0;
+        if (rng() % 2)
+            for (int32_t i : {0, 1, 2, 3, 4, 5, 9, 10, 14, 15, 19, 20, 21, 22, 23, 24})
+                block[i] = 0;
         block[25] = static_cast<int32_t>(rng() % 41) - 20;
         block[26] = static_cast<int32_t>(rng() % 101) - 50;
         Effect e(Make(k.c % 2 ? 25 : 26, k.c, k.w, k.h, 0, 0, 0, block));
@@ -252,7 +260,7 @@ TEST(WindowKernels, SelectiveMedianWithThresholdZeroIsTheMedian) {
 
 TEST(WindowKernels, RowMajorKernelWeightSevenCopiesThePixelAbove) {
     int32_t block[27] = {};
-    block[7] = 1;   // row 1, column 2: one row up, same column
+    block[7] = 1;  // row 1, column 2: one row up, same column
     block[25] = 1;
     TestImage in(6, 5, 3);
     in.FillRandom(12);
@@ -260,7 +268,8 @@ TEST(WindowKernels, RowMajorKernelWeightSevenCopiesThePixelAbove) {
     const TestImage got = RunWhole(in, e.e);
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 6; ++x)
-            for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(got.At(x, y, c), in.At(x, std::max(0, y - 1), c));
+            for (int32_t c = 0; c < 3; ++c)
+                EXPECT_EQ(got.At(x, y, c), in.At(x, std::max(0, y - 1), c));
 }
 
 TEST(WindowKernels, NegativeDivisorIsKeptAndZeroCountsAsOne) {
@@ -300,7 +309,8 @@ TEST(WindowKernels, ProgressEveryEvenRowAndAbortKeepsLaterRows) {
         out.Fill(0x11);
         ProgressLog::Reset();
         EXPECT_EQ(RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0, 8, 7, 0,
-                                    e.e, ProgressLog::Progress, ProgressLog::Abort), 0);
+                                    e.e, ProgressLog::Progress, ProgressLog::Abort),
+                  0);
         const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 7}, {3, 7}, {5, 7}, {7, 7}};
         EXPECT_EQ(ProgressLog::calls, expected) << type;
 
@@ -308,12 +318,14 @@ TEST(WindowKernels, ProgressEveryEvenRowAndAbortKeepsLaterRows) {
         out.Fill(0x11);
         ProgressLog::Reset(2);
         EXPECT_EQ(RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0, 8, 7, 0,
-                                    e.e, ProgressLog::Progress, ProgressLog::Abort), kKernelAborted);
+                                    e.e, ProgressLog::Progress, ProgressLog::Abort),
+                  kKernelAborted);
         for (int32_t y = 3; y < 7; ++y) EXPECT_EQ(out.At(0, y, 0), 0x11) << type;
         // A result whose low byte is 0 is no abort.
         ProgressLog::Reset(1, 0x100);
         EXPECT_EQ(RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0, 8, 7, 0,
-                                    e.e, ProgressLog::Progress, ProgressLog::Abort), 0);
+                                    e.e, ProgressLog::Progress, ProgressLog::Abort),
+                  0);
     }
 }
 
@@ -325,7 +337,8 @@ TEST(WindowKernels, InPlaceEqualsSeparateBuffers) {
         const TestImage separate = RunWhole(in, e.e);
         TestImage same = in;
         EXPECT_EQ(RunEffectInstance(same.Row(0), same.Row(0), same.stride, same.stride, 0, 0, 30,
-                                    20, 0, e.e, nullptr, nullptr), 0);
+                                    20, 0, e.e, nullptr, nullptr),
+                  0);
         EXPECT_TRUE(same.SamePixels(separate)) << type;
     }
 }
@@ -335,8 +348,9 @@ TEST(WindowKernels, BottomUpViewsWithNegativeStride) {
     in.FillRandom(31);
     Effect e(Make(24, 3, 9, 8, 2, 0, 0));
     TestImage out(9, 8, 3);
-    ASSERT_EQ(RunEffectInstance(in.Row(7), out.Row(7), -in.stride, -out.stride, 0, 0, 9, 8, 0,
-                                e.e, nullptr, nullptr), 0);
+    ASSERT_EQ(RunEffectInstance(in.Row(7), out.Row(7), -in.stride, -out.stride, 0, 0, 9, 8, 0, e.e,
+                                nullptr, nullptr),
+              0);
     EXPECT_TRUE(out.SamePixels(ReferenceMedian(in, 2, 0, 0)));
 }
 
@@ -349,8 +363,9 @@ TEST(WindowKernels, WorkMemoryFailureWritesNothing) {
         out.Fill(0x44);
         const int64_t live = memtest::LiveBlocks();
         memtest::FailAllocationAfter(1);
-        EXPECT_EQ(RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0, 10, 10,
-                                    0, e.e, nullptr, nullptr), -1);
+        EXPECT_EQ(RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0, 10, 10, 0,
+                                    e.e, nullptr, nullptr),
+                  -1);
         memtest::FailAllocationAfter(0);
         EXPECT_EQ(memtest::LiveBlocks(), live);
         for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(out.At(3, y, 0), 0x44);

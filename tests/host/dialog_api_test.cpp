@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/host/linked_bitmaps.h"
 #include "host_runner.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
+#include "tests/host/linked_bitmaps.h"
 
 namespace tessera::hosttest {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/progress.h"
-#include "support/test_state_folder.h"
 #include "platform/memory.h"
+#include "support/test_state_folder.h"
 #include "tessera/host_api.h"
 
 namespace tessera::hosttest {
@@ -294,9 +294,8 @@ TEST(ProtocolDriver, EveryLibraryFilterRunsOrFailsWithoutALeak) {
                 if (outcome.status == RunStatus::kDone) {
                     EXPECT_EQ(outcome.result.pixels.size(), image.pixels.size());
                     // The step lists keep their flattened form: a 40-byte head and the steps.
-                    const size_t expected = info.commandKind == 3
-                                                ? 40u
-                                                : static_cast<size_t>(info.blockSize);
+                    const size_t expected =
+                        info.commandKind == 3 ? 40u : static_cast<size_t>(info.blockSize);
                     EXPECT_EQ(outcome.block.size(), expected);
                 }
                 EXPECT_EQ(memtest::LiveBlocks(), liveBefore);

@@ -1,10 +1,11 @@
+#include "imaging/color_table.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 
 #include "imaging/color_sample_source.h"
-#include "imaging/color_table.h"
 #include "imaging/raster_image.h"
 #include "imaging_test_util.h"
 
@@ -23,14 +24,17 @@ Rgb EntryOf(const ColorTable* table, int32_t index) {
     return c;
 }
 
-bool Is(const Rgb& c, int32_t r, int32_t g, int32_t b) { return c.r == r && c.g == g && c.b == b; }
+bool Is(const Rgb& c, int32_t r, int32_t g, int32_t b) {
+    return c.r == r && c.g == g && c.b == b;
+}
 
 int32_t PlainNearest(const ColorTable* table, int32_t r, int32_t g, int32_t b) {
     int32_t best = 0;
     int32_t bestD = INT_MAX;
     for (int32_t i = 0; i < table->count; ++i) {
         const uint8_t* e = table->entries + 3 * i;
-        const int32_t d = (e[2] - r) * (e[2] - r) + (e[1] - g) * (e[1] - g) + (e[0] - b) * (e[0] - b);
+        const int32_t d =
+            (e[2] - r) * (e[2] - r) + (e[1] - g) * (e[1] - g) + (e[0] - b) * (e[0] - b);
         if (d < bestD) {
             bestD = d;
             best = i;
@@ -43,9 +47,8 @@ TEST_F(ColorTableTest, CreationByKind) {
     const struct {
         int32_t kind, count;
         int32_t expectedCount;  // 0 = refused
-    } cases[] = {{1, 0, 2},   {3, 7, 256}, {5, 0, 236}, {6, 99, 16}, {2, 12, 12},
-                 {4, 3, 3},   {2, 0, 0},   {4, -1, 0},  {0, 5, 0},   {7, 5, 0},
-                 {4, 40000, 0}};
+    } cases[] = {{1, 0, 2}, {3, 7, 256}, {5, 0, 236}, {6, 99, 16}, {2, 12, 12},  {4, 3, 3},
+                 {2, 0, 0}, {4, -1, 0},  {0, 5, 0},   {7, 5, 0},   {4, 40000, 0}};
     for (const auto& c : cases) {
         ColorTable* table = CreateColorTable(c.kind, c.count);
         if (c.expectedCount == 0) {
@@ -76,7 +79,8 @@ TEST_F(ColorTableTest, Fixed236Contents) {
     EXPECT_TRUE(Is(EntryOf(table, 36), 51, 0, 0));
     const int32_t greys[20] = {0,   13,  26,  40,  53,  67,  80,  93,  107, 120,
                                134, 147, 161, 174, 187, 201, 214, 228, 241, 255};
-    for (int32_t n = 0; n < 20; ++n) EXPECT_TRUE(Is(EntryOf(table, 216 + n), greys[n], greys[n], greys[n]));
+    for (int32_t n = 0; n < 20; ++n)
+        EXPECT_TRUE(Is(EntryOf(table, 216 + n), greys[n], greys[n], greys[n]));
     ClassifyColorTable(table);
     EXPECT_EQ(table->kind, kTableFixed236);
     FreeColorTable(table);
@@ -87,9 +91,9 @@ TEST_F(ColorTableTest, Fixed16Contents) {
     ASSERT_NE(table, nullptr);
     const struct {
         int32_t index, r, g, b;
-    } cases[] = {{0, 0, 0, 0},     {1, 128, 0, 0},    {2, 0, 128, 0},   {4, 0, 0, 128},
-                 {7, 128, 128, 128}, {8, 192, 192, 192}, {9, 255, 0, 0},  {10, 0, 255, 0},
-                 {12, 0, 0, 255},  {15, 255, 255, 255}};
+    } cases[] = {{0, 0, 0, 0},       {1, 128, 0, 0},     {2, 0, 128, 0}, {4, 0, 0, 128},
+                 {7, 128, 128, 128}, {8, 192, 192, 192}, {9, 255, 0, 0}, {10, 0, 255, 0},
+                 {12, 0, 0, 255},    {15, 255, 255, 255}};
     for (const auto& c : cases) EXPECT_TRUE(Is(EntryOf(table, c.index), c.r, c.g, c.b)) << c.index;
     ClassifyColorTable(table);
     EXPECT_EQ(table->kind, kTableFixed16);
@@ -235,11 +239,12 @@ TEST_F(ColorTableTest, NearestFixed16) {
     EXPECT_EQ(squares[255], 65025);
     const struct {
         int32_t r, g, b, index;
-    } cases[] = {{200, 200, 200, 8}, {0, 0, 0, 0},     {255, 0, 0, 9},    {0, 255, 0, 10},
-                 {0, 0, 255, 12},    {130, 0, 0, 1},   {100, 0, 0, 1},    {63, 63, 63, 0},
+    } cases[] = {{200, 200, 200, 8}, {0, 0, 0, 0},        {255, 0, 0, 9},    {0, 255, 0, 10},
+                 {0, 0, 255, 12},    {130, 0, 0, 1},      {100, 0, 0, 1},    {63, 63, 63, 0},
                  {64, 64, 64, 7},    {255, 255, 255, 15}, {192, 192, 192, 8}};
     for (const auto& c : cases) {
-        EXPECT_EQ(NearestFixed16Index(squares, c.r, c.g, c.b), c.index) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(NearestFixed16Index(squares, c.r, c.g, c.b), c.index)
+            << c.r << "," << c.g << "," << c.b;
         EXPECT_EQ(NearestFixed16Index(nullptr, c.r, c.g, c.b), c.index);
     }
 }
@@ -360,7 +365,8 @@ namespace {
 TEST(Fixed236Test, DirectNearestMatchesAPlainSearch) {
     ColorTable* table = CreateColorTable(kTableFixed236, 0);
     auto check = [table](int32_t r, int32_t g, int32_t b) {
-        ASSERT_EQ(NearestFixed236Index(r, g, b), PlainNearest(table, r, g, b)) << r << "," << g << "," << b;
+        ASSERT_EQ(NearestFixed236Index(r, g, b), PlainNearest(table, r, g, b))
+            << r << "," << g << "," << b;
     };
     for (int32_t r = 0; r < 256; r += 5) {
         for (int32_t g = 0; g < 256; g += 3) {

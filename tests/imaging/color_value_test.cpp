@@ -1,10 +1,11 @@
+#include "imaging/color_value.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdlib>
 
 #include "imaging/color_table.h"
-#include "imaging/color_value.h"
 #include "imaging_test_util.h"
 
 namespace tessera {
@@ -72,9 +73,9 @@ TEST(ColorValueTest, HueLightnessSaturation) {
         int32_t hue;
         int lightness, saturation;
     } toHsl[] = {
-        {0, 0, 255, 0, 128, 255},   {0, 255, 0, 120, 128, 255}, {255, 0, 0, 240, 128, 255},
+        {0, 0, 255, 0, 128, 255},    {0, 255, 0, 120, 128, 255},   {255, 0, 0, 240, 128, 255},
         {0, 255, 255, 60, 128, 255}, {255, 0, 255, 300, 128, 255}, {100, 100, 100, 0, 100, 0},
-        {0, 0, 0, 0, 0, 0},          {255, 255, 255, 0, 255, 0},  {0, 64, 128, 30, 64, 255},
+        {0, 0, 0, 0, 0, 0},          {255, 255, 255, 0, 255, 0},   {0, 64, 128, 30, 64, 255},
     };
     for (const auto& c : toHsl) {
         const ColorValue hsl = Convert(kColorKindHsl, MakeBgrColor(c.b, c.g, c.r));
@@ -87,8 +88,9 @@ TEST(ColorValueTest, HueLightnessSaturation) {
         uint8_t l, s;
         int b, g, r;
     } toBgr[] = {
-        {120, 64, 255, 0, 128, 0}, {0, 0, 200, 0, 0, 0}, {300, 255, 99, 255, 255, 255},
-        {77, 90, 0, 90, 90, 90},   {360 + 240, 64, 255, 128, 0, 0}, {-120, 64, 255, 128, 0, 0},
+        {120, 64, 255, 0, 128, 0},       {0, 0, 200, 0, 0, 0},
+        {300, 255, 99, 255, 255, 255},   {77, 90, 0, 90, 90, 90},
+        {360 + 240, 64, 255, 128, 0, 0}, {-120, 64, 255, 128, 0, 0},
     };
     for (const auto& c : toBgr) {
         const ColorValue bgr = Convert(kColorKindBgr, MakeHslColor(c.hue, c.l, c.s));
@@ -137,7 +139,7 @@ TEST(ColorValueTest, OutputMayBeTheInputAndFailuresLeaveIt) {
 }
 
 TEST(ColorValueTest, EveryKindConvertsToEveryKind) {
-    const int16_t kinds[] = {kColorKindQuad, kColorKindBgr, kColorKindHostQuad, kColorKindHsl,
+    const int16_t kinds[] = {kColorKindQuad, kColorKindBgr,  kColorKindHostQuad, kColorKindHsl,
                              kColorKindBit,  kColorKindGray, kColorKindIndex};
     const ColorValue white = MakeBgrColor(255, 255, 255);
     for (const int16_t from : kinds) {

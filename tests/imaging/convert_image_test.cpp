@@ -2,7 +2,6 @@
 // dithering, span edges in packed rows, progress, short memory, and a seeded campaign of
 // every mode pair against a per-pixel model.
 #include "imaging/convert/convert_image.h"
-#include "support/test_random.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
+#include "support/test_random.h"
 
 namespace tessera {
 namespace {
@@ -244,7 +244,8 @@ TEST(ConvertImage, IndexedThroughColourComesBackToTheSameTable) {
             RasterImage* indexed = CreateIndexedImage(table, 29, 4, bits, 1, 0, 0);
             for (int32_t y = 0; y < 4; ++y)
                 for (int32_t x = 0; x < 29; ++x)
-                    WritePixelValue(indexed, x, y, static_cast<uint32_t>(rng.NextBelow(table->count)));
+                    WritePixelValue(indexed, x, y,
+                                    static_cast<uint32_t>(rng.NextBelow(table->count)));
             // Nearest colour and error diffusion give back every colour of the table exactly;
             // where the table has one colour twice the index may change, the colour not.
             for (int32_t method : {1, 2}) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "draw_test_util.h"
 #include "draw/brushes.h"
+#include "draw_test_util.h"
 #include "imaging_test_util.h"
 
 namespace tessera {
@@ -10,7 +10,9 @@ namespace {
 using testing::ClearedImage;
 using DrawBrushesTest = testing::LeakCheck;
 
-uint8_t DabAt(const BrushDefinition* b, int32_t x, int32_t y) { return b->dab->data[y * b->dab->rowBytes + x]; }
+uint8_t DabAt(const BrushDefinition* b, int32_t x, int32_t y) {
+    return b->dab->data[y * b->dab->rowBytes + x];
+}
 
 TEST_F(DrawBrushesTest, RingsAndLevels) {
     const ColorValue white = MakeGrayColor(255);

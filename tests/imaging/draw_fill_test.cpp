@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "draw_test_util.h"
 #include "draw/pixels.h"
 #include "draw/scan_fill.h"
 #include "draw/shapes.h"
+#include "draw_test_util.h"
 #include "imaging_test_util.h"
 #include "transfer/support.h"
 
@@ -29,7 +29,8 @@ TEST_F(DrawFillTest, TriangleIsTheSameUnderBothRulesAndLeavesItsApex) {
         for (int32_t y = 0; y < 12; ++y) {
             for (int32_t x = 0; x < 12; ++x) {
                 const bool inside = x + y <= 10 && !(x == 0 && y == 10);
-                EXPECT_EQ(ReadPixelValue(image, x, y), inside ? 77u : 0u) << rule << " " << x << "," << y;
+                EXPECT_EQ(ReadPixelValue(image, x, y), inside ? 77u : 0u)
+                    << rule << " " << x << "," << y;
             }
         }
         DestroyRasterImage(image);
@@ -41,17 +42,14 @@ TEST_F(DrawFillTest, SmallPolygonPicture) {
     PaintState* s = GreyState(0, 1);
     RasterImage* image = ClearedImage(kModeBit, 10, 6);
     const ColorValue white = MakeBitColor(1);
-    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &white, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &white, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     const PixelPoint quad[] = {{1, 0}, {8, 1}, {6, 5}, {2, 4}};
     ASSERT_EQ(FillPolygon(s, image, quad, 4), 1);
     // Flat edges paint their runs (the upper end's row without a crossing), steep ones their
     // pixels short of the upper end; the spans run from each left crossing to the right one.
-    EXPECT_EQ(Picture(image), Rows({"....###...",
-                                    "..#####...",
-                                    "..######..",
-                                    "..######..",
-                                    ".########.",
-                                    ".####....."}));
+    EXPECT_EQ(Picture(image), Rows({"....###...", "..#####...", "..######..", "..######..",
+                                    ".########.", ".####....."}));
     DestroyRasterImage(image);
     DestroyPaintState(s);
 }
@@ -77,8 +75,10 @@ TEST_F(DrawFillTest, StarCentreByFillRule) {
 
 TEST_F(DrawFillTest, PolygonsWithHoles) {
     // Outer square and an inner square, drawn as two polygons of one fill.
-    const PixelPoint same[] = {{0, 0}, {19, 0}, {19, 19}, {0, 19}, {5, 5}, {14, 5}, {14, 14}, {5, 14}};
-    const PixelPoint reversed[] = {{0, 0}, {19, 0}, {19, 19}, {0, 19}, {5, 5}, {5, 14}, {14, 14}, {14, 5}};
+    const PixelPoint same[] = {{0, 0}, {19, 0}, {19, 19}, {0, 19},
+                               {5, 5}, {14, 5}, {14, 14}, {5, 14}};
+    const PixelPoint reversed[] = {{0, 0}, {19, 0}, {19, 19}, {0, 19},
+                                   {5, 5}, {5, 14}, {14, 14}, {14, 5}};
     const int32_t counts[] = {4, 4};
     struct Case {
         const PixelPoint* points;
@@ -104,7 +104,8 @@ TEST_F(DrawFillTest, EveryInsidePixelGetsTheFillGrey) {
     for (int trial = 0; trial < 200; ++trial) {
         FillImageBytes(image, 0);
         const int n = 3 + random.Below(6);
-        const double cx = 20 + random.Below(24), cy = 20 + random.Below(24), r = 5 + random.Below(30);
+        const double cx = 20 + random.Below(24), cy = 20 + random.Below(24),
+                     r = 5 + random.Below(30);
         std::vector<PixelPoint> pts;
         for (int i = 0; i < n; ++i) {
             const double a = 2 * M_PI * i / n + 0.3;
@@ -153,7 +154,8 @@ TEST_F(DrawFillTest, ClippedFillsPaintTheWindowOfTheWholeFill) {
         ASSERT_EQ(FillPolygon(s, window, shifted.data(), n), 1);
         for (int32_t y = 0; y < 20; ++y) {
             for (int32_t x = 0; x < 30; ++x) {
-                ASSERT_EQ(ReadPixelValue(window, x, y), ReadPixelValue(whole, x + 45, y + 50)) << trial;
+                ASSERT_EQ(ReadPixelValue(window, x, y), ReadPixelValue(whole, x + 45, y + 50))
+                    << trial;
             }
         }
         DestroyPaintState(s);
@@ -182,8 +184,8 @@ TEST_F(DrawFillTest, DegenerateAndRepeatedPoints) {
     EXPECT_EQ(testing::SetPixels(image).size(), 1u);
     FillImageBytes(image, 0);
     EXPECT_EQ(FillPolygon(s, image, square, 2), 1);
-    EXPECT_EQ(Picture(image), Rows({"........", "........", "........", "........", "........", "........",
-                                    ".######.", "........"}));
+    EXPECT_EQ(Picture(image), Rows({"........", "........", "........", "........", "........",
+                                    "........", ".######.", "........"}));
     FillImageBytes(image, 0);
     const PixelPoint row[] = {{0, 3}, {4, 3}, {7, 3}};
     EXPECT_EQ(FillPolygon(s, image, row, 3), 1);
@@ -233,7 +235,8 @@ TEST_F(DrawFillTest, RegionOpacityAndOperations) {
     const PixelPoint square[] = {{0, 0}, {9, 0}, {9, 3}, {0, 3}};
     ASSERT_EQ(FillPolygon(s, image, square, 4), 1);
     const uint32_t once = (100u * 127 + 200 * 128) / 255;
-    const uint32_t twice = (once * 127 + 200 * 128) / 255;  // the left edge is painted by edge and span
+    const uint32_t twice =
+        (once * 127 + 200 * 128) / 255;  // the left edge is painted by edge and span
     EXPECT_EQ(ReadPixelValue(image, 0, 1), twice);
     EXPECT_EQ(ReadPixelValue(image, 3, 1), once);
     EXPECT_EQ(ReadPixelValue(image, 7, 1), 100u);
@@ -243,7 +246,8 @@ TEST_F(DrawFillTest, RegionOpacityAndOperations) {
     RasterImage* bits = ClearedImage(kModeBit, 8, 3);
     PaintState* x = CreatePaintState();
     const ColorValue white = MakeBitColor(1);
-    SetFillDescriptor(x->fill, kFillSolid, 1, 1, &white, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    SetFillDescriptor(x->fill, kFillSolid, 1, 1, &white, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     SetDrawOperation(x, kDrawXor);
     const PixelPoint box[] = {{2, 0}, {5, 0}, {5, 1}, {2, 1}};
     FillPolygon(x, bits, box, 4);
@@ -267,7 +271,8 @@ TEST_F(DrawFillTest, RegionCampaignAgainstThePlainPixelPath) {
         std::vector<int32_t> counts(static_cast<size_t>(h));
         for (int32_t y = 0; y < h; ++y) {
             const int n = random.Below(4);
-            for (int i = 0; i < n; ++i) runs[static_cast<size_t>(y)].push_back({random.Below(w), 1 + random.Below(w)});
+            for (int i = 0; i < n; ++i)
+                runs[static_cast<size_t>(y)].push_back({random.Below(w), 1 + random.Below(w)});
             rowRuns[static_cast<size_t>(y)] = runs[static_cast<size_t>(y)].data();
             counts[static_cast<size_t>(y)] = n;
         }
@@ -281,12 +286,13 @@ TEST_F(DrawFillTest, RegionCampaignAgainstThePlainPixelPath) {
         }
         PaintState* s = CreatePaintState();
         const ColorValue c = MakeBgrColor(random.Byte(), random.Byte(), random.Byte());
-        SetFillDescriptor(s->fill, kFillSolid, 1, 1, &c, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr,
-                          random.Below(2));
+        SetFillDescriptor(s->fill, kFillSolid, 1, 1, &c, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                          nullptr, nullptr, random.Below(2));
         SetPaintOpacity(s, random.Below(2) == 0 ? 255 : random.Byte());
         SetDrawOperation(s, 1 + random.Below(4));
         std::vector<PixelPoint> pts;
-        for (int i = 0, n = 3 + random.Below(5); i < n; ++i) pts.push_back({random.Below(w + 10) - 5, random.Below(h + 10) - 5});
+        for (int i = 0, n = 3 + random.Below(5); i < n; ++i)
+            pts.push_back({random.Below(w + 10) - 5, random.Below(h + 10) - 5});
         const auto n = static_cast<int32_t>(pts.size());
         SetImageRegionMask(masked, mask);
         FillPolygon(s, masked, pts.data(), n);
@@ -313,7 +319,8 @@ TEST_F(DrawFillTest, RegionCampaignAgainstThePlainPixelPath) {
 
 TEST_F(DrawFillTest, OutlineKindAndOtherModes) {
     PaintState* s = GreyState(255, 0);
-    SetFillDescriptor(s->fill, kFillNone, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    SetFillDescriptor(s->fill, kFillNone, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     RasterImage* image = ClearedImage(kModeGray, 6, 5);
     const PixelPoint square[] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
     ASSERT_EQ(FillPolygon(s, image, square, 4), 1);
@@ -323,8 +330,8 @@ TEST_F(DrawFillTest, OutlineKindAndOtherModes) {
     for (int32_t mode : {kModeRgb, kModeQuad, kModeGray, kModeBit, kModeFixed236, kModeFixed16}) {
         PaintState* p = CreatePaintState();
         const ColorValue white = MakeBgrColor(255, 255, 255);
-        SetFillDescriptor(p->fill, kFillSolid, 1, 1, &white, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr,
-                          0);
+        SetFillDescriptor(p->fill, kFillSolid, 1, 1, &white, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                          nullptr, nullptr, 0);
         RasterImage* img = ClearedImage(mode, 7, 7);
         ASSERT_NE(img, nullptr);
         const PixelPoint tri[] = {{0, 0}, {6, 0}, {3, 6}};
@@ -345,7 +352,8 @@ TEST_F(DrawFillTest, AllocationFailureLeavesNothing) {
     PaintState* s = GreyState(0, 9);
     RasterImage* image = ClearedImage(kModeGray, 32, 32);
     const PixelPoint pts[] = {{0, 0}, {30, 2}, {15, 31}, {3, 20}};
-    const int32_t used = testing::SweepAllocationFailures([&] { return FillPolygon(s, image, pts, 4) == 1; });
+    const int32_t used =
+        testing::SweepAllocationFailures([&] { return FillPolygon(s, image, pts, 4) == 1; });
     EXPECT_GE(used, 3);
     DestroyRasterImage(image);
     DestroyPaintState(s);
@@ -359,7 +367,8 @@ TEST_F(DrawFillTest, Rectangles) {
     EXPECT_EQ(Picture(image), Rows({"......", ".####.", ".####.", "......"}));
     EXPECT_EQ(ReadPixelValue(image, 2, 2), 60u);
     // Framed: a one-row rectangle is two spans on one row, its sides paint nothing.
-    SetFillDescriptor(s->fill, kFillNone, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    SetFillDescriptor(s->fill, kFillNone, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     FillImageBytes(image, 0);
     SetDrawOperation(s, kDrawXor);
     ASSERT_EQ(FillRectangle(s, image, &origin, 4, 1), 1);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "draw_test_util.h"
 #include "draw/lines.h"
 #include "draw/pixels.h"
+#include "draw_test_util.h"
 #include "imaging/mapping.h"
 #include "imaging_test_util.h"
 
@@ -19,7 +19,9 @@ using testing::Rows;
 using DrawLinesTest = testing::LeakCheck;
 
 bool SamePoints(std::vector<PixelPoint> a, std::vector<PixelPoint> b) {
-    auto less = [](const PixelPoint& p, const PixelPoint& q) { return p.y != q.y ? p.y < q.y : p.x < q.x; };
+    auto less = [](const PixelPoint& p, const PixelPoint& q) {
+        return p.y != q.y ? p.y < q.y : p.x < q.x;
+    };
     std::sort(a.begin(), a.end(), less);
     std::sort(b.begin(), b.end(), less);
     return a.size() == b.size() &&
@@ -36,7 +38,8 @@ TEST_F(DrawLinesTest, SlopedLineRunsAndReverse) {
         PixelPoint a{0, 0}, b{10, 3};
         if (reverse != 0) std::swap(a, b);
         EXPECT_EQ(DrawLine(s, image, &a, &b), 1);
-        EXPECT_EQ(Picture(image), Rows({expected[0], expected[1], expected[2], expected[3]})) << reverse;
+        EXPECT_EQ(Picture(image), Rows({expected[0], expected[1], expected[2], expected[3]}))
+            << reverse;
         EXPECT_EQ(s->currentPosition.x, b.x);
         DestroyRasterImage(image);
         DestroyPaintState(s);
@@ -45,15 +48,17 @@ TEST_F(DrawLinesTest, SlopedLineRunsAndReverse) {
 
 TEST_F(DrawLinesTest, EightOctantsFromTheCentre) {
     // Every octant (and the axes and diagonals between them) from the centre of a 21 x 21 image.
-    const PixelPoint ends[] = {{20, 13}, {17, 20}, {3, 20}, {0, 14}, {0, 6}, {4, 0}, {16, 0}, {20, 7},
-                               {20, 10}, {10, 20}, {0, 10},  {10, 0}, {20, 20}, {0, 20}, {0, 0}, {20, 0}};
+    const PixelPoint ends[] = {{20, 13}, {17, 20}, {3, 20},  {0, 14},  {0, 6},  {4, 0},
+                               {16, 0},  {20, 7},  {20, 10}, {10, 20}, {0, 10}, {10, 0},
+                               {20, 20}, {0, 20},  {0, 0},   {20, 0}};
     for (const PixelPoint& end : ends) {
         PaintState* s = GreyState(200, 0);
         RasterImage* image = ClearedImage(kModeGray, 21, 21);
         const PixelPoint centre{10, 10};
         ASSERT_EQ(DrawLine(s, image, &centre, &end), 1);
         const auto painted = testing::SetPixels(image);
-        EXPECT_TRUE(SamePoints(painted, testing::ReferenceLine(centre, end, 0, 0))) << end.x << "," << end.y;
+        EXPECT_TRUE(SamePoints(painted, testing::ReferenceLine(centre, end, 0, 0)))
+            << end.x << "," << end.y;
         // 8-connected, both ends painted, every pixel the pen's grey.
         for (const PixelPoint& p : painted) EXPECT_EQ(ReadPixelValue(image, p.x, p.y), 200u);
         EXPECT_NE(ReadPixelValue(image, end.x, end.y), 0u);
@@ -72,7 +77,8 @@ TEST_F(DrawLinesTest, SegmentsMatchThePlainSliceStepping) {
     const ColorValue white = MakeGrayColor(255);
     for (int trial = 0; trial < 3000; ++trial) {
         FillImageBytes(image, 0);
-        const PixelPoint a{random.Below(40), random.Below(40)}, b{random.Below(40), random.Below(40)};
+        const PixelPoint a{random.Below(40), random.Below(40)},
+            b{random.Below(40), random.Below(40)};
         const int32_t s0 = random.Below(2), s1 = random.Below(2);
         ASSERT_EQ(DrawLineSegment(s, image, &a, &b, s0, s1, &white), 1);
         ASSERT_TRUE(SamePoints(testing::SetPixels(image), testing::ReferenceLine(a, b, s0, s1)))
@@ -92,7 +98,8 @@ TEST_F(DrawLinesTest, ClippedLinesPaintTheWindowOfTheWholeLine) {
     for (int trial = 0; trial < 1500; ++trial) {
         FillImageBytes(whole, 0);
         FillImageBytes(window, 0);
-        const PixelPoint a{random.Below(120), random.Below(120)}, b{random.Below(120), random.Below(120)};
+        const PixelPoint a{random.Below(120), random.Below(120)},
+            b{random.Below(120), random.Below(120)};
         DrawLineSegment(s, whole, &a, &b, 0, 0, &white);
         const PixelPoint wa{a.x - 45, a.y - 50}, wb{b.x - 45, b.y - 50};
         ASSERT_EQ(DrawLineSegment(s, window, &wa, &wb, 0, 0, &white), 1);
@@ -210,14 +217,15 @@ TEST_F(DrawLinesTest, EveryImageModeTakesThePen) {
     struct Case {
         int32_t mode;
         int32_t bits;
-    } cases[] = {{kModeRgb, 24}, {kModeQuad, 32}, {kModeGray, 8}, {kModeBit, 1},
+    } cases[] = {{kModeRgb, 24},    {kModeQuad, 32},   {kModeGray, 8},   {kModeBit, 1},
                  {kModeIndexed, 8}, {kModeIndexed, 4}, {kModeIndexed, 1}};
     for (const Case& c : cases) {
         ColorTable* table = nullptr;
         RasterImage* image;
         if (c.mode == kModeIndexed) {
             table = CreateColorTable(kTableCustom, c.bits == 1 ? 2 : 16);
-            for (int32_t i = 0; i < table->count; ++i) SetColorTableEntry(table, i, i * 16, 0, 255 - i * 16);
+            for (int32_t i = 0; i < table->count; ++i)
+                SetColorTableEntry(table, i, i * 16, 0, 255 - i * 16);
             SetColorTableEntry(table, 1, 255, 255, 255);
             image = CreateIndexedImage(table, 9, 3, c.bits, 1, 0, 0);
         } else {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "draw_test_util.h"
 #include "draw/coverage.h"
 #include "draw/masks.h"
 #include "draw/pixels.h"
 #include "draw/shapes.h"
+#include "draw_test_util.h"
 #include "imaging_test_util.h"
 #include "transfer/transfer_rect.h"
 
@@ -148,8 +148,8 @@ TEST_F(DrawMasksTest, SmoothPolygonCoverage) {
     for (int32_t width : {200, 201}) {
         PaintState* s = CreatePaintState();
         const ColorValue grey = MakeGrayColor(240);
-        SetFillDescriptor(s->fill, kFillSolid, 1, 1, &grey, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr,
-                          0);
+        SetFillDescriptor(s->fill, kFillSolid, 1, 1, &grey, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                          nullptr, nullptr, 0);
         SetPaintAntiAlias(s, 1);
         RasterImage* image = ClearedImage(kModeGray, 260, 40);
         // A box whose right side runs through the middle of its last column.
@@ -167,7 +167,8 @@ TEST_F(DrawMasksTest, SmoothPolygonCoverage) {
     }
     PaintState* s = CreatePaintState();
     const ColorValue grey = MakeGrayColor(240);
-    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &grey, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &grey, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     SetPaintAntiAlias(s, 1);
     RasterImage* image = ClearedImage(kModeGray, 32, 32);
     const PixelPoint far[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {0, INT32_MAX}};

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "draw_test_util.h"
 #include "draw/gradients.h"
 #include "draw/paint_fill.h"
 #include "draw/pixels.h"
 #include "draw/shapes.h"
+#include "draw_test_util.h"
 #include "imaging_test_util.h"
 
 namespace tessera {
@@ -15,8 +15,8 @@ using DrawPaintTest = testing::LeakCheck;
 
 FillDescriptor* BlackToWhite(int32_t kind, int32_t levels, int32_t angle, int32_t cx, int32_t cy) {
     const ColorValue stops[2] = {MakeBgrColor(0, 0, 0), MakeBgrColor(255, 255, 255)};
-    return CreateFillDescriptor(kind, levels, 2, stops, nullptr, nullptr, nullptr, angle, cx, cy, 0, nullptr, nullptr,
-                                0);
+    return CreateFillDescriptor(kind, levels, 2, stops, nullptr, nullptr, nullptr, angle, cx, cy, 0,
+                                nullptr, nullptr, 0);
 }
 
 TEST_F(DrawPaintTest, LinearMapsAtTheAxes) {
@@ -36,7 +36,8 @@ TEST_F(DrawPaintTest, LinearMapsAtTheAxes) {
             GradientIndexMap* map = CreateGradientIndexMap(size.first, size.second, 256);
             BuildLinearIndexMap(map, angle, 256);
             for (int32_t y = 0; y < size.second; ++y)
-                for (int32_t x = 0; x < size.first; ++x) ASSERT_LT(GradientLevelAt(map, x, y), 256) << angle;
+                for (int32_t x = 0; x < size.first; ++x)
+                    ASSERT_LT(GradientLevelAt(map, x, y), 256) << angle;
             FreeGradientIndexMap(map);
         }
     }
@@ -57,7 +58,8 @@ TEST_F(DrawPaintTest, RadialRectangularAndAngularMaps) {
     GradientIndexMap* even = CreateGradientIndexMap(100, 100, 256);
     GradientCentre(&centre, d, 100, 100);
     BuildRadialIndexMap(even, &centre, 256);
-    EXPECT_EQ(GradientLevelAt(even, 0, 50), GradientLevelAt(even, 100 - 0 - 0, 50) == 0 ? 0 : GradientLevelAt(even, 0, 50));
+    EXPECT_EQ(GradientLevelAt(even, 0, 50),
+              GradientLevelAt(even, 100 - 0 - 0, 50) == 0 ? 0 : GradientLevelAt(even, 0, 50));
     EXPECT_LT(GradientLevelAt(even, 0, 50), GradientLevelAt(even, 10, 50));
     FreeGradientIndexMap(even);
     FreeFillDescriptor(d);
@@ -87,8 +89,10 @@ TEST_F(DrawPaintTest, LevelTableAtTheStops) {
     EXPECT_EQ(table[1].components[0], 127);
     EXPECT_EQ(table[2].components[0], 255);
     // Three stops red, green, blue over five levels: the ends are the end stops exactly.
-    const ColorValue rgb[3] = {MakeBgrColor(0, 0, 255), MakeBgrColor(0, 255, 0), MakeBgrColor(255, 0, 0)};
-    SetFillDescriptor(d, kFillLinear, 5, 3, rgb, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    const ColorValue rgb[3] = {MakeBgrColor(0, 0, 255), MakeBgrColor(0, 255, 0),
+                               MakeBgrColor(255, 0, 0)};
+    SetFillDescriptor(d, kFillLinear, 5, 3, rgb, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr,
+                      nullptr, 0);
     ColorValue five[5];
     ASSERT_EQ(BuildGradientColorTable(d, five, kColorKindBgr, 5), 1);
     EXPECT_EQ(five[0].components[2], 255);
@@ -138,8 +142,10 @@ TEST_F(DrawPaintTest, GradientAndPatternFills) {
     // A 10 x 10 pattern over 25 x 25 pixels, from the lower-left corner.
     RasterImage* pattern = CreateRasterImage(kModeGray, 10, 10, 0, 0);
     for (int32_t y = 0; y < 10; ++y)
-        for (int32_t x = 0; x < 10; ++x) WritePixelValue(pattern, x, y, static_cast<uint32_t>(10 * y + x));
-    SetFillDescriptor(s->fill, kFillPattern, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, pattern, nullptr, 0);
+        for (int32_t x = 0; x < 10; ++x)
+            WritePixelValue(pattern, x, y, static_cast<uint32_t>(10 * y + x));
+    SetFillDescriptor(s->fill, kFillPattern, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      pattern, nullptr, 0);
     RasterImage* tiled = ClearedImage(kModeGray, 25, 25);
     ASSERT_EQ(FillRectangle(s, tiled, &origin, 25, 25), 1);
     EXPECT_EQ(ReadPixelValue(tiled, 24, 24), 44u);
@@ -147,7 +153,8 @@ TEST_F(DrawPaintTest, GradientAndPatternFills) {
     RasterImage* rgb = ClearedImage(kModeRgb, 25, 25);
     ASSERT_EQ(FillRectangle(s, rgb, &origin, 25, 25), 1);
     EXPECT_EQ(ReadPixelValue(rgb, 12, 3), 0x202020u);
-    SetFillDescriptor(s->fill, kFillPattern, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    SetFillDescriptor(s->fill, kFillPattern, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     EXPECT_EQ(FillRectangle(s, tiled, &origin, 25, 25), 0);
     DestroyRasterImage(rgb);
     DestroyRasterImage(tiled);
@@ -160,15 +167,16 @@ RasterImage* CheckerTile(int32_t, int32_t width, int32_t height) {
     RasterImage* tile = CreateRasterImage(kModeGray, width, height, 0, 0);
     if (tile != nullptr) {
         for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) WritePixelValue(tile, x, y, (x + y) % 2 == 0 ? 250u : 5u);
+            for (int32_t x = 0; x < width; ++x)
+                WritePixelValue(tile, x, y, (x + y) % 2 == 0 ? 250u : 5u);
     }
     return tile;
 }
 
 TEST_F(DrawPaintTest, GeneratedTiles) {
     PaintState* s = CreatePaintState();
-    SetFillDescriptor(s->fill, kFillGenerated, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr,
-                      &CheckerTile, 0);
+    SetFillDescriptor(s->fill, kFillGenerated, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, &CheckerTile, 0);
     RasterImage* image = ClearedImage(kModeGray, 12, 12);
     const PixelPoint origin{2, 2};
     ASSERT_EQ(FillRectangle(s, image, &origin, 6, 6), 1);
@@ -177,8 +185,8 @@ TEST_F(DrawPaintTest, GeneratedTiles) {
     EXPECT_EQ(ReadPixelValue(image, 8, 8), 0u);
     EXPECT_EQ(s->fill->fillKind, kFillGenerated);
     EXPECT_EQ(s->fill->pattern, nullptr);
-    SetFillDescriptor(s->fill, kFillGenerated, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr,
-                      0);
+    SetFillDescriptor(s->fill, kFillGenerated, 1, 0, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                      nullptr, nullptr, 0);
     EXPECT_EQ(FillRectangle(s, image, &origin, 6, 6), 0);
     DestroyRasterImage(image);
     DestroyPaintState(s);

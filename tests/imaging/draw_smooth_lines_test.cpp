@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "draw_test_util.h"
 #include "draw/lines.h"
 #include "draw/smooth_lines.h"
+#include "draw_test_util.h"
 #include "imaging_test_util.h"
 
 namespace tessera {
@@ -34,7 +34,8 @@ TEST_F(DrawSmoothLinesTest, LevelUprightAndPointsArePlain) {
     DrawLine(s, image, &a, &b);
     DrawLine(s, image, &c, &d);
     DrawLine(s, image, &a, &a);
-    for (const PixelPoint& p : testing::SetPixels(image)) EXPECT_EQ(ReadPixelValue(image, p.x, p.y), 200u);
+    for (const PixelPoint& p : testing::SetPixels(image))
+        EXPECT_EQ(ReadPixelValue(image, p.x, p.y), 200u);
     EXPECT_EQ(testing::SetPixels(image).size(), 8u + 10u - 1u);
     DestroyRasterImage(image);
     DestroyPaintState(s);
@@ -67,17 +68,20 @@ TEST_F(DrawSmoothLinesTest, FilteredLinesFollowThePlainLine) {
     for (int trial = 0; trial < 300; ++trial) {
         FillImageBytes(smooth, 0);
         FillImageBytes(plain, 0);
-        const PixelPoint a{2 + random.Below(36), 2 + random.Below(36)}, b{2 + random.Below(36), 2 + random.Below(36)};
+        const PixelPoint a{2 + random.Below(36), 2 + random.Below(36)},
+            b{2 + random.Below(36), 2 + random.Below(36)};
         ASSERT_EQ(DrawSmoothSegment(s, smooth, &a, &b, 0, 0, &white), 1);
         DrawLineSegment(s, plain, &a, &b, 0, 0, &white);
         for (const PixelPoint& p : testing::SetPixels(plain)) {
-            ASSERT_GT(ReadPixelValue(smooth, p.x, p.y), 0u) << a.x << "," << a.y << " " << b.x << "," << b.y;
+            ASSERT_GT(ReadPixelValue(smooth, p.x, p.y), 0u)
+                << a.x << "," << a.y << " " << b.x << "," << b.y;
         }
         for (const PixelPoint& p : testing::SetPixels(smooth)) {
             bool near = false;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    near = near || ReadPixelValue(plain, std::clamp(p.x + dx, 0, 39), std::clamp(p.y + dy, 0, 39)) != 0;
+                    near = near || ReadPixelValue(plain, std::clamp(p.x + dx, 0, 39),
+                                                  std::clamp(p.y + dy, 0, 39)) != 0;
             ASSERT_TRUE(near);
         }
     }
@@ -94,7 +98,8 @@ TEST_F(DrawSmoothLinesTest, ProfileAllocationFailure) {
     RasterImage* image = ClearedImage(kModeGray, 10, 10);
     const ColorValue white = MakeGrayColor(255);
     const PixelPoint a{0, 0}, b{9, 4};
-    testing::SweepAllocationFailures([&] { return DrawSmoothSegment(s, image, &a, &b, 0, 0, &white) == 1; });
+    testing::SweepAllocationFailures(
+        [&] { return DrawSmoothSegment(s, image, &a, &b, 0, 0, &white) == 1; });
     DestroyRasterImage(image);
     DestroyPaintState(s);
 }

@@ -55,14 +55,15 @@ inline PaintState* GreyState(uint8_t pen, uint8_t fill, int32_t fillRule = 0) {
     const ColorValue p = MakeGrayColor(pen);
     SetPenColor(nullptr, s, &p);
     const ColorValue f = MakeGrayColor(fill);
-    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &f, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr,
-                      fillRule);
+    SetFillDescriptor(s->fill, kFillSolid, 1, 1, &f, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr,
+                      nullptr, fillRule);
     return s;
 }
 
 // Pixels of the plain run-length slice line from p0 to p1 with skips, stepped run by run as
 // the incremental algorithm does (ends ordered by y, skips following their ends).
-inline std::vector<PixelPoint> ReferenceLine(PixelPoint p0, PixelPoint p1, int32_t skipStart, int32_t skipEnd) {
+inline std::vector<PixelPoint> ReferenceLine(PixelPoint p0, PixelPoint p1, int32_t skipStart,
+                                             int32_t skipEnd) {
     std::vector<PixelPoint> out;
     if (p0.y > p1.y) {
         std::swap(p0, p1);
@@ -77,7 +78,8 @@ inline std::vector<PixelPoint> ReferenceLine(PixelPoint p0, PixelPoint p1, int32
         return out;
     }
     if (dx == 0 || adx == dy) {
-        for (int32_t i = skipStart; i <= dy - skipEnd; ++i) out.push_back({p0.x + (dx == 0 ? 0 : s * i), p0.y + i});
+        for (int32_t i = skipStart; i <= dy - skipEnd; ++i)
+            out.push_back({p0.x + (dx == 0 ? 0 : s * i), p0.y + i});
         return out;
     }
     const bool yMajor = adx < dy;
@@ -90,7 +92,8 @@ inline std::vector<PixelPoint> ReferenceLine(PixelPoint p0, PixelPoint p1, int32
     auto run = [&](int32_t k, int32_t first, int32_t length) {
         for (int32_t i = 0; i < length; ++i) {
             const int32_t m = first + i;
-            out.push_back(yMajor ? PixelPoint{p0.x + s * k, p0.y + m} : PixelPoint{p0.x + s * m, p0.y + k});
+            out.push_back(yMajor ? PixelPoint{p0.x + s * k, p0.y + m}
+                                 : PixelPoint{p0.x + s * m, p0.y + k});
         }
     };
     run(0, skipStart, initial - skipStart);

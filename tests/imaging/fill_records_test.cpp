@@ -32,10 +32,14 @@ TEST_F(FillRecordsTest, CreationTakesTheFieldsOfItsKind) {
         int32_t angle, centerX, centerY, margin;
         bool pattern;
     } cases[] = {
-        {kFillNone, 0, 0, 0, 0, false},      {kFillSolid, 0, 0, 0, 0, false},
-        {kFillLinear, 30, 0, 0, 10, false},  {kFillRadial, 0, 60, 100, 10, false},
-        {kFillRectangular, 0, 60, 100, 10, false}, {kFillAngular, 30, 60, 100, 0, false},
-        {kFillPattern, 0, 0, 0, 0, true},    {kFillGenerated, 0, 0, 0, 0, false},
+        {kFillNone, 0, 0, 0, 0, false},
+        {kFillSolid, 0, 0, 0, 0, false},
+        {kFillLinear, 30, 0, 0, 10, false},
+        {kFillRadial, 0, 60, 100, 10, false},
+        {kFillRectangular, 0, 60, 100, 10, false},
+        {kFillAngular, 30, 60, 100, 0, false},
+        {kFillPattern, 0, 0, 0, 0, true},
+        {kFillGenerated, 0, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         FillDescriptor* d = Make(c.kind, tile);
@@ -71,8 +75,8 @@ TEST_F(FillRecordsTest, StopCountsAndRanges) {
     EXPECT_EQ(CreateFillDescriptor(2, 1, -1, stops.data(), nullptr, nullptr, nullptr, 0, 0, 0, 0,
                                    nullptr, nullptr, 0),
               nullptr);
-    EXPECT_EQ(CreateFillDescriptor(2, 1, 2, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0,
-                                   nullptr, nullptr, 0),
+    EXPECT_EQ(CreateFillDescriptor(2, 1, 2, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr,
+                                   nullptr, 0),
               nullptr);
     const int32_t positions[] = {0, 40, 100};
     const ColorValue red = MakeBgrColor(0, 0, 255);

@@ -13,13 +13,15 @@ namespace {
 
 using ImageBitsCampaign = testing::LeakCheck;
 
-uint32_t BufferPixel(const std::vector<uint8_t>& buffer, ptrdiff_t rowBytes, int32_t bpp,
-                     int32_t i, int32_t j) {
+uint32_t BufferPixel(const std::vector<uint8_t>& buffer, ptrdiff_t rowBytes, int32_t bpp, int32_t i,
+                     int32_t j) {
     const uint8_t* row = buffer.data() + j * rowBytes;
     const int64_t bit = int64_t{i} * bpp;
     switch (bpp) {
-        case 1: return (row[bit >> 3] >> (7 - (bit & 7))) & 1u;
-        case 4: return (bit & 7) == 0 ? uint32_t{row[bit >> 3]} >> 4 : row[bit >> 3] & 0x0Fu;
+        case 1:
+            return (row[bit >> 3] >> (7 - (bit & 7))) & 1u;
+        case 4:
+            return (bit & 7) == 0 ? uint32_t{row[bit >> 3]} >> 4 : row[bit >> 3] & 0x0Fu;
         default: {
             uint32_t v = 0;
             for (int32_t k = bpp / 8 - 1; k >= 0; --k) v = (v << 8) | row[(bit >> 3) + k];
@@ -32,8 +34,8 @@ TEST_F(ImageBitsCampaign, MatchesThePixelModel) {
     ColorTable* table = CreateColorTable(kTableGrayRamp, 0);
     const struct {
         int32_t mode, bits;
-    } modes[] = {{kModeRgb, 24}, {kModeQuad, 32}, {kModeGray, 8}, {kModeBit, 1},
-                 {kModeFixed16, 4}, {kModeIndexed, 8}};
+    } modes[] = {{kModeRgb, 24}, {kModeQuad, 32},   {kModeGray, 8},
+                 {kModeBit, 1},  {kModeFixed16, 4}, {kModeIndexed, 8}};
     testing::TestRandom random(99);
     for (int round = 0; round < 300; ++round) {
         const auto& m = modes[round % 6];
@@ -93,7 +95,8 @@ TEST_F(ImageBitsCampaign, MatchesThePixelModel) {
                 if (x < 0 || y < 0 || x >= width || y >= height) {
                     ASSERT_EQ(BufferPixel(read, readRowBytes, m.bits, i, j), 0u);
                 } else {
-                    ASSERT_EQ(BufferPixel(read, readRowBytes, m.bits, i, j), ReadPixelValue(image, x, y))
+                    ASSERT_EQ(BufferPixel(read, readRowBytes, m.bits, i, j),
+                              ReadPixelValue(image, x, y))
                         << "round " << round << " mode " << m.mode;
                 }
             }

@@ -1,9 +1,10 @@
+#include "imaging/image_bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "imaging/image_bits.h"
 #include "imaging/raster_image.h"
 #include "imaging_test_util.h"
 
@@ -16,7 +17,8 @@ using ImageBitsTest = testing::LeakCheck;
 RasterImage* CountingGrey(int32_t width, int32_t height) {
     RasterImage* image = CreateRasterImage(kModeGray, width, height, 0, 0);
     for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) WritePixelValue(image, x, y, static_cast<uint32_t>(10 * y + x));
+        for (int32_t x = 0; x < width; ++x)
+            WritePixelValue(image, x, y, static_cast<uint32_t>(10 * y + x));
     }
     return image;
 }
@@ -52,7 +54,7 @@ TEST_F(ImageBitsTest, RectanglesOutsideTheImageCopyNothing) {
     RasterImage* grey = CountingGrey(4, 3);
     const struct {
         int32_t x, y, width, height;
-    } cases[] = {{-4, 0, 4, 1}, {-9, 0, 4, 1}, {4, 0, 2, 2}, {0, 3, 2, 2},
+    } cases[] = {{-4, 0, 4, 1}, {-9, 0, 4, 1}, {4, 0, 2, 2},  {0, 3, 2, 2},
                  {0, -5, 2, 5}, {1, 1, 0, 3},  {1, 1, 3, -1}, {INT32_MAX - 1, 0, 4, 1}};
     for (const auto& c : cases) {
         uint8_t buffer[64];
@@ -62,7 +64,8 @@ TEST_F(ImageBitsTest, RectanglesOutsideTheImageCopyNothing) {
         EXPECT_EQ(SetImageBits(grey, c.x, c.y, c.width, c.height, 4, buffer, 1), 1);
     }
     for (int32_t y = 0; y < 3; ++y) {
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(ReadPixelValue(grey, x, y), static_cast<uint32_t>(10 * y + x));
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(ReadPixelValue(grey, x, y), static_cast<uint32_t>(10 * y + x));
     }
     DestroyRasterImage(grey);
 }
@@ -152,7 +155,7 @@ TEST_F(ImageBitsTest, ClipMovesTheBufferPosition) {
         ptrdiff_t position;
         int32_t phase;
     } cases[] = {
-        {0, 0, 6, 4, 0, 0, 6, 4, 0, 0},   {-3, 0, 6, 4, 0, 0, 3, 4, 1, 4},
+        {0, 0, 6, 4, 0, 0, 6, 4, 0, 0},        {-3, 0, 6, 4, 0, 0, 3, 4, 1, 4},
         {-2, -1, 9, 9, 0, 0, 6, 4, 1 + 20, 0}, {2, 3, 9, 9, 2, 3, 4, 1, 0, 0},
         {7, 0, 2, 2, 7, 0, 0, 0, 0, 0},
     };

@@ -13,7 +13,7 @@ namespace tessera::testing {
 
 // Checks at the end of a test that every block allocated in it was freed.
 class LeakCheck : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         memtest::FailAllocationAfter(0);
         baseline_ = memtest::LiveBlocks();
@@ -27,7 +27,7 @@ protected:
 
 // A small deterministic generator for test data.
 class TestRandom {
-public:
+  public:
     explicit TestRandom(uint32_t seed) : state_(seed) {}
     uint32_t Next() {
         state_ = state_ * 1664525u + 1013904223u;
@@ -36,7 +36,7 @@ public:
     int32_t Below(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint32_t>(n)); }
     uint8_t Byte() { return static_cast<uint8_t>(Next()); }
 
-private:
+  private:
     uint32_t state_;
 };
 

@@ -1,7 +1,8 @@
+#include "imaging/paint_state.h"
+
 #include <gtest/gtest.h>
 
 #include "imaging/mapping.h"
-#include "imaging/paint_state.h"
 #include "imaging_test_util.h"
 
 namespace tessera {
@@ -23,7 +24,9 @@ PixelPoint ToLogical(const PaintState* s, int32_t x, int32_t y) {
     return out;
 }
 
-bool Is(const PixelPoint& p, int32_t x, int32_t y) { return p.x == x && p.y == y; }
+bool Is(const PixelPoint& p, int32_t x, int32_t y) {
+    return p.x == x && p.y == y;
+}
 bool Is(const PixelRect& r, int32_t l, int32_t t, int32_t ri, int32_t b) {
     return r.left == l && r.top == t && r.right == ri && r.bottom == b;
 }
@@ -168,9 +171,9 @@ TEST_F(PaintStateTest, Classification) {
     const struct {
         int32_t w, v, mappingClass;
         double lpd, dpl;
-    } cases[] = {{0, 5, 0, 1, 1},    {5, 0, 0, 1, 1},   {3, 3, 1, 1, 1},     {-3, -3, 1, 1, 1},
-                 {3, -3, 2, 1, 1},   {2, 1, 3, 2, 0.5}, {2, -1, 4, 2, 0.5},  {-1, 4, 5, 0.25, 4},
-                 {-2, -1, 6, 2, 0.5}};
+    } cases[] = {{0, 5, 0, 1, 1},    {5, 0, 0, 1, 1},     {3, 3, 1, 1, 1},
+                 {-3, -3, 1, 1, 1},  {3, -3, 2, 1, 1},    {2, 1, 3, 2, 0.5},
+                 {2, -1, 4, 2, 0.5}, {-1, 4, 5, 0.25, 4}, {-2, -1, 6, 2, 0.5}};
     for (const auto& c : cases) {
         double lpd = 0;
         double dpl = 0;
@@ -189,17 +192,17 @@ TEST_F(PaintStateTest, PointMappings) {
         int32_t result;
     } cases[] = {
         {1, 1, 1, 1, 0, 0, 0, 0, 5, 7, 5, 7, 1},
-        {2, 2, 1, 1, 0, 0, 0, 0, 10, 6, 5, 3, 1},      // 2:1
-        {2, 2, 1, 1, 0, 0, 0, 0, -3, 3, -2, 1, 1},     // floor, not truncation
+        {2, 2, 1, 1, 0, 0, 0, 0, 10, 6, 5, 3, 1},   // 2:1
+        {2, 2, 1, 1, 0, 0, 0, 0, -3, 3, -2, 1, 1},  // floor, not truncation
         {1, 2, 2, 1, 0, 0, 0, 0, 4, 4, 8, 2, 1},
-        {1, 1, -1, 1, 0, 0, 0, 0, 5, 7, -5, 7, 1},     // negation on x
+        {1, 1, -1, 1, 0, 0, 0, 0, 5, 7, -5, 7, 1},  // negation on x
         {1, 1, 1, 1, 10, 20, 100, 200, 15, 27, 105, 207, 1},
-        {1, 1, 1, -1, 0, 0, 0, 9, 2, 3, 2, 6, 1},      // y turned over
-        {2, 2, -1, -1, 0, 0, 0, 0, 4, 6, -2, -3, 1},   // scaled and negated
+        {1, 1, 1, -1, 0, 0, 0, 9, 2, 3, 2, 6, 1},     // y turned over
+        {2, 2, -1, -1, 0, 0, 0, 0, 4, 6, -2, -3, 1},  // scaled and negated
         {-2, 2, 1, 1, 0, 0, 0, 0, 4, 6, -2, 3, 1},
         {-2, -2, -1, -1, 0, 0, 0, 0, 4, 6, 2, 3, 1},
-        {3, 3, 1, 1, 0, 0, 0, 0, 3, 6, 1, 2, 1},       // exact thirds stay exact
-        {0, 1, 1, 1, 0, 0, 4, 5, 9, 9, 4, 14, 0},       // degenerate x: the viewport origin
+        {3, 3, 1, 1, 0, 0, 0, 0, 3, 6, 1, 2, 1},   // exact thirds stay exact
+        {0, 1, 1, 1, 0, 0, 4, 5, 9, 9, 4, 14, 0},  // degenerate x: the viewport origin
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SetMappingExtents(s, c.wx, c.wy, c.vx, c.vy), c.result);
@@ -208,8 +211,8 @@ TEST_F(PaintStateTest, PointMappings) {
         SetWindowOrigin(nullptr, s, &wo);
         SetViewportOrigin(nullptr, s, &vo);
         const PixelPoint d = ToDevice(s, c.lx, c.ly);
-        EXPECT_TRUE(Is(d, c.dx, c.dy)) << c.wx << "," << c.wy << "," << c.vx << "," << c.vy
-                                       << " -> " << d.x << "," << d.y;
+        EXPECT_TRUE(Is(d, c.dx, c.dy))
+            << c.wx << "," << c.wy << "," << c.vx << "," << c.vy << " -> " << d.x << "," << d.y;
         if (c.result == 1 && std::abs(c.wx) <= std::abs(c.vx) && std::abs(c.wy) <= std::abs(c.vy)) {
             // Enlarging mappings return to the point they came from.
             EXPECT_TRUE(Is(ToLogical(s, d.x, d.y), c.lx, c.ly));
@@ -292,9 +295,9 @@ TEST_F(PaintStateTest, Spans) {
         int32_t mappingClass;
         double r;
         int32_t a, b, outA, outB;
-    } cases[] = {{3, 2.0, 0, 1, 0, 3},    {3, 0.5, 0, 1, 0, 1},   {3, 0.5, 2, 5, 1, 3},
-                 {1, 3.0, 4, 6, 4, 6},    {2, 3.0, 4, 6, -4, -6}, {0, 2.0, 4, 6, 0, 0},
-                 {4, 2.0, 0, 1, 1, -2},   {5, 2.0, 0, 1, 0, -3},  {6, 2.0, 0, 1, -1, 2}};
+    } cases[] = {{3, 2.0, 0, 1, 0, 3},  {3, 0.5, 0, 1, 0, 1},   {3, 0.5, 2, 5, 1, 3},
+                 {1, 3.0, 4, 6, 4, 6},  {2, 3.0, 4, 6, -4, -6}, {0, 2.0, 4, 6, 0, 0},
+                 {4, 2.0, 0, 1, 1, -2}, {5, 2.0, 0, 1, 0, -3},  {6, 2.0, 0, 1, -1, 2}};
     for (const auto& c : cases) {
         int32_t outA = 99;
         int32_t outB = 99;

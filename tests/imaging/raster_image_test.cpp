@@ -1,3 +1,5 @@
+#include "imaging/raster_image.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "imaging/image_bits.h"
-#include "imaging/raster_image.h"
 #include "imaging_test_util.h"
 
 namespace tessera {
@@ -16,8 +17,8 @@ using RasterImageTest = testing::LeakCheck;
 TEST_F(RasterImageTest, RowBytes) {
     const struct {
         int64_t width, bits, rowBytes;
-    } cases[] = {{1, 24, 4}, {10, 1, 4}, {33, 1, 8}, {3, 4, 4}, {9, 4, 8}, {5, 8, 8},
-                 {4, 24, 12}, {3, 32, 12}, {0, 8, 0}, {1, 1, 4}};
+    } cases[] = {{1, 24, 4}, {10, 1, 4},  {33, 1, 8},  {3, 4, 4}, {9, 4, 8},
+                 {5, 8, 8},  {4, 24, 12}, {3, 32, 12}, {0, 8, 0}, {1, 1, 4}};
     for (const auto& c : cases) EXPECT_EQ(RowBytesFor(c.width, c.bits), c.rowBytes);
 }
 
@@ -27,16 +28,19 @@ TEST_F(RasterImageTest, CreationInEveryMode) {
         int32_t mode2, bits, rowBytes;
         int16_t tableKind;  // 0 = no table
     } cases[] = {
-        {kModeRgb, 1, 1, kModeRgb, 24, 4, 0},     {kModeQuad, 3, 2, kModeQuad, 32, 12, 0},
-        {kModeGray, 5, 2, kModeGray, 8, 8, 0},    {kModeBit, 33, 3, kModeBit, 1, 8, 0},
+        {kModeRgb, 1, 1, kModeRgb, 24, 4, 0},
+        {kModeQuad, 3, 2, kModeQuad, 32, 12, 0},
+        {kModeGray, 5, 2, kModeGray, 8, 8, 0},
+        {kModeBit, 33, 3, kModeBit, 1, 8, 0},
         {kModeFixed236, 5, 2, kModeIndexed, 8, 8, kTableFixed236},
         {kModeFixed16, 3, 2, kModeIndexed, 4, 4, kTableFixed16},
     };
     for (const auto& c : cases) {
         for (const bool wrap : {false, true}) {
             std::vector<uint8_t> pixels(1024);
-            RasterImage* image = wrap ? WrapRasterImage(c.mode, c.width, c.height, 72, 96, pixels.data())
-                                      : CreateRasterImage(c.mode, c.width, c.height, 72, 96);
+            RasterImage* image =
+                wrap ? WrapRasterImage(c.mode, c.width, c.height, 72, 96, pixels.data())
+                     : CreateRasterImage(c.mode, c.width, c.height, 72, 96);
             ASSERT_NE(image, nullptr) << c.mode;
             EXPECT_EQ(image->mode, c.mode2);
             EXPECT_EQ(image->headerTag, 1);
@@ -74,10 +78,19 @@ TEST_F(RasterImageTest, CreationInEveryMode) {
 TEST_F(RasterImageTest, RefusedModesAndSizes) {
     const struct {
         int32_t mode, width, height;
-    } cases[] = {{kModeIndexed, 4, 4}, {0, 4, 4},      {2, 4, 4},           {4, 4, 4},
-                 {7, 4, 4},            {11, 4, 4},     {kModeRgb, 0, 4},    {kModeRgb, 4, 0},
-                 {kModeGray, -3, 4},   {kModeRgb, 100000, 100000}, {kModeQuad, INT_MAX, 1},
-                 {kModeFixed236, 0, 1}, {kModeFixed16, INT_MAX, INT_MAX}};
+    } cases[] = {{kModeIndexed, 4, 4},
+                 {0, 4, 4},
+                 {2, 4, 4},
+                 {4, 4, 4},
+                 {7, 4, 4},
+                 {11, 4, 4},
+                 {kModeRgb, 0, 4},
+                 {kModeRgb, 4, 0},
+                 {kModeGray, -3, 4},
+                 {kModeRgb, 100000, 100000},
+                 {kModeQuad, INT_MAX, 1},
+                 {kModeFixed236, 0, 1},
+                 {kModeFixed16, INT_MAX, INT_MAX}};
     uint8_t pixels[16];
     for (const auto& c : cases) {
         EXPECT_EQ(CreateRasterImage(c.mode, c.width, c.height, 0, 0), nullptr) << c.mode;
@@ -93,9 +106,9 @@ TEST_F(RasterImageTest, IndexedImagesCheckTheirTable) {
         ColorTable* table;
         int32_t bits, planes;
         bool ok;
-    } cases[] = {{sixteen, 4, 1, true},   {seventeen, 4, 1, false}, {sixteen, 4, 2, false},
-                 {sixteen, 8, 1, true},   {seventeen, 8, 1, true},  {three, 1, 1, false},
-                 {nullptr, 8, 1, false},  {sixteen, 2, 1, false},   {sixteen, 24, 1, false}};
+    } cases[] = {{sixteen, 4, 1, true},  {seventeen, 4, 1, false}, {sixteen, 4, 2, false},
+                 {sixteen, 8, 1, true},  {seventeen, 8, 1, true},  {three, 1, 1, false},
+                 {nullptr, 8, 1, false}, {sixteen, 2, 1, false},   {sixteen, 24, 1, false}};
     for (const auto& c : cases) {
         RasterImage* image = CreateIndexedImage(c.table, 9, 3, c.bits, c.planes, 0, 0);
         EXPECT_EQ(image != nullptr, c.ok) << c.bits << "/" << c.planes;
@@ -155,7 +168,8 @@ TEST_F(RasterImageTest, DuplicatesAreDeep) {
     EXPECT_EQ(copy->yResolution, 20);
     EXPECT_NE(copy->colorTable, source->colorTable);
     EXPECT_EQ(copy->flags & kImageTableBorrowed, 0);
-    EXPECT_EQ(std::memcmp(copy->pixels, source->pixels, static_cast<size_t>(source->imageBytes)), 0);
+    EXPECT_EQ(std::memcmp(copy->pixels, source->pixels, static_cast<size_t>(source->imageBytes)),
+              0);
     ASSERT_NE(copy->alphaPlane, nullptr);
     EXPECT_NE(copy->alphaPlane, source->alphaPlane);
     EXPECT_EQ(copy->alphaPlane->data[5], 99);
@@ -276,10 +290,10 @@ TEST_F(RasterImageTest, PixelsRoundTripInEveryMode) {
         ModeCase mode;
         ColorTable* table;
     } cases[] = {
-        {{kModeRgb, 24, 0xFFFFFF}, nullptr},   {{kModeQuad, 32, 0xFFFFFFFF}, nullptr},
-        {{kModeGray, 8, 0xFF}, nullptr},       {{kModeBit, 1, 1}, nullptr},
-        {{kModeFixed236, 8, 0xFF}, nullptr},   {{kModeFixed16, 4, 0xF}, nullptr},
-        {{kModeIndexed, 1, 1}, two},           {{kModeIndexed, 8, 0xFF}, ramp},
+        {{kModeRgb, 24, 0xFFFFFF}, nullptr}, {{kModeQuad, 32, 0xFFFFFFFF}, nullptr},
+        {{kModeGray, 8, 0xFF}, nullptr},     {{kModeBit, 1, 1}, nullptr},
+        {{kModeFixed236, 8, 0xFF}, nullptr}, {{kModeFixed16, 4, 0xF}, nullptr},
+        {{kModeIndexed, 1, 1}, two},         {{kModeIndexed, 8, 0xFF}, ramp},
     };
     testing::TestRandom random(17);
     for (const auto& c : cases) {
@@ -297,7 +311,8 @@ TEST_F(RasterImageTest, PixelsRoundTripInEveryMode) {
             }
             for (int32_t y = 0; y < height; ++y) {
                 for (int32_t x = 0; x < width; ++x) {
-                    ASSERT_EQ(ReadPixelValue(image, x, y), values[static_cast<size_t>(y * width + x)]);
+                    ASSERT_EQ(ReadPixelValue(image, x, y),
+                              values[static_cast<size_t>(y * width + x)]);
                 }
             }
             // Through a buffer and into a second image of the same kind.
@@ -312,7 +327,8 @@ TEST_F(RasterImageTest, PixelsRoundTripInEveryMode) {
                       1);
             for (int32_t y = 0; y < height; ++y) {
                 for (int32_t x = 0; x < width; ++x) {
-                    ASSERT_EQ(ReadPixelValue(other, x, y), values[static_cast<size_t>(y * width + x)])
+                    ASSERT_EQ(ReadPixelValue(other, x, y),
+                              values[static_cast<size_t>(y * width + x)])
                         << "mode " << c.mode.mode << " width " << width << " at " << x << "," << y;
                 }
             }

@@ -1,20 +1,23 @@
+#include "imaging/rect.h"
+
 #include <gtest/gtest.h>
 
 #include "imaging/raster_image.h"
-#include "imaging/rect.h"
 
 namespace tessera {
 namespace {
 
-bool Same(const PixelRect& a, const PixelRect& b) { return EqualPixelRects(&a, &b) != 0; }
+bool Same(const PixelRect& a, const PixelRect& b) {
+    return EqualPixelRects(&a, &b) != 0;
+}
 
 TEST(PixelRectTest, EmptinessFollowsTheUpwardAxis) {
     const struct {
         PixelRect r;
         int32_t empty;
     } cases[] = {
-        {{0, 9, 9, 0}, 0},  {{0, 0, 0, 0}, 0},     {{0, -1, -1, 0}, 1},
-        {{5, 9, 4, 0}, 1},  {{0, 0, 9, 1}, 1},     {{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}, 0},
+        {{0, 9, 9, 0}, 0}, {{0, 0, 0, 0}, 0}, {{0, -1, -1, 0}, 1},
+        {{5, 9, 4, 0}, 1}, {{0, 0, 9, 1}, 1}, {{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(IsEmptyPixelRect(&c.r), c.empty);
     EXPECT_EQ(IsEmptyPixelRect(nullptr), 1);

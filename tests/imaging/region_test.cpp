@@ -1,3 +1,5 @@
+#include "imaging/region.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 
 #include "imaging/byte_plane.h"
 #include "imaging/raster_image.h"
-#include "imaging/region.h"
 #include "imaging_test_util.h"
 
 namespace tessera {
@@ -63,7 +64,7 @@ TEST_F(RegionTest, RefusesBadSizes) {
     EXPECT_EQ(CreateRegionMask(-1, 3), nullptr);
     EXPECT_EQ(CreateRegionMask(3, -1), nullptr);
     EXPECT_EQ(CreateRegionMask(3, INT_MAX), nullptr);  // the rows block would overflow
-    RegionMask* tall = CreateRegionMask(2, 70000);      // more rows than 16 bits count
+    RegionMask* tall = CreateRegionMask(2, 70000);     // more rows than 16 bits count
     ASSERT_NE(tall, nullptr);
     EXPECT_EQ(tall->rowsBytes, 6 * 70000);
     EXPECT_EQ(RegionRowLength(RegionRowAt(tall, 69999)), 6);
@@ -103,7 +104,7 @@ TEST_F(RegionTest, RowsFromRunsAreSortedClippedAndMerged) {
 
     const struct {
         int32_t x, y, inside;
-    } points[] = {{0, 0, 1}, {2, 0, 1}, {3, 0, 0}, {7, 0, 1}, {8, 0, 0}, {29, 0, 1},
+    } points[] = {{0, 0, 1},  {2, 0, 1}, {3, 0, 0},  {7, 0, 1},  {8, 0, 0},  {29, 0, 1},
                   {30, 0, 0}, {5, 1, 0}, {14, 2, 1}, {15, 2, 0}, {-1, 0, 0}, {0, 3, 0}};
     for (const auto& p : points) {
         EXPECT_EQ(RegionContainsPoint(mask, p.x, p.y), p.inside) << p.x << "," << p.y;

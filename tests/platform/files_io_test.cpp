@@ -14,7 +14,7 @@ namespace tessera::plat {
 namespace {
 
 class FilesFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tessera-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -107,9 +107,8 @@ TEST_F(FilesFolder, SearchIsCaseInsensitiveAndSorted) {
         Touch(name);
     }
     ASSERT_EQ(mkdir(Path("dir.bmp").c_str(), 0755), 0);
-    EXPECT_EQ(Find(folder_ + "/*.bmp"),
-              (std::vector<std::string>{"A.bmp", "a2.bmp", "B.bmp", "b.BMP", "dir.bmp",
-                                        "Zeta.Bmp"}));
+    EXPECT_EQ(Find(folder_ + "/*.bmp"), (std::vector<std::string>{"A.bmp", "a2.bmp", "B.bmp",
+                                                                  "b.BMP", "dir.bmp", "Zeta.Bmp"}));
     EXPECT_EQ(Find(folder_ + "/?.bmp"), (std::vector<std::string>{"A.bmp", "B.bmp", "b.BMP"}));
     EXPECT_EQ(Find(folder_ + "/C.*"), std::vector<std::string>{"c.txt"});
     EXPECT_TRUE(Find(folder_ + "/*.gif").empty());
@@ -131,10 +130,11 @@ struct MatchCase {
 
 TEST(FileNames, WildcardsAndTitles) {
     const MatchCase cases[] = {
-        {"*", "anything", true},       {"*.bmp", "x.BMP", true},   {"*.bmp", "x.bmpx", false},
-        {"a?c", "abc", true},          {"a?c", "ac", false},       {"*a*b", "xaxxb", true},
-        {"*a*b", "xaxxbc", false},     {"", "", true},             {"**", "", true},
-        {"TEX*.*", "texture.bmp", true},
+        {"*", "anything", true},    {"*.bmp", "x.BMP", true},
+        {"*.bmp", "x.bmpx", false}, {"a?c", "abc", true},
+        {"a?c", "ac", false},       {"*a*b", "xaxxb", true},
+        {"*a*b", "xaxxbc", false},  {"", "", true},
+        {"**", "", true},           {"TEX*.*", "texture.bmp", true},
     };
     for (const MatchCase& c : cases) {
         EXPECT_EQ(MatchFileName(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;

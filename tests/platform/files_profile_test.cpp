@@ -1,10 +1,9 @@
 // Private profile files: lookups, defaults, letter case, limits, deletes and the file they
 // leave behind.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +18,7 @@ namespace tessera::plat {
 namespace {
 
 class ProfileFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tessera-profile-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -30,17 +29,15 @@ protected:
         const std::string command = "rm -rf '" + folder_ + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
-    void WriteText(const std::string& text) {
-        std::ofstream(path_, std::ios::binary) << text;
-    }
+    void WriteText(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
     std::string ReadText() const {
         std::ifstream in(path_, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    std::string Get(const char* section, const char* key, const char* fallback,
-                    uint32_t size = 256, uint32_t* count = nullptr) {
+    std::string Get(const char* section, const char* key, const char* fallback, uint32_t size = 256,
+                    uint32_t* count = nullptr) {
         std::string buffer(size == 0 ? 1 : size, '\x7f');
         const uint32_t n =
             GetPrivateProfileString(section, key, fallback, buffer.data(), size, path_.c_str());
@@ -88,7 +85,7 @@ TEST_F(ProfileFile, LookupsFollowTheProfileRules) {
         {"Pictures", "Missing", nullptr, 256, "", 0},
         {"Nowhere", "Texture", "dflt", 256, "dflt", 4},
         {"Other", "Texture", "d", 256, "other", 5},
-        {"Pictures", "orphan", "d", 256, "d", 1},  // lines before any section belong to none
+        {"Pictures", "orphan", "d", 256, "d", 1},     // lines before any section belong to none
         {"Pictures", "Texture", "d", 6, "/data", 5},  // cut to size - 1
         {"Pictures", "Texture", "d", 1, "", 0},
         {"Pictures", "Missing", "long default", 5, "long", 4},

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/gfx/gdi.h"
 #include "gfx_fixture.h"
+#include "platform/gfx/gdi.h"
 
 namespace tessera::plat {
 namespace {
@@ -119,7 +119,8 @@ TEST(GfxBlit, StaleHandlesFailAndNothingLeaks) {
     }
     EXPECT_EQ(LiveGdiObjects(), before);
     EXPECT_EQ(LiveDeviceContexts(), contexts);
-    EXPECT_FALSE(BitBlt(reinterpret_cast<HDC>(uintptr_t{0x1234}), 0, 0, 1, 1, nullptr, 0, 0, PATCOPY));
+    EXPECT_FALSE(
+        BitBlt(reinterpret_cast<HDC>(uintptr_t{0x1234}), 0, 0, 1, 1, nullptr, 0, 0, PATCOPY));
 }
 
 }  // namespace
@@ -154,7 +155,8 @@ TEST(GfxExtremes, HugeAndNegativeCoordinatesNeitherOverflowNorWriteOutside) {
     h.biHeight = 1;
     h.biBitCount = 32;
     const uint32_t pixel = 0x00FF00;
-    StretchDIBits(c.dc, lo, lo, hi, hi, 0, 0, 1, 1, &pixel, reinterpret_cast<const BITMAPINFO*>(&h), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(c.dc, lo, lo, hi, hi, 0, 0, 1, 1, &pixel, reinterpret_cast<const BITMAPINFO*>(&h),
+                  DIB_RGB_COLORS, SRCCOPY);
     SetWindowOrgEx(c.dc, lo, lo, nullptr);
     SetViewportOrgEx(c.dc, hi, hi, nullptr);
     SetPixel(c.dc, hi, hi, RGB(2, 2, 2));

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
+#include "gfx_fixture.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/surface.h"
-#include "gfx_fixture.h"
 
 namespace tessera::plat {
 namespace {
@@ -57,8 +57,12 @@ Dib MakeDib(int bits, bool topDown) {
                 case 1:
                     if (c == 0xFFFFFF) row[0] = static_cast<uint8_t>(row[0] | (0x80 >> x));
                     break;
-                case 4: row[x / 2] = static_cast<uint8_t>(row[x / 2] | (x % 2 ? index : index << 4)); break;
-                case 8: row[x] = index; break;
+                case 4:
+                    row[x / 2] = static_cast<uint8_t>(row[x / 2] | (x % 2 ? index : index << 4));
+                    break;
+                case 8:
+                    row[x] = index;
+                    break;
                 default: {
                     uint8_t* p = row + x * (bits / 8);
                     p[0] = static_cast<uint8_t>(c);
@@ -87,7 +91,8 @@ TEST(GfxDib, EveryDepthAndRowOrderShowsTheSamePicture) {
     }
     const Dib mono = MakeDib(1, false);
     MemoryCanvas c(3, 2);
-    StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, mono.bits.data(), mono.Info(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, mono.bits.data(), mono.Info(), DIB_RGB_COLORS,
+                  SRCCOPY);
     EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(0, 0, 0));
 }
@@ -109,8 +114,8 @@ TEST(GfxDib, BandOutputDrawsOnlyTheRowsGiven) {
     c.Fill(RGB(1, 1, 1));
     const size_t rowBytes = 12;
     // Only stored row 1 (the picture's top row) is handed over.
-    EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 3, 2, 0, 0, 1, 1, d.bits.data() + rowBytes,
-                                d.Info(), DIB_RGB_COLORS),
+    EXPECT_EQ(SetDIBitsToDevice(c.dc, 0, 0, 3, 2, 0, 0, 1, 1, d.bits.data() + rowBytes, d.Info(),
+                                DIB_RGB_COLORS),
               1);
     EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(1, 1, 1));
@@ -126,15 +131,17 @@ TEST(GfxDib, MalformedDescriptionsDrawNothing) {
         std::memcpy(&h, d.info.data(), sizeof h);
         change(h);
         std::memcpy(d.info.data(), &h, sizeof h);
-        return StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, d.bits.data(), d.Info(),
-                             DIB_RGB_COLORS, SRCCOPY);
+        return StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, d.bits.data(), d.Info(), DIB_RGB_COLORS,
+                             SRCCOPY);
     };
     EXPECT_EQ(broken([](BITMAPINFOHEADER& h) { h.biBitCount = 7; }), 0);
     EXPECT_EQ(broken([](BITMAPINFOHEADER& h) { h.biClrUsed = 300; }), 0);
     EXPECT_EQ(broken([](BITMAPINFOHEADER& h) { h.biWidth = 0; }), 0);
     EXPECT_EQ(broken([](BITMAPINFOHEADER& h) { h.biCompression = 1; }), 0);
     EXPECT_EQ(broken([](BITMAPINFOHEADER& h) { h.biSize = 12; }), 0);
-    EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, nullptr, good.Info(), DIB_RGB_COLORS, SRCCOPY), 0);
+    EXPECT_EQ(
+        StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, nullptr, good.Info(), DIB_RGB_COLORS, SRCCOPY),
+        0);
     EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(7, 7, 7));
 }
 
@@ -145,7 +152,8 @@ TEST(GfxBitmapFile, SavedSurfaceReadsBackByteForByte) {
     const std::string path = ::testing::TempDir() + "gfx_saved.bmp";
     ASSERT_TRUE(SaveSurfaceBitmap(s, path));
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 54u + 16u);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');

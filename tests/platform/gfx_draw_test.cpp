@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "gfx_fixture.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/surface.h"
-#include "gfx_fixture.h"
 
 namespace tessera::plat {
 namespace {

@@ -1,15 +1,16 @@
+#include "platform/memory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/handles.h"
-#include "platform/memory.h"
 
 namespace tessera {
 namespace {
 
 class MemoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { liveAtStart_ = memtest::LiveBlocks(); }
     void TearDown() override {
         memtest::FailAllocationAfter(0);

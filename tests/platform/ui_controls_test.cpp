@@ -22,7 +22,7 @@ LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 class UiControls : public UiTest {
-protected:
+  protected:
     HWND parent = nullptr;
     void SetUp() override {
         UiTest::SetUp();
@@ -31,8 +31,8 @@ protected:
         wc.lpfnWndProc = ParentProc;
         wc.lpszClassName = "ControlParent";
         RegisterClass(&wc);
-        parent = CreateWindowEx(0, "ControlParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
-                                nullptr, nullptr);
+        parent = CreateWindowEx(0, "ControlParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
+                                nullptr, nullptr, nullptr, nullptr);
     }
     HWND Make(const char* cls, int id, DWORD style, const char* text = "") {
         return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 60, 14, parent,
@@ -96,18 +96,24 @@ TEST_F(UiControls, CheckBoxesToggleAndReleasingOutsideIsNoClick) {
     }
     HWND plain = Make("BUTTON", 9, BS_CHECKBOX);
     Click(plain);
-    EXPECT_EQ(SendMessage(plain, BM_GETCHECK, 0, 0), 0) << "a plain check box only reports the click";
+    EXPECT_EQ(SendMessage(plain, BM_GETCHECK, 0, 0), 0)
+        << "a plain check box only reports the click";
     EXPECT_EQ(Log().back(), "9:0");
 }
 
 TEST_F(UiControls, ListsSortFindAndReportTheUsersChoice) {
     HWND list = Make("LISTBOX", 30, LBS_SORT | LBS_NOTIFY);
-    for (const char* t : {"pear", "Apple", "fig"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    for (const char* t : {"pear", "Apple", "fig"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     char text[16];
     SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, "Apple");
-    EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("PEAR")), 2);
-    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("f")), 1);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>("PEAR")),
+              2);
+    EXPECT_EQ(
+        SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("f")),
+        1);
     EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 5, 0), LB_ERR);
     Log().clear();
     SendMessage(list, LB_SETCURSEL, 1, 0);
@@ -166,7 +172,8 @@ TEST_F(UiControls, MenusRefuseDisabledItemsAndCountTheirHandles) {
     DriverAddEvent(EventMenu(601));
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, parent, nullptr), 601);
     EXPECT_EQ(DriverRecordsOf(RecordKind::Error).size(), 1u);
-    EXPECT_NE(DriverRecordsOf(RecordKind::Menu)[1].line.find("600 \"Off\" disabled, -, \"More\" [601 \"Inner\"]"),
+    EXPECT_NE(DriverRecordsOf(RecordKind::Menu)[1].line.find(
+                  "600 \"Off\" disabled, -, \"More\" [601 \"Inner\"]"),
               std::string::npos)
         << DriverRecordsOf(RecordKind::Menu)[1].line;
     DestroyMenu(menu);

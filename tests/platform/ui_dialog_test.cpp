@@ -45,12 +45,16 @@ LRESULT SliderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     };
     switch (message) {
         case WM_DRIVER_SETVALUE:
-            SetWindowLongPtr(window, GWLP_USERDATA, std::atol(reinterpret_cast<const char*>(lParam)));
+            SetWindowLongPtr(window, GWLP_USERDATA,
+                             std::atol(reinterpret_cast<const char*>(lParam)));
             notify();
             return 1;
-        case WM_LBUTTONDOWN: SetCapture(window); return 0;
+        case WM_LBUTTONDOWN:
+            SetCapture(window);
+            return 0;
         case WM_MOUSEMOVE:
-            if (GetCapture() == window) SetWindowLongPtr(window, GWLP_USERDATA, GET_X_LPARAM(lParam));
+            if (GetCapture() == window)
+                SetWindowLongPtr(window, GWLP_USERDATA, GET_X_LPARAM(lParam));
             return 0;
         case WM_LBUTTONUP:
             if (GetCapture() == window) {
@@ -58,7 +62,8 @@ LRESULT SliderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 notify();
             }
             return 0;
-        default: return DefWindowProc(window, message, wParam, lParam);
+        default:
+            return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -78,20 +83,29 @@ const DialogItemTemplate kItems[] = {
     {"BUTTON", IDOK, "OK", 150, 95, 45, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
     {"BUTTON", IDCANCEL, "Cancel", 200, 95, 45, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
-const DialogTemplate kTemplate{900, "Test dialog", 10, 10, 260, 115,
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kItems,
+const DialogTemplate kTemplate{900,
+                               "Test dialog",
+                               10,
+                               10,
+                               260,
+                               115,
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                               kItems,
                                static_cast<int>(std::size(kItems))};
 
 const DialogItemTemplate kInnerItems[] = {
     {"EDIT", 201, "", 7, 7, 60, 12, WS_TABSTOP | WS_BORDER},
     {"BUTTON", IDOK, "OK", 7, 24, 40, 14, BS_DEFPUSHBUTTON},
 };
-const DialogTemplate kInner{901, "Name", 0, 0, 80, 44, WS_POPUP | WS_CAPTION | DS_MODALFRAME, kInnerItems, 2};
+const DialogTemplate kInner{
+    901, "Name", 0, 0, 80, 44, WS_POPUP | WS_CAPTION | DS_MODALFRAME, kInnerItems, 2};
 
 const DialogItemTemplate kBrokenItems[] = {{"NoSuchClass", 5, "", 0, 0, 10, 10, 0}};
 const DialogTemplate kBroken{902, "Broken", 0, 0, 40, 40, WS_POPUP, kBrokenItems, 1};
 
-Context* Of(HWND dialog) { return reinterpret_cast<Context*>(GetWindowLongPtr(dialog, DWLP_USER)); }
+Context* Of(HWND dialog) {
+    return reinterpret_cast<Context*>(GetWindowLongPtr(dialog, DWLP_USER));
+}
 
 INT_PTR InnerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
@@ -116,9 +130,11 @@ INT_PTR TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_INITDIALOG: {
             SetWindowLongPtr(dialog, DWLP_USER, lParam);
             Context* c = Of(dialog);
-            for (const char* t : {"Normal", "Multiply", "Screen"}) SendDlgItemMessage(dialog, 120, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+            for (const char* t : {"Normal", "Multiply", "Screen"})
+                SendDlgItemMessage(dialog, 120, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
             SendDlgItemMessage(dialog, 120, CB_SETCURSEL, 0, 0);
-            for (const char* t : {"a", "b"}) SendDlgItemMessage(dialog, 121, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+            for (const char* t : {"a", "b"})
+                SendDlgItemMessage(dialog, 121, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
             for (const char* t : {"One", "Two"}) {
                 TCITEM item;
                 item.mask = TCIF_TEXT;
@@ -149,18 +165,23 @@ INT_PTR TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                     if (!ok) c->amount = -9999;
                     c->linked = static_cast<int>(IsDlgButtonChecked(dialog, 107));
                     c->radio = IsDlgButtonChecked(dialog, 111) != 0 ? 1 : 0;
-                    c->combo = static_cast<int>(SendDlgItemMessage(dialog, 120, CB_GETCURSEL, 0, 0));
+                    c->combo =
+                        static_cast<int>(SendDlgItemMessage(dialog, 120, CB_GETCURSEL, 0, 0));
                     c->list = static_cast<int>(SendDlgItemMessage(dialog, 121, LB_GETCURSEL, 0, 0));
-                    c->slider = static_cast<int>(GetWindowLongPtr(GetDlgItem(dialog, 300), GWLP_USERDATA));
+                    c->slider =
+                        static_cast<int>(GetWindowLongPtr(GetDlgItem(dialog, 300), GWLP_USERDATA));
                     EndDialog(dialog, 1);
                     return TRUE;
                 }
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                case IDCANCEL:
+                    EndDialog(dialog, 0);
+                    return TRUE;
                 case 106:
                     if (HIWORD(wParam) == EN_CHANGE) PostMessage(dialog, kScheduleRefresh, 0, 0);
                     return TRUE;
                 case 150: {
-                    c->answer = MessageBox(dialog, "Really?", "Question", MB_OKCANCEL | MB_ICONQUESTION);
+                    c->answer =
+                        MessageBox(dialog, "Really?", "Question", MB_OKCANCEL | MB_ICONQUESTION);
                     char path[32] = "";
                     OPENFILENAME ofn;
                     ofn.hwndOwner = dialog;
@@ -184,10 +205,17 @@ INT_PTR TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 case 152:
                     DialogBoxParam(nullptr, 901, dialog, InnerProc, reinterpret_cast<LPARAM>(c));
                     return TRUE;
-                case 195: ++c->refreshes; return TRUE;
-                case 600: c->refreshesSeen = c->refreshes; return TRUE;
-                case 601: SendMessage(dialog, WM_USER + 50, 0, 0); return TRUE;
-                default: return TRUE;
+                case 195:
+                    ++c->refreshes;
+                    return TRUE;
+                case 600:
+                    c->refreshesSeen = c->refreshes;
+                    return TRUE;
+                case 601:
+                    SendMessage(dialog, WM_USER + 50, 0, 0);
+                    return TRUE;
+                default:
+                    return TRUE;
             }
         }
         case kScheduleRefresh:
@@ -203,17 +231,21 @@ INT_PTR TestProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
             if (header->code == TCN_SELCHANGE) {
-                Of(dialog)->tab = static_cast<int>(SendMessage(header->hwndFrom, TCM_GETCURSEL, 0, 0));
+                Of(dialog)->tab =
+                    static_cast<int>(SendMessage(header->hwndFrom, TCM_GETCURSEL, 0, 0));
             }
             return TRUE;
         }
-        case WM_HELP: WinHelp(dialog, "tessera.hlp", HELP_CONTEXT, 900); return TRUE;
-        default: return FALSE;
+        case WM_HELP:
+            WinHelp(dialog, "tessera.hlp", HELP_CONTEXT, 900);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
 class UiDialog : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         WNDCLASS wc;
@@ -242,8 +274,9 @@ protected:
 
 TEST_F(UiDialog, ScriptedValuesReachTheBlockAtOk) {
     Context c;
-    EXPECT_EQ(Run(&c, "set 106 -40\nset 107 1\nclick 111\nset 120 multiply\nselect 121 1\n"
-                      "set 300 25\nset 130 Two\nok\n"),
+    EXPECT_EQ(Run(&c,
+                  "set 106 -40\nset 107 1\nclick 111\nset 120 multiply\nselect 121 1\n"
+                  "set 300 25\nset 130 Two\nok\n"),
               1);
     EXPECT_EQ(c.amount, -40);
     EXPECT_EQ(c.linked, 1);
@@ -298,8 +331,9 @@ TEST_F(UiDialog, EndingAtInitialisationTakesNoEvents) {
 
 TEST_F(UiDialog, ThreeChangesHalfASecondApartRefreshOnceASecondAfterTheLast) {
     Context c;
-    EXPECT_EQ(Run(&c, "set 106 1\nclock 500\nset 106 2\nclock 500\nset 106 3\nclock 999\ncommand 600\n"
-                      "clock 1\nok\n"),
+    EXPECT_EQ(Run(&c,
+                  "set 106 1\nclock 500\nset 106 2\nclock 500\nset 106 3\nclock 999\ncommand 600\n"
+                  "clock 1\nok\n"),
               1);
     EXPECT_EQ(c.refreshesSeen, 0);
     EXPECT_EQ(c.refreshes, 1);
@@ -307,7 +341,9 @@ TEST_F(UiDialog, ThreeChangesHalfASecondApartRefreshOnceASecondAfterTheLast) {
 
 TEST_F(UiDialog, QuestionsAreRecordedAndAnswered) {
     Context c;
-    EXPECT_EQ(Run(&c, "click 150\nanswer cancel\nfile /tmp/out\nmenu 501\ncolour 1 2 3\nhelp 106\nok\n"), 1);
+    EXPECT_EQ(
+        Run(&c, "click 150\nanswer cancel\nfile /tmp/out\nmenu 501\ncolour 1 2 3\nhelp 106\nok\n"),
+        1);
     EXPECT_EQ(c.answer, IDCANCEL);
     EXPECT_EQ(c.savedPath, "/tmp/out.krn") << "the default extension is added";
     EXPECT_EQ(c.colour, RGB(1, 2, 3));
@@ -323,7 +359,8 @@ TEST_F(UiDialog, QuestionsAreRecordedAndAnswered) {
     EXPECT_NE(files[0].line.find("filter=\"Kernels|*.krn\""), std::string::npos) << files[0].line;
     const std::vector<DriverRecord> menus = DriverRecordsOf(RecordKind::Menu);
     ASSERT_EQ(menus.size(), 1u);
-    EXPECT_NE(menus[0].line.find("500 \"Host one\", 501 \"Host two\""), std::string::npos) << menus[0].line;
+    EXPECT_NE(menus[0].line.find("500 \"Host one\", 501 \"Host two\""), std::string::npos)
+        << menus[0].line;
     const std::vector<DriverRecord> help = DriverRecordsOf(RecordKind::Help);
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(help[0].text, "tessera.hlp");
@@ -382,11 +419,14 @@ TEST_F(UiDialog, DescriptionsShowStatesAndTabMovesTheFocus) {
     EXPECT_TRUE(Has(c.notes, "106:200")) << "the edit field reported losing the focus";
 }
 
-const DialogItemTemplate kPageItems[] = {{"BUTTON", 400, "Page box", 4, 4, 60, 10, BS_AUTOCHECKBOX}};
+const DialogItemTemplate kPageItems[] = {
+    {"BUTTON", 400, "Page box", 4, 4, 60, 10, BS_AUTOCHECKBOX}};
 const DialogTemplate kPageA{903, "", 172, 20, 70, 20, WS_CHILD, kPageItems, 1};
 const DialogTemplate kPageB{904, "", 172, 20, 70, 20, WS_CHILD, kPageItems, 1};
 
-INT_PTR PageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+INT_PTR PageProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
 
 TEST_F(UiDialog, ChildPagesAreReachedThroughTheirDialogAndHiddenPagesAreSkipped) {
     RegisterDialogTemplate(&kPageA);
@@ -402,7 +442,8 @@ TEST_F(UiDialog, ChildPagesAreReachedThroughTheirDialogAndHiddenPagesAreSkipped)
     ShowWindow(dialog, SW_SHOW);
     ShowWindow(b, SW_SHOW);
     DriverApply(EventSet(400, "1"), dialog);
-    EXPECT_EQ(IsDlgButtonChecked(b, 400), 1u) << "the visible page's control is the one a user reaches";
+    EXPECT_EQ(IsDlgButtonChecked(b, 400), 1u)
+        << "the visible page's control is the one a user reaches";
     EXPECT_EQ(IsDlgButtonChecked(a, 400), 0u);
     DriverApply(EventSet(130, "5"), dialog);
     DriverApply(EventSet(150, "1"), dialog);
@@ -425,13 +466,15 @@ TEST_F(UiDialog, ScreenshotsSaveTheWholeDialog) {
     const std::string path = ::testing::TempDir() + "ui_dialog_shot.bmp";
     EXPECT_EQ(Run(&c, "screenshot " + path + "\nok\n"), 1);
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 54u);
     const int width = bytes[18] | (bytes[19] << 8);
     const int height = bytes[22] | (bytes[23] << 8);
     // 260 x 115 dialog units, 6 x 12 base units, plus the frame and caption.
     EXPECT_EQ(width, 260 * 6 / 4 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
-    EXPECT_EQ(height, 115 * 12 / 8 + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(height,
+              115 * 12 / 8 + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION));
     std::remove(path.c_str());
 }
 
@@ -465,8 +508,9 @@ TEST_F(UiDialog, ItemIntegersParseStrictly) {
         BOOL ok;
         int value;
     };
-    const Case cases[] = {{"42", TRUE, TRUE, 42},     {" -17", TRUE, TRUE, -17},   {"-17", FALSE, FALSE, 0},
-                          {"12x", TRUE, FALSE, 0},    {"", TRUE, FALSE, 0},        {"4294967296", FALSE, FALSE, 0},
+    const Case cases[] = {{"42", TRUE, TRUE, 42},         {" -17", TRUE, TRUE, -17},
+                          {"-17", FALSE, FALSE, 0},       {"12x", TRUE, FALSE, 0},
+                          {"", TRUE, FALSE, 0},           {"4294967296", FALSE, FALSE, 0},
                           {"2147483648", TRUE, FALSE, 0}, {"4294967295", FALSE, TRUE, -1}};
     for (const Case& c : cases) {
         SetDlgItemText(d, 201, c.text);

@@ -13,7 +13,7 @@
 namespace tessera::plat::testing {
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetWindowSystem();
         DriverReset();

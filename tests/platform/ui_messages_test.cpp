@@ -16,21 +16,40 @@ constexpr UINT kA = WM_USER + 1, kB = WM_USER + 2, kC = WM_USER + 3, kD = WM_USE
 
 LRESULT LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NCCREATE: Log().push_back("nccreate"); break;
-        case WM_CREATE: Log().push_back("create"); break;
-        case WM_DESTROY: Log().push_back("destroy" + std::to_string(GetDlgCtrlID(window))); break;
-        case WM_NCDESTROY: Log().push_back("ncdestroy" + std::to_string(GetDlgCtrlID(window))); break;
-        case WM_SETFOCUS: Log().push_back("setfocus" + std::to_string(GetDlgCtrlID(window))); break;
-        case WM_KILLFOCUS: Log().push_back("killfocus" + std::to_string(GetDlgCtrlID(window))); break;
+        case WM_NCCREATE:
+            Log().push_back("nccreate");
+            break;
+        case WM_CREATE:
+            Log().push_back("create");
+            break;
+        case WM_DESTROY:
+            Log().push_back("destroy" + std::to_string(GetDlgCtrlID(window)));
+            break;
+        case WM_NCDESTROY:
+            Log().push_back("ncdestroy" + std::to_string(GetDlgCtrlID(window)));
+            break;
+        case WM_SETFOCUS:
+            Log().push_back("setfocus" + std::to_string(GetDlgCtrlID(window)));
+            break;
+        case WM_KILLFOCUS:
+            Log().push_back("killfocus" + std::to_string(GetDlgCtrlID(window)));
+            break;
         case kA:
             Log().push_back("A");
             PostMessage(window, kC, 0, 0);
             Log().push_back("D=" + std::to_string(SendMessage(window, kD, 0, 0)));
             return 0;
-        case kB: Log().push_back("B"); return 0;
-        case kC: Log().push_back("C"); return 0;
-        case kD: Log().push_back("D"); return 42;
-        default: break;
+        case kB:
+            Log().push_back("B");
+            return 0;
+        case kC:
+            Log().push_back("C");
+            return 0;
+        case kD:
+            Log().push_back("D");
+            return 42;
+        default:
+            break;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
@@ -41,7 +60,8 @@ HWND MakeWindow(const char* className = "LogWindow") {
     wc.lpszClassName = className;
     wc.cbWndExtra = 16;
     RegisterClass(&wc);
-    return CreateWindowEx(0, className, "log", WS_POPUP | WS_VISIBLE, 0, 0, 50, 40, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowEx(0, className, "log", WS_POPUP | WS_VISIBLE, 0, 0, 50, 40, nullptr,
+                          nullptr, nullptr, nullptr);
 }
 
 class UiMessages : public UiTest {};
@@ -99,7 +119,8 @@ LRESULT Interceptor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 TEST_F(UiMessages, SubclassingReplacesAndForwards) {
     Log().clear();
     HWND w = MakeWindow();
-    g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Interceptor)));
+    g_previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Interceptor)));
     EXPECT_EQ(g_previous, LoggingProc);
     EXPECT_EQ(SendMessage(w, kD, 0, 0), 7);
     Log().clear();
@@ -171,13 +192,15 @@ namespace {
 
 TEST_F(UiMessages, ExtremePlacesAndSizesAreBounded) {
     const int lo = INT32_MIN, hi = INT32_MAX;
-    HWND w = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, hi, lo, hi, hi, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, hi, lo, hi, hi, nullptr,
+                            nullptr, nullptr, nullptr);
     ASSERT_NE(w, nullptr);
     RECT r;
     GetWindowRect(w, &r);
     EXPECT_LE(r.right - r.left, 8192);
     SetWindowPos(w, nullptr, lo, hi, lo, hi, SWP_NOZORDER);
-    HWND child = CreateWindowEx(0, "STATIC", "x", WS_CHILD | WS_VISIBLE, hi, hi, hi, hi, w, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowEx(0, "STATIC", "x", WS_CHILD | WS_VISIBLE, hi, hi, hi, hi, w, nullptr,
+                                nullptr, nullptr);
     RECT all{lo, lo, hi, hi};
     InvalidateRect(child, &all, TRUE);
     InvalidateRect(w, &all, TRUE);

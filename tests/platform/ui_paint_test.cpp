@@ -48,7 +48,7 @@ LRESULT PainterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 class UiPaint : public UiTest {
-protected:
+  protected:
     HWND window = nullptr;
     void SetUp() override {
         UiTest::SetUp();
@@ -58,21 +58,23 @@ protected:
         wc.lpszClassName = "Painter";
         wc.hbrBackground = GetStockObject(WHITE_BRUSH);
         RegisterClass(&wc);
-        window = CreateWindowEx(0, "Painter", "", WS_POPUP | WS_VISIBLE, 10, 10, 20, 12, nullptr, nullptr,
-                                nullptr, nullptr);
+        window = CreateWindowEx(0, "Painter", "", WS_POPUP | WS_VISIBLE, 10, 10, 20, 12, nullptr,
+                                nullptr, nullptr, nullptr);
     }
 };
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
 }
 
 // Pixel (x, y) from the top of a saved 24-bit bottom-up file, as 0xRRGGBB.
 uint32_t FilePixel(const std::vector<uint8_t>& file, int width, int height, int x, int y) {
     const size_t row = ((static_cast<size_t>(width) * 3 + 3) / 4) * 4;
     const size_t at = 54 + row * static_cast<size_t>(height - 1 - y) + static_cast<size_t>(x) * 3;
-    return (static_cast<uint32_t>(file[at + 2]) << 16) | (static_cast<uint32_t>(file[at + 1]) << 8) | file[at];
+    return (static_cast<uint32_t>(file[at + 2]) << 16) |
+           (static_cast<uint32_t>(file[at + 1]) << 8) | file[at];
 }
 
 TEST_F(UiPaint, PaintingLandsInTheSurfaceAndTheSavedFile) {
@@ -111,8 +113,8 @@ TEST_F(UiPaint, InvalidationCollectsABoxAndValidationClearsIt) {
 }
 
 TEST_F(UiPaint, OwnerDrawnButtonsAskTheirParentToDraw) {
-    HWND button = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 4, 2, 8, 6, window,
-                                 reinterpret_cast<HMENU>(uintptr_t{190}), nullptr, nullptr);
+    HWND button = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 4, 2, 8, 6,
+                                 window, reinterpret_cast<HMENU>(uintptr_t{190}), nullptr, nullptr);
     ASSERT_NE(button, nullptr);
     PumpMessages();
     ASSERT_GE(Paints().drawItems, 1);
@@ -134,7 +136,8 @@ TEST_F(UiPaint, OwnerDrawnButtonsAskTheirParentToDraw) {
 
 TEST_F(UiPaint, WindowsOnALowDepthDisplayShowReducedColours) {
     SetDisplayDepth(4);
-    HWND low = CreateWindowEx(0, "Painter", "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, nullptr, nullptr, nullptr, nullptr);
+    HWND low = CreateWindowEx(0, "Painter", "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, nullptr, nullptr,
+                              nullptr, nullptr);
     HDC dc = GetDC(low);
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 4);
     SetPixel(dc, 0, 0, RGB(200, 10, 20));
@@ -157,7 +160,8 @@ TEST_F(UiPaint, AChildWindowCanBeSavedOnItsOwn) {
 }
 
 TEST_F(UiPaint, ChildContextsAreClippedToTheChild) {
-    HWND child = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 2, 2, 4, 4, window, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 2, 2, 4, 4, window, nullptr,
+                                nullptr, nullptr);
     PumpMessages();
     HDC dc = GetDC(child);
     RECT all{-50, -50, 50, 50};
@@ -179,10 +183,10 @@ namespace tessera::plat {
 namespace {
 
 TEST_F(UiPaint, InvalidatingOneButtonRepaintsOnlyThatButton) {
-    HWND a = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 6, 6, window,
-                            reinterpret_cast<HMENU>(uintptr_t{190}), nullptr, nullptr);
-    HWND b = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 8, 0, 6, 6, window,
-                            reinterpret_cast<HMENU>(uintptr_t{191}), nullptr, nullptr);
+    HWND a = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 6, 6,
+                            window, reinterpret_cast<HMENU>(uintptr_t{190}), nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 8, 0, 6, 6,
+                            window, reinterpret_cast<HMENU>(uintptr_t{191}), nullptr, nullptr);
     PumpMessages();
     const int before = Paints().paints;
     const int aCount = WindowPaintCount(a), bCount = WindowPaintCount(b);

@@ -76,7 +76,8 @@ TEST(UiScript, MalformedLinesGiveClearErrors) {
         {"click 70000", "'70000' is not a control id (0 to 65535)"},
         {"click 190 now", "unexpected text after 'click': 'now'"},
         {"clock -5", "'-5' is not a number of milliseconds (0 to 86400000)"},
-        {"answer maybe", "'maybe' is not an answer: use ok, cancel, yes, no, abort, retry or ignore"},
+        {"answer maybe",
+         "'maybe' is not an answer: use ok, cancel, yes, no, abort, retry or ignore"},
         {"colour 300 0 0", "'300' is not a colour value (0 to 255)"},
         {"colour 1 2", "'colour' needs a colour value"},
         {"set 1 \"open", "the quoted text has no closing quote"},
@@ -96,7 +97,8 @@ TEST(UiScript, MalformedLinesGiveClearErrors) {
 TEST(UiScript, WholeScriptsNumberTheirLinesAndListEveryError) {
     std::vector<DriverEvent> events;
     std::vector<ScriptError> errors;
-    EXPECT_TRUE(ParseScript("# set up\nset 106 40\r\n\nclick 190\nclock 1000\nok\n", &events, &errors));
+    EXPECT_TRUE(
+        ParseScript("# set up\nset 106 40\r\n\nclick 190\nclock 1000\nok\n", &events, &errors));
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].line, 2);
     EXPECT_EQ(events[3].line, 6);
@@ -122,8 +124,25 @@ namespace {
 TEST(UiScript, RandomLinesGiveAnEventOrAnErrorNeverBoth) {
     tessera::testing::TestRandom rng(12345);
     auto next = [&rng] { return rng.Next(); };
-    const std::string words[] = {"set", "click", "drag", "colour", "answer", "file", "key", "menu", "clock",
-                                 "\"", "\\", "-", "99999999999999999999", "0", "12", "ok", "#", " ", "\t"};
+    const std::string words[] = {"set",
+                                 "click",
+                                 "drag",
+                                 "colour",
+                                 "answer",
+                                 "file",
+                                 "key",
+                                 "menu",
+                                 "clock",
+                                 "\"",
+                                 "\\",
+                                 "-",
+                                 "99999999999999999999",
+                                 "0",
+                                 "12",
+                                 "ok",
+                                 "#",
+                                 " ",
+                                 "\t"};
     for (int i = 0; i < 20000; ++i) {
         std::string line;
         const int parts = static_cast<int>(next() % 7);

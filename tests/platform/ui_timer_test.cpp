@@ -31,11 +31,12 @@ HWND TimerWindow() {
     wc.lpfnWndProc = TimerProc;
     wc.lpszClassName = "TimerWindow";
     RegisterClass(&wc);
-    return CreateWindowEx(0, "TimerWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowEx(0, "TimerWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                          nullptr);
 }
 
 class UiTimers : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         Fired().clear();
@@ -52,7 +53,8 @@ TEST_F(UiTimers, FireOnlyWhenTheClockAdvances) {
     AdvanceClock(1);
     EXPECT_EQ(Fired(), (std::vector<DWORD>{1000}));
     AdvanceClock(2500);
-    EXPECT_EQ(Fired(), (std::vector<DWORD>{1000, 2000, 3000})) << "each firing runs at its own time";
+    EXPECT_EQ(Fired(), (std::vector<DWORD>{1000, 2000, 3000}))
+        << "each firing runs at its own time";
     EXPECT_EQ(GetTickCount(), 3500u);
     EXPECT_TRUE(KillTimer(w, 5));
     EXPECT_FALSE(KillTimer(w, 5));
@@ -90,7 +92,9 @@ TEST_F(UiTimers, KillingATimerDropsItsPendingMessageAndDestroyingTheWindowKillsI
 }
 
 int g_procCalls = 0;
-void CountingTimer(HWND, UINT, UINT_PTR, DWORD) { ++g_procCalls; }
+void CountingTimer(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_procCalls;
+}
 
 TEST_F(UiTimers, TimerProceduresWithoutAWindowGetTheirOwnIds) {
     g_procCalls = 0;

@@ -1,4 +1,6 @@
 // Parameter blocks: creation, reuse, defaults of every kind, and the step lists' two forms.
+#include "shell/params/blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 
 #include "platform/handles.h"
 #include "platform/memory.h"
-#include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
 #include "shell/params/params_access.h"
 #include "shell/params/step_lists.h"
@@ -49,32 +50,25 @@ TEST_P(DefaultBytes, NewBlockHoldsTheDefaults) {
 // windowRows, mode, radius, amounts A-D, option, flags A-C, direction from +8.
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, DefaultBytes,
-    ::testing::Values(
-        DefaultCase{200, 4, {1, 3, 0, 1, 50, 50, 50, 0, 0, 0, 0, 0, 0}},
-        DefaultCase{214, 8, {5, 0, 1, 127, 50, 50, 0, 0, 0, 0, 0, 0}},
-        DefaultCase{225, 8, {3, 0, 1, 3, 3, 50, 0, 1, 0, 0, 0, 0}},
-        DefaultCase{231, 8, {1, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0}},
-        DefaultCase{269, 8, {1, 0, 1, 5, 0, 30, 60, 0, 0, 0, 0, 0}},
-        DefaultCase{271, 8, {1, 0, 1, 50, 50, 50, 0, 0, 0, 0, 0, 0}},
-        DefaultCase{234, 4, {2, 0, 0, 10, 0, 0, 0, 50, 1, 1, 1, 1, 0}},
-        DefaultCase{216, 4, {3, 0, 1, 50, 50, 50, 0, 0, 0, 0, 0}},
-        DefaultCase{257, 4, {6, 0, 1, 0, 128, 255, 0, 128, 255, 1}},
-        DefaultCase{258, 36, {255, 0, 0}},
-        DefaultCase{203, 12, {1, 1, 100}},
-        DefaultCase{222, 12, {2, 1, 100}},
-        DefaultCase{270, 288, {0, 10, 10, 0}},
-        DefaultCase{235, 4, {8, 0, 0, 0, 50, 0, 500, 500}},
-        DefaultCase{273, 4, {9, 1, 5, 5}},
-        DefaultCase{265, 4, {10, 0, 1}},
-        DefaultCase{265, 1096, {0, 1}},
-        DefaultCase{266, 40, {0, 1, 100, 0, 0, 0}},
-        DefaultCase{224, 52, {0, 1, 0}},
-        DefaultCase{224, 104, {0, 1, 0, 0, 0, 0, 1}},
-        DefaultCase{275, 4, {13, 0, 0, 1, 0}},
-        DefaultCase{274, 4, {14, 1, 0, 0, 1}},
-        DefaultCase{274, 60, {16}},
-        DefaultCase{253, 4, {15, 100, 100, 100, 25, 50, 0}},
-        DefaultCase{237, 4, {16, 0, 50, 0}}),
+    ::testing::Values(DefaultCase{200, 4, {1, 3, 0, 1, 50, 50, 50, 0, 0, 0, 0, 0, 0}},
+                      DefaultCase{214, 8, {5, 0, 1, 127, 50, 50, 0, 0, 0, 0, 0, 0}},
+                      DefaultCase{225, 8, {3, 0, 1, 3, 3, 50, 0, 1, 0, 0, 0, 0}},
+                      DefaultCase{231, 8, {1, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0}},
+                      DefaultCase{269, 8, {1, 0, 1, 5, 0, 30, 60, 0, 0, 0, 0, 0}},
+                      DefaultCase{271, 8, {1, 0, 1, 50, 50, 50, 0, 0, 0, 0, 0, 0}},
+                      DefaultCase{234, 4, {2, 0, 0, 10, 0, 0, 0, 50, 1, 1, 1, 1, 0}},
+                      DefaultCase{216, 4, {3, 0, 1, 50, 50, 50, 0, 0, 0, 0, 0}},
+                      DefaultCase{257, 4, {6, 0, 1, 0, 128, 255, 0, 128, 255, 1}},
+                      DefaultCase{258, 36, {255, 0, 0}}, DefaultCase{203, 12, {1, 1, 100}},
+                      DefaultCase{222, 12, {2, 1, 100}}, DefaultCase{270, 288, {0, 10, 10, 0}},
+                      DefaultCase{235, 4, {8, 0, 0, 0, 50, 0, 500, 500}},
+                      DefaultCase{273, 4, {9, 1, 5, 5}}, DefaultCase{265, 4, {10, 0, 1}},
+                      DefaultCase{265, 1096, {0, 1}}, DefaultCase{266, 40, {0, 1, 100, 0, 0, 0}},
+                      DefaultCase{224, 52, {0, 1, 0}}, DefaultCase{224, 104, {0, 1, 0, 0, 0, 0, 1}},
+                      DefaultCase{275, 4, {13, 0, 0, 1, 0}}, DefaultCase{274, 4, {14, 1, 0, 0, 1}},
+                      DefaultCase{274, 60, {16}},
+                      DefaultCase{253, 4, {15, 100, 100, 100, 25, 50, 0}},
+                      DefaultCase{237, 4, {16, 0, 50, 0}}),
     [](const ::testing::TestParamInfo<DefaultCase>& param) {
         return "Filter" + std::to_string(param.param.filterId) + "At" +
                std::to_string(param.param.offset);

@@ -22,7 +22,7 @@
 namespace tessera::testing {
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::ResetWindowSystem();
         plat::DriverReset();
@@ -38,7 +38,9 @@ protected:
 
 // A raster image (rows bottom-up) holding the host image's pixels (rows top-down).
 inline RasterImage* RasterFromHost(const HostImage& image) {
-    const int32_t mode = image.channels == 1 ? kModeGray : image.channels == 4 ? kModeQuad : kModeRgb;
+    const int32_t mode = image.channels == 1   ? kModeGray
+                         : image.channels == 4 ? kModeQuad
+                                               : kModeRgb;
     RasterImage* raster = CreateRasterImage(mode, image.width, image.height, 72, 72);
     if (raster == nullptr) return nullptr;
     const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.channels);
@@ -72,8 +74,9 @@ inline plat::INT_PTR KeepContextProc(plat::HWND dialog, plat::UINT message, plat
 inline plat::HWND OpenPreviewDialog(DialogContext* context, RasterImage* image, int32_t mode) {
     constexpr int32_t kTemplate = 9001;
     plat::RegisterDialogTemplate(FrameOnlyTemplate(kTemplate));
-    plat::HWND dialog = plat::CreateDialogParam(LibraryModule(), kTemplate, nullptr, &KeepContextProc,
-                                                reinterpret_cast<plat::LPARAM>(context));
+    plat::HWND dialog =
+        plat::CreateDialogParam(LibraryModule(), kTemplate, nullptr, &KeepContextProc,
+                                reinterpret_cast<plat::LPARAM>(context));
     if (dialog == nullptr) return nullptr;
     PreviewSetSource(dialog, kIdSourcePreview, image, nullptr);
     PreviewSetSource(dialog, kIdResultPreview, image, nullptr);

@@ -1,6 +1,8 @@
 // The whole dialog frame through a test dialog: automatic preview, the refresh timer, the
 // refresh button, help, the host menu, OK and Cancel, and the three kinds of host (no
 // extension, an extension that gives nothing, a full one).
+#include "ui/dialog_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
-#include "ui/dialog_frame.h"
 
 namespace tessera::testing {
 namespace {
@@ -61,7 +62,9 @@ int32_t HostExtension(int32_t selector, void* data) {
     return 0;
 }
 
-void Progress(int32_t done, int32_t total) { g_host.progress.emplace_back(done, total); }
+void Progress(int32_t done, int32_t total) {
+    g_host.progress.emplace_back(done, total);
+}
 
 void Setup(plat::HWND dialog, DialogContext* context) {
     const auto* block = reinterpret_cast<SliderParams*>(context->params);
@@ -78,10 +81,11 @@ bool Command(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM, DialogContext
             PostScheduleRefresh(dialog);
             return true;
         case kSnapshot:
-            g_host.snapshots.push_back(Snapshot{
-                PreviewResultCount(plat::GetDlgItem(dialog, kIdResultPreview)), context->autoPreview,
-                context->previewMode, PreviewGetMode(plat::GetDlgItem(dialog, kIdSourcePreview)),
-                plat::ActiveTimerCount()});
+            g_host.snapshots.push_back(
+                Snapshot{PreviewResultCount(plat::GetDlgItem(dialog, kIdResultPreview)),
+                         context->autoPreview, context->previewMode,
+                         PreviewGetMode(plat::GetDlgItem(dialog, kIdSourcePreview)),
+                         plat::ActiveTimerCount()});
             return true;
         case kPostWithParam:
             plat::PostMessage(dialog, kScheduleRefreshMessage, 0, 1);
@@ -93,7 +97,8 @@ bool Command(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM, DialogContext
 
 plat::INT_PTR TestDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                              plat::LPARAM lParam) {
-    static const FilterDialogHooks hooks{&Setup, &Read, &Command, nullptr, true, false, nullptr, nullptr, nullptr, nullptr};
+    static const FilterDialogHooks hooks{&Setup, &Read,   &Command, nullptr, true,
+                                         false,  nullptr, nullptr,  nullptr, nullptr};
     return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
@@ -103,7 +108,7 @@ const plat::DialogItemTemplate kOwnItems[] = {
 };
 
 class DialogFrame : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         g_host = HostState{};
@@ -155,8 +160,8 @@ TEST_F(DialogFrame, NoExtensionWarnsWithMessage1005AndRunsWithoutPreviews) {
 }
 
 TEST_F(DialogFrame, EmptyExtensionIsAskedAndTheDialogGoesOnWithoutPreviews) {
-    EXPECT_EQ(Run(Extension::Empty, {plat::EventClick(kIdRefresh), plat::EventCommand(kSnapshot),
-                                     plat::EventOk()}),
+    EXPECT_EQ(Run(Extension::Empty,
+                  {plat::EventClick(kIdRefresh), plat::EventCommand(kSnapshot), plat::EventOk()}),
               0);
     ASSERT_EQ(g_host.calls.size(), 1u);
     EXPECT_EQ(g_host.calls[0].first, kExtensionFillBlock);
@@ -166,8 +171,8 @@ TEST_F(DialogFrame, EmptyExtensionIsAskedAndTheDialogGoesOnWithoutPreviews) {
 }
 
 TEST_F(DialogFrame, FullExtensionShowsPreviewsWithoutMessage) {
-    EXPECT_EQ(Run(Extension::Full, {plat::EventClick(kIdRefresh), plat::EventCommand(kSnapshot),
-                                    plat::EventOk()}),
+    EXPECT_EQ(Run(Extension::Full,
+                  {plat::EventClick(kIdRefresh), plat::EventCommand(kSnapshot), plat::EventOk()}),
               0);
     EXPECT_TRUE(Messages().empty());
     ASSERT_EQ(g_host.snapshots.size(), 1u);
@@ -191,9 +196,9 @@ TEST_F(DialogFrame, OkWritesTheControlsAndCancelKeepsWhatTheLastRefreshRead) {
 }
 
 TEST_F(DialogFrame, WithoutAutomaticPreviewChangesRenderNothingUntilRefresh) {
-    Run(Extension::Full, {plat::EventSet(kSlider, "50"), plat::EventClock(3000),
-                          plat::EventCommand(kSnapshot), plat::EventClick(kIdRefresh),
-                          plat::EventCommand(kSnapshot), plat::EventOk()});
+    Run(Extension::Full,
+        {plat::EventSet(kSlider, "50"), plat::EventClock(3000), plat::EventCommand(kSnapshot),
+         plat::EventClick(kIdRefresh), plat::EventCommand(kSnapshot), plat::EventOk()});
     ASSERT_EQ(g_host.snapshots.size(), 2u);
     EXPECT_EQ(g_host.snapshots[0].results, 0);
     EXPECT_EQ(g_host.snapshots[0].autoPreview, 0);
@@ -234,19 +239,19 @@ TEST_F(DialogFrame, ScheduleWithNonZeroParameterNeverStartsTheTimer) {
 }
 
 TEST_F(DialogFrame, SourceAreaChangeRefreshesOnlyWithNotificationOne) {
-    Run(Extension::Full, {plat::EventCommand(kIdSourcePreview, 0), plat::EventCommand(kSnapshot),
-                          plat::EventCommand(kIdSourcePreview, 1), plat::EventCommand(kSnapshot),
-                          plat::EventOk()});
+    Run(Extension::Full,
+        {plat::EventCommand(kIdSourcePreview, 0), plat::EventCommand(kSnapshot),
+         plat::EventCommand(kIdSourcePreview, 1), plat::EventCommand(kSnapshot), plat::EventOk()});
     ASSERT_EQ(g_host.snapshots.size(), 2u);
     EXPECT_EQ(g_host.snapshots[0].results, 0);
     EXPECT_EQ(g_host.snapshots[1].results, 1);
 }
 
 TEST_F(DialogFrame, PreviewModeButtonsSetTheSourceControlsMode) {
-    Run(Extension::Full, {plat::EventClick(kIdModeFit), plat::EventCommand(kSnapshot),
-                          plat::EventClick(kIdModeHalf), plat::EventCommand(kSnapshot),
-                          plat::EventClick(kIdModeActual), plat::EventCommand(kSnapshot),
-                          plat::EventOk()});
+    Run(Extension::Full,
+        {plat::EventClick(kIdModeFit), plat::EventCommand(kSnapshot), plat::EventClick(kIdModeHalf),
+         plat::EventCommand(kSnapshot), plat::EventClick(kIdModeActual),
+         plat::EventCommand(kSnapshot), plat::EventOk()});
     ASSERT_EQ(g_host.snapshots.size(), 3u);
     EXPECT_EQ(g_host.snapshots[0].previewMode, 2);
     EXPECT_EQ(g_host.snapshots[0].sourceMode, 2);
@@ -260,9 +265,9 @@ TEST_F(DialogFrame, PreviewModeButtonsSetTheSourceControlsMode) {
 }
 
 TEST_F(DialogFrame, ThePreviewModeAlreadyShownRendersNothingAgain) {
-    Run(Extension::Full, {plat::EventClick(kIdModeFit), plat::EventCommand(kSnapshot),
-                          plat::EventClick(kIdModeFit), plat::EventCommand(kSnapshot),
-                          plat::EventOk()});
+    Run(Extension::Full,
+        {plat::EventClick(kIdModeFit), plat::EventCommand(kSnapshot), plat::EventClick(kIdModeFit),
+         plat::EventCommand(kSnapshot), plat::EventOk()});
     ASSERT_EQ(g_host.snapshots.size(), 2u);
     EXPECT_EQ(g_host.snapshots[1].results, g_host.snapshots[0].results);
 }
@@ -295,9 +300,9 @@ TEST_F(DialogFrame, HostCommandIdsAreFirstToFirstPlusCount) {
         EXPECT_EQ(g_host.calls.back(), std::make_pair(int32_t{kExtensionRunCommand}, id));
     }
     g_host.calls.clear();
-    EXPECT_EQ(Run(Extension::Full, {plat::EventCommand(504), plat::EventCommand(499),
-                                    plat::EventOk()}),
-              0);
+    EXPECT_EQ(
+        Run(Extension::Full, {plat::EventCommand(504), plat::EventCommand(499), plat::EventOk()}),
+        0);
     EXPECT_EQ(g_host.calls.size(), 1u);  // only the fill at the start
 }
 

@@ -14,7 +14,8 @@ namespace {
 RasterImage* g_preview = nullptr;
 
 int32_t FullExtension(int32_t selector, void* data) {
-    if (selector == kExtensionFillBlock) static_cast<HostCallbackBlock*>(data)->previewImage = g_preview;
+    if (selector == kExtensionFillBlock)
+        static_cast<HostCallbackBlock*>(data)->previewImage = g_preview;
     return 0;
 }
 
@@ -30,8 +31,8 @@ TEST_F(DialogTest, ScreenshotShowsBothPreviewsAndTheButtons) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "tessera-dialog-screenshot.bmp";
     std::filesystem::remove(path);
-    plat::DriverAddEvents({plat::EventClick(kIdRefresh), plat::EventScreenshot(path.string()),
-                           plat::EventOk()});
+    plat::DriverAddEvents(
+        {plat::EventClick(kIdRefresh), plat::EventScreenshot(path.string()), plat::EventOk()});
     EXPECT_EQ(RunFilterDialog(&host.record(), nullptr), 0);
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 54u + 3u * 200u * 150u);

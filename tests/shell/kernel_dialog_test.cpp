@@ -1,7 +1,10 @@
 // The custom kernel dialog of filter 224 driven through the parameters selector: the fields
 // and the block, automatic scale, refresh and reset, Cancel, and loading and saving kernel
 // files (good ones, a table of malformed ones, declined and failed saves).
+#include "shell/dialogs/kernel/kernel_dialog.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,14 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "kernel_dialog_harness.h"
 #include "platform/memory.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
-#include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/kernel/kernel_file.h"
 #include "ui/dialog_services.h"
 
@@ -63,24 +63,28 @@ struct TempFolder {
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
 }
 
 KernelFileContents SampleContents() {
     KernelFileContents contents{};
     std::strcpy(contents.name, "Edges");
-    for (int32_t i = 0; i < kKernelWeightCount; ++i) contents.weights[i] = (i % 3 == 0) ? 0 : i - 12;
+    for (int32_t i = 0; i < kKernelWeightCount; ++i)
+        contents.weights[i] = (i % 3 == 0) ? 0 : i - 12;
     contents.scale = 7;
     contents.offset = -20;
     return contents;
 }
 
-std::vector<uint8_t> FileOf(const KernelFileContents& contents, const char* signature = kSignature) {
+std::vector<uint8_t> FileOf(const KernelFileContents& contents,
+                            const char* signature = kSignature) {
     std::vector<uint8_t> bytes(kKernelFileSize);
     BuildKernelFile(bytes.data(), signature, contents);
     return bytes;
@@ -123,10 +127,10 @@ TEST_F(KernelDialog, TypedValuesReachTheBlockBytesOnOk) {
     KernelParams start = Block();
     start.autoScale = 0;
     harness.KeepBlock(start);
-    ASSERT_EQ(harness.Open({EventSet(200, "3"), EventSet(224, "-4"), EventSet(212, ""),
-                            EventSet(kIdKernelScale, "5"), EventSet(kIdKernelOffset, "-12"),
-                            EventOk()}),
-              0);
+    ASSERT_EQ(
+        harness.Open({EventSet(200, "3"), EventSet(224, "-4"), EventSet(212, ""),
+                      EventSet(kIdKernelScale, "5"), EventSet(kIdKernelOffset, "-12"), EventOk()}),
+        0);
     KernelParams expected = start;
     expected.kernel[0] = 3;
     expected.kernel[24] = -4;
@@ -144,8 +148,8 @@ TEST_F(KernelDialog, AutomaticScaleFollowsTheWeights) {
         int32_t scale;
     };
     const Case cases[] = {
-        {{{212, "0"}}, 1},                               // all weights 0
-        {{{212, "-1"}, {200, "-2"}}, -3},                // sum -3
+        {{{212, "0"}}, 1},                 // all weights 0
+        {{{212, "-1"}, {200, "-2"}}, -3},  // sum -3
         {{{212, "8"}, {206, "1"}, {218, "1"}}, 10},
     };
     for (const Case& c : cases) {
@@ -218,8 +222,8 @@ TEST_F(KernelDialog, ResetPutsBackTheDefaultsAndEmptiesTheName) {
         name = FieldText(dialog, kIdKernelName);
         centre = FieldText(dialog, 212);
     });
-    ASSERT_EQ(harness.Open({EventSet(kIdKernelName, "Mine"), EventSet(212, "5"),
-                            EventSet(200, "2"), EventCommand(196), Probe(), EventOk()}),
+    ASSERT_EQ(harness.Open({EventSet(kIdKernelName, "Mine"), EventSet(212, "5"), EventSet(200, "2"),
+                            EventCommand(196), Probe(), EventOk()}),
               0);
     EXPECT_EQ(name, "");
     EXPECT_EQ(centre, "1");
@@ -258,7 +262,8 @@ TEST_F(KernelDialog, LoadingAGoodFileShowsItsValuesAndName) {
     std::vector<std::string> shown;
     harness.OnProbe([&](plat::HWND dialog) {
         name = FieldText(dialog, kIdKernelName);
-        for (int id = kIdKernelFirstWeight; id < kIdKernelScale; ++id) shown.push_back(FieldText(dialog, id));
+        for (int id = kIdKernelFirstWeight; id < kIdKernelScale; ++id)
+            shown.push_back(FieldText(dialog, id));
     });
     ASSERT_EQ(harness.Open({EventClick(kIdKernelLoad), EventFile(path), Probe(), EventOk()}), 0);
     EXPECT_TRUE(harness.MessageBoxes().empty());
@@ -320,7 +325,8 @@ TEST_F(KernelDialog, MalformedFilesAreRefusedAndChangeNothing) {
         const KernelParams before = Block();
         std::string nameShown = "unset";
         harness.OnProbe([&](plat::HWND dialog) { nameShown = FieldText(dialog, kIdKernelName); });
-        ASSERT_EQ(harness.Open({EventClick(kIdKernelLoad), EventFile(path), Probe(), EventOk()}), 0);
+        ASSERT_EQ(harness.Open({EventClick(kIdKernelLoad), EventFile(path), Probe(), EventOk()}),
+                  0);
         const KernelParams after = Block();
         EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
         EXPECT_EQ(nameShown, "");
@@ -389,7 +395,8 @@ TEST_F(KernelDialog, SavingUnderANewNameWritesTheFile) {
     std::memcpy(signature.data(), kSignature, std::strlen(kSignature));
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), bytes.begin()));
     KernelFileContents back{};
-    ASSERT_EQ(ParseKernelFile(bytes.data(), bytes.size(), kSignature, &back), KernelFileStatus::kOk);
+    ASSERT_EQ(ParseKernelFile(bytes.data(), bytes.size(), kSignature, &back),
+              KernelFileStatus::kOk);
     EXPECT_STREQ(back.name, "Mine");
     EXPECT_EQ(back.weights[0], -3);
     EXPECT_EQ(back.weights[12], 1);
@@ -415,12 +422,13 @@ TEST_F(KernelDialog, ReplacingAFileAsksFirst) {
     EXPECT_EQ(boxes[0].owner, nullptr);
     EXPECT_EQ(ReadBytes(path), old);
     // Accepted: replaced.
-    ASSERT_EQ(harness.Open({EventClick(kIdKernelSave), EventFile(path), EventAnswer(plat::IDOK),
-                            EventOk()}),
+    ASSERT_EQ(harness.Open(
+                  {EventClick(kIdKernelSave), EventFile(path), EventAnswer(plat::IDOK), EventOk()}),
               0);
     KernelFileContents back{};
     const std::vector<uint8_t> bytes = ReadBytes(path);
-    ASSERT_EQ(ParseKernelFile(bytes.data(), bytes.size(), kSignature, &back), KernelFileStatus::kOk);
+    ASSERT_EQ(ParseKernelFile(bytes.data(), bytes.size(), kSignature, &back),
+              KernelFileStatus::kOk);
     EXPECT_EQ(back.weights[0], 9);
 }
 
@@ -429,11 +437,12 @@ TEST_F(KernelDialog, AFailedSaveKeepsTheOldFileAndSaysSo) {
     const std::string path = folder.File("old.krn");
     const std::vector<uint8_t> old = FileOf(SampleContents());
     WriteBytes(path, old);
-    const std::string notWritten = "The kernel file could not be written. An existing file is kept.";
+    const std::string notWritten =
+        "The kernel file could not be written. An existing file is kept.";
     // No room for the file's block.
     harness.OnProbe([](plat::HWND) { memtest::FailAllocationAfter(1); });
-    ASSERT_EQ(harness.Open({EventSet(200, "9"), Probe(), EventClick(kIdKernelSave),
-                            EventFile(path), EventOk()}),
+    ASSERT_EQ(harness.Open({EventSet(200, "9"), Probe(), EventClick(kIdKernelSave), EventFile(path),
+                            EventOk()}),
               0);
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(ReadBytes(path), old);
@@ -455,8 +464,8 @@ TEST_F(KernelDialog, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(WriteKernelFile(old.data(), folderTarget.c_str()), 0);
     EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
     // A declined replacement is no failure: no second message.
-    ASSERT_EQ(harness.Open({EventClick(kIdKernelSave), EventFile(path),
-                            EventAnswer(plat::IDCANCEL), EventOk()}),
+    ASSERT_EQ(harness.Open({EventClick(kIdKernelSave), EventFile(path), EventAnswer(plat::IDCANCEL),
+                            EventOk()}),
               0);
     EXPECT_EQ(harness.MessageBoxes().size(), 1u);
     EXPECT_EQ(ReadBytes(path), old);
@@ -467,10 +476,10 @@ TEST_F(KernelDialog, NothingIsLeftBehind) {
     const std::string path = folder.File("k.krn");
     WriteBytes(path, FileOf(SampleContents()));
     const int64_t live = memtest::LiveBlocks();
-    ASSERT_EQ(harness.Open({EventClick(kIdKernelLoad), EventFile(path), EventCommand(195),
-                            EventClick(kIdKernelSave), EventFile(folder.File("new.krn")),
-                            EventCancel()}),
-              1);
+    ASSERT_EQ(
+        harness.Open({EventClick(kIdKernelLoad), EventFile(path), EventCommand(195),
+                      EventClick(kIdKernelSave), EventFile(folder.File("new.krn")), EventCancel()}),
+        1);
     EXPECT_EQ(memtest::LiveBlocks(), live);
 }
 
@@ -489,7 +498,8 @@ TEST(KernelFilter, TheFilterListEndsWithTwoZeros) {
     const char* list = PrepareKernelFilter();
     std::vector<std::string> parts;
     for (const char* at = list; *at != '\0'; at += std::strlen(at) + 1) parts.emplace_back(at);
-    EXPECT_EQ(parts, (std::vector<std::string>{"Kernel files (*.krn)", "*.krn", "All files (*.*)", "*.*"}));
+    EXPECT_EQ(parts, (std::vector<std::string>{"Kernel files (*.krn)", "*.krn", "All files (*.*)",
+                                               "*.*"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
+#include "shell/pictures/picture_io.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/memory.h"
-#include "shell/pictures/picture_io.h"
 
 namespace tessera {
 namespace {

@@ -1,5 +1,7 @@
 // The picture reader, LoadFilterPicture and the remembered picture paths, on the bitmaps of
 // the test data and on files made broken on purpose.
+#include "shell/pictures/picture_reader.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@
 #include "platform/memory.h"
 #include "shell/params/blocks.h"
 #include "shell/pictures/load_picture.h"
-#include "shell/pictures/picture_reader.h"
 #include "shell/pictures/picture_texts.h"
 #include "tests/shell/picture_fixtures.h"
 
@@ -33,7 +34,7 @@ struct PictureFileCase {
 
 TEST(PictureReader, ReadsEveryDepthOfTheTestBitmaps) {
     const PictureFileCase cases[] = {
-        {"chelsea.bmp", 451, 300},         {"chelsea-indexed8.bmp", 451, 300},
+        {"chelsea.bmp", 451, 300},          {"chelsea-indexed8.bmp", 451, 300},
         {"chelsea-indexed4.bmp", 451, 300}, {"astronaut-1bit.bmp", 512, 512},
         {"coffee-grey.bmp", 600, 400},
     };

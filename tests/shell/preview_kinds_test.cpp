@@ -27,7 +27,7 @@ HostImage HostFromRaster(const RasterImage* raster, int32_t channels) {
 }
 
 class PreviewKinds : public DialogTest {
-protected:
+  protected:
     // Runs the filter on `image` as a host would and keeps the block for the preview.
     RunRecord RunHost(ScriptedHost& host, const HostImage& image) {
         RunOptions options;
@@ -66,7 +66,8 @@ TEST_F(PreviewKinds, PartOfALargePictureAtActualSizeEqualsTheRunOnThatPart) {
         const int32_t topRow = large.height - 1 - shown.top;
         HostImage part = MakeFlatImage(w, h, 3, 0);
         for (int32_t y = 0; y < h; ++y) {
-            std::memcpy(part.Row(y), large.Pixel(shown.left, topRow + y), static_cast<size_t>(w) * 3);
+            std::memcpy(part.Row(y), large.Pixel(shown.left, topRow + y),
+                        static_cast<size_t>(w) * 3);
         }
         ScriptedHost runner(id);
         const RunRecord run = RunHost(runner, part);
@@ -96,7 +97,8 @@ TEST_F(PreviewKinds, ScaledViewRendersTheViewSizedCopy) {
     RasterImage* copy = NewImageLike(preview, vw, vh);
     PaintState* state = CreatePaintState();
     ASSERT_NE(TransferRect(state, copy, 0, 0, vw, vh, preview, 0, 0, preview->width,
-                           preview->height, kTransferCopy), 0);
+                           preview->height, kTransferCopy),
+              0);
     DestroyPaintState(state);
     ScriptedHost runner(226);
     const RunRecord run = RunHost(runner, HostFromRaster(copy, 3));
@@ -127,7 +129,9 @@ TEST_F(PreviewKinds, NoPreviewImageFailsWithResult2AndReportsTheBracket) {
     progress.clear();
     ScriptedHost host(200);
     RunHost(host, MakeHostImage(8, 8, 3));
-    host.record().progressReport = [](int32_t done, int32_t total) { progress.emplace_back(done, total); };
+    host.record().progressReport = [](int32_t done, int32_t total) {
+        progress.emplace_back(done, total);
+    };
     DialogContext context = ContextOf(host);
     plat::HWND dialog = OpenPreviewDialog(&context, nullptr, 1);
     const int64_t live = memtest::LiveBlocks();

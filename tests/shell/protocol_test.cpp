@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/memory.h"
-#include "shell/params/blocks.h"
 #include "shell/catalogue/catalogue.h"
+#include "shell/params/blocks.h"
 #include "support/scripted_host.h"
 
 namespace tessera::testing {
@@ -53,7 +53,8 @@ TEST_P(EveryFilter, ParametersMakeTheFiltersOwnBlock) {
             EXPECT_EQ(host.handle()->size, 40u);
         } else {
             EXPECT_EQ(block->commandKind, info->commandKind);
-            EXPECT_EQ(host.handle()->size, static_cast<uint32_t>(BlockSizeOfKind(info->commandKind)));
+            EXPECT_EQ(host.handle()->size,
+                      static_cast<uint32_t>(BlockSizeOfKind(info->commandKind)));
         }
         EXPECT_NE(host.instanceWord(), 0);
         EXPECT_EQ(host.Call(kSelectorFinish), 0);
@@ -86,8 +87,8 @@ TEST_P(EveryFilter, FullRunEndsCleanlyOnEveryHostMode) {
             EXPECT_FALSE(run.requestOutsideImage) << id << " mode " << mode;
             EXPECT_TRUE(run.guardsIntact) << id << " mode " << mode;
             // A run either succeeds or ends with a failure code, never hangs.
-            const bool ended = run.endedWithEmptyRects || run.startResult != 0 ||
-                               run.ContinueFailure() != 0;
+            const bool ended =
+                run.endedWithEmptyRects || run.startResult != 0 || run.ContinueFailure() != 0;
             EXPECT_TRUE(ended) << id << " mode " << mode;
             EXPECT_EQ(host.instanceWord(), 0);
             const std::pair<int32_t, int32_t> finishReport{-3, 1};

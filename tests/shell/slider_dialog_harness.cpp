@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "imaging/raster_image.h"
-#include "support/dialog_host.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
+#include "support/dialog_host.h"
 #include "ui/colour_context.h"
 #include "ui/dialog_registry.h"
 #include "ui/dialog_services.h"

@@ -105,8 +105,8 @@ TEST(SliderDialogTable, SpotChecksOfControls) {
         EXPECT_STREQ(found->label, e.label);
     }
     // The dialogs that fix the window kernel write it back.
-    for (const auto& [id, mode] : {std::pair{201, 0}, {203, 1}, {205, 0}, {206, 0}, {221, 1},
-                                   {222, 2}, {223, 1}}) {
+    for (const auto& [id, mode] :
+         {std::pair{201, 0}, {203, 1}, {205, 0}, {206, 0}, {221, 1}, {222, 2}, {223, 1}}) {
         EXPECT_EQ(FindSliderDialog(id)->constantMode, mode) << id;
     }
     EXPECT_EQ(FindSliderDialog(229)->constantMode, kNoConstantMode);

@@ -18,12 +18,16 @@ namespace {
 std::vector<std::pair<int32_t, int32_t>> g_progress;
 int32_t g_abortAfter = 0;
 int32_t g_abortCalls = 0;
-void RecordProgress(int32_t done, int32_t total) { g_progress.emplace_back(done, total); }
-int32_t AbortAfter() { return ++g_abortCalls == g_abortAfter ? 1 : 0; }
+void RecordProgress(int32_t done, int32_t total) {
+    g_progress.emplace_back(done, total);
+}
+int32_t AbortAfter() {
+    return ++g_abortCalls == g_abortAfter ? 1 : 0;
+}
 
 // A record and instance for driving the start and stepping routines directly.
 class Stepping : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_progress.clear();
         g_abortAfter = 0;
@@ -88,8 +92,8 @@ TEST_F(Stepping, WindowsAtTheImageEdgesKeepTheirCentre) {
     const std::vector<HostRect> expected = {
         {0, 0, 3, 32}, {0, 0, 4, 32}, {0, 0, 5, 32}, {1, 0, 5, 32}, {2, 0, 5, 32}};
     for (size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ(results[i], (HostRect{static_cast<int16_t>(i), 0,
-                                        static_cast<int16_t>(i + 1), 30}));
+        EXPECT_EQ(results[i],
+                  (HostRect{static_cast<int16_t>(i), 0, static_cast<int16_t>(i + 1), 30}));
         EXPECT_EQ(sources[i], expected[i]) << "row " << i;
     }
 }
@@ -122,9 +126,9 @@ TEST_F(Stepping, OneRowFilterReportsEachNewPercentage) {
     EXPECT_EQ(record_.sourceRect, (HostRect{0, 0, 1, 20}));
     EXPECT_EQ(record_.resultRect, record_.sourceRect);
     EXPECT_EQ(StepAll().size(), 10u);
-    const std::vector<std::pair<int32_t, int32_t>> expected = {
-        {10, 100}, {20, 100}, {30, 100}, {40, 100}, {50, 100},
-        {60, 100}, {70, 100}, {80, 100}, {90, 100}};
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{10, 100}, {20, 100}, {30, 100},
+                                                               {40, 100}, {50, 100}, {60, 100},
+                                                               {70, 100}, {80, 100}, {90, 100}};
     EXPECT_EQ(g_progress, expected);
     EXPECT_EQ(instance()->lastPercent, 0) << "reset when the rectangles empty";
 }

@@ -16,12 +16,8 @@ constexpr int32_t kWidth = 29;
 constexpr int32_t kHeight = 21;
 
 const TargetCase kTargets[] = {
-    {"Inside", {5, 4, 14, 19}},
-    {"TopLeft", {0, 0, 9, 11}},
-    {"Right", {6, 17, 15, kWidth}},
-    {"Bottom", {12, 3, kHeight, 20}},
-    {"OneRow", {7, 2, 8, 25}},
-    {"OneColumn", {3, 9, 18, 10}},
+    {"Inside", {5, 4, 14, 19}},       {"TopLeft", {0, 0, 9, 11}}, {"Right", {6, 17, 15, kWidth}},
+    {"Bottom", {12, 3, kHeight, 20}}, {"OneRow", {7, 2, 8, 25}},  {"OneColumn", {3, 9, 18, 10}},
 };
 
 bool InsideTarget(const HostRect& t, int32_t x, int32_t y) {

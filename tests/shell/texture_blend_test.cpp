@@ -1,4 +1,6 @@
 // The texture engine and the packed texture: exact pixels on small textures.
+#include "shell/pictures/texture_blend.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,7 +10,6 @@
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
 #include "shell/pictures/packed_picture.h"
-#include "shell/pictures/texture_blend.h"
 
 namespace tessera {
 namespace {
@@ -216,9 +217,13 @@ TEST(TextureBlend, PlacementsOfAnySizeStayInsideTheTexture) {
 }
 
 int32_t g_abortCalls = 0;
-int32_t AbortAtSecond() { return ++g_abortCalls == 2 ? 0x101 : 0x100; }
+int32_t AbortAtSecond() {
+    return ++g_abortCalls == 2 ? 0x101 : 0x100;
+}
 std::vector<std::pair<int32_t, int32_t>> g_progress;
-void RecordProgress(int32_t done, int32_t total) { g_progress.emplace_back(done, total); }
+void RecordProgress(int32_t done, int32_t total) {
+    g_progress.emplace_back(done, total);
+}
 
 TEST(TextureBlend, ReportsProgressAndStopsAfterTheRowInProgress) {
     PackedPicture* packed = FlatTexture(255, 255, 255);

@@ -45,15 +45,15 @@ RunOptions NoDialog(int16_t hostMode = kHostModeRgb) {
 
 // Each test sees a program directory of its own, so no remembered picture leaks in.
 class PictureRun : public ::testing::Test {
-protected:
+  protected:
     DataFolder folder_;
     ScopedDataDir dataDir_{folder_.path};
 };
 
 // The texture over one host pixel with full blend and strength and no shifts, worked out
 // directly from the picture: the bottom row of the area meets the texture's first row.
-void ExpectPlainTexture(const HostImage& input, const HostImage& output,
-                        const RasterImage* picture, int32_t offsetX, int32_t offsetY) {
+void ExpectPlainTexture(const HostImage& input, const HostImage& output, const RasterImage* picture,
+                        int32_t offsetX, int32_t offsetY) {
     const int32_t h = input.height;
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < input.width; ++x) {
@@ -157,15 +157,17 @@ TEST_F(PictureRun, RunsWithAndWithoutTheParametersStepAgree) {
 }
 
 TEST_F(PictureRun, MissingMalformedOrUnboundedPicturesFailCleanly) {
-    {
-        std::ofstream(folder_.Path("broken.bmp"), std::ios::binary) << "BM but nothing else";
-    }
+    { std::ofstream(folder_.Path("broken.bmp"), std::ios::binary) << "BM but nothing else"; }
     PictureParams unbounded = PictureBlock(267, "");
     std::memset(unbounded.picturePath, 'a', sizeof unbounded.picturePath);
     const PictureParams blocks[] = {
-        PictureBlock(267, folder_.Path("missing.bmp")), PictureBlock(267, folder_.Path("broken.bmp")),
-        PictureBlock(267, folder_.path), PictureBlock(267, ""), unbounded,
-        PictureBlock(270, folder_.Path("missing.bmp")), PictureBlock(270, folder_.Path("broken.bmp")),
+        PictureBlock(267, folder_.Path("missing.bmp")),
+        PictureBlock(267, folder_.Path("broken.bmp")),
+        PictureBlock(267, folder_.path),
+        PictureBlock(267, ""),
+        unbounded,
+        PictureBlock(270, folder_.Path("missing.bmp")),
+        PictureBlock(270, folder_.Path("broken.bmp")),
     };
     for (const PictureParams& block : blocks) {
         const int64_t live = memtest::LiveBlocks();

@@ -1,6 +1,8 @@
 // The colour (234) and tone (238) variation dialogs through the parameters selector: clicks
 // on the thumbnails gather shifts in the block, the working preview shows what the run
 // applies, the step slider, the options, reset, OK, Cancel and a host without a preview.
+#include "shell/dialogs/variations/variation_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,11 +12,10 @@
 #include "platform/memory.h"
 #include "platform/ui/dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
-#include "shell/dialogs/variations/variation_dialog.h"
+#include "support/dialog_host.h"
 #include "tests/shell/picture_dialog_harness.h"
 #include "ui/dialog_services.h"
 #include "ui/preview_control.h"
-#include "support/dialog_host.h"
 
 namespace tessera::testing {
 namespace {
@@ -48,7 +49,8 @@ void ExpectClicksMatchRun(const Kind& kind, int32_t channels, const std::vector<
     events.push_back(plat::EventCommand(kPictureProbeCommand));
     events.push_back(plat::EventScreenshot(dialog.folder().Path("shot.bmp")));
     events.push_back(plat::EventOk());
-    dialog.OnProbe([&](plat::HWND window) { working = PackedTopDown(PreviewGetImage(window, 194)); });
+    dialog.OnProbe(
+        [&](plat::HWND window) { working = PackedTopDown(PreviewGetImage(window, 194)); });
     ASSERT_EQ(dialog.Open(events), 0) << kind.filterId << " with " << channels;
     const VariationParams* block = dialog.BlockAs<VariationParams>();
     ASSERT_NE(block, nullptr);
@@ -80,19 +82,20 @@ TEST(VariationDialog, EveryThumbnailStepsItsOwnValues) {
         std::vector<int32_t> expected;  // values +8 .. +28
     };
     const std::vector<Case> cases = {
-        {&kColour, 127, {0, 0, 10, 0, 10, 0}},  {&kColour, 128, {0, 0, 10, 10, 10, 0}},
-        {&kColour, 129, {0, 0, 10, -10, 0, 0}}, {&kColour, 130, {0, 0, 10, 10, 0, 0}},
+        {&kColour, 127, {0, 0, 10, 0, 10, 0}},    {&kColour, 128, {0, 0, 10, 10, 10, 0}},
+        {&kColour, 129, {0, 0, 10, -10, 0, 0}},   {&kColour, 130, {0, 0, 10, 10, 0, 0}},
         {&kColour, 131, {0, 0, 10, -10, -10, 0}}, {&kColour, 132, {0, 0, 10, 0, -10, 0}},
-        {&kTone, 127, {0, 10, 10, 0, 0, 0}},    {&kTone, 128, {0, 0, 10, 10, 0, 0}},
-        {&kTone, 129, {0, -10, 10, 0, 0, 0}},   {&kTone, 130, {0, 0, 10, -10, 0, 0}},
-        {&kTone, 131, {10, 0, 10, 0, 0, 0}},    {&kTone, 132, {-10, 0, 10, 0, 0, 0}},
+        {&kTone, 127, {0, 10, 10, 0, 0, 0}},      {&kTone, 128, {0, 0, 10, 10, 0, 0}},
+        {&kTone, 129, {0, -10, 10, 0, 0, 0}},     {&kTone, 130, {0, 0, 10, -10, 0, 0}},
+        {&kTone, 131, {10, 0, 10, 0, 0, 0}},      {&kTone, 132, {-10, 0, 10, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         PictureDialogHarness dialog(c.kind->filterId, c.kind->procedure, c.kind->enter);
         ASSERT_EQ(dialog.Open({plat::EventClick(c.button), plat::EventOk()}), 0);
         const VariationParams* block = dialog.BlockAs<VariationParams>();
         for (size_t i = 0; i < c.expected.size(); ++i) {
-            EXPECT_EQ(block->values[i], c.expected[i]) << c.kind->filterId << " " << c.button << " " << i;
+            EXPECT_EQ(block->values[i], c.expected[i])
+                << c.kind->filterId << " " << c.button << " " << i;
         }
     }
 }

@@ -45,27 +45,27 @@ Plane Expected(int32_t filterId, const HostImage& input, int32_t pixelMode,
     const int32_t* v = b.values;
     if (filterId == 234) {
         EXPECT_EQ(ApplyToneTable(in.First(), in.width, in.height, out.First(), in.Stride(),
-                                 out.Stride(), pixelMode, v[3], v[4], v[5], v[7], v[8], v[9],
-                                 v[10], 231, nullptr, nullptr),
+                                 out.Stride(), pixelMode, v[3], v[4], v[5], v[7], v[8], v[9], v[10],
+                                 231, nullptr, nullptr),
                   0);
         return out;
     }
     Plane mid = in;
-    EXPECT_EQ(ApplyToneTable(in.First(), in.width, in.height, mid.First(), in.Stride(),
-                             mid.Stride(), pixelMode, v[3], v[4], v[5], v[7], v[8], v[9], v[10],
-                             227, nullptr, nullptr),
-              0);
+    EXPECT_EQ(
+        ApplyToneTable(in.First(), in.width, in.height, mid.First(), in.Stride(), mid.Stride(),
+                       pixelMode, v[3], v[4], v[5], v[7], v[8], v[9], v[10], 227, nullptr, nullptr),
+        0);
     Plane next = in;
-    EXPECT_EQ(ApplyToneTable(mid.First(), in.width, in.height, next.First(), in.Stride(),
-                             next.Stride(), pixelMode, 0, v[1], v[5], v[7], v[8], v[9], v[10],
-                             227, nullptr, nullptr),
-              0);
+    EXPECT_EQ(
+        ApplyToneTable(mid.First(), in.width, in.height, next.First(), in.Stride(), next.Stride(),
+                       pixelMode, 0, v[1], v[5], v[7], v[8], v[9], v[10], 227, nullptr, nullptr),
+        0);
     // Saturation applies to three-byte pixels only.
     if (pixelMode != 3) return next;
-    EXPECT_EQ(AdjustHueSaturationLightness(next.First(), in.width, in.height, out.First(),
-                                           in.Stride(), out.Stride(), pixelMode, 0, v[0], 0,
-                                           nullptr, nullptr),
-              0);
+    EXPECT_EQ(
+        AdjustHueSaturationLightness(next.First(), in.width, in.height, out.First(), in.Stride(),
+                                     out.Stride(), pixelMode, 0, v[0], 0, nullptr, nullptr),
+        0);
     return out;
 }
 

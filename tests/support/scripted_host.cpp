@@ -47,7 +47,9 @@ int32_t ExtensionProc(int32_t selector, void* block) {
     return 1;  // no host commands
 }
 
-bool RectIsEmpty(const HostRect& r) { return r.bottom - r.top < 1 || r.right - r.left < 1; }
+bool RectIsEmpty(const HostRect& r) {
+    return r.bottom - r.top < 1 || r.right - r.left < 1;
+}
 
 uint32_t Lcg(uint32_t& state) {
     state = state * 1103515245u + 12345u;
@@ -99,7 +101,8 @@ HostImage MakeHostImage(int32_t width, int32_t height, int32_t channels, uint32_
             uint8_t* p = image.Pixel(x, y);
             for (int32_t c = 0; c < channels; ++c) {
                 const int32_t ramp = (x * 255 / std::max(width - 1, 1) * (c + 1) +
-                                      y * 255 / std::max(height - 1, 1) * (3 - c % 3)) / 4;
+                                      y * 255 / std::max(height - 1, 1) * (3 - c % 3)) /
+                                     4;
                 const int32_t texture = static_cast<int32_t>(Lcg(state) % 48) - 24;
                 p[c] = static_cast<uint8_t>(std::clamp(ramp + texture, 0, 255));
             }
@@ -111,8 +114,8 @@ HostImage MakeHostImage(int32_t width, int32_t height, int32_t channels, uint32_
 HostImage MakeFlatImage(int32_t width, int32_t height, int32_t channels, uint8_t value,
                         int32_t rowPadding) {
     HostImage image = EmptyImage(width, height, channels, rowPadding);
-    for (int32_t y = 0; y < height; ++y) std::memset(image.Row(y), value,
-                                                    static_cast<size_t>(width) * channels);
+    for (int32_t y = 0; y < height; ++y)
+        std::memset(image.Row(y), value, static_cast<size_t>(width) * channels);
     return image;
 }
 
@@ -125,8 +128,8 @@ int16_t RunRecord::ContinueFailure() const {
 
 bool RunRecord::Succeeded() const {
     return parametersResult == 0 && prepareResult == 0 && startResult == 0 &&
-           ContinueFailure() == 0 && finishResult == 0 && !requestOutsideImage &&
-           guardsIntact && endedWithEmptyRects;
+           ContinueFailure() == 0 && finishResult == 0 && !requestOutsideImage && guardsIntact &&
+           endedWithEmptyRects;
 }
 
 ScriptedHost::ScriptedHost(int32_t filterId)
@@ -205,10 +208,9 @@ void ScriptedHost::PrepareRecord(const HostImage& input, HostImage& output,
     record_.imageWidth = static_cast<int16_t>(input.width);
     record_.channelCount = static_cast<int16_t>(input.channels);
     record_.hostImageMode = options.hostMode;
-    record_.targetRect = options.wholeImage
-                             ? HostRect{0, 0, static_cast<int16_t>(input.height),
-                                        static_cast<int16_t>(input.width)}
-                             : options.target;
+    record_.targetRect = options.wholeImage ? HostRect{0, 0, static_cast<int16_t>(input.height),
+                                                       static_cast<int16_t>(input.width)}
+                                            : options.target;
     std::copy_n(options.foreground, 4, record_.foregroundColor);
     std::copy_n(options.background, 4, record_.backgroundColor);
     record_.copyInputFlag = options.copyInputFlag;
@@ -218,8 +220,8 @@ void ScriptedHost::PrepareRecord(const HostImage& input, HostImage& output,
 
 bool ScriptedHost::Deliver(HostImage& input, HostImage& output, RunRecord& run) {
     const auto inside = [&](const HostRect& r) {
-        return RectIsEmpty(r) || (r.top >= 0 && r.left >= 0 && r.bottom <= input.height &&
-                                  r.right <= input.width);
+        return RectIsEmpty(r) ||
+               (r.top >= 0 && r.left >= 0 && r.bottom <= input.height && r.right <= input.width);
     };
     const HostRect& s = record_.sourceRect;
     const HostRect& d = record_.resultRect;

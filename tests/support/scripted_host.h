@@ -97,7 +97,7 @@ struct RunRecord {
 };
 
 class ScriptedHost {
-public:
+  public:
     explicit ScriptedHost(int32_t filterId);
     ~ScriptedHost();
     ScriptedHost(const ScriptedHost&) = delete;
@@ -127,7 +127,7 @@ public:
     // Replaces the kept block by a copy of the given bytes, as a host restoring a saved block.
     void KeepBlock(const void* bytes, uint32_t size);
 
-private:
+  private:
     void PrepareRecord(const HostImage& input, HostImage& output, const RunOptions& options);
     bool Deliver(HostImage& input, HostImage& output, RunRecord& run);
 
@@ -139,7 +139,7 @@ private:
     ::TesseraImage* preview_ = nullptr;
     ::TesseraDisplay* display_ = nullptr;
 
-public:
+  public:
     // What the extension hands to the library, while a run offers it.
     ::TesseraImage* previewImage() const { return preview_; }
     ::TesseraDisplay* display() const { return display_; }

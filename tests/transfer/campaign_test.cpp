@@ -15,8 +15,8 @@ struct ModeChoice {
     bool fixedTable;
 };
 
-const ModeChoice kModes[] = {{kModeBit, false}, {kModeGray, false}, {kModeRgb, false},
-                           {kModeIndexed, true}, {kModeIndexed, false}, {kModeQuad, false}};
+const ModeChoice kModes[] = {{kModeBit, false},    {kModeGray, false},    {kModeRgb, false},
+                             {kModeIndexed, true}, {kModeIndexed, false}, {kModeQuad, false}};
 
 struct Tables {
     TablePtr fixed{CreateColorTable(kTableFixed236, 0)};
@@ -39,8 +39,9 @@ ImagePtr MakeOf(const ModeChoice& choice, Tables& tables, int32_t w, int32_t h) 
 }
 
 // One case: returns the result of the transfer and the destination's meaningful bytes.
-std::pair<int32_t, std::vector<uint8_t>> RunCase(uint32_t seed, bool generic, Tables& tables, int32_t type,
-                                                 const ModeChoice& s, const ModeChoice& d, bool resize) {
+std::pair<int32_t, std::vector<uint8_t>> RunCase(uint32_t seed, bool generic, Tables& tables,
+                                                 int32_t type, const ModeChoice& s,
+                                                 const ModeChoice& d, bool resize) {
     Prng rng(seed);
     const int32_t sw = 1 + rng.Below(40), sh = 1 + rng.Below(6);
     const int32_t dw = 1 + rng.Below(40), dh = 1 + rng.Below(6);
@@ -66,7 +67,8 @@ std::pair<int32_t, std::vector<uint8_t>> RunCase(uint32_t seed, bool generic, Ta
         th = 1 + rng.Below(6);
     }
     const bool previous = SetGenericPixelOps(generic);
-    const int32_t r = TransferRect(state.get(), dst.get(), dx, dy, tw, th, src.get(), sx, sy, w, h, type);
+    const int32_t r =
+        TransferRect(state.get(), dst.get(), dx, dy, tw, th, src.get(), sx, sy, w, h, type);
     SetGenericPixelOps(previous);
     return {r, Meaningful(dst.get())};
 }
@@ -79,14 +81,16 @@ TEST(TransferCampaign, FastRoutinesMatchThePlainPath) {
             for (const ModeChoice& d : kModes) {
                 for (uint32_t seed = 1; seed <= 12; ++seed) {
                     const bool resize = seed % 3 == 0;
-                    const uint32_t caseSeed = seed * 1000003u + static_cast<uint32_t>(type) * 7919u +
-                                              static_cast<uint32_t>(s.mode * 31 + d.mode + (s.fixedTable ? 5 : 0) +
-                                                                    (d.fixedTable ? 11 : 0));
+                    const uint32_t caseSeed =
+                        seed * 1000003u + static_cast<uint32_t>(type) * 7919u +
+                        static_cast<uint32_t>(s.mode * 31 + d.mode + (s.fixedTable ? 5 : 0) +
+                                              (d.fixedTable ? 11 : 0));
                     auto fast = RunCase(caseSeed, false, tables, type, s, d, resize);
                     auto plain = RunCase(caseSeed, true, tables, type, s, d, resize);
                     ASSERT_EQ(fast.first, plain.first) << "type " << type << " seed " << caseSeed;
                     ASSERT_EQ(fast.second, plain.second)
-                        << "type " << type << " src " << s.mode << " dst " << d.mode << " seed " << caseSeed;
+                        << "type " << type << " src " << s.mode << " dst " << d.mode << " seed "
+                        << caseSeed;
                     ++cases;
                     done += fast.first;
                 }
@@ -104,14 +108,16 @@ TEST(TransferCampaign, DigestOfAllCasesIsStable) {
         for (const ModeChoice& s : kModes) {
             for (const ModeChoice& d : kModes) {
                 for (uint32_t seed = 1; seed <= 3; ++seed) {
-                    auto fast = RunCase(seed * 77u + static_cast<uint32_t>(type), false, tables, type, s, d, seed == 3);
+                    auto fast = RunCase(seed * 77u + static_cast<uint32_t>(type), false, tables,
+                                        type, s, d, seed == 3);
                     sum += Crc32(fast.second) + static_cast<uint32_t>(fast.first);
                 }
             }
         }
     }
     RecordProperty("digest", std::to_string(sum));
-    // Set once from a reviewed run; a commit that changes the engine's output changes it and says why.
+    // Set once from a reviewed run; a commit that changes the engine's output changes it and says
+    // why.
     EXPECT_EQ(sum, 723812629u);
 }
 

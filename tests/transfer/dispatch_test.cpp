@@ -18,7 +18,8 @@ TEST(Dispatch, NullArgumentsAndBadTypesGiveZeroAndChangeNothing) {
     EXPECT_EQ(TransferRect(nullptr, nullptr, 0, 0, 2, 2, src.get(), 0, 0, 2, 2, 1), 0);
     EXPECT_EQ(TransferRect(nullptr, dst.get(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2, 1), 0);
     for (int32_t type : {0, 18, -1, 1000}) {
-        EXPECT_EQ(TransferRect(nullptr, dst.get(), 0, 0, 2, 2, src.get(), 0, 0, 2, 2, type), 0) << type;
+        EXPECT_EQ(TransferRect(nullptr, dst.get(), 0, 0, 2, 2, src.get(), 0, 0, 2, 2, type), 0)
+            << type;
     }
     EXPECT_EQ(TransferRect(nullptr, dst.get(), 10, 0, 2, 2, src.get(), 0, 0, 2, 2, 1), 0);
     EXPECT_EQ(TransferRect(nullptr, dst.get(), 0, -5, 2, 2, src.get(), 0, 0, 2, 2, 1), 0);
@@ -52,9 +53,13 @@ TEST(Dispatch, UnsupportedPairsGiveZeroAndChangeNothing) {
     FillImageBytes(nibbles.get(), 0x11);
     TablePtr fixed(CreateColorTable(kTableFixed236, 0));
     ImagePtr indexed = MakeIndexed(fixed.get(), 4, 4, 5);
-    struct Pair { RasterImage* dst; RasterImage* src; };
-    const Pair pairs[] = {{rgb.get(), quad.get()}, {quad.get(), rgb.get()}, {indexed.get(), nibbles.get()},
-                          {nibbles.get(), indexed.get()}, {grey.get(), quad.get()}, {nibbles.get(), nibbles.get()}};
+    struct Pair {
+        RasterImage* dst;
+        RasterImage* src;
+    };
+    const Pair pairs[] = {{rgb.get(), quad.get()},        {quad.get(), rgb.get()},
+                          {indexed.get(), nibbles.get()}, {nibbles.get(), indexed.get()},
+                          {grey.get(), quad.get()},       {nibbles.get(), nibbles.get()}};
     for (const Pair& p : pairs) {
         const auto before = Meaningful(p.dst);
         for (int32_t type : {1, 2, 3, 4, 5, 17, 14}) {
@@ -114,7 +119,8 @@ TEST(Dispatch, FallbacksGiveTheSamePixels) {
     ASSERT_EQ(TransferRect(nullptr, a.get(), 0, 0, 9, 5, regionSrc.get(), 0, 0, 9, 5, 8), 1);
     ASSERT_EQ(TransferRect(nullptr, b.get(), 0, 0, 9, 5, regionSrc.get(), 0, 0, 9, 5, 9), 1);
     EXPECT_EQ(Meaningful(a.get()), Meaningful(b.get()));
-    // Automatic choice with a source alpha plane and region rows: the source-alpha family with both.
+    // Automatic choice with a source alpha plane and region rows: the source-alpha family with
+    // both.
     ImagePtr c(DuplicateRasterImage(base.get())), d(DuplicateRasterImage(base.get()));
     ASSERT_EQ(TransferRect(nullptr, c.get(), 0, 0, 9, 5, regionSrc.get(), 0, 0, 9, 5, 14), 1);
     ASSERT_EQ(TransferRect(nullptr, d.get(), 0, 0, 9, 5, regionSrc.get(), 0, 0, 9, 5, 11), 1);
@@ -186,7 +192,9 @@ TEST(Dispatch, DestinationRegionLimitsEveryFamily) {
             FillImageBytes(src.get(), type == 17 ? 100 : 200);
             AddRegionFromRows(dst.get(), {"..####...############..."});
             AddAlphaValue(dst.get(), 255);
-            ASSERT_EQ(TransferRect(nullptr, dst.get(), 4, 0, 10, 1, src.get(), 1, 0, 10, 1, type), 1) << type;
+            ASSERT_EQ(TransferRect(nullptr, dst.get(), 4, 0, 10, 1, src.get(), 1, 0, 10, 1, type),
+                      1)
+                << type;
             for (int32_t x = 0; x < 24; ++x) {
                 const bool inside = (x >= 4 && x <= 5) || (x >= 9 && x <= 13);
                 const uint32_t v = ReadPixelValue(dst.get(), x, 0);
@@ -205,7 +213,8 @@ TEST(Dispatch, SourceRegionRunsAreMappedIntoTheSpan) {
     AddRegionFromRows(src.get(), {"..........##########.................."});
     ImagePtr dst = MakeImage(kModeGray, 40, 1, 0);
     ASSERT_EQ(TransferRect(nullptr, dst.get(), 0, 0, 30, 1, src.get(), 5, 0, 30, 1, 8), 1);
-    for (int32_t x = 0; x < 40; ++x) EXPECT_EQ(ReadPixelValue(dst.get(), x, 0), (x >= 5 && x < 15) ? 99u : 0u) << x;
+    for (int32_t x = 0; x < 40; ++x)
+        EXPECT_EQ(ReadPixelValue(dst.get(), x, 0), (x >= 5 && x < 15) ? 99u : 0u) << x;
 }
 
 TEST(Dispatch, BitDestinationsAtAnOddPhase) {
@@ -213,7 +222,8 @@ TEST(Dispatch, BitDestinationsAtAnOddPhase) {
     ImagePtr dst = MakeImage(kModeBit, 40, 1, 0);
     AddRegionFromRows(dst.get(), {".................#####################..."});
     ASSERT_EQ(TransferRect(nullptr, dst.get(), 13, 0, 20, 1, src.get(), 0, 0, 20, 1, 1), 1);
-    for (int32_t x = 0; x < 40; ++x) EXPECT_EQ(ReadPixelValue(dst.get(), x, 0), (x >= 17 && x < 33) ? 1u : 0u) << x;
+    for (int32_t x = 0; x < 40; ++x)
+        EXPECT_EQ(ReadPixelValue(dst.get(), x, 0), (x >= 17 && x < 33) ? 1u : 0u) << x;
 }
 
 // Every supported pair leaves every pixel outside the destination rectangle as it was, at odd
@@ -226,16 +236,20 @@ TEST(Dispatch, NothingOutsideTheRectangleChanges) {
         for (int32_t d : modes) {
             if ((s == kModeQuad) != (d == kModeQuad)) continue;
             for (int32_t type : {1, 3, 6, 17}) {
-                ImagePtr src = s == kModeIndexed ? MakeIndexed(fixed.get(), 21, 5) : MakeImage(s, 21, 5);
-                ImagePtr dst = d == kModeIndexed ? MakeIndexed(fixed.get(), 23, 6) : MakeImage(d, 23, 6);
+                ImagePtr src =
+                    s == kModeIndexed ? MakeIndexed(fixed.get(), 21, 5) : MakeImage(s, 21, 5);
+                ImagePtr dst =
+                    d == kModeIndexed ? MakeIndexed(fixed.get(), 23, 6) : MakeImage(d, 23, 6);
                 FillRandom(src.get(), rng);
                 FillRandom(dst.get(), rng);
                 ImagePtr before(DuplicateRasterImage(dst.get()));
-                ASSERT_EQ(TransferRect(nullptr, dst.get(), 3, 1, 13, 3, src.get(), 5, 1, 13, 3, type), 1);
+                ASSERT_EQ(
+                    TransferRect(nullptr, dst.get(), 3, 1, 13, 3, src.get(), 5, 1, 13, 3, type), 1);
                 for (int32_t y = 0; y < 6; ++y) {
                     for (int32_t x = 0; x < 23; ++x) {
                         if (x >= 3 && x <= 15 && y >= 1 && y <= 3) continue;
-                        ASSERT_EQ(ReadPixelValue(dst.get(), x, y), ReadPixelValue(before.get(), x, y))
+                        ASSERT_EQ(ReadPixelValue(dst.get(), x, y),
+                                  ReadPixelValue(before.get(), x, y))
                             << s << ">" << d << " type " << type << " at " << x << "," << y;
                     }
                 }
@@ -254,7 +268,8 @@ TEST(Dispatch, NamedMembersAreTheTableEntries) {
     ImagePtr grey = MakeImage(kModeGray, 4, 1, 0);
     EXPECT_EQ(PickCopySpanCallback(grey.get(), 0), CopySpanGrayToGray);
     EXPECT_EQ(PickCopySpanCallback(grey.get(), FlagDestAlpha), DestAlphaSpanGrayToGray);
-    EXPECT_EQ(FamilySpanCallback(kFamilySourceAlpha, kKindBit, kKindIndexed), SourceAlphaSpanBitToIndexed);
+    EXPECT_EQ(FamilySpanCallback(kFamilySourceAlpha, kKindBit, kKindIndexed),
+              SourceAlphaSpanBitToIndexed);
     // A source region run at source x = 10..19, walked from x0 = 5 over 30 pixels: one run of 10
     // at offset 5.
     ImagePtr src = MakeImage(kModeGray, 40, 1, 0);
@@ -263,13 +278,15 @@ TEST(Dispatch, NamedMembersAreTheTableEntries) {
     ImagePtr dst = MakeImage(kModeGray, 40, 1, 99);
     SpanContext ctx;
     const PixelRect dstRect{0, 0, 29, 0}, srcRect{5, 0, 34, 0};
-    SetUpSpanContext(&ctx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, dst.get(), &dstRect,
-                     src.get(), &srcRect, 0);
-    ASSERT_EQ(SourceRegionRunsGrayToGray(&ctx, dst->pixels, 0, nullptr, src->pixels + 5, 0, nullptr, 30,
-                                         RegionRowAt(src->regionMask, 0), 5),
+    SetUpSpanContext(&ctx, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, dst.get(),
+                     &dstRect, src.get(), &srcRect, 0);
+    ASSERT_EQ(SourceRegionRunsGrayToGray(&ctx, dst->pixels, 0, nullptr, src->pixels + 5, 0, nullptr,
+                                         30, RegionRowAt(src->regionMask, 0), 5),
               1);
     for (int32_t x = 0; x < 40; ++x) {
-        EXPECT_EQ(ReadPixelValue(dst.get(), x, 0), (x >= 5 && x < 15) ? static_cast<uint32_t>(x + 5) : 99u) << x;
+        EXPECT_EQ(ReadPixelValue(dst.get(), x, 0),
+                  (x >= 5 && x < 15) ? static_cast<uint32_t>(x + 5) : 99u)
+            << x;
     }
 }
 

@@ -1,8 +1,9 @@
 // Mirror and flip in place at every depth.
+#include "transfer/mirror_flip.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/transfer/fixtures.h"
-#include "transfer/mirror_flip.h"
 #include "transfer/transfer_rect.h"
 
 namespace tessera::testing {
@@ -10,11 +11,16 @@ namespace {
 
 ImagePtr MakeDepth(int32_t depth, ColorTable* table, int32_t w, int32_t h) {
     switch (depth) {
-        case 1: return MakeImage(kModeBit, w, h);
-        case 4: return ImagePtr(CreateIndexedImage(table, w, h, 4, 1, 0, 0));
-        case 8: return MakeImage(kModeGray, w, h);
-        case 24: return MakeImage(kModeRgb, w, h);
-        default: return MakeImage(kModeQuad, w, h);
+        case 1:
+            return MakeImage(kModeBit, w, h);
+        case 4:
+            return ImagePtr(CreateIndexedImage(table, w, h, 4, 1, 0, 0));
+        case 8:
+            return MakeImage(kModeGray, w, h);
+        case 24:
+            return MakeImage(kModeRgb, w, h);
+        default:
+            return MakeImage(kModeQuad, w, h);
     }
 }
 
@@ -34,7 +40,8 @@ TEST(MirrorFlip, MatchPixelModelsAtEveryDepth) {
                 for (int32_t x = 0; x < 21; ++x) {
                     const bool in = x >= left && x <= right && y >= bottom && y <= top;
                     const int32_t sx = in ? left + right - x : x;
-                    ASSERT_EQ(ReadPixelValue(image.get(), x, y), ReadPixelValue(before.get(), sx, y))
+                    ASSERT_EQ(ReadPixelValue(image.get(), x, y),
+                              ReadPixelValue(before.get(), sx, y))
                         << "mirror depth " << depth << " at " << x << "," << y;
                 }
             }
@@ -44,7 +51,8 @@ TEST(MirrorFlip, MatchPixelModelsAtEveryDepth) {
                 for (int32_t x = 0; x < 21; ++x) {
                     const bool in = x >= left && x <= right && y >= bottom && y <= top;
                     const int32_t sy = in ? bottom + top - y : y;
-                    ASSERT_EQ(ReadPixelValue(image.get(), x, y), ReadPixelValue(mirrored.get(), x, sy))
+                    ASSERT_EQ(ReadPixelValue(image.get(), x, y),
+                              ReadPixelValue(mirrored.get(), x, sy))
                         << "flip depth " << depth << " at " << x << "," << y;
                 }
             }
@@ -69,8 +77,12 @@ TEST(MirrorFlip, NibbleCasesOfOneAndTwoBytes) {
     EXPECT_EQ(image->pixels[2], 0x26);
     // Flip of columns 1..4: low nibbles of byte 0, whole byte 1, high nibbles of byte 2.
     uint8_t* upper = image->pixels + image->rowBytes;
-    image->pixels[0] = 0x11; image->pixels[1] = 0x11; image->pixels[2] = 0x11;
-    upper[0] = 0xAB; upper[1] = 0xCD; upper[2] = 0xEF;
+    image->pixels[0] = 0x11;
+    image->pixels[1] = 0x11;
+    image->pixels[2] = 0x11;
+    upper[0] = 0xAB;
+    upper[1] = 0xCD;
+    upper[2] = 0xEF;
     rect = {1, 1, 4, 0};
     ASSERT_EQ(FlipRectVertically(nullptr, image.get(), &rect), 1);
     EXPECT_EQ(image->pixels[0], 0x1B);

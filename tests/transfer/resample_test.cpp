@@ -1,11 +1,12 @@
 // Nearest row repeat and stretch, the smooth resampler's identities, and the 1-bit to grey
 // reduction.
+#include "transfer/resample.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "tests/transfer/fixtures.h"
-#include "transfer/resample.h"
 #include "transfer/support.h"
 #include "transfer/transfer_rect.h"
 
@@ -13,10 +14,19 @@ namespace tessera::testing {
 namespace {
 
 TEST(Resample, RowRepeatCountExamples) {
-    struct Case { int32_t srcN, dstN; std::vector<int32_t> counts; };
+    struct Case {
+        int32_t srcN, dstN;
+        std::vector<int32_t> counts;
+    };
     const Case cases[] = {
-        {3, 7, {3, 2, 2}},   {4, 10, {3, 2, 3, 2}}, {3, 8, {3, 3, 2}}, {5, 3, {1, 0, 1, 0, 1}},
-        {10, 4, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1}}, {4, 4, {1, 1, 1, 1}}, {3, 6, {2, 2, 2}}, {4, 1, {1, 0, 0, 0}},
+        {3, 7, {3, 2, 2}},
+        {4, 10, {3, 2, 3, 2}},
+        {3, 8, {3, 3, 2}},
+        {5, 3, {1, 0, 1, 0, 1}},
+        {10, 4, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1}},
+        {4, 4, {1, 1, 1, 1}},
+        {3, 6, {2, 2, 2}},
+        {4, 1, {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         for (int32_t i = 0; i < c.srcN; ++i) {
@@ -116,13 +126,16 @@ TEST_P(SmoothIdentity, ConstantImagesStayConstant) {
     TablePtr fixed(CreateColorTable(kTableFixed236, 0));
     const int32_t sizes[][4] = {{8, 6, 3, 2}, {3, 2, 8, 7}, {5, 5, 11, 3}, {9, 4, 4, 9}};
     for (const auto& sz : sizes) {
-        ImagePtr src = srcMode == kModeIndexed ? MakeIndexed(fixed.get(), sz[0], sz[1]) : MakeImage(srcMode, sz[0], sz[1]);
+        ImagePtr src = srcMode == kModeIndexed ? MakeIndexed(fixed.get(), sz[0], sz[1])
+                                               : MakeImage(srcMode, sz[0], sz[1]);
         const uint8_t value = srcMode == kModeIndexed ? 215 : 255;
         FillImageBytes(src.get(), value);
         ImagePtr dst = MakeImage(srcMode == kModeQuad ? kModeQuad : kModeRgb, sz[2], sz[3], 7);
         StatePtr state(CreatePaintState());
         SetResizeMode(state.get(), 2);
-        ASSERT_EQ(TransferRect(state.get(), dst.get(), 0, 0, sz[2], sz[3], src.get(), 0, 0, sz[0], sz[1], 1), 1);
+        ASSERT_EQ(TransferRect(state.get(), dst.get(), 0, 0, sz[2], sz[3], src.get(), 0, 0, sz[0],
+                               sz[1], 1),
+                  1);
         for (int32_t y = 0; y < sz[3]; ++y) {
             for (int32_t x = 0; x < sz[2]; ++x) {
                 const uint32_t v = ReadPixelValue(dst.get(), x, y);
@@ -189,13 +202,15 @@ TEST(Resample, DestAlphaWorksResized) {
     for (int32_t y = 0; y < 4; ++y) dst->alphaPlane->data[y * dst->alphaPlane->rowBytes + y] = 255;
     ASSERT_EQ(TransferRect(nullptr, dst.get(), 0, 0, 4, 4, src.get(), 0, 0, 2, 2, 7), 1);
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(ReadPixelValue(dst.get(), x, y), x == y ? 200u : 0u);
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(ReadPixelValue(dst.get(), x, y), x == y ? 200u : 0u);
 }
 
 // 1-bit to grey at exact integer factors.
 ImagePtr Bits(int32_t w, int32_t h, Prng& rng) {
     ImagePtr image = MakeImage(kModeBit, w, h);
-    for (int32_t i = 0; i < image->imageBytes; ++i) image->pixels[i] = static_cast<uint8_t>(rng.Below(256));
+    for (int32_t i = 0; i < image->imageBytes; ++i)
+        image->pixels[i] = static_cast<uint8_t>(rng.Below(256));
     return image;
 }
 
@@ -209,7 +224,8 @@ TEST(ScaleBits, LevelsOfTwoByTwoBlocks) {
         for (int32_t x = 0; x < 8; ++x) {
             int32_t set = 0;
             for (int32_t j = 0; j < 2; ++j)
-                for (int32_t i = 0; i < 2; ++i) set += static_cast<int32_t>(ReadPixelValue(src.get(), 2 * x + i, 2 * y + j));
+                for (int32_t i = 0; i < 2; ++i)
+                    set += static_cast<int32_t>(ReadPixelValue(src.get(), 2 * x + i, 2 * y + j));
             const uint32_t levels[5] = {0, 63, 127, 191, 255};
             EXPECT_EQ(ReadPixelValue(dst.get(), x, y), levels[set]);
         }
@@ -235,12 +251,14 @@ TEST(ScaleBits, RefusesWhatItCannotDo) {
     ImagePtr src = Bits(36, 32, rng);
     ImagePtr dst = MakeImage(kModeGray, 36, 32, 77);
     const auto before = Meaningful(dst.get());
-    struct Case { PixelRect s, d; };
+    struct Case {
+        PixelRect s, d;
+    };
     const Case cases[] = {
-        {{0, 0, 17, 0}, {0, 0, 1, 0}},    // 9:1 horizontally
-        {{0, 31, 15, 0}, {0, 0, 0, 0}},   // 16 x 32 = 512 pixels per block
-        {{0, 3, 3, 0}, {0, 3, 3, 0}},     // equal sizes
-        {{0, 4, 4, 0}, {0, 1, 1, 0}},     // not a multiple
+        {{0, 0, 17, 0}, {0, 0, 1, 0}},   // 9:1 horizontally
+        {{0, 31, 15, 0}, {0, 0, 0, 0}},  // 16 x 32 = 512 pixels per block
+        {{0, 3, 3, 0}, {0, 3, 3, 0}},    // equal sizes
+        {{0, 4, 4, 0}, {0, 1, 1, 0}},    // not a multiple
     };
     for (const Case& c : cases) EXPECT_EQ(ScaleBitsToGrayFast(dst.get(), &c.d, src.get(), &c.s), 0);
     AddAlphaValue(dst.get(), 255);
@@ -261,7 +279,8 @@ TEST(ScaleBits, PackedPathsGiveTheGeneralBytes) {
         const int32_t left = 8 * rng.Below(2);
         const PixelRect s{left, dh * by - 1, left + dw * bx - 1, 0}, d{0, dh - 1, dw - 1, 0};
         std::vector<uint8_t> level(static_cast<size_t>(bx * by + 1));
-        for (int32_t k = 0; k <= bx * by; ++k) level[static_cast<size_t>(k)] = static_cast<uint8_t>(k * 255 / (bx * by));
+        for (int32_t k = 0; k <= bx * by; ++k)
+            level[static_cast<size_t>(k)] = static_cast<uint8_t>(k * 255 / (bx * by));
         ASSERT_NE(BuildBitCountTables(), 0);
         if (bx == 2) {
             ScaleBitsToGrayBy2(a.get(), &d, src.get(), &s, level.data());
@@ -278,7 +297,9 @@ TEST(ScaleBits, CopyTakesTheFastPathOnlyWithoutMaskOrPlane) {
     ImagePtr src = Bits(8, 8, rng);
     ImagePtr viaCopy = MakeImage(kModeGray, 4, 4);
     ImagePtr viaFast = MakeImage(kModeGray, 4, 4);
-    ASSERT_EQ(TransferRect(nullptr, viaCopy.get(), 0, 0, 4, 4, src.get(), 3, 0, 4 * 2, 4 * 2, 1) >= 0, true);
+    ASSERT_EQ(
+        TransferRect(nullptr, viaCopy.get(), 0, 0, 4, 4, src.get(), 3, 0, 4 * 2, 4 * 2, 1) >= 0,
+        true);
     const PixelRect s{0, 7, 7, 0}, d{0, 3, 3, 0};
     ASSERT_EQ(TransferRect(nullptr, viaCopy.get(), 0, 0, 4, 4, src.get(), 0, 0, 8, 8, 1), 1);
     ASSERT_NE(ScaleBitsToGrayFast(viaFast.get(), &d, src.get(), &s), 0);

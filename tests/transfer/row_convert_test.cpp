@@ -1,29 +1,34 @@
 // Row converters: fixed-palette indices, thresholds, and bit and nibble rows against a plain
 // per-bit model over every phase pairing.
+#include "transfer/row_convert.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "tests/transfer/fixtures.h"
-#include "transfer/row_convert.h"
 
 namespace tessera::testing {
 namespace {
 
 TEST(RowConvert, Fixed236Indices) {
-    struct Case { int32_t r, g, b, index; };
-    const Case cases[] = {{128, 128, 128, 226}, {255, 0, 0, 180}, {25, 26, 230, 11}, {0, 0, 0, 0},
-                          {255, 255, 255, 215}, {1, 1, 1, 216},   {248, 248, 248, 235}, {249, 249, 249, 215},
-                          {-5, 300, 0, 30}};
+    struct Case {
+        int32_t r, g, b, index;
+    };
+    const Case cases[] = {{128, 128, 128, 226}, {255, 0, 0, 180},     {25, 26, 230, 11},
+                          {0, 0, 0, 0},         {255, 255, 255, 215}, {1, 1, 1, 216},
+                          {248, 248, 248, 235}, {249, 249, 249, 215}, {-5, 300, 0, 30}};
     for (const Case& c : cases) {
         EXPECT_EQ(RgbToFixed236Index(c.r, c.g, c.b), c.index) << c.r << "," << c.g << "," << c.b;
     }
 }
 
 TEST(RowConvert, Fixed16Indices) {
-    struct Case { int32_t r, g, b, index; };
-    const Case cases[] = {{0, 0, 0, 0}, {255, 255, 255, 15}, {190, 190, 190, 8}, {128, 0, 0, 1}, {100, 100, 100, 7},
-                          {255, 0, 0, 9}};
+    struct Case {
+        int32_t r, g, b, index;
+    };
+    const Case cases[] = {{0, 0, 0, 0},   {255, 255, 255, 15}, {190, 190, 190, 8},
+                          {128, 0, 0, 1}, {100, 100, 100, 7},  {255, 0, 0, 9}};
     for (const Case& c : cases) {
         EXPECT_EQ(RgbToFixed16Index(c.r, c.g, c.b), c.index) << c.r << "," << c.g << "," << c.b;
     }
@@ -65,7 +70,9 @@ TEST(RowConvert, DepthConvertersGiveTheStatedValues) {
     EXPECT_EQ(out[2], 215);
 }
 
-bool ModelBit(const std::vector<uint8_t>& row, int32_t p) { return ((row[static_cast<size_t>(p >> 3)] >> (7 - (p & 7))) & 1) != 0; }
+bool ModelBit(const std::vector<uint8_t>& row, int32_t p) {
+    return ((row[static_cast<size_t>(p >> 3)] >> (7 - (p & 7))) & 1) != 0;
+}
 
 TEST(RowConvert, CopyBitRowChangesExactlyTheRunAtEveryPhase) {
     Prng rng(5);

@@ -1,10 +1,11 @@
 // The span context and the same-size row loop: which rows a callback is handed.
+#include "transfer/span_context.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "tests/transfer/fixtures.h"
-#include "transfer/span_context.h"
 #include "transfer/transfer_rect.h"
 
 namespace tessera::testing {
@@ -20,8 +21,8 @@ struct Seen {
 };
 std::vector<Seen> gSeen;
 
-int32_t Record(SpanContext*, uint8_t* dstRow, RegionRow* dstRegion, uint8_t* dstAlpha, uint8_t* srcRow,
-               RegionRow* srcRegion, uint8_t* srcAlpha) {
+int32_t Record(SpanContext*, uint8_t* dstRow, RegionRow* dstRegion, uint8_t* dstAlpha,
+               uint8_t* srcRow, RegionRow* srcRegion, uint8_t* srcAlpha) {
     gSeen.push_back({dstRow, dstRegion, dstAlpha, srcRow, srcRegion, srcAlpha});
     return 1;
 }
@@ -52,7 +53,9 @@ TEST(SpanContext, FlagsChooseTheRowsHandedOver) {
     EXPECT_NE(gSeen[0].dstRegion, nullptr);
     EXPECT_EQ(gSeen[0].srcRegion, nullptr);
     gSeen.clear();
-    ASSERT_EQ(TransferSameSize(nullptr, dst.get(), &d, src.get(), &s, FlagDestAlpha | FlagSourceRegion, Record), 1);
+    ASSERT_EQ(TransferSameSize(nullptr, dst.get(), &d, src.get(), &s,
+                               FlagDestAlpha | FlagSourceRegion, Record),
+              1);
     EXPECT_EQ(gSeen[0].dstRegion, nullptr);
     EXPECT_NE(gSeen[0].srcRegion, nullptr);
     EXPECT_EQ(gSeen[1].dstAlpha, dst->alphaPlane->data + dst->alphaPlane->rowBytes + 13);
@@ -65,8 +68,8 @@ TEST(SpanContext, FlagsChooseTheRowsHandedOver) {
     StatePtr state(CreatePaintState());
     SetPaintOpacity(state.get(), 90);
     SetPaintOpParam(state.get(), 7);
-    SetUpSpanContext(&ctx, state.get(), &row, &region, &alpha, nullptr, nullptr, nullptr, dst.get(), &d, nullptr,
-                     nullptr, FlagDestRegion | FlagDestAlpha);
+    SetUpSpanContext(&ctx, state.get(), &row, &region, &alpha, nullptr, nullptr, nullptr, dst.get(),
+                     &d, nullptr, nullptr, FlagDestRegion | FlagDestAlpha);
     EXPECT_EQ(ctx.spanWidth, 8);
     EXPECT_EQ(ctx.dstBitPhase, 5);
     EXPECT_EQ(ctx.dstRegionX, 13);

@@ -43,7 +43,8 @@ Padded MakePadded(int32_t mode, ColorTable* table, int32_t w, int32_t h, Prng& r
 bool GuardsIntact(const Padded& p) {
     const int32_t stride = p.image->rowBytes;
     for (int32_t i = 0; i < kGuardBytes; ++i) {
-        if (p.block[static_cast<size_t>(i)] != kGuard || p.block[p.block.size() - 1 - static_cast<size_t>(i)] != kGuard) {
+        if (p.block[static_cast<size_t>(i)] != kGuard ||
+            p.block[p.block.size() - 1 - static_cast<size_t>(i)] != kGuard) {
             return false;
         }
     }
@@ -68,10 +69,12 @@ TEST(Strides, PaddingAndGuardsStayUntouched) {
                 StatePtr state(CreatePaintState());
                 SetResizeMode(state.get(), type % 2 == 0 ? 2 : 1);
                 // Whole images, resized, so that the last byte of the top row is written.
-                TransferRect(state.get(), dst.image.get(), -1, -1, 21, 8, src.image.get(), 0, 0, 13, 5, type);
-                TransferRect(state.get(), dst.image.get(), 0, 0, 19, 6, src.image.get(), 0, 0, 13, 5, type);
-                const int32_t r =
-                    TransferRect(state.get(), dst.image.get(), 5, 1, 13, 5, src.image.get(), 0, 0, 13, 5, type);
+                TransferRect(state.get(), dst.image.get(), -1, -1, 21, 8, src.image.get(), 0, 0, 13,
+                             5, type);
+                TransferRect(state.get(), dst.image.get(), 0, 0, 19, 6, src.image.get(), 0, 0, 13,
+                             5, type);
+                const int32_t r = TransferRect(state.get(), dst.image.get(), 5, 1, 13, 5,
+                                               src.image.get(), 0, 0, 13, 5, type);
                 if (type == 1 || type == 6 || type == 17) {
                     ASSERT_EQ(r, 1) << s << ">" << d << " type " << type;
                 }

@@ -16,12 +16,13 @@ namespace tessera::testing {
 namespace {
 
 plat::INT_PTR KeepProc(plat::HWND dialog, plat::UINT message, plat::WPARAM, plat::LPARAM lParam) {
-    if (message == plat::WM_INITDIALOG) SetDialogContext(dialog, reinterpret_cast<DialogContext*>(lParam));
+    if (message == plat::WM_INITDIALOG)
+        SetDialogContext(dialog, reinterpret_cast<DialogContext*>(lParam));
     return plat::FALSE;
 }
 
 class FrameDrawing : public UiLayerTest {
-protected:
+  protected:
     plat::HWND Open(DialogContext* context, int templateId = 9200) {
         plat::RegisterDialogTemplate(FrameOnlyTemplate(templateId));
         return plat::CreateDialogParam(LibraryModule(), templateId, nullptr, &KeepProc,
@@ -36,7 +37,9 @@ TEST_F(FrameDrawing, FitImageKeepsTheShape) {
     // A control whose picture area is 100 x 100.
     plat::HWND box = plat::GetDlgItem(dialog, kIdSourcePreview);
     plat::SetWindowPos(box, nullptr, 0, 0, 102, 102, plat::SWP_NOMOVE | plat::SWP_NOZORDER);
-    struct Case { int w, h, fw, fh; };
+    struct Case {
+        int w, h, fw, fh;
+    };
     for (const Case c : {Case{200, 100, 100, 50}, Case{100, 200, 50, 100}, Case{200, 200, 100, 100},
                          Case{50, 25, 100, 50}, Case{1000, 1, 100, 1}}) {
         RasterImage* image = CreateRasterImage(kModeRgb, c.w, c.h, 72, 72);
@@ -54,12 +57,13 @@ TEST_F(FrameDrawing, FitImageKeepsTheShape) {
 }
 
 class Surface {
-public:
+  public:
     Surface(int w, int h) : dc_(plat::CreateCompatibleDC(nullptr)) {
         bitmap_ = plat::CreateBitmap(w, h, 1, 32, nullptr);
         old_ = plat::SelectObject(dc_, bitmap_);
         plat::RECT all{0, 0, w, h};
-        plat::FillRect(dc_, &all, static_cast<plat::HBRUSH>(plat::GetStockObject(plat::WHITE_BRUSH)));
+        plat::FillRect(dc_, &all,
+                       static_cast<plat::HBRUSH>(plat::GetStockObject(plat::WHITE_BRUSH)));
     }
     ~Surface() {
         plat::SelectObject(dc_, old_);
@@ -69,7 +73,7 @@ public:
     plat::HDC dc() const { return dc_; }
     plat::COLORREF At(int x, int y) const { return plat::GetPixel(dc_, x, y); }
 
-private:
+  private:
     plat::HDC dc_;
     plat::HBITMAP bitmap_;
     plat::HGDIOBJ old_;
@@ -95,12 +99,12 @@ TEST_F(FrameDrawing, ButtonFaceShowsThePictureInsideItsFrame) {
     const int gdi = plat::LiveGdiObjects();
     const int64_t live = memtest::LiveBlocks();
     DrawButtonFace(s.dc(), 0, 0, 40, 40, image, 0, nullptr);
-    EXPECT_EQ(s.At(20, 20), plat::RGB(0, 0, 0));             // the picture, centred
-    EXPECT_EQ(s.At(20, 9), plat::RGB(192, 192, 192));        // above the wide picture
-    EXPECT_EQ(s.At(0, 0), plat::RGB(192, 192, 192));         // the corner left out of the frame
+    EXPECT_EQ(s.At(20, 20), plat::RGB(0, 0, 0));       // the picture, centred
+    EXPECT_EQ(s.At(20, 9), plat::RGB(192, 192, 192));  // above the wide picture
+    EXPECT_EQ(s.At(0, 0), plat::RGB(192, 192, 192));   // the corner left out of the frame
     EXPECT_EQ(s.At(10, 0), plat::GetSysColor(plat::COLOR_WINDOWFRAME));
-    EXPECT_EQ(s.At(1, 1), plat::RGB(255, 255, 255));         // raised edge
-    EXPECT_EQ(s.At(45, 45), plat::RGB(255, 255, 255));       // nothing outside the button
+    EXPECT_EQ(s.At(1, 1), plat::RGB(255, 255, 255));    // raised edge
+    EXPECT_EQ(s.At(45, 45), plat::RGB(255, 255, 255));  // nothing outside the button
     EXPECT_EQ(plat::LiveGdiObjects(), gdi);
     EXPECT_EQ(memtest::LiveBlocks(), live);
     // Without an image only the fill is drawn; without a device context nothing.
@@ -112,12 +116,14 @@ TEST_F(FrameDrawing, ButtonFaceShowsThePictureInsideItsFrame) {
 
 TEST_F(FrameDrawing, CtlColorAnswersPerMessage) {
     Surface s(4, 4);
-    for (const plat::UINT m : {plat::WM_CTLCOLOREDIT, plat::WM_CTLCOLORLISTBOX, plat::WM_CTLCOLORSCROLLBAR}) {
+    for (const plat::UINT m :
+         {plat::WM_CTLCOLOREDIT, plat::WM_CTLCOLORLISTBOX, plat::WM_CTLCOLORSCROLLBAR}) {
         EXPECT_EQ(DialogCtlColor(m, s.dc(), nullptr), nullptr) << m;
     }
     for (const plat::UINT m : {plat::WM_CTLCOLORBTN, plat::WM_CTLCOLORDLG, plat::WM_CTLCOLORSTATIC,
                                plat::WM_CTLCOLORMSGBOX, plat::WM_CTLCOLOR}) {
-        EXPECT_EQ(DialogCtlColor(m, s.dc(), nullptr), plat::GetStockObject(plat::LTGRAY_BRUSH)) << m;
+        EXPECT_EQ(DialogCtlColor(m, s.dc(), nullptr), plat::GetStockObject(plat::LTGRAY_BRUSH))
+            << m;
         EXPECT_EQ(plat::GetBkColor(s.dc()), plat::GetSysColor(plat::COLOR_BTNFACE));
     }
 }
@@ -152,13 +158,17 @@ TEST_F(FrameDrawing, DialogButtonsShowTheContextsState) {
     item.hDC = s.dc();
     item.rcItem = plat::RECT{0, 0, 30, 20};
     item.itemAction = plat::ODA_DRAWENTIRE;
-    struct Case { int id; bool pressed; };
-    for (const Case c : {Case{kIdAutoPreview, true}, Case{kIdModeActual, false}, Case{kIdModeFit, true},
-                         Case{kIdModeHalf, false}}) {
+    struct Case {
+        int id;
+        bool pressed;
+    };
+    for (const Case c : {Case{kIdAutoPreview, true}, Case{kIdModeActual, false},
+                         Case{kIdModeFit, true}, Case{kIdModeHalf, false}}) {
         item.CtlID = static_cast<plat::UINT>(c.id);
         EXPECT_EQ(DrawDialogButton(dialog, 0, &item), 1) << c.id;
         // A pressed button is drawn on the darker grey.
-        EXPECT_EQ(s.At(3, 17), c.pressed ? plat::RGB(128, 128, 128) : plat::RGB(192, 192, 192)) << c.id;
+        EXPECT_EQ(s.At(3, 17), c.pressed ? plat::RGB(128, 128, 128) : plat::RGB(192, 192, 192))
+            << c.id;
     }
     item.CtlID = 101;
     EXPECT_EQ(DrawDialogButton(dialog, 0, &item), 0);

@@ -1,11 +1,12 @@
 // The preview control's model: the shown part and view in each mode, dragging, results.
+#include "ui/preview_control.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "imaging/raster_image.h"
 #include "ui/dialog_ids.h"
-#include "ui/preview_control.h"
 #include "ui_fixture.h"
 
 namespace tessera::testing {
@@ -14,12 +15,13 @@ namespace {
 std::vector<std::pair<int, int>> g_notes;
 
 plat::INT_PTR NoteProc(plat::HWND, plat::UINT message, plat::WPARAM wParam, plat::LPARAM) {
-    if (message == plat::WM_COMMAND) g_notes.emplace_back(plat::LOWORD(wParam), plat::HIWORD(wParam));
+    if (message == plat::WM_COMMAND)
+        g_notes.emplace_back(plat::LOWORD(wParam), plat::HIWORD(wParam));
     return plat::FALSE;
 }
 
 class PreviewControl : public UiLayerTest {
-protected:
+  protected:
     void SetUp() override {
         UiLayerTest::SetUp();
         g_notes.clear();

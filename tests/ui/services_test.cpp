@@ -33,7 +33,7 @@ const plat::DialogItemTemplate kItems[] = {
 };
 
 class Controls : public UiLayerTest {
-protected:
+  protected:
     void SetUp() override {
         UiLayerTest::SetUp();
         g_commands.clear();
@@ -136,16 +136,20 @@ TEST_F(UiLayerTest, TemplateIdsFollowTheTable) {
     EXPECT_EQ(DialogTemplateIdFor(256), 52);
     EXPECT_EQ(DialogTemplateIdFor(275), 87);
     for (const int id : {199, 263, 264, 268, 276}) EXPECT_EQ(DialogTemplateIdFor(id), 0) << id;
-    struct Screen { int w, h, expected; };
-    for (const Screen s : {Screen{800, 600, 90}, Screen{801, 600, 46}, Screen{800, 601, 46},
-                           Screen{640, 480, 90}}) {
+    struct Screen {
+        int w, h, expected;
+    };
+    for (const Screen s :
+         {Screen{800, 600, 90}, Screen{801, 600, 46}, Screen{800, 601, 46}, Screen{640, 480, 90}}) {
         plat::SetScreenSize(s.w, s.h);
         EXPECT_EQ(DialogTemplateIdFor(216), s.expected) << s.w << "x" << s.h;
     }
 }
 
 TEST_F(UiLayerTest, RegistryEntersAndDropsDialogs) {
-    auto proc = [](plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) -> plat::INT_PTR { return 0; };
+    auto proc = [](plat::HWND, plat::UINT, plat::WPARAM, plat::LPARAM) -> plat::INT_PTR {
+        return 0;
+    };
     EXPECT_FALSE(RegisterDialog(199, 16, proc, nullptr));
     EXPECT_FALSE(RegisterDialog(200, 16, nullptr, nullptr));
     EXPECT_TRUE(RegisterDialog(200, 16, proc, MakeFilterTemplate(16, "A", nullptr, 0, 0, 0)));
@@ -183,9 +187,9 @@ TEST_F(UiLayerTest, FrameTemplateHoldsEveryFrameControlTidily) {
                 EXPECT_FALSE(Overlap(item, t->items[j])) << item.id << " and " << t->items[j].id;
             }
         }
-        for (const int id : {kIdSourcePreview, kIdResultPreview, kIdHelp, kIdAutoPreview,
-                             kIdModeActual, kIdModeFit, kIdModeHalf, kIdHostMenu, kIdOk, kIdCancel,
-                             kIdRefresh}) {
+        for (const int id :
+             {kIdSourcePreview, kIdResultPreview, kIdHelp, kIdAutoPreview, kIdModeActual,
+              kIdModeFit, kIdModeHalf, kIdHostMenu, kIdOk, kIdCancel, kIdRefresh}) {
             EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
         }
     }

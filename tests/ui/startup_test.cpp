@@ -1,5 +1,7 @@
 // Library start-up and shut-down: the colour context file, message 175, the help path and
 // the window classes, with nothing left behind.
+#include "ui/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,23 +15,24 @@
 #include "ui/colour_context.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
-#include "ui/startup.h"
 
 namespace tessera {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShippedFile = fs::path(TESSERA_SAMPLES_DIR) / ".." / "ui" / "data" / kColourContextFile;
+const fs::path kShippedFile =
+    fs::path(TESSERA_SAMPLES_DIR) / ".." / "ui" / "data" / kColourContextFile;
 
 class Startup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::ResetWindowSystem();
         plat::DriverReset();
         folder_ = fs::temp_directory_path() /
-                  ("tessera-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("tessera-startup-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         setenv("TESSERA_DATA_DIR", folder_.c_str(), 1);
@@ -42,7 +45,8 @@ protected:
         plat::DriverReset();
     }
     void ShipColourContext() {
-        fs::copy_file(kShippedFile, folder_ / kColourContextFile, fs::copy_options::overwrite_existing);
+        fs::copy_file(kShippedFile, folder_ / kColourContextFile,
+                      fs::copy_options::overwrite_existing);
     }
     fs::path folder_;
 };
@@ -90,7 +94,8 @@ TEST_F(Startup, MissingColourContextRefusesTheLoadWithMessage175) {
 }
 
 TEST_F(Startup, DamagedColourContextRefusesTheLoad) {
-    for (const char* content : {"", "not a colour context\nkind 5\n", "tessera colour context 2\n"}) {
+    for (const char* content :
+         {"", "not a colour context\nkind 5\n", "tessera colour context 2\n"}) {
         std::ofstream(folder_ / kColourContextFile, std::ios::binary) << content;
         plat::DriverReset();
         EXPECT_EQ(InitLibrary(), 0) << content;

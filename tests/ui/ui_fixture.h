@@ -14,7 +14,7 @@
 namespace tessera::testing {
 
 class UiLayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         plat::ResetWindowSystem();
         plat::DriverReset();

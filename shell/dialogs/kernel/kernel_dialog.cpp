@@ -173,8 +173,8 @@ void SaveKernel(HWND dialog, DialogContext* context) {
     std::memcpy(contents.name, context->kernelName, sizeof contents.name);
     contents.name[sizeof contents.name - 1] = '\0';
     for (int32_t i = 0; i < kValueCount; ++i) {
-        const int32_t value = static_cast<int32_t>(
-            GetDlgItemInt(dialog, kIdKernelFirstWeight + i, nullptr, TRUE));
+        const int32_t value =
+            static_cast<int32_t>(GetDlgItemInt(dialog, kIdKernelFirstWeight + i, nullptr, TRUE));
         if (i < kKernelWeightCount) {
             contents.weights[i] = value;
         } else if (i == kKernelWeightCount) {
@@ -233,7 +233,8 @@ bool KernelCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* con
             return true;
         case kIdKernelAutoScale:
             if (code != BN_CLICKED) return true;
-            block->autoScale = IsDlgButtonChecked(dialog, kIdKernelAutoScale) == BST_CHECKED ? 1 : 0;
+            block->autoScale =
+                IsDlgButtonChecked(dialog, kIdKernelAutoScale) == BST_CHECKED ? 1 : 0;
             if (block->autoScale != 0) ApplyAutomaticScale(dialog, *block);
             PostScheduleRefresh(dialog);
             return true;
@@ -248,7 +249,8 @@ bool KernelCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* con
     }
 }
 
-const FilterDialogHooks kKernelHooks{SetupKernel, nullptr, KernelCommand, ResetKernel, true, false, nullptr, nullptr, nullptr, nullptr};
+const FilterDialogHooks kKernelHooks{SetupKernel, nullptr, KernelCommand, ResetKernel, true,
+                                     false,       nullptr, nullptr,       nullptr,     nullptr};
 
 // Panel geometry in dialog units.
 constexpr int kCellWidth = 30;
@@ -272,14 +274,14 @@ std::vector<DialogItemTemplate> KernelItems() {
                                        ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP});
     items.push_back(DialogItemTemplate{"BUTTON", kIdKernelAutoScale, "Automatic scale", 0,
                                        y + kRowStep, 100, 12, BS_AUTOCHECKBOX | WS_TABSTOP});
-    items.push_back(DialogItemTemplate{"STATIC", -1, "Name", 0, y + 2 * kRowStep + 2, 28, 10,
-                                       SS_LEFT});
+    items.push_back(
+        DialogItemTemplate{"STATIC", -1, "Name", 0, y + 2 * kRowStep + 2, 28, 10, SS_LEFT});
     items.push_back(DialogItemTemplate{"EDIT", kIdKernelName, "", 30, y + 2 * kRowStep, 126,
                                        kCellHeight, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP});
-    items.push_back(DialogItemTemplate{"BUTTON", kIdKernelLoad, "Load...", 0, y + 3 * kRowStep,
-                                       50, 14, BS_PUSHBUTTON | WS_TABSTOP});
-    items.push_back(DialogItemTemplate{"BUTTON", kIdKernelSave, "Save...", 56, y + 3 * kRowStep,
-                                       50, 14, BS_PUSHBUTTON | WS_TABSTOP});
+    items.push_back(DialogItemTemplate{"BUTTON", kIdKernelLoad, "Load...", 0, y + 3 * kRowStep, 50,
+                                       14, BS_PUSHBUTTON | WS_TABSTOP});
+    items.push_back(DialogItemTemplate{"BUTTON", kIdKernelSave, "Save...", 56, y + 3 * kRowStep, 50,
+                                       14, BS_PUSHBUTTON | WS_TABSTOP});
     return items;
 }
 
@@ -327,8 +329,8 @@ INT_PTR CustomKernelDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         KernelParams* block = BlockOf(context);
         if (context != nullptr && block != nullptr && context->filterState == nullptr) {
             // Without room for the copy, Cancel keeps the changes as OK would.
-            auto* kept = static_cast<KernelParams*>(
-                AllocMemory(static_cast<int32_t>(sizeof(KernelParams))));
+            auto* kept =
+                static_cast<KernelParams*>(AllocMemory(static_cast<int32_t>(sizeof(KernelParams))));
             if (kept != nullptr) *kept = *block;
             context->filterState = kept;
         }
@@ -340,8 +342,7 @@ const DialogTemplate* CustomKernelTemplate() {
     // The frame copies the items into each template it makes; the panel is laid out once.
     static const std::vector<DialogItemTemplate> items = KernelItems();
     return MakeFilterTemplate(kKernelTemplateId, "Custom kernel", items.data(),
-                              static_cast<int32_t>(items.size()), 5 * kCellStep,
-                              8 * kRowStep + 18);
+                              static_cast<int32_t>(items.size()), 5 * kCellStep, 8 * kRowStep + 18);
 }
 
 void EnterKernelDialog() {

@@ -107,8 +107,8 @@ KernelWriteStatus StoreKernelFile(const uint8_t* block, const char* path) {
     if (plat::FileExists(path)) {
         char text[256] = {};
         std::strncpy(text, LoadText(kTextKernelReplace), sizeof text - 1);
-        const int answer = plat::MessageBox(nullptr, text, LoadText(kTextKernelSaveCaption),
-                                            plat::MB_OKCANCEL);
+        const int answer =
+            plat::MessageBox(nullptr, text, LoadText(kTextKernelSaveCaption), plat::MB_OKCANCEL);
         if (answer != plat::IDOK) return KernelWriteStatus::kDeclined;
     }
     return plat::WriteWholeFile(path, block, kKernelFileSize) ? KernelWriteStatus::kWritten

@@ -36,11 +36,11 @@ struct KernelFileContents {
 
 enum class KernelFileStatus {
     kOk,
-    kCannotOpen,     // missing, unreadable or not a regular file
-    kWrongSize,      // not exactly 212 bytes
-    kWrongSignature, // signature field not the expected text (or not zero-terminated)
-    kBadName,        // the name has no terminating zero
-    kBadValues,      // a weight, the scale or the offset beyond its limit
+    kCannotOpen,      // missing, unreadable or not a regular file
+    kWrongSize,       // not exactly 212 bytes
+    kWrongSignature,  // signature field not the expected text (or not zero-terminated)
+    kBadName,         // the name has no terminating zero
+    kBadValues,       // a weight, the scale or the offset beyond its limit
 };
 
 // The file as a 212-byte image in a block, and the contents back from one.

@@ -1,12 +1,12 @@
 #include "shell/dialogs/pictures/instance_picture.h"
 
+#include "filters/filter_instance_record.h"
 #include "imaging/raster_image.h"
 #include "platform/files/files.h"
 #include "shell/dialogs/pictures/picture_choice.h"
 #include "shell/params/params_access.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/packed_picture.h"
-#include "filters/filter_instance_record.h"
 #include "ui/dialog_context.h"
 
 namespace tessera {

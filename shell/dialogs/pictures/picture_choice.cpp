@@ -6,8 +6,8 @@
 #include "platform/paths.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
-#include "shell/pictures/picture_io.h"
 #include "shell/pictures/load_picture.h"
+#include "shell/pictures/picture_io.h"
 #include "shell/pictures/picture_reader.h"
 
 namespace tessera {
@@ -43,8 +43,8 @@ int32_t ChooseFilterPicture(char* outPath, plat::HWND owner, int32_t filterId,
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = chosen;
     dialog.nMaxFile = sizeof chosen;
-    dialog.Flags = plat::OFN_FILEMUSTEXIST | plat::OFN_PATHMUSTEXIST | plat::OFN_HIDEREADONLY |
-                   kChooserFlags;
+    dialog.Flags =
+        plat::OFN_FILEMUSTEXIST | plat::OFN_PATHMUSTEXIST | plat::OFN_HIDEREADONLY | kChooserFlags;
     request->path = chosen;
     const bool ok = plat::GetOpenFileName(&dialog) != plat::FALSE &&
                     IsBoundedText(chosen, plat::kMaxFilePath) && chosen[0] != '\0';

@@ -1,11 +1,11 @@
 #include "shell/dialogs/pictures/picture_preview.h"
 
 #include "effects/effects_api.h"
+#include "filters/filter_instance_record.h"
 #include "imaging/raster_image.h"
 #include "shell/dialogs/pictures/instance_picture.h"
 #include "shell/pictures/texture_blend.h"
 #include "shell/preview/render_preview.h"
-#include "filters/filter_instance_record.h"
 #include "ui/dialog_context.h"
 #include "ui/preview_control.h"
 

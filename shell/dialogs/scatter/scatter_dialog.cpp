@@ -134,7 +134,8 @@ bool ScatterCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) 
 }
 
 // Without a preview image the dialog opens without a message; the result preview stays empty.
-const FilterDialogHooks kScatterHooks{SetupScatter, nullptr, ScatterCommand, nullptr, false, false, nullptr, nullptr, nullptr, nullptr};
+const FilterDialogHooks kScatterHooks{SetupScatter, nullptr, ScatterCommand, nullptr, false,
+                                      false,        nullptr, nullptr,        nullptr, nullptr};
 
 }  // namespace
 

@@ -51,7 +51,7 @@ struct ThumbnailStep {
 
 // Buttons 127..132 in order.
 constexpr ThumbnailStep kColourSteps[6] = {
-    {kShiftB, kNone, 1}, {kShiftA, kShiftB, 1}, {kShiftA, kNone, -1},
+    {kShiftB, kNone, 1}, {kShiftA, kShiftB, 1},  {kShiftA, kNone, -1},
     {kShiftA, kNone, 1}, {kShiftA, kShiftB, -1}, {kShiftB, kNone, -1},
 };
 constexpr ThumbnailStep kToneSteps[6] = {
@@ -101,7 +101,8 @@ void InvalidateThumbnails(HWND dialog) {
 
 void ShowOptions(HWND dialog, const VariationParams* block) {
     for (int id = kIdFirstOption; id <= kIdLastOption; ++id) {
-        const int32_t value = static_cast<int16_t>(block->values[kFirstOptionValue + id - kIdFirstOption]);
+        const int32_t value =
+            static_cast<int16_t>(block->values[kFirstOptionValue + id - kIdFirstOption]);
         CheckDlgButton(dialog, id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
     }
 }
@@ -166,9 +167,10 @@ void Reset(const VariationKind& kind, HWND dialog, DialogContext* context, Varia
 }
 
 bool AnyShift(const VariationKind& kind, const VariationParams* block) {
-    bool any = block->values[kShiftA] != 0 || block->values[kShiftB] != 0 ||
-               block->values[kShiftC] != 0;
-    if (!kind.hasOptions) any = any || block->values[kSaturation] != 0 || block->values[kContrast] != 0;
+    bool any =
+        block->values[kShiftA] != 0 || block->values[kShiftB] != 0 || block->values[kShiftC] != 0;
+    if (!kind.hasOptions)
+        any = any || block->values[kSaturation] != 0 || block->values[kContrast] != 0;
     return any;
 }
 
@@ -204,7 +206,8 @@ INT_PTR Command(const VariationKind& kind, HWND dialog, WPARAM wParam, LPARAM lP
             InvalidateThumbnails(dialog);
             return TRUE;
         case kIdRefresh:
-            PreviewCopyView(GetDlgItem(dialog, kIdResultPreview), GetDlgItem(dialog, kIdSourcePreview));
+            PreviewCopyView(GetDlgItem(dialog, kIdResultPreview),
+                            GetDlgItem(dialog, kIdSourcePreview));
             InvalidateRect(GetDlgItem(dialog, kIdResultPreview), nullptr, FALSE);
             InvalidateThumbnails(dialog);
             return TRUE;
@@ -272,12 +275,13 @@ INT_PTR VariationDialogProc(const VariationKind& kind, HWND dialog, UINT message
             auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
             if (item == nullptr || DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
             const int id = static_cast<int>(item->CtlID);
-            if (id >= kIdFirstThumbnail && id <= kIdLastThumbnail) DrawThumbnail(kind, dialog, item);
+            if (id >= kIdFirstThumbnail && id <= kIdLastThumbnail)
+                DrawThumbnail(kind, dialog, item);
             return TRUE;
         }
         case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(
-                message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)));
+            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
+                                                            reinterpret_cast<HWND>(lParam)));
         case WM_HELP:
         case WM_CONTEXTMENU:
             return HandleDialogHelp(dialog, message, wParam, lParam);
@@ -312,8 +316,8 @@ ThumbnailSize ThumbnailSizeFor(int32_t previewWidth, int32_t previewHeight, int3
                                int32_t itemBottom) {
     if (previewWidth < 1 || previewHeight < 1 || itemRight < 1 || itemBottom < 1) return {0, 0};
     if (previewHeight < previewWidth) {
-        const double side = static_cast<double>(itemRight) * previewHeight / previewWidth +
-                            kThumbnailSideAllowance;
+        const double side =
+            static_cast<double>(itemRight) * previewHeight / previewWidth + kThumbnailSideAllowance;
         return {itemRight, static_cast<int32_t>(side)};
     }
     const double side =
@@ -333,7 +337,9 @@ int32_t ApplyVariationToImage(const DialogContext* context, const RasterImage* s
     if (bytes != 1 && bytes != 3 && bytes != 4) return 0;
     HostFilterRecord record = *context->hostRecord;
     record.channelCount = static_cast<int16_t>(bytes);
-    record.hostImageMode = bytes == 4 ? kHostModeFourChannel : bytes == 1 ? kHostModeGrey : kHostModeRgb;
+    record.hostImageMode = bytes == 4   ? kHostModeFourChannel
+                           : bytes == 1 ? kHostModeGrey
+                                        : kHostModeRgb;
     record.resultRect = HostRect{0, 0, 1, static_cast<int16_t>(source->width)};
     record.sourceRect = record.resultRect;
     record.sourceStride = source->rowBytes;
@@ -342,7 +348,7 @@ int32_t ApplyVariationToImage(const DialogContext* context, const RasterImage* s
         record.sourcePixels = const_cast<uint8_t*>(PixelAddress(source, 0, y));
         record.resultPixels = PixelAddress(target, 0, y);
         const int32_t result = block->filterId == kToneKind.filterId ? ToneVariationRow(&record)
-                                                                      : ColourVariationRow(&record);
+                                                                     : ColourVariationRow(&record);
         if (result != 0) return 0;
     }
     return 1;
