@@ -14,8 +14,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesToRadians = kPi / 180.0;
 constexpr double kPercent = 0.01;        // an amount in percent as a fraction
 constexpr double kUnitBound = 1.0;       // inside the unit ellipse
-constexpr double kShapeTop = 1.0;        // K8
-constexpr double kShapeScale = kPi / 2;  // K9: sin(r K9) rises from 0 to 1 at r = 1
+constexpr double kShapeTop = 1.0;        // the full turn at the centre, none at the edge
+constexpr double kShapeScale = kPi / 2;  // sin(r kShapeScale) rises from 0 to 1 at r = 1
 
 }  // namespace
 

@@ -14,14 +14,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesToRadians = kPi / 180.0;
-constexpr double kFullTurn = 2.0 * kPi;          // K10
-constexpr double kSecondLength = 0.5;            // K11: the second wave is half as long
-constexpr double kHalf = 0.5;                    // K12 (second amplitude), K16 (rounding)
-constexpr double kPercent = 0.01;                // an amount in percent as a fraction
-constexpr int64_t kRadiusMargin = 2;             // K13: entries beyond the largest radius
-constexpr double kDecayScale = 40.0;             // K14
-constexpr double kDecayTop = 1000.0;             // K15: fixed-point scale of the decay
-constexpr double kAngleScale = 0.3 / kDecayTop;  // K17: at most 0.3 radians
+constexpr double kFullTurn = 2.0 * kPi;  // one wave length in radians
+constexpr double kSecondLength = 0.5;    // the second wave is half as long
+constexpr double kHalf = 0.5;            // the second amplitude, and rounding to a whole radius
+constexpr double kPercent = 0.01;        // an amount in percent as a fraction
+constexpr int64_t kRadiusMargin = 2;     // entries beyond the largest radius
+constexpr double kDecayScale = 40.0;     // spreads the damping over the table
+constexpr double kDecayTop = 1000.0;     // fixed-point scale of the decay
+constexpr double kAngleScale = 0.3 / kDecayTop;  // at most 0.3 radians
 
 struct WaveShape {
     double cosD;
