@@ -190,4 +190,33 @@ plat::INT_PTR HandleDialogHelp(plat::HWND dialog, plat::UINT message, plat::WPAR
     return 0;
 }
 
+bool HandleFrameMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                        plat::LPARAM lParam, plat::INT_PTR* result) {
+    switch (message) {
+        case kScheduleRefreshMessage:
+            ScheduleRefresh(dialog, lParam);
+            *result = plat::TRUE;
+            return true;
+        case plat::WM_TIMER:
+            HandleRefreshTimer(dialog, wParam);
+            *result = plat::TRUE;
+            return true;
+        case plat::WM_DRAWITEM:
+            DrawDialogButton(dialog, wParam, reinterpret_cast<const plat::DRAWITEMSTRUCT*>(lParam));
+            *result = plat::TRUE;
+            return true;
+        case plat::WM_CTLCOLOR:
+            *result = reinterpret_cast<plat::INT_PTR>(
+                DialogCtlColor(message, reinterpret_cast<plat::HDC>(wParam),
+                               reinterpret_cast<plat::HWND>(lParam)));
+            return true;
+        case plat::WM_HELP:
+        case plat::WM_CONTEXTMENU:
+            *result = HandleDialogHelp(dialog, message, wParam, lParam);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace tessera

@@ -79,4 +79,11 @@ void BeginRefresh(plat::HWND dialog);
 plat::INT_PTR HandleDialogHelp(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                plat::LPARAM lParam);
 
+// The frame's messages that filter dialogs answer alike: message 1924 (a value changed), the
+// refresh timer, the frame's drawn buttons, control colours and help. True when message is
+// one of them, with what the dialog procedure returns in *result; a dialog handles its own
+// variants of these before it calls this.
+bool HandleFrameMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                        plat::LPARAM lParam, plat::INT_PTR* result);
+
 }  // namespace tessera

@@ -595,26 +595,13 @@ INT_PTR CurveEditorMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             return init(dialog, lParam);
         case WM_COMMAND:
             return command(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            DrawDialogButton(dialog, wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
         case WM_DESTROY:
             DestroyEditor(dialog);
             return TRUE;
-        default:
-            return FALSE;
+        default: {
+            INT_PTR result = FALSE;
+            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
+        }
     }
 }
 

@@ -359,23 +359,13 @@ INT_PTR LevelsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, i
             }
             return TRUE;
         }
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            DrawDialogButton(dialog, wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
         case WM_DESTROY:
             Destroy(dialog);
             return TRUE;
-        default:
-            return FALSE;
+        default: {
+            INT_PTR result = FALSE;
+            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
+        }
     }
 }
 

@@ -395,23 +395,6 @@ INT_PTR LightingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
             return InitDialog(dialog, lParam);
         case WM_COMMAND:
             return Command(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item != nullptr) DrawDialogButton(dialog, wParam, item);
-            return TRUE;
-        }
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
         case WM_DESTROY: {
             ReleaseColorSwatch(dialog, kIdLightColour);
             DialogContext* context = GetDialogContext(dialog);
@@ -421,8 +404,10 @@ INT_PTR LightingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
             }
             return TRUE;
         }
-        default:
-            return FALSE;
+        default: {
+            INT_PTR result = FALSE;
+            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
+        }
     }
 }
 

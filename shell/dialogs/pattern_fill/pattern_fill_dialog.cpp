@@ -311,23 +311,6 @@ INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             return InitDialog(dialog, lParam);
         case WM_COMMAND:
             return Command(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item != nullptr) DrawDialogButton(dialog, wParam, item);
-            return TRUE;
-        }
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
         case WM_DESTROY: {
             DialogContext* context = GetDialogContext(dialog);
             if (context != nullptr && context->filterState != nullptr) {
@@ -336,8 +319,10 @@ INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             }
             return TRUE;
         }
-        default:
-            return FALSE;
+        default: {
+            INT_PTR result = FALSE;
+            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
+        }
     }
 }
 

@@ -397,21 +397,6 @@ INT_PTR StepDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 return TRUE;
             }
             return HandleCommonCommand(dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            DrawDialogButton(dialog, wParam, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
         case WM_DESTROY:
             if (state != nullptr) {
                 // Ended another way than OK or Cancel (the window closed): as Cancel.
@@ -422,8 +407,10 @@ INT_PTR StepDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 context->filterState = nullptr;
             }
             return TRUE;
-        default:
-            return FALSE;
+        default: {
+            INT_PTR result = FALSE;
+            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
+        }
     }
 }
 
