@@ -1,7 +1,6 @@
 // Fuzz target of the private profile file reader: any file content must give bounded,
 // terminated results for every kind of read (a value, the key list, the section list, a
 // number) with any buffer size, and a key written into the file must read back as written.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,39 +11,13 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/private_folder.h"
 #include "platform/files/files.h"
 
 namespace {
 
-// The fuzzed file lives in a private folder made once per process, in memory when the
-// machine has a memory file system (writes there are flushed at no cost, so a run takes
-// microseconds), and removed with its content when the process ends.
-std::string g_folder;
-
-void RemoveFolder() {
-    if (g_folder.empty()) return;
-    if (DIR* dir = opendir(g_folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") unlink((g_folder + "/" + name).c_str());
-        }
-        closedir(dir);
-    }
-    rmdir(g_folder.c_str());
-}
-
 const std::string& ProfilePath() {
-    static const std::string path = [] {
-        struct stat info {};
-        const bool memory =
-            stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && access("/dev/shm", W_OK) == 0;
-        std::string pattern =
-            std::string(memory ? "/dev/shm" : "/tmp") + "/tessera-profile-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        g_folder = pattern;
-        std::atexit(RemoveFolder);
-        return g_folder + "/profile.ini";
-    }();
+    static const std::string path = fuzzing::PrivateFolder("profile") + "/profile.ini";
     return path;
 }
 

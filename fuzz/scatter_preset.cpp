@@ -16,6 +16,7 @@
 #include <string>
 
 #include "editors/scatter/scatter_presets.h"
+#include "fuzz/private_folder.h"
 #include "platform/paths.h"
 #include "ui/entry_controls.h"
 
@@ -23,11 +24,10 @@ namespace {
 
 const std::string& StateFolder() {
     static const std::string folder = [] {
-        char pattern[] = "/tmp/tessera-scatter-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        setenv("TESSERA_STATE_DIR", pattern, 1);
-        setenv("TESSERA_DATA_DIR", pattern, 1);  // no shipped profile: only the fuzzed one
-        return std::string(pattern);
+        const std::string& pattern = fuzzing::PrivateFolder("scatter");
+        setenv("TESSERA_STATE_DIR", pattern.c_str(), 1);
+        setenv("TESSERA_DATA_DIR", pattern.c_str(), 1);  // no shipped profile: only the fuzzed one
+        return pattern;
     }();
     return folder;
 }
