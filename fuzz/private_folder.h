@@ -28,8 +28,8 @@ inline const std::string& PrivateFolder(const char* target) {
         struct stat info {};
         const bool memory =
             stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && access("/dev/shm", W_OK) == 0;
-        std::string pattern = std::string(memory ? "/dev/shm" : "/tmp") + "/tessera-" + target +
-                              "-fuzz-XXXXXX";
+        std::string pattern =
+            std::string(memory ? "/dev/shm" : "/tmp") + "/tessera-" + target + "-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         PrivateFolderPath() = pattern;
         std::atexit(RemovePrivateFolder);
