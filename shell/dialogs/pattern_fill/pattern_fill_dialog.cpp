@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "imaging/bitmap_dialogs.h"
 #include "imaging/bitmap_file.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialogs/pattern_fill/pattern_views.h"
+#include "shell/dialogs/pattern_fill/preview_render.h"
 #include "shell/params/blocks.h"
 #include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
@@ -63,21 +66,6 @@ int32_t Width(const HostRect& r) {
 }
 int32_t Height(const HostRect& r) {
     return r.bottom - r.top;
-}
-
-// The tile the block gives on the filter rectangle, as text in control 349.
-void ShowTileSize(HWND dialog, const DialogContext* context, const PatternParams& block) {
-    char text[64];
-    const HostRect t = context->hostRecord->targetRect;
-    PatternParams copy = block;
-    if (SetUpPatternEffect(copy, Width(t), Height(t), Width(t), Height(t))) {
-        const SymmetryEffect& effect = *Engine().effect;
-        std::snprintf(text, sizeof text, "Tile: %d x %d", effect.tileWidth, effect.tileHeight);
-    } else {
-        std::snprintf(text, sizeof text, "Tile: none");
-    }
-    ReleasePatternState();
-    SetDlgItemText(dialog, kIdTileSize, block.showTile != 0 ? text : "Tile size not shown");
 }
 
 void ShowKind(HWND dialog, const PatternParams& block) {
@@ -175,7 +163,7 @@ void ShowControls(HWND dialog, const DialogContext* context, const PatternParams
     const int32_t mode = block.blendMode >= 1 && block.blendMode <= 9 ? block.blendMode : 1;
     SendDlgItemMessage(dialog, kIdBlendMode, CB_SETCURSEL, static_cast<WPARAM>(mode - 1), 0);
     ShowKind(dialog, block);
-    ShowTileSize(dialog, context, block);
+    (void)context;
 }
 
 INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
@@ -199,6 +187,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
                            reinterpret_cast<LPARAM>(kKindNames[kind]));
     }
     ShowControls(dialog, context, *block);
+    AttachPatternViews(dialog);
     // No tile to save in host mode 4, nor without the host's preview of the document.
     const bool canSave =
         context->hostRecord->hostImageMode != kHostModeFourChannel &&
@@ -219,6 +208,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     switch (id) {
         case kIdOk:
             ReadBoundFields(dialog, kFilterId, block);
+            StoreDialogGeometry(block);
             EndDialog(dialog, 1);
             return TRUE;
         case kIdCancel:
@@ -227,9 +217,14 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             }
             EndDialog(dialog, 0);
             return TRUE;
-        case kIdSaveTile:
-            SaveTile(dialog, context, *block);
+        case kIdSaveTile: {
+            // The tile of the outline as it is now; the block itself stays as it was.
+            PatternParams current = *block;
+            StoreDialogGeometry(&current);
+            SaveTile(dialog, context, current);
+            RefreshPatternPreviews(dialog, true, true);
             return TRUE;
+        }
         case kIdSource: {
             if (code != CBN_SELCHANGE) return TRUE;
             const LRESULT entry = SendDlgItemMessage(dialog, kIdSource, CB_GETCURSEL, 0, 0);
@@ -239,8 +234,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 UseWholeImage(context, block);
             }
             ShowSource(dialog, *block);
-            ShowTileSize(dialog, context, *block);
-            PostScheduleRefresh(dialog);
+            SendDlgItemMessage(dialog, kIdSourceView, kViewSourceChanged, 0, 0);
             return TRUE;
         }
         case kIdKind:
@@ -250,34 +244,51 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             if (index < 0) return TRUE;
             if (id == kIdKind) {
                 block->symmetryKind = static_cast<int32_t>(index) + 1;
-                ShowTileSize(dialog, context, *block);
+                SendDlgItemMessage(dialog, kIdSourceView, kViewKindChanged, 0, 0);
             } else {
                 block->blendMode = static_cast<int32_t>(index) + 1;
+                RefreshPatternPreviews(dialog, false, true);
             }
-            PostScheduleRefresh(dialog);
             return TRUE;
         }
         case kIdShowTile:
+            ReadBoundField(dialog, kFilterId, id, block);
+            if (block->showTile != 0) {
+                ShowTileSize(dialog);
+            } else {
+                SetDlgItemText(dialog, kIdTileSize, kTileHiddenText);
+                SendDlgItemMessage(dialog, kIdTileView, kViewRefresh, 0, 0);
+            }
+            return TRUE;
         case kIdShowBlendZone:
+            // The zone is drawn by inverting: erased with the old setting, drawn with the new.
+            SendDlgItemMessage(dialog, kIdSourceView, kViewDrawOutline, 0, 0);
+            ReadBoundField(dialog, kFilterId, id, block);
+            SendDlgItemMessage(dialog, kIdSourceView, kViewDrawOutline, 0, 0);
+            return TRUE;
         case kIdUpdateWhileDragging:
             ReadBoundField(dialog, kFilterId, id, block);
-            ShowTileSize(dialog, context, *block);
             return TRUE;
-        case kIdBlendWidth:
+        case kIdBlendWidth: {
+            ReadBoundField(dialog, kFilterId, id, block);
+            const LRESULT lowered =
+                SendDlgItemMessage(dialog, kIdSourceView, kViewBlendChanged, 0, 0);
+            if (lowered >= 0) {
+                AddPatternTexts();
+                ShowPatternWarning(LoadText(kPatternBlendLowered));
+                SetSliderValue(dialog, kIdBlendWidth, block->blendPercent);
+            }
+            RefreshPatternPreviews(dialog, true, true);
+            return TRUE;
+        }
         case kIdOpacity:
             ReadBoundField(dialog, kFilterId, id, block);
-            ShowTileSize(dialog, context, *block);
-            PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdRefresh:
-            BeginRefresh(dialog);
-            RefreshResultPreview(dialog, context);
+            RefreshPatternPreviews(dialog, false, true);
             return TRUE;
         case kIdReset:
-            BeginRefresh(dialog);
             SetDefaultPatternParams(context->hostRecord, block);
             ShowControls(dialog, context, *block);
-            RefreshResultPreview(dialog, context);
+            SendDlgItemMessage(dialog, kIdSourceView, kViewSourceChanged, 0, 0);
             return TRUE;
         default:
             return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
@@ -312,6 +323,8 @@ INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         case WM_COMMAND:
             return Command(dialog, wParam, lParam);
         case WM_DESTROY: {
+            DetachPatternViews(dialog);
+            ReleasePatternState();
             DialogContext* context = GetDialogContext(dialog);
             if (context != nullptr && context->filterState != nullptr) {
                 FreeMemory(context->filterState);
@@ -328,10 +341,15 @@ INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 
 void RegisterPatternFillDialog() {
     if (FindFilterDialog(kFilterId) != nullptr) return;
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<DialogItemTemplate> items =
+        WithPatternViews(kPatternFillItems, static_cast<int32_t>(std::size(kPatternFillItems)), 184,
+                         142, &width, &height);
     RegisterDialog(
         kFilterId, kPatternFillTemplateId, PatternFillDialogProc,
-        MakeFilterTemplate(kPatternFillTemplateId, "Symmetric pattern fill", kPatternFillItems,
-                           static_cast<int32_t>(std::size(kPatternFillItems)), 184, 142));
+        MakeOwnViewsTemplate(kPatternFillTemplateId, "Symmetric pattern fill", items.data(),
+                             static_cast<int32_t>(items.size()), width, height));
 }
 
 }  // namespace tessera
