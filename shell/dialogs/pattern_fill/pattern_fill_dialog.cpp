@@ -234,7 +234,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 UseWholeImage(context, block);
             }
             ShowSource(dialog, *block);
-            SendDlgItemMessage(dialog, kIdSourceView, kViewSourceChanged, 0, 0);
+            SendDlgItemMessage(dialog, kIdPatternSourceView, kViewSourceChanged, 0, 0);
             return TRUE;
         }
         case kIdKind:
@@ -244,7 +244,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             if (index < 0) return TRUE;
             if (id == kIdKind) {
                 block->symmetryKind = static_cast<int32_t>(index) + 1;
-                SendDlgItemMessage(dialog, kIdSourceView, kViewKindChanged, 0, 0);
+                SendDlgItemMessage(dialog, kIdPatternSourceView, kViewKindChanged, 0, 0);
             } else {
                 block->blendMode = static_cast<int32_t>(index) + 1;
                 RefreshPatternPreviews(dialog, false, true);
@@ -257,14 +257,14 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 ShowTileSize(dialog);
             } else {
                 SetDlgItemText(dialog, kIdTileSize, kTileHiddenText);
-                SendDlgItemMessage(dialog, kIdTileView, kViewRefresh, 0, 0);
+                SendDlgItemMessage(dialog, kIdPatternTileView, kViewRefresh, 0, 0);
             }
             return TRUE;
         case kIdShowBlendZone:
             // The zone is drawn by inverting: erased with the old setting, drawn with the new.
-            SendDlgItemMessage(dialog, kIdSourceView, kViewDrawOutline, 0, 0);
+            SendDlgItemMessage(dialog, kIdPatternSourceView, kViewDrawOutline, 0, 0);
             ReadBoundField(dialog, kFilterId, id, block);
-            SendDlgItemMessage(dialog, kIdSourceView, kViewDrawOutline, 0, 0);
+            SendDlgItemMessage(dialog, kIdPatternSourceView, kViewDrawOutline, 0, 0);
             return TRUE;
         case kIdUpdateWhileDragging:
             ReadBoundField(dialog, kFilterId, id, block);
@@ -272,7 +272,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
         case kIdBlendWidth: {
             ReadBoundField(dialog, kFilterId, id, block);
             const LRESULT lowered =
-                SendDlgItemMessage(dialog, kIdSourceView, kViewBlendChanged, 0, 0);
+                SendDlgItemMessage(dialog, kIdPatternSourceView, kViewBlendChanged, 0, 0);
             if (lowered >= 0) {
                 AddPatternTexts();
                 ShowPatternWarning(LoadText(kPatternBlendLowered));
@@ -288,7 +288,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
         case kIdReset:
             SetDefaultPatternParams(context->hostRecord, block);
             ShowControls(dialog, context, *block);
-            SendDlgItemMessage(dialog, kIdSourceView, kViewSourceChanged, 0, 0);
+            SendDlgItemMessage(dialog, kIdPatternSourceView, kViewSourceChanged, 0, 0);
             return TRUE;
         default:
             return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;

@@ -21,7 +21,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int kViewIds[3] = {kIdSourceView, kIdResultView, kIdTileView};
+constexpr int kViewIds[3] = {kIdPatternSourceView, kIdPatternResultView, kIdPatternTileView};
 constexpr WNDPROC kViewProcs[3] = {&SourceViewProc, &ResultViewProc, &TileViewProc};
 
 }  // namespace
@@ -55,7 +55,7 @@ void AttachPatternViews(HWND dialog) {
         views.oldProcs[i] = reinterpret_cast<WNDPROC>(
             SetWindowLongPtr(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kViewProcs[i])));
     }
-    for (const int id : {kIdTileView, kIdResultView, kIdSourceView}) {
+    for (const int id : {kIdPatternTileView, kIdPatternResultView, kIdPatternSourceView}) {
         if (HWND view = GetDlgItem(dialog, id)) SendMessage(view, WM_INITDIALOG, 0, 0);
     }
 }
@@ -84,24 +84,24 @@ std::vector<DialogItemTemplate> WithPatternViews(const DialogItemTemplate* panel
                                                  int32_t panelWidth, int32_t panelHeight,
                                                  int32_t* width, int32_t* height) {
     constexpr int kViewWidth = 200;
-    constexpr int kViewHeight = 116;
     constexpr int kGap = 6;
     constexpr int kTileHeight = 90;
     const int panelX = kViewWidth + kGap;
-    const int tileY = panelHeight + 4;
-    const int total = std::max(2 * kViewHeight + 4, tileY + kTileHeight);
+    // The two views share the height of the panel and the tile view, at least 116 each.
+    const int total = std::max(2 * 116 + 4, panelHeight + 4 + kTileHeight);
+    const int viewHeight = (total - 4) / 2;
     std::vector<DialogItemTemplate> items;
-    items.push_back(
-        DialogItemTemplate{"STATIC", kIdSourceView, "", 0, 0, kViewWidth, kViewHeight, SS_LEFT});
-    items.push_back(DialogItemTemplate{"STATIC", kIdResultView, "", 0, total - kViewHeight,
-                                       kViewWidth, kViewHeight, SS_LEFT});
+    items.push_back(DialogItemTemplate{"STATIC", kIdPatternSourceView, "", 0, 0, kViewWidth,
+                                       viewHeight, SS_LEFT});
+    items.push_back(DialogItemTemplate{"STATIC", kIdPatternResultView, "", 0, total - viewHeight,
+                                       kViewWidth, viewHeight, SS_LEFT});
     for (int32_t i = 0; i < count && panel != nullptr; ++i) {
         DialogItemTemplate item = panel[i];
         item.x += panelX;
         items.push_back(item);
     }
-    items.push_back(DialogItemTemplate{"STATIC", kIdTileView, "", panelX, total - kTileHeight,
-                                       panelWidth, kTileHeight, SS_LEFT});
+    items.push_back(DialogItemTemplate{"STATIC", kIdPatternTileView, "", panelX,
+                                       total - kTileHeight, panelWidth, kTileHeight, SS_LEFT});
     *width = panelX + panelWidth;
     *height = total;
     return items;

@@ -16,9 +16,9 @@ struct DialogContext;
 struct PatternParams;
 struct RasterImage;
 
-inline constexpr int kIdSourceView = 345;
-inline constexpr int kIdResultView = 346;
-inline constexpr int kIdTileView = 348;
+inline constexpr int kIdPatternSourceView = 345;
+inline constexpr int kIdPatternResultView = 346;
+inline constexpr int kIdPatternTileView = 348;
 
 // Messages the dialog sends its views.
 inline constexpr plat::UINT kViewKindChanged = 1125;    // source view: rebuild the outline

@@ -96,13 +96,15 @@ int32_t RenderPatternPreview(PatternParams* block) {
     r.right = box.right - block->viewImageRect[0];
     r.top = box.top - block->viewImageRect[1];
     r.bottom = box.bottom - block->viewImageRect[1];
+    // The patch is taken from the box by the kind's own rule, as the run takes it from the
+    // stored rectangle, so that the preview shows the run's tile (the box's width alone
+    // would give some kinds a patch a pixel larger than the run's).
+    const PixelPoint* p = OutlineOf(*block);
+    const double h = r.bottom - r.top;
+    r.shearRatio = block->symmetryKind == 1 && h > 0 ? (p[1].x - p[0].x) / h : 0.0;
     effect.SetCanvasSize(image->width, image->height);
     effect.ClampSourceRect(&r);
-    const PixelPoint* p = OutlineOf(*block);
-    const int32_t shear = block->symmetryKind == 1 ? p[1].x - p[0].x : 0;
-    effect.SetGeometry(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
-                       static_cast<int16_t>(r.right - r.left),
-                       static_cast<int16_t>(r.bottom - r.top), shear, 1.0);
+    effect.SetPatchRect(r);
     ComputePatternGeometry(&effect, block->blendPercent);
 
     // The tile covers the result view's picture (the source view's when there is none).
@@ -143,7 +145,7 @@ void RefreshPatternPreviews(HWND dialog, bool renderTile, bool recomposite) {
                               static_cast<int16_t>(block->blendMode));
             CompositePatternPreview(views.resultSource, views.resultImage, views.previewZoom);
         }
-        SendDlgItemMessage(dialog, kIdResultView, kViewRefresh, 0, 0);
+        SendDlgItemMessage(dialog, kIdPatternResultView, kViewRefresh, 0, 0);
     }
 }
 
@@ -161,7 +163,7 @@ void ShowTileSize(HWND dialog) {
         std::snprintf(text, sizeof text, "Tile: none");
     }
     SetDlgItemText(dialog, kIdTileSize, block->showTile != 0 ? text : kTileHiddenText);
-    SendDlgItemMessage(dialog, kIdTileView, kViewRefresh, 0, 0);
+    SendDlgItemMessage(dialog, kIdPatternTileView, kViewRefresh, 0, 0);
 }
 
 void StoreDialogGeometry(PatternParams* block) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "filters/filter_instance_record.h"
 #include "imaging/bitmap_file.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
@@ -99,19 +100,26 @@ void LayOutSource(HWND view, PatternParams* block) {
     const RasterImage* source = nullptr;
     int32_t left = 0, top = 0, width = 0, height = 0;
     if (block->source == kPatternSourceFile) {
+        // The picture the instance keeps for the run, else the file read again.
+        const RasterImage* kept =
+            context->instance != nullptr ? context->instance->patternImage : nullptr;
         char path[sizeof block->picturePath] = {};
         std::memcpy(path, block->picturePath, sizeof path - 1);
-        if (LoadBitmapFile(path, &picture, context->hostRecord->hostImageMode) == kBitmapOk &&
-            picture != nullptr) {
-            source = picture;
+        if (kept == nullptr &&
+            LoadBitmapFile(path, &picture, context->hostRecord->hostImageMode) == kBitmapOk) {
+            kept = picture;
+        }
+        if (kept != nullptr) {
+            source = kept;
+            const RasterImage* file = kept;
             const int32_t* part = block->filePartRect;
             const bool usable = part[0] >= 0 && part[1] >= 0 && part[2] > part[0] &&
-                                part[3] > part[1] && part[2] <= picture->width &&
-                                part[3] <= picture->height;
+                                part[3] > part[1] && part[2] <= file->width &&
+                                part[3] <= file->height;
             left = usable ? part[0] : 0;
             top = usable ? part[1] : 0;
-            width = usable ? part[2] - part[0] : picture->width;
-            height = usable ? part[3] - part[1] : picture->height;
+            width = usable ? part[2] - part[0] : file->width;
+            height = usable ? part[3] - part[1] : file->height;
         }
     } else if (context->sourcePreviewImage != nullptr) {
         source = context->sourcePreviewImage;

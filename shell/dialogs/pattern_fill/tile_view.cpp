@@ -85,7 +85,7 @@ void Paint(HWND view, const PatternParams& block) {
 }  // namespace
 
 void UpdateTileViewText(HWND dialog) {
-    HWND view = GetDlgItem(dialog, kIdTileView);
+    HWND view = GetDlgItem(dialog, kIdPatternTileView);
     const PatternParams* block = ViewBlock(view);
     if (view == nullptr || block == nullptr) return;
     const PatternBuffer* tile = ShownTile(*block);
