@@ -38,8 +38,7 @@ int32_t Low16(int32_t v) {
 
 bool HasOutline(const PatternParams& block) {
     return block.pointCount >= 4 && block.pointCount <= kOutlineMaxPoints &&
-           block.viewScaleX > 0.0 && block.viewScaleY > 0.0 && block.canvasWidth > 0 &&
-           block.canvasHeight > 0;
+           block.viewScaleX > 0.0 && block.viewScaleY > 0.0;
 }
 
 const PixelPoint* OutlineOf(const PatternParams& block) {
@@ -60,13 +59,17 @@ struct WaitCursor {
 };
 
 // The size of the tile the run builds from the stored patch: 0 x 0 without an effect.
-void RunTileSize(const PatternParams& block, int32_t* width, int32_t* height) {
+// The run's canvas is the filter rectangle for the whole image, the picture for a file.
+void RunTileSize(const PatternParams& block, const HostRect& target, int32_t* width,
+                 int32_t* height) {
     *width = *height = 0;
+    const bool file = block.source == kPatternSourceFile;
+    const int32_t canvasWidth = file ? block.canvasWidth : target.right - target.left;
+    const int32_t canvasHeight = file ? block.canvasHeight : target.bottom - target.top;
     std::unique_ptr<SymmetryEffect> effect(NewSymmetryEffect(block.symmetryKind));
-    if (effect == nullptr || block.canvasWidth <= 0 || block.canvasHeight <= 0) return;
+    if (effect == nullptr || canvasWidth <= 0 || canvasHeight <= 0) return;
     const int32_t kind = Engine().kind;
-    ApplyStoredPatch(block, block.patchFractions, block.canvasWidth, block.canvasHeight,
-                     effect.get());
+    ApplyStoredPatch(block, block.patchFractions, canvasWidth, canvasHeight, effect.get());
     Engine().kind = kind;
     effect->ComputeCellSize();
     effect->ComputeTileSize();
@@ -155,7 +158,8 @@ void ShowTileSize(HWND dialog) {
     StoreDialogGeometry(block);
     int32_t width = 0;
     int32_t height = 0;
-    RunTileSize(*block, &width, &height);
+    const DialogContext* context = GetDialogContext(dialog);
+    RunTileSize(*block, context->hostRecord->targetRect, &width, &height);
     char text[64];
     if (width > 0 && height > 0) {
         std::snprintf(text, sizeof text, "Tile: %d x %d", width, height);
@@ -167,7 +171,10 @@ void ShowTileSize(HWND dialog) {
 }
 
 void StoreDialogGeometry(PatternParams* block) {
-    if (block == nullptr || block->outlineMade == 0 || !HasOutline(*block)) return;
+    if (block == nullptr || block->outlineMade == 0 || !HasOutline(*block) ||
+        block->canvasWidth <= 0 || block->canvasHeight <= 0) {
+        return;
+    }
     OutlineBounds box;
     PolygonBounds(OutlineOf(*block), block->pointCount, &box);
     const double sx = block->viewScaleX;

@@ -353,7 +353,15 @@ void DrawOutlineXor(HWND view, HDC dc, const PatternParams& block, HRGN region) 
 
 OutlineBounds InitialOutlineBox(const PatternParams& block) {
     const OutlineBounds image = RectOf(block.viewImageRect);
-    if (block.source != kPatternSourceFile) return OutlineBoxFromFractions(block, image);
+    if (block.source != kPatternSourceFile) {
+        const OutlineBounds box = OutlineBoxFromFractions(block, image);
+        if (box.right > box.left && box.bottom > box.top) return box;
+        // A block that never had a patch: the middle third, as the run would take it.
+        const int32_t w = image.right - image.left;
+        const int32_t h = image.bottom - image.top;
+        return OutlineBounds{image.left + w / 3, image.top + h / 3, image.left + 2 * w / 3,
+                             image.top + 2 * h / 3};
+    }
     const double sx = block.viewScaleX;
     const double sy = block.viewScaleY;
     OutlineBounds box;
@@ -384,6 +392,12 @@ LRESULT SourceViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
                   static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
     switch (message) {
         case WM_INITDIALOG:
+            // The whole image's canvas is the filter rectangle of this run.
+            if (block->source != kPatternSourceFile) {
+                const HostRect t = ViewContext(view)->hostRecord->targetRect;
+                block->canvasWidth = t.right - t.left;
+                block->canvasHeight = t.bottom - t.top;
+            }
             if (PatternViews().blendZone != nullptr) DeleteObject(PatternViews().blendZone);
             PatternViews().blendZone = nullptr;
             PatternViews().shownPercent = block->blendPercent;
