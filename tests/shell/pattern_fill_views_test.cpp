@@ -37,10 +37,37 @@ struct Snapshot {
     PatternParams block;
     std::vector<uint8_t> result;  // the result view's picture, rows top down, packed
     bool blendEnabled = false;
-    int cursor = 0;  // resource id of the cursor shown
+    int cursor = 0;      // resource id of the cursor shown
+    bool steady = true;  // the source view looked the same when painted afresh
+    plat::RECT tile{};   // where the tile view shows the tile
 };
 
 std::vector<Snapshot>* g_snapshots = nullptr;
+// Run by a command event with kAction inside the dialog.
+std::function<void(plat::HWND)> g_action;
+bool g_checkSteady = false;  // the probes compare the source view with a fresh paint
+constexpr int kAction = 9996;
+
+// The source view's pixels as they stand, then as a fresh paint leaves them: inverted
+// drawings that were not erased in pairs show as a difference.
+bool SourceViewSteady(plat::HWND dialog) {
+    plat::HWND view = plat::GetDlgItem(dialog, kSourceView);
+    plat::RECT r{};
+    plat::GetClientRect(view, &r);
+    const auto grab = [&] {
+        std::vector<plat::COLORREF> pixels;
+        plat::HDC dc = plat::GetDC(view);
+        for (int y = 0; y < r.bottom; ++y) {
+            for (int x = 0; x < r.right; ++x) pixels.push_back(plat::GetPixel(dc, x, y));
+        }
+        plat::ReleaseDC(view, dc);
+        return pixels;
+    };
+    const std::vector<plat::COLORREF> before = grab();
+    plat::InvalidateRect(view, nullptr, plat::TRUE);
+    plat::UpdateWindow(view);
+    return grab() == before;
+}
 
 std::vector<uint8_t> TopDown(const RasterImage* image, int32_t channels) {
     std::vector<uint8_t> out;
@@ -62,7 +89,13 @@ plat::INT_PTR Observer(plat::HWND dialog, plat::UINT message, plat::WPARAM wPara
         s.result = TopDown(result, result != nullptr && result->mode == kModeGray ? 1 : 3);
         s.blendEnabled = plat::IsWindowEnabled(plat::GetDlgItem(dialog, kBlendWidth)) != 0;
         s.cursor = plat::CursorResourceId(plat::GetCursor());
+        s.tile = PatternViews().tileRect;
+        s.steady = !g_checkSteady || SourceViewSteady(dialog);
         if (g_snapshots != nullptr) g_snapshots->push_back(s);
+        return plat::TRUE;
+    }
+    if (message == plat::WM_COMMAND && plat::LOWORD(wParam) == kAction) {
+        if (g_action) g_action(dialog);
         return plat::TRUE;
     }
     return PatternFillDialogProc(dialog, message, wParam, lParam);
@@ -80,6 +113,8 @@ class PatternFillViews : public ::testing::Test {
     }
     void TearDown() override {
         g_snapshots = nullptr;
+        g_action = nullptr;
+        g_checkSteady = false;
         UnregisterDialog(262);
         RegisterPatternFillDialog();
         plat::ResetWindowSystem();
@@ -179,6 +214,7 @@ struct Step {
 // The picture is 96 x 72, shown 1:1 in the 300 x 174 source view at (102, 51) to (198, 123);
 // the default patch of 24 pixels at (36, 24) is the outline box (138, 75) to (162, 99).
 TEST_F(PatternFillViews, DragsAndNudgesOfASquareChangeTheBlockStepByStep) {
+    g_checkSteady = true;
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     const Step steps[] = {
         {"drag inside by (10, 5)", Drag(150, 87, 160, 92),
@@ -257,6 +293,7 @@ TEST_F(PatternFillViews, DragsAndNudgesOfASquareChangeTheBlockStepByStep) {
     for (size_t i = 0; i < std::size(steps); ++i) {
         steps[i].change(want);
         ExpectSameBytes(snapshots[i + 1].block, want, steps[i].name);
+        EXPECT_TRUE(snapshots[i + 1].steady) << steps[i].name << ": the outline left traces";
     }
     // The run takes the patch where the dialog left it.
     const auto* kept = host.Block<PatternParams>();
@@ -391,6 +428,109 @@ TEST_F(PatternFillViews, DraggingTheResultViewMovesThePatternByWholeTiles) {
     // The run uses the offset the drag left.
     const RunRecord again = host.Run(image, NoDialog());
     EXPECT_TRUE(again.output.PackedPixels() == snapshots[3].result);
+}
+
+// The cursors while a drag lasts: the dialog's move cursor inside the outline, the
+// horizontal one on the parallelogram's right corner, the diagonal one on another handle;
+// the cursor of before when the button is let go.
+TEST_F(PatternFillViews, EachDragShowsItsCursorAndPutsTheOldOneBack) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const auto press = [](int x, int y) {
+        return plat::EventMouse(EventKind::Down, kSourceView, x, y);
+    };
+    const auto release = [](int x, int y) {
+        return plat::EventMouse(EventKind::Up, kSourceView, x, y);
+    };
+    ScriptedHost host(262);
+    KeepKind(host, image, 1);
+    ASSERT_TRUE(Run(host, image,
+                    {press(150, 87), release(150, 87), press(161, 75), release(161, 75),
+                     press(138, 98), release(138, 98)})
+                    .Succeeded());
+    ASSERT_EQ(snapshots.size(), 7u);
+    const int before = snapshots[0].cursor;
+    EXPECT_EQ(snapshots[1].cursor, kMoveCursorId);
+    EXPECT_EQ(snapshots[2].cursor, before);
+    EXPECT_EQ(snapshots[3].cursor, plat::IDC_SIZEWE);
+    EXPECT_EQ(snapshots[4].cursor, before);
+    EXPECT_EQ(snapshots[5].cursor, plat::IDC_SIZENWSE);
+    EXPECT_EQ(snapshots[6].cursor, before);
+}
+
+// With Ctrl held the parallelogram's corner drags its box as the other kinds do: the shear is
+// dropped.
+TEST_F(PatternFillViews, TheParallelogramsCornerWithCtrlDropsTheShear) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    KeepKind(host, image, 1);
+    g_action = [](plat::HWND dialog) {
+        plat::HWND view = plat::GetDlgItem(dialog, kSourceView);
+        const plat::WPARAM keys = plat::MK_LBUTTON | plat::MK_CONTROL;
+        plat::SendMessage(view, plat::WM_LBUTTONDOWN, keys, plat::MAKELPARAM(144, 98));
+        plat::SendMessage(view, plat::WM_MOUSEMOVE, keys, plat::MAKELPARAM(140, 102));
+        plat::SendMessage(view, plat::WM_LBUTTONUP, plat::MK_CONTROL, plat::MAKELPARAM(140, 102));
+    };
+    ASSERT_TRUE(
+        Run(host, image, {Drag(138, 98, 144, 98), plat::EventCommand(kAction)}).Succeeded());
+    ASSERT_EQ(snapshots.size(), 3u);
+    EXPECT_EQ(snapshots[1].block.outlinePoints[2], 144);  // sheared by the plain drag
+    // The box (138, 75) to (168, 99) with its left edge 4 pixels further left and its bottom 4
+    // lower: x from 134, 34 wide less one pixel, 28 high less one, no shear.
+    PatternParams want = snapshots[1].block;
+    SetOutline(want, {{134, 75}, {134, 102}, {167, 102}, {167, 75}, {134, 75}});
+    EXPECT_EQ(std::memcmp(snapshots[2].block.outlinePoints, want.outlinePoints,
+                          sizeof want.outlinePoints),
+              0);
+    EXPECT_EQ(snapshots[2].block.shear, 0);
+    EXPECT_EQ(snapshots[2].block.patchFractions[4], 0.0);
+}
+
+// A tile smaller than the tile view is shown at its own size in the middle of the view; a
+// larger one is fitted inside it with its shape kept.
+TEST_F(PatternFillViews, TheTileViewShowsTheTileCentredAndFitsALargeOne) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    KeepKind(host, image, 3);  // a tile of 48 x 24 at 1:1
+    ASSERT_TRUE(Run(host, image, {Drag(161, 98, 197, 122)}).Succeeded());
+    ASSERT_EQ(snapshots.size(), 2u);
+    // The tile view is 276 x 135 pixels.
+    const plat::RECT small = snapshots[0].tile;
+    EXPECT_EQ(small.right - small.left, 48);
+    EXPECT_EQ(small.bottom - small.top, 24);
+    EXPECT_EQ(small.left, (276 - 48) / 2);
+    EXPECT_EQ(small.top, (135 - 24) / 2);
+    // The outline grown to 60 x 48: a tile of 120 x 48 still fits; kind 8 of 48: 96 x 96 does.
+    const plat::RECT grown = snapshots[1].tile;
+    EXPECT_EQ(grown.right - grown.left, 2 * (snapshots[1].block.outlinePoints[4] - 137));
+}
+
+// While a drag lasts the outline, its handles and the blend zone are drawn by inverting the
+// picture: each step erases the old drawing before it draws the new one, so the view always
+// looks as a fresh paint would.
+TEST_F(PatternFillViews, TheOutlineLeavesNoTracesWhileItIsDragged) {
+    g_checkSteady = true;
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const auto mouse = [](EventKind kind, int x, int y) {
+        return plat::EventMouse(kind, kSourceView, x, y);
+    };
+    ScriptedHost host(262);
+    ASSERT_TRUE(Run(host, image,
+                    {plat::EventSet(kBlendWidth, "60"), mouse(EventKind::Down, 150, 87),
+                     mouse(EventKind::Move, 157, 91), mouse(EventKind::Move, 166, 70),
+                     mouse(EventKind::Up, 166, 70), mouse(EventKind::Down, 177, 81),
+                     mouse(EventKind::Move, 185, 88), mouse(EventKind::Move, 181, 85),
+                     mouse(EventKind::Up, 181, 85), plat::EventKey("down"), plat::EventClick(342),
+                     plat::EventClick(342)})
+                    .Succeeded());
+    ASSERT_EQ(snapshots.size(), 13u);
+    for (size_t i = 0; i < snapshots.size(); ++i) {
+        EXPECT_TRUE(snapshots[i].steady) << "after event " << i;
+    }
+    EXPECT_GT(snapshots[1].block.blendPixels, 0);
+    // Moved to (154, 58) with its handle at (177, 81); then the handle dragged out by 4.
+    EXPECT_EQ(snapshots[5].block.outlinePoints[4], 177);
+    EXPECT_EQ(snapshots[5].block.outlinePoints[5], 81);
+    EXPECT_EQ(snapshots[9].block.outlinePoints[4], 181);
 }
 
 }  // namespace

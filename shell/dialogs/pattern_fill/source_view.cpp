@@ -454,6 +454,15 @@ LRESULT SourceViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
             return 3;
         case WM_NCHITTEST:
             return DefWindowProc(view, message, wParam, lParam);
+        case WM_SETTEXT: {
+            // The text only describes the view: setting it repaints nothing, so that the
+            // inverted outline is never painted over between its erasing and drawing.
+            RECT update;
+            const bool pending = GetUpdateRect(view, &update, FALSE) != 0;
+            const LRESULT result = DefWindowProc(view, message, wParam, lParam);
+            if (!pending) ValidateRect(view, nullptr);
+            return result;
+        }
         case WM_DESTROY:
             Destroy();
             return CallOldViewProc(kViewIndex, view, message, wParam, lParam);
