@@ -10,19 +10,19 @@
 
 #include "editors/lighting/light_set.h"
 #include "platform/ui/driver.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 // The set a fresh dialog on the 24 x 18 picture leaves when nothing is changed.
-LightSet FreshSet(PictureDialogHarness& dialog) {
+LightSet FreshSet(DialogHarness& dialog) {
     EXPECT_EQ(dialog.Open({plat::EventOk()}), 0);
-    return *dialog.BlockAs<LightSet>();
+    return *dialog.Block<LightSet>();
 }
 
 void KeepFractions(LightSource* l) {
@@ -39,11 +39,11 @@ void ExpectSet(const LightSet* set, const LightSet& expected) {
 }
 
 TEST(LightingDialog, AFreshSetHoldsTheDefaultSpotAndTheNewLight) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
-    const auto* set = dialog.BlockAs<LightSet>();
+    const auto* set = dialog.Block<LightSet>();
     EXPECT_EQ(set->newSetPending, 0);
     EXPECT_EQ(set->lightCount, 2);
     EXPECT_EQ(set->viewImageWidth, 24);
@@ -65,7 +65,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
     {
         // The position handle: the light follows the pointer. One harness at a time: they
         // share the host's preview picture.
-        PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+        DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
         fresh = FreshSet(dialog);
         ASSERT_EQ(
             dialog.Open({plat::EventSet(193, "down 12 6"), plat::EventSet(193, "move 5 10"),
@@ -75,7 +75,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
         expected.lights[0].posX = 4;
         expected.lights[0].posY = 12;
         KeepFractions(&expected.lights[0]);
-        ExpectSet(dialog.BlockAs<LightSet>(), expected);
+        ExpectSet(dialog.Block<LightSet>(), expected);
         const RunRecord run = dialog.RunWithoutDialog();
         ASSERT_TRUE(run.Succeeded());
         EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
@@ -84,7 +84,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
         // Height 30 puts the direction handle 10 pixels down the picture (direction 180);
         // dragging it to 5 pixels straight above the light turns it to 0 and gives height 15.
         // A move onto the light itself gives no direction and changes nothing.
-        PictureDialogHarness second(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+        DialogHarness second(kLightingFilterId, LightingDialog, PictureDialogOptions());
         ASSERT_EQ(second.Open({plat::EventSet(110, "30"), plat::EventSet(193, "down 12 16"),
                                plat::EventSet(193, "move 12 1"), plat::EventSet(193, "up 12 6"),
                                plat::EventClick(195), plat::EventOk()}),
@@ -93,7 +93,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
         expected.lights[0].height = 15;
         expected.lights[0].spotDirection = 0;
         expected.dragHandle = 1;
-        ExpectSet(second.BlockAs<LightSet>(), expected);
+        ExpectSet(second.Block<LightSet>(), expected);
         const RunRecord run = second.RunWithoutDialog();
         ASSERT_TRUE(run.Succeeded());
         EXPECT_EQ(second.LastResultPreview(), run.output.PackedPixels());
@@ -101,7 +101,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
 }
 
 TEST(LightingDialog, TheCurrentLightsValuesAddingAndRemovingLightsReachTheRun) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     const LightSet fresh = FreshSet(dialog);
     ASSERT_EQ(
         dialog.Open({plat::EventSet(104, "150"), plat::EventSet(105, "40"),
@@ -110,7 +110,7 @@ TEST(LightingDialog, TheCurrentLightsValuesAddingAndRemovingLightsReachTheRun) {
                      plat::EventSet(114, "255 0 0"), plat::EventClick(112), plat::EventClick(112),
                      plat::EventClick(113), plat::EventClick(195), plat::EventOk()}),
         0);
-    const auto* set = dialog.BlockAs<LightSet>();
+    const auto* set = dialog.Block<LightSet>();
     LightSet expected = fresh;
     LightSource& l = expected.lights[0];
     l.intensity = 150;
@@ -137,12 +137,12 @@ TEST(LightingDialog, TheCurrentLightsValuesAddingAndRemovingLightsReachTheRun) {
 }
 
 TEST(LightingDialog, CancelPutsTheSetBack) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     const LightSet fresh = FreshSet(dialog);
     ASSERT_NE(dialog.Open({plat::EventSet(193, "down 12 6"), plat::EventSet(193, "up 1 1"),
                            plat::EventClick(112), plat::EventCancel()}),
               0);
-    ExpectSet(dialog.BlockAs<LightSet>(), fresh);
+    ExpectSet(dialog.Block<LightSet>(), fresh);
 }
 
 }  // namespace
