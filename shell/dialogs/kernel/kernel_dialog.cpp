@@ -249,8 +249,16 @@ bool KernelCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* con
     }
 }
 
-const FilterDialogHooks kKernelHooks{SetupKernel, nullptr, KernelCommand, ResetKernel, true,
-                                     false,       nullptr, nullptr,       nullptr,     nullptr};
+// The copy of the block kept for Cancel.
+void ReleaseKeptKernel(HWND, DialogContext* context) {
+    FreeMemory(context->filterState);
+    context->filterState = nullptr;
+}
+
+const FilterDialogHooks kKernelHooks{.setup = SetupKernel,
+                                     .command = KernelCommand,
+                                     .reset = ResetKernel,
+                                     .destroy = ReleaseKeptKernel};
 
 // Panel geometry in dialog units.
 constexpr int kCellWidth = 30;
@@ -318,10 +326,6 @@ INT_PTR CustomKernelDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         const auto* kept = static_cast<const KernelParams*>(context->filterState);
         KernelParams* block = BlockOf(context);
         if (kept != nullptr && block != nullptr) *block = *kept;
-    }
-    if (message == WM_DESTROY && context != nullptr && context->filterState != nullptr) {
-        FreeMemory(context->filterState);
-        context->filterState = nullptr;
     }
     const INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, kKernelHooks);
     if (message == WM_INITDIALOG) {
