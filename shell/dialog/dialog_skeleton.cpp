@@ -56,6 +56,7 @@ plat::INT_PTR Command(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM lPara
         return plat::TRUE;
     }
     if (id == kIdCancel) {
+        if (hooks.cancel != nullptr && context != nullptr) hooks.cancel(dialog, context);
         plat::EndDialog(dialog, 0);
         return plat::TRUE;
     }

@@ -28,6 +28,9 @@ struct FilterDialogHooks {
     void (*render)(plat::HWND dialog, DialogContext* context) = nullptr;
     // What OK ends the dialog with, after the read-back; null: 1.
     int (*okResult)(plat::HWND dialog, DialogContext* context) = nullptr;
+    // Cancel, before the dialog ends with 0: puts back what the controls wrote into the
+    // block as they changed; null: the block keeps what earlier previews read into it.
+    void (*cancel)(plat::HWND dialog, DialogContext* context) = nullptr;
     // The filter's own owner-drawn controls (WM_DRAWITEM of an item the frame does not
     // draw); null: the frame's buttons only.
     void (*drawItem)(plat::HWND dialog, const plat::DRAWITEMSTRUCT* item,

@@ -249,6 +249,25 @@ bool KernelCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* con
     }
 }
 
+// The values shown, and a copy of the block for Cancel.
+void OpenKernel(HWND dialog, DialogContext* context) {
+    SetupKernel(dialog, context);
+    KernelParams* block = BlockOf(context);
+    if (block == nullptr || context->filterState != nullptr) return;
+    // Without room for the copy, Cancel keeps the changes as OK would.
+    auto* kept =
+        static_cast<KernelParams*>(AllocMemory(static_cast<int32_t>(sizeof(KernelParams))));
+    if (kept != nullptr) *kept = *block;
+    context->filterState = kept;
+}
+
+// The fields write the block as they change: Cancel puts back what it held.
+void RestoreKeptKernel(HWND, DialogContext* context) {
+    const auto* kept = static_cast<const KernelParams*>(context->filterState);
+    KernelParams* block = BlockOf(context);
+    if (kept != nullptr && block != nullptr) *block = *kept;
+}
+
 // The copy of the block kept for Cancel.
 void ReleaseKeptKernel(HWND, DialogContext* context) {
     FreeMemory(context->filterState);
@@ -258,6 +277,8 @@ void ReleaseKeptKernel(HWND, DialogContext* context) {
 const FilterDialogHooks kKernelHooks{.setup = SetupKernel,
                                      .command = KernelCommand,
                                      .reset = ResetKernel,
+                                     .open = OpenKernel,
+                                     .cancel = RestoreKeptKernel,
                                      .destroy = ReleaseKeptKernel};
 
 // Panel geometry in dialog units.
@@ -320,26 +341,7 @@ void RefreshKernelPreview(HWND dialog, DialogContext* context) {
 }
 
 INT_PTR CustomKernelDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    if (message == WM_COMMAND && LOWORD(wParam) == kIdCancel && context != nullptr) {
-        // The fields write the block as they change: Cancel puts back what it held.
-        const auto* kept = static_cast<const KernelParams*>(context->filterState);
-        KernelParams* block = BlockOf(context);
-        if (kept != nullptr && block != nullptr) *block = *kept;
-    }
-    const INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, kKernelHooks);
-    if (message == WM_INITDIALOG) {
-        context = GetDialogContext(dialog);
-        KernelParams* block = BlockOf(context);
-        if (context != nullptr && block != nullptr && context->filterState == nullptr) {
-            // Without room for the copy, Cancel keeps the changes as OK would.
-            auto* kept =
-                static_cast<KernelParams*>(AllocMemory(static_cast<int32_t>(sizeof(KernelParams))));
-            if (kept != nullptr) *kept = *block;
-            context->filterState = kept;
-        }
-    }
-    return result;
+    return FilterDialogMessage(dialog, message, wParam, lParam, kKernelHooks);
 }
 
 const DialogTemplate* CustomKernelTemplate() {
