@@ -163,6 +163,50 @@ TEST(RotateDialog, TheWireFrameFollowsTheThumbAtOnceAndTheBlockWhenTheSliderRepo
     ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(40, -25, 0));
 }
 
+TEST(RotateDialog, ADragOnTheViewTurnsTheCubeAtOnceAndTheBlockWhenReleased) {
+    struct Case {
+        const char* name;
+        std::vector<plat::DriverEvent> drag;
+        RotateParams expected;
+    };
+    const Case cases[] = {
+        // Right and up: turned about y by the 20 pixels across, tilted about x by the 30 up.
+        {"right and up",
+         {plat::EventMouse(plat::EventKind::Down, 110, 80, 70),
+          plat::EventMouse(plat::EventKind::Move, 110, 90, 50),
+          plat::EventMouse(plat::EventKind::Up, 110, 100, 40)},
+         Expected(30, 20, 1)},
+        {"left and down", {plat::EventDrag(110, 80, 70, 75, 82)}, Expected(-12, -5, 1)},
+        {"beyond the ends", {plat::EventDrag(110, 150, 140, 0, 0, 8)}, Expected(70, -70, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+        const RotateParams kept = Expected(0, 0, 1);
+        dialog.KeepBlock(&kept, sizeof kept);
+        std::string during;
+        dialog.OnProbe([&](plat::HWND window) {
+            // Half way through the first drag: the cube and the thumbs have turned, the block
+            // has not.
+            during = plat::DescribeDialog(window);
+            ExpectBlock(dialog.BlockAs<RotateParams>(), kept);
+        });
+        std::vector<plat::DriverEvent> events = c.drag;
+        if (events.size() == 3) events.insert(events.begin() + 2, Probe());
+        events.push_back(plat::EventClick(195));
+        events.push_back(plat::EventOk());
+        ASSERT_EQ(dialog.Open(events), 0);
+        ExpectBlock(dialog.BlockAs<RotateParams>(), c.expected);
+        if (!during.empty()) {
+            ExpectParts(during, {"110 STATIC \"cube tilted 20, turned 10 degrees\"",
+                                 "111 TesseraSlider \"20\"", "112 TesseraSlider \"10\""});
+        }
+        const RunRecord run = dialog.RunWithoutDialog();
+        ASSERT_TRUE(run.Succeeded());
+        EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
+    }
+}
+
 TEST(RotateDialog, ThePictureTiltsAndTurnsTheWayTheWireFrameShows) {
     const struct {
         int32_t angleX;

@@ -1,5 +1,6 @@
 #include "shell/dialogs/rotate/rotate_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -34,7 +35,16 @@ struct RotateDialogState {
     WNDPROC tiltProc;
     WNDPROC turnProc;
     RotationView ownView;
+    // A drag on the view: where the button went down and the angles the sliders showed then.
+    bool dragging;
+    POINT dragStart;
+    int32_t startTilt;
+    int32_t startTurn;
 };
+
+// A drag on the view turns the cube by a degree per pixel: sideways about the vertical axis,
+// up and down about the horizontal one, the face following the pointer.
+constexpr int32_t kAngleLimit = 70;
 
 RotateParams* BlockOf(const DialogContext* context) {
     if (context == nullptr || context->params == nullptr) return nullptr;
@@ -95,8 +105,67 @@ LRESULT CallSaved(WNDPROC saved, HWND control, UINT message, WPARAM wParam, LPAR
                             : DefWindowProc(control, message, wParam, lParam);
 }
 
+// The sliders' commands, as the slider sends them when it reports a value.
+void ReportSliders(HWND dialog) {
+    for (const int id : {kIdTurnSlider, kIdTiltSlider}) {
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, 0),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+}
+
+// Moves both thumbs to the angles the drag has reached and turns the wire frame with them; the
+// block follows when the button is released, as it follows a slider when it reports.
+void DragView(HWND control, const RotateDialogState* state, LPARAM lParam) {
+    HWND dialog = GetParent(control);
+    const int32_t dx = GET_X_LPARAM(lParam) - state->dragStart.x;
+    const int32_t dy = GET_Y_LPARAM(lParam) - state->dragStart.y;
+    const auto clampAngle = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, -kAngleLimit, kAngleLimit));
+    };
+    SetSliderValue(dialog, kIdTiltSlider, clampAngle(int64_t{state->startTilt} - dy));
+    SetSliderValue(dialog, kIdTurnSlider, clampAngle(int64_t{state->startTurn} + dx));
+    if (RotationView* view = ViewOf(GetDialogContext(dialog))) {
+        SetRotationY(view, static_cast<float>(GetSliderValue(dialog, kIdTurnSlider)));
+        SetRotationX(view, static_cast<float>(GetSliderValue(dialog, kIdTiltSlider)));
+        ShowView(dialog, view);
+    }
+}
+
 LRESULT RotationViewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     const DialogContext* context = ContextOfControl(control);
+    RotateDialogState* state = StateOf(context);
+    HWND dialog = GetParent(control);
+    switch (message) {
+        case WM_NCHITTEST:
+            return HTCLIENT;  // the view takes the mouse rather than letting it through
+        case WM_LBUTTONDOWN:
+            if (state == nullptr) break;
+            SetCapture(control);
+            state->dragging = true;
+            state->dragStart = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            state->startTilt = GetSliderValue(dialog, kIdTiltSlider);
+            state->startTurn = GetSliderValue(dialog, kIdTurnSlider);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (state != nullptr && state->dragging) DragView(control, state, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            if (state == nullptr || !state->dragging) return 0;
+            DragView(control, state, lParam);
+            state->dragging = false;
+            ReleaseCapture();
+            ReportSliders(dialog);
+            return 0;
+        case WM_CAPTURECHANGED:
+            // A drag cut short (another window took the mouse) keeps the angles it reached.
+            if (state != nullptr && state->dragging) {
+                state->dragging = false;
+                ReportSliders(dialog);
+            }
+            return 0;
+        default:
+            break;
+    }
     const LRESULT result = CallSaved(context != nullptr ? context->savedWindowProc : nullptr,
                                      control, message, wParam, lParam);
     if (message != WM_PAINT) return result;
@@ -253,8 +322,7 @@ DialogItemTemplate kRotateItems[] = {
     {"STATIC", -1, nullptr, 0, 122, 56, 9, SS_LEFT},
     {kSliderClass, kIdTurnSlider, "", 58, 121, 118, 12, WS_TABSTOP},
     {"BUTTON", kIdFitToFrame, nullptr, 0, 138, 176, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"STATIC", -1,
-     "Degrees, -70 to 70. The cube follows a slider at once, the preview a moment later.", 0, 152,
+    {"STATIC", -1, "Drag on the cube or use the sliders; Refresh shows the turned picture.", 0, 152,
      176, 18, SS_LEFT},
 };
 

@@ -2,7 +2,9 @@
 // its horizontal axis (slider 111) and turned about its vertical axis (slider 112), each by
 // -70 to 70 degrees, and moved and scaled to fill the frame or not (check box 113). View 110
 // draws the plane as a wire-frame cube in perspective; it follows a slider's thumb while it
-// is dragged, and the after-preview follows once the slider has reported its value.
+// is dragged, and the after-preview follows once the slider has reported its value. Dragging
+// on the view turns the cube a degree per pixel (sideways about the vertical axis, up and down
+// about the horizontal one); the block takes the angles when the button is released.
 #pragma once
 
 #include <cstdint>
