@@ -14,10 +14,10 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/rotate/rotation_view_paint.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
-#include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"
@@ -29,13 +29,13 @@ using namespace plat;
 
 namespace {
 
-// The window procedures the dialog took over (the view's is kept in the context), and a
-// view of its own when the dialog runs without a filter instance.
+// The window procedures the dialog took over (the view's is kept in the context), a view of
+// its own when the dialog runs without a filter instance, and a drag on the view: where the
+// button went down and the angles the sliders showed then.
 struct RotateDialogState {
     WNDPROC tiltProc;
     WNDPROC turnProc;
     RotationView ownView;
-    // A drag on the view: where the button went down and the angles the sliders showed then.
     bool dragging;
     POINT dragStart;
     int32_t startTilt;
@@ -87,22 +87,40 @@ void ScaleView(HWND dialog, RotationView* view) {
     view->viewScale = WireFrameScale(client.right - client.left);
 }
 
-// The view turned as the block says: by angleY about the vertical axis, then angleX about the
-// horizontal one, each with its own sign. The warp's rows run top to bottom like the wire
-// frame's, so the picture tilts the way the wire frame shows, and a run prepared without the
-// dialog turns the same way.
-void TurnViewAsBlock(RotationView* view, const RotateParams& block) {
-    SetRotationY(view, static_cast<float>(block.angleY));
-    SetRotationX(view, static_cast<float>(block.angleX));
+// The view turned by angleY about the vertical axis, then angleX about the horizontal one,
+// each with its own sign. The warp's rows run top to bottom like the wire frame's, so the
+// picture tilts the way the wire frame shows, and a run prepared without the dialog turns the
+// same way.
+void TurnView(HWND dialog, RotationView* view, int32_t angleX, int32_t angleY) {
+    if (view == nullptr) return;
+    SetRotationY(view, static_cast<float>(angleY));
+    SetRotationX(view, static_cast<float>(angleX));
+    ShowView(dialog, view);
 }
 
-const DialogContext* ContextOfControl(HWND control) {
-    return GetDialogContext(GetParent(control));
+void TurnViewAsSliders(HWND dialog) {
+    TurnView(dialog, ViewOf(GetDialogContext(dialog)), GetSliderValue(dialog, kIdTiltSlider),
+             GetSliderValue(dialog, kIdTurnSlider));
 }
 
 LRESULT CallSaved(WNDPROC saved, HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     return saved != nullptr ? CallWindowProc(saved, control, message, wParam, lParam)
                             : DefWindowProc(control, message, wParam, lParam);
+}
+
+// While a thumb is dragged the slider repaints before it reports its value: the wire frame
+// follows the thumbs at once, the block when the slider's command arrives.
+LRESULT AngleSliderProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND dialog = GetParent(control);
+    const RotateDialogState* state = StateOf(GetDialogContext(dialog));
+    WNDPROC saved = nullptr;
+    if (state != nullptr) {
+        saved = GetDlgCtrlID(control) == kIdTurnSlider ? state->turnProc : state->tiltProc;
+    }
+    const LRESULT result = CallSaved(saved, control, message, wParam, lParam);
+    if (message != WM_PAINT) return result;
+    TurnViewAsSliders(dialog);
+    return 0;
 }
 
 // The sliders' commands, as the slider sends them when it reports a value.
@@ -115,31 +133,26 @@ void ReportSliders(HWND dialog) {
 
 // Moves both thumbs to the angles the drag has reached and turns the wire frame with them; the
 // block follows when the button is released, as it follows a slider when it reports.
-void DragView(HWND control, const RotateDialogState* state, LPARAM lParam) {
-    HWND dialog = GetParent(control);
-    const int32_t dx = GET_X_LPARAM(lParam) - state->dragStart.x;
-    const int32_t dy = GET_Y_LPARAM(lParam) - state->dragStart.y;
+void DragView(HWND dialog, const RotateDialogState& state, LPARAM lParam) {
+    const int32_t dx = GET_X_LPARAM(lParam) - state.dragStart.x;
+    const int32_t dy = GET_Y_LPARAM(lParam) - state.dragStart.y;
     const auto clampAngle = [](int64_t v) {
         return static_cast<int32_t>(std::clamp<int64_t>(v, -kAngleLimit, kAngleLimit));
     };
-    SetSliderValue(dialog, kIdTiltSlider, clampAngle(int64_t{state->startTilt} - dy));
-    SetSliderValue(dialog, kIdTurnSlider, clampAngle(int64_t{state->startTurn} + dx));
-    if (RotationView* view = ViewOf(GetDialogContext(dialog))) {
-        SetRotationY(view, static_cast<float>(GetSliderValue(dialog, kIdTurnSlider)));
-        SetRotationX(view, static_cast<float>(GetSliderValue(dialog, kIdTiltSlider)));
-        ShowView(dialog, view);
-    }
+    SetSliderValue(dialog, kIdTiltSlider, clampAngle(int64_t{state.startTilt} - dy));
+    SetSliderValue(dialog, kIdTurnSlider, clampAngle(int64_t{state.startTurn} + dx));
+    TurnViewAsSliders(dialog);
 }
 
 LRESULT RotationViewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const DialogContext* context = ContextOfControl(control);
-    RotateDialogState* state = StateOf(context);
     HWND dialog = GetParent(control);
+    const DialogContext* context = GetDialogContext(dialog);
+    RotateDialogState* state = StateOf(context);
     switch (message) {
         case WM_NCHITTEST:
             return HTCLIENT;  // the view takes the mouse rather than letting it through
         case WM_LBUTTONDOWN:
-            if (state == nullptr) break;
+            if (state == nullptr) return 0;
             SetCapture(control);
             state->dragging = true;
             state->dragStart = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -147,11 +160,11 @@ LRESULT RotationViewProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
             state->startTurn = GetSliderValue(dialog, kIdTurnSlider);
             return 0;
         case WM_MOUSEMOVE:
-            if (state != nullptr && state->dragging) DragView(control, state, lParam);
+            if (state != nullptr && state->dragging) DragView(dialog, *state, lParam);
             return 0;
         case WM_LBUTTONUP:
             if (state == nullptr || !state->dragging) return 0;
-            DragView(control, state, lParam);
+            DragView(dialog, *state, lParam);
             state->dragging = false;
             ReleaseCapture();
             ReportSliders(dialog);
@@ -173,37 +186,6 @@ LRESULT RotationViewProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
 }
 
-// While a thumb is dragged the slider repaints before it reports its value: the wire frame
-// follows the thumb at once, the block when the slider's command arrives.
-LRESULT SliderTurnProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const DialogContext* context = ContextOfControl(control);
-    const RotateDialogState* state = StateOf(context);
-    const LRESULT result =
-        CallSaved(state != nullptr ? state->turnProc : nullptr, control, message, wParam, lParam);
-    if (message != WM_PAINT) return result;
-    HWND dialog = GetParent(control);
-    if (RotationView* view = ViewOf(context)) {
-        SetRotationY(view, static_cast<float>(GetSliderValue(dialog, kIdTurnSlider)));
-        SetRotationX(view, static_cast<float>(GetSliderValue(dialog, kIdTiltSlider)));
-        ShowView(dialog, view);
-    }
-    return 0;
-}
-
-LRESULT SliderTiltProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const DialogContext* context = ContextOfControl(control);
-    const RotateDialogState* state = StateOf(context);
-    const LRESULT result =
-        CallSaved(state != nullptr ? state->tiltProc : nullptr, control, message, wParam, lParam);
-    if (message != WM_PAINT) return result;
-    HWND dialog = GetParent(control);
-    if (RotationView* view = ViewOf(context)) {
-        SetRotationX(view, static_cast<float>(GetSliderValue(dialog, kIdTiltSlider)));
-        ShowView(dialog, view);
-    }
-    return 0;
-}
-
 WNDPROC Subclass(HWND dialog, int id, WNDPROC procedure) {
     HWND control = GetDlgItem(dialog, id);
     if (control == nullptr) return nullptr;
@@ -218,86 +200,65 @@ void Unsubclass(HWND dialog, int id, WNDPROC saved) {
     }
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    if (!BeginFilterDialog(dialog, lParam, true, false)) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+// The controls and the wire frame from the block.
+void SetupRotate(HWND dialog, DialogContext* context) {
+    const RotateParams* block = BlockOf(context);
+    if (block == nullptr) return;
+    ShowBoundFields(dialog, kRotateFilterId, block);
+    TurnView(dialog, ViewOf(context), block->angleX, block->angleY);
+}
+
+// At OK and before each refresh: the block from the controls, and the view as the block says,
+// so that the run that follows in this instance warps with it.
+void ReadRotate(HWND dialog, DialogContext* context) {
     RotateParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
+    ReadBoundFields(dialog, kRotateFilterId, block);
+    TurnView(dialog, ViewOf(context), block->angleX, block->angleY);
+}
+
+bool RotateCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
+    RotateParams* block = BlockOf(context);
+    const int id = LOWORD(wParam);
+    if (block == nullptr || (id != kIdTiltSlider && id != kIdTurnSlider && id != kIdFitToFrame)) {
+        return false;
+    }
+    ReadBoundField(dialog, kRotateFilterId, id, block);
+    if (id != kIdFitToFrame) {
+        RotationView* view = ViewOf(context);
+        if (view != nullptr && id == kIdTiltSlider) {
+            SetRotationX(view, static_cast<float>(block->angleX));
+        }
+        if (view != nullptr && id == kIdTurnSlider) {
+            SetRotationY(view, static_cast<float>(block->angleY));
+        }
+        ShowView(dialog, view);
+    }
+    PostScheduleRefresh(dialog);
+    return true;
+}
+
+// The angles go back to 0 and the cube to its first drawing; the fit to the frame stays.
+void ResetRotate(HWND dialog, DialogContext* context) {
+    SetThreeDRotateDefaults(context->hostRecord);
+    if (RotationView* view = ViewOf(context)) {
+        InitRotationView(view);
+        ScaleView(dialog, view);
+    }
+}
+
+void OpenRotate(HWND dialog, DialogContext* context) {
     auto* state = AllocRecord<RotateDialogState>();
     context->filterState = state;
-    if (state == nullptr) return TRUE;
+    if (state == nullptr) return;
     RotationView* view = ViewOf(context);
-    if (context->instance == nullptr) {
-        InitRotationView(view);
-        TurnViewAsBlock(view, *block);
-    }
+    if (context->instance == nullptr) InitRotationView(view);
     context->savedWindowProc = Subclass(dialog, kIdRotationView, &RotationViewProc);
-    state->turnProc = Subclass(dialog, kIdTurnSlider, &SliderTurnProc);
-    state->tiltProc = Subclass(dialog, kIdTiltSlider, &SliderTiltProc);
+    state->turnProc = Subclass(dialog, kIdTurnSlider, &AngleSliderProc);
+    state->tiltProc = Subclass(dialog, kIdTiltSlider, &AngleSliderProc);
     ScaleView(dialog, view);
-    ShowBoundFields(dialog, kRotateFilterId, block);
-    ShowView(dialog, view);
+    SetupRotate(dialog, context);
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
-    return TRUE;
-}
-
-void Refresh(HWND dialog, DialogContext* context) {
-    BeginRefresh(dialog);
-    RefreshResultPreview(dialog, context);
-}
-
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    RotateParams* block = BlockOf(context);
-    RotationView* view = ViewOf(context);
-    const int id = LOWORD(wParam);
-    if (block == nullptr || view == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
-    switch (id) {
-        case kIdOk:
-            // The run that follows in this instance warps with the view as the block says.
-            ReadBoundFields(dialog, kRotateFilterId, block);
-            TurnViewAsBlock(view, *block);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            // The block keeps what the controls last wrote, as the host keeps it.
-            EndDialog(dialog, 0);
-            return TRUE;
-        case kIdTiltSlider:
-            ReadBoundField(dialog, kRotateFilterId, id, block);
-            SetRotationX(view, static_cast<float>(block->angleX));
-            ShowView(dialog, view);
-            PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdTurnSlider:
-            ReadBoundField(dialog, kRotateFilterId, id, block);
-            SetRotationY(view, static_cast<float>(block->angleY));
-            ShowView(dialog, view);
-            PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdFitToFrame:
-            ReadBoundField(dialog, kRotateFilterId, id, block);
-            PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdRefresh:
-            Refresh(dialog, context);
-            return TRUE;
-        case kIdReset:
-            // The angles go back to 0; the fit to the frame stays as it is.
-            SetThreeDRotateDefaults(context->hostRecord);
-            InitRotationView(view);
-            TurnViewAsBlock(view, *block);
-            ScaleView(dialog, view);
-            ShowBoundFields(dialog, kRotateFilterId, block);
-            ShowView(dialog, view);
-            Refresh(dialog, context);
-            return TRUE;
-        default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
-    }
 }
 
 void Destroy(HWND dialog) {
@@ -305,7 +266,7 @@ void Destroy(HWND dialog) {
     if (context == nullptr) return;
     Unsubclass(dialog, kIdRotationView, context->savedWindowProc);
     context->savedWindowProc = nullptr;
-    if (RotateDialogState* state = StateOf(context)) {
+    if (const RotateDialogState* state = StateOf(context)) {
         Unsubclass(dialog, kIdTurnSlider, state->turnProc);
         Unsubclass(dialog, kIdTiltSlider, state->tiltProc);
     }
@@ -333,19 +294,12 @@ const RotationView* DialogRotationView(HWND dialog) {
 }
 
 INT_PTR RotateDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case WM_DESTROY:
-            Destroy(dialog);
-            return TRUE;
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-    }
+    // Without a preview picture the dialog warns and stays open: the wire frame still turns.
+    static const FilterDialogHooks hooks{SetupRotate, ReadRotate, RotateCommand, ResetRotate,
+                                         true,        false,      OpenRotate,    nullptr,
+                                         nullptr,     nullptr};
+    if (message == WM_DESTROY) Destroy(dialog);
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 void RegisterRotateDialog() {
