@@ -355,5 +355,47 @@ TEST(RotateDialog, TheWireFrameStaysInsideItsPictureAtEveryTurn) {
     }
 }
 
+// What --set writes after the dialog and what the dialog's own control sets make the same run
+// and keep the same block.
+TEST(RotateDialog, AValueSetAfterTheDialogRunsAsTheDialogsControlMakesIt) {
+    const struct {
+        const char* name;
+        std::vector<plat::DriverEvent> events;
+        RotateParams set;
+    } cases[] = {
+        {"tilt 30", {plat::EventSet(111, "30")}, Expected(30, 0, 0)},
+        {"tilt -55", {plat::EventSet(111, "-55")}, Expected(-55, 0, 0)},
+        {"turn 20", {plat::EventSet(112, "20")}, Expected(0, 20, 0)},
+        {"turn -70", {plat::EventDrag(110, 100, 50, 20, 50)}, Expected(0, -70, 0)},
+        {"fit",
+         {plat::EventSet(111, "25"), plat::EventSet(112, "-35"), plat::EventClick(113)},
+         Expected(25, -35, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+        std::vector<plat::DriverEvent> events = c.events;
+        events.push_back(plat::EventOk());
+        ASSERT_EQ(dialog.Open(events), 0);
+        ExpectBlock(dialog.BlockAs<RotateParams>(), c.set);
+        const RunRecord byDialog = dialog.RunWithoutDialog();
+
+        ScriptedHost host(kRotateFilterId);
+        RunOptions options;
+        options.afterParameters = [&](TesseraHandleBlock* block) {
+            auto* p = static_cast<RotateParams*>(block->data);
+            p->angleX = c.set.angleX;
+            p->angleY = c.set.angleY;
+            p->fitToFrame = c.set.fitToFrame;
+        };
+        const RunRecord bySet = host.Run(dialog.image(), options);
+        ASSERT_TRUE(bySet.Succeeded());
+        ASSERT_TRUE(byDialog.Succeeded());
+        ExpectBlock(host.Block<RotateParams>(), c.set);
+        EXPECT_EQ(bySet.output.PackedPixels(), byDialog.output.PackedPixels());
+        EXPECT_NE(bySet.output.PackedPixels(), dialog.image().PackedPixels());
+    }
+}
+
 }  // namespace
 }  // namespace tessera::testing
