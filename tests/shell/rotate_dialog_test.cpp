@@ -161,6 +161,17 @@ TEST(RotateDialog, TheWireFrameFollowsTheThumbAtOnceAndTheBlockWhenTheSliderRepo
     EXPECT_EQ(probes, 1);
     // OK takes both sliders as they stand, and the run warps with them.
     ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(40, -25, 0));
+
+    // A refresh of the after-preview leaves the wire frame turned as the sliders show.
+    float tilt = 0;
+    dialog.OnProbe([&](plat::HWND window) {
+        plat::UpdateWindow(window);
+        tilt = DialogRotationView(window)->angleX;
+    });
+    ASSERT_EQ(
+        dialog.Open({plat::EventSet(111, "30"), plat::EventClick(195), Probe(), plat::EventOk()}),
+        0);
+    EXPECT_FLOAT_EQ(tilt, Radians(30));
 }
 
 TEST(RotateDialog, ADragOnTheViewTurnsTheCubeAtOnceAndTheBlockWhenReleased) {
@@ -321,7 +332,7 @@ TEST(RotateDialog, WithoutAPreviewPictureTheDialogSaysSoAndTheWireFrameStillTurn
 }
 
 TEST(RotateDialog, TheWireFrameStaysInsideItsPictureAtEveryTurn) {
-    for (const int32_t width : {40, 165, 400}) {
+    for (const int32_t width : {30, 40, 165, 400}) {
         const int32_t side = width - 20;
         for (const int32_t ax : {-70, 0, 70}) {
             for (const int32_t ay : {-70, -45, 0, 45, 70}) {
@@ -338,7 +349,7 @@ TEST(RotateDialog, TheWireFrameStaysInsideItsPictureAtEveryTurn) {
                     EXPECT_GE(q.y, 0) << width << " " << ax << " " << ay;
                     EXPECT_LT(q.y, side) << width << " " << ax << " " << ay;
                 }
-                if (ax == 0 && ay == 0) {
+                if (ax == 0 && ay == 0 && view.viewScale > 0) {
                     // Head on: the front face is a square centred in the picture, the back
                     // face a smaller one inside it.
                     const int32_t c = side / 2;

@@ -1,5 +1,6 @@
 #include "shell/dialogs/rotate/rotation_view_paint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editors/rotate/rotation_math.h"
@@ -29,7 +30,8 @@ int32_t PictureSide(HWND control) {
 }  // namespace
 
 int32_t WireFrameScale(int32_t clientWidth) {
-    return static_cast<int32_t>(std::trunc((clientWidth - 35) * kViewScaleFactor));
+    // A control too narrow for any cube draws it as a point rather than turned inside out.
+    return std::max(0, static_cast<int32_t>(std::trunc((clientWidth - 35) * kViewScaleFactor)));
 }
 
 void WireFramePoints(const RotationView* view, int32_t side, POINT points[8]) {
