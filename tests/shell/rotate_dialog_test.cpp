@@ -408,5 +408,27 @@ TEST(RotateDialog, AValueSetAfterTheDialogRunsAsTheDialogsControlMakesIt) {
     }
 }
 
+TEST(RotateDialog, WithAutomaticPreviewAChangeRendersASecondLaterAndHelpIsTopic87) {
+    PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+    std::vector<int32_t> shown;
+    dialog.OnProbe([&](plat::HWND) { shown.push_back(dialog.ResultPreviewsShown()); });
+    ASSERT_EQ(dialog.Open({plat::EventClick(kIdAutoPreview), Probe(), plat::EventSet(111, "15"),
+                           plat::EventClock(999), Probe(), plat::EventClock(1), Probe(),
+                           plat::EventClick(113), plat::EventClock(1000), Probe(),
+                           plat::EventDrag(110, 50, 50, 60, 50), plat::EventClock(1000), Probe(),
+                           plat::EventClick(kIdHelp), plat::EventHelp(112), plat::EventOk()}),
+              0);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[1], shown[0]) << "nothing before the second is up";
+    EXPECT_EQ(shown[2], shown[0] + 1) << "the tilt renders once";
+    EXPECT_EQ(shown[3], shown[2] + 1) << "the fit renders once";
+    EXPECT_EQ(shown[4], shown[3] + 1) << "the drag renders once";
+    ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(15, 10, 1));
+    const auto help = plat::DriverRecordsOf(plat::RecordKind::Help);
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].answer, kRotateTemplateId);
+    EXPECT_EQ(help[1].answer, kRotateTemplateId);
+}
+
 }  // namespace
 }  // namespace tessera::testing
