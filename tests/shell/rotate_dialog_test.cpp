@@ -116,18 +116,25 @@ TEST(RotateDialog, TheControlsWriteTheBlockAndThePreviewIsTheRun) {
          {plat::EventDrag(111, 60, 6, 400, 6), plat::EventDrag(112, 60, 6, -50, 6)},
          Expected(70, -70, 0)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
-        std::vector<plat::DriverEvent> events = c.events;
-        events.push_back(plat::EventClick(195));
-        events.push_back(plat::EventOk());
-        ASSERT_EQ(dialog.Open(events), 0);
-        ExpectBlock(dialog.BlockAs<RotateParams>(), c.expected);
-        const RunRecord run = dialog.RunWithoutDialog();
-        ASSERT_TRUE(run.Succeeded());
-        EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
-        EXPECT_NE(run.output.PackedPixels(), dialog.image().PackedPixels());
+    for (const int32_t channels : {3, 1, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", channels " + std::to_string(channels));
+            PictureDialogOptions options = Picture();
+            options.channels = channels;
+            PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog,
+                                        options);
+            std::vector<plat::DriverEvent> events = c.events;
+            events.push_back(plat::EventClick(195));
+            events.push_back(plat::EventOk());
+            ASSERT_EQ(dialog.Open(events), 0);
+            RotateParams expected = c.expected;
+            expected.multiChannel = channels == 1 ? 0 : 1;
+            ExpectBlock(dialog.BlockAs<RotateParams>(), expected);
+            const RunRecord run = dialog.RunWithoutDialog();
+            ASSERT_TRUE(run.Succeeded());
+            EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
+            EXPECT_NE(run.output.PackedPixels(), dialog.image().PackedPixels());
+        }
     }
 }
 
