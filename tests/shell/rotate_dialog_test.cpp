@@ -13,6 +13,7 @@
 
 #include "editors/editors_api.h"
 #include "filters/editor_blocks.h"
+#include "filters/filter_instance_record.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "shell/dialogs/rotate/rotation_view_paint.h"
@@ -179,6 +180,12 @@ TEST(RotateDialog, TheWireFrameFollowsTheThumbAtOnceAndTheBlockWhenTheSliderRepo
         dialog.Open({plat::EventSet(111, "30"), plat::EventClick(195), Probe(), plat::EventOk()}),
         0);
     EXPECT_FLOAT_EQ(tilt, Radians(30));
+    // The run that follows in this instance warps with the tilt as the slider shows it, the
+    // picture turning the way the cube did.
+    const auto* instance = reinterpret_cast<const FilterInstance*>(dialog.host().instanceWord());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_FLOAT_EQ(instance->rotationView.angleX, Radians(30));
+    EXPECT_FLOAT_EQ(instance->rotationView.angleY, Radians(-25));
 }
 
 TEST(RotateDialog, ADragOnTheViewTurnsTheCubeAtOnceAndTheBlockWhenReleased) {
