@@ -9,6 +9,7 @@
 #include "shell/dialogs/lighting/lighting_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
+#include "shell/dialogs/rotate/rotate_dialog.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
@@ -48,6 +49,7 @@ void RegisterFilterDialogs() {
     RegisterLevelsDialogs();
     RegisterLensFlareDialog();
     RegisterLightingDialog();
+    RegisterRotateDialog();
     RegisterStepDialogs();
 }
 
