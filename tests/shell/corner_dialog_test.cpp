@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "filters/editor_blocks.h"
+#include "platform/memory.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "tests/shell/picture_dialog_harness.h"
@@ -309,6 +311,29 @@ TEST(CornerDialog, ThePreviewOfEveryDragIsTheRun) {
             EXPECT_NE(run.output.PackedPixels(), dialog.image().PackedPixels()) << c.name;
         }
     }
+}
+
+TEST(CornerDialog, EveryFailedAllocationIsSurvived) {
+    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    const std::vector<DriverEvent> events = {
+        Down(kLeft, kTop),
+        Move(kLeft + 9, kTop),
+        Up(kLeft + 9, kTop),
+        plat::EventClick(195),
+        plat::EventScreenshot(dialog.folder().Path("shot.bmp")),
+        plat::EventOk()};
+    const int64_t before = memtest::AllocationCount();
+    ASSERT_EQ(dialog.Open(events), 0);
+    const int64_t used = memtest::AllocationCount() - before;
+    const int64_t clean = memtest::LiveBlocks();
+    const int64_t stride = std::max<int64_t>(1, used / 40);
+    for (int64_t n = 1; n <= used; n += stride) {
+        memtest::FailAllocationAfter(n);
+        dialog.Open(events);
+        memtest::FailAllocationAfter(0);
+    }
+    dialog.Open(events);
+    EXPECT_LE(memtest::LiveBlocks(), clean);
 }
 
 }  // namespace
