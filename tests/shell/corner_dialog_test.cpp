@@ -336,5 +336,27 @@ TEST(CornerDialog, EveryFailedAllocationIsSurvived) {
     EXPECT_LE(memtest::LiveBlocks(), clean);
 }
 
+TEST(CornerDialog, WithAutomaticPreviewADragShowsASecondAfterTheButtonIsUp) {
+    for (const bool automatic : {false, true}) {
+        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
+                                    RegisterCornerDistortDialog);
+        std::vector<DriverEvent> events;
+        if (automatic) events.push_back(plat::EventClick(kIdAutoPreview));
+        for (const DriverEvent& e :
+             {Down(kLeft, kTop), Move(kLeft + 9, kTop), plat::EventClock(2000),
+              Move(kLeft + 14, kTop), Up(kLeft + 14, kTop), plat::EventClock(1100),
+              plat::EventOk()}) {
+            events.push_back(e);
+        }
+        ASSERT_EQ(dialog.Open(events), 0);
+        // The opening shows one result; the drag adds one only with automatic preview, once
+        // the button is up.
+        EXPECT_EQ(dialog.ResultPreviewsShown(), automatic ? 2 : 1) << automatic;
+        if (automatic) {
+            EXPECT_EQ(dialog.LastResultPreview(), dialog.RunWithoutDialog().output.PackedPixels());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessera::testing
