@@ -1,6 +1,7 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
+#include "shell/dialogs/corners/corner_dialog.h"
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/flare/flare_dialog.h"
@@ -50,6 +51,7 @@ void RegisterFilterDialogs() {
     RegisterLensFlareDialog();
     RegisterLightingDialog();
     RegisterRotateDialog();
+    RegisterCornerDistortDialog();
     RegisterStepDialogs();
 }
 
