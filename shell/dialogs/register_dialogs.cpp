@@ -7,6 +7,7 @@
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/lighting/lighting_dialog.h"
+#include "shell/dialogs/mesh/mesh_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
@@ -48,6 +49,7 @@ void RegisterFilterDialogs() {
     RegisterLevelsDialogs();
     RegisterLensFlareDialog();
     RegisterLightingDialog();
+    RegisterMeshWarpDialog();
     RegisterStepDialogs();
 }
 
