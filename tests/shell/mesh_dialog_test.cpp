@@ -293,6 +293,37 @@ TEST(MeshWarpDialog, TheGridIsDrawnOnThePictureAndNowhereElse) {
     }
 }
 
+TEST(MeshWarpDialog, OnAFittedPictureTheDragIsScaledToTheImage) {
+    // A 300 x 200 picture fitted into the square preview fills its width.
+    PictureDialogOptions options;
+    options.width = 300;
+    options.height = 200;
+    PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog, options);
+    plat::RECT client{};
+    dialog.OnProbe(
+        [&](plat::HWND window) { plat::GetClientRect(plat::GetDlgItem(window, 193), &client); });
+    ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
+    const int32_t pw = client.right - 2;
+    const int32_t viewH = 200 * pw / 300;
+    const int32_t ox = 1;
+    const int32_t oy = 1 + (client.bottom - 2 - viewH) / 2;
+    // The middle node (150, 100) is shown at (ox + pw / 2, oy + viewH / 2).
+    const int32_t fromX = ox + pw / 2, fromY = oy + viewH / 2;
+    ASSERT_EQ(
+        dialog.Open({plat::EventClick(192),
+                     plat::EventDrag(193, fromX, fromY, fromX + 10, fromY - 7), plat::EventOk()}),
+        0);
+    const auto* block = dialog.BlockAs<MeshWarpParams>();
+    EXPECT_EQ(block->toPreviewX, pw / 300.0);
+    EXPECT_EQ(block->toImageX, 300.0 / pw);
+    EXPECT_EQ(block->toImageY, 200.0 / viewH);
+    const double x = (fromX + 10 - ox) * (300.0 / pw);
+    const double y = (fromY - 7 - oy) * (200.0 / viewH);
+    EXPECT_EQ(block->gridX[At(2, 2)], Fraction(static_cast<float>(x), 300));
+    EXPECT_EQ(block->gridY[At(2, 2)], Fraction(static_cast<float>(y), 200));
+    EXPECT_EQ(block->gridX[At(2, 1)], 0.25f) << "the other nodes stay even";
+}
+
 TEST(MeshWarpDialog, TheAfterPreviewIsTheRun) {
     const plat::POINT o = PictureOrigin();
     for (int32_t channels : {1, 3, 4}) {

@@ -174,8 +174,8 @@ std::vector<POINT> BezierSegmentPoints(int32_t x0, int32_t y0, int32_t x1, int32
     }
     const auto back = [&](int64_t x, int64_t y) {
         if (!s.on) return POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
-        return POINT{static_cast<LONG>(static_cast<double>(x) * s.fx) + s.minX,
-                     static_cast<LONG>(static_cast<double>(y) * s.fy) + s.minY};
+        return POINT{static_cast<LONG>(std::lround(static_cast<double>(x) * s.fx)) + s.minX,
+                     static_cast<LONG>(std::lround(static_cast<double>(y) * s.fy)) + s.minY};
     };
     const int32_t travel = std::abs(xs[0] - xs[1]) + std::abs(xs[1] - xs[2]) +
                            std::abs(ys[0] - ys[1]) + std::abs(ys[1] - ys[2]);
