@@ -52,4 +52,17 @@ inline constexpr int kPreviewPointMove = 1036;
 inline constexpr int kPreviewPointUp = 1037;
 void PreviewPickPoints(plat::HWND control, bool on);
 
+// Where the control shows its picture (the result's place is the same at 1:1): the shown
+// part's top-left pixel begins at client (originX, originY), and shownW x shownH image pixels
+// from column left and row rowTop (from the top) fill viewW x viewH client pixels. So image
+// point (u, v) is at client (originX + (u - left) * viewW / shownW, originY + (v - rowTop) *
+// viewH / shownH). False without a picture.
+struct PreviewPlacement {
+    int32_t originX, originY;
+    int32_t left, rowTop;
+    int32_t shownW, shownH;
+    int32_t viewW, viewH;
+};
+bool PreviewGetPlacement(plat::HWND control, PreviewPlacement* out);
+
 }  // namespace tessera

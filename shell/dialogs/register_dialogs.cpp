@@ -8,6 +8,7 @@
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/lighting/lighting_dialog.h"
+#include "shell/dialogs/mesh/mesh_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/rotate/rotate_dialog.h"
@@ -52,6 +53,7 @@ void RegisterFilterDialogs() {
     RegisterLightingDialog();
     RegisterRotateDialog();
     RegisterCornerDistortDialog();
+    RegisterMeshWarpDialog();
     RegisterStepDialogs();
 }
 
