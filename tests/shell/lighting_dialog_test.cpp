@@ -125,11 +125,11 @@ TEST(LightingDialog, TheCurrentLightsValuesAddingAndRemovingLightsReachTheRun) {
     EXPECT_EQ(l.color.components[2], 255);  // red
     EXPECT_EQ(l.color.components[0], 0);
     // Two lights added (3 and 4), the current one (4) removed: the first is current again.
+    // An added light takes the selected preset (the default spot, where it stands in a fresh
+    // set, as the first light has moved away); the fourth stood elsewhere and is gone.
     expected.lightCount = 3;
     expected.currentLight = 0;
-    expected.lights[2] = set->lights[2];
-    EXPECT_EQ(set->lights[2].height, kAmbientHeight);
-    EXPECT_NE(set->lights[2].posX * 300 / 24, set->lights[1].posX * 300 / 24);
+    expected.lights[2] = fresh.lights[0];
     ExpectSet(set, expected);
     const RunRecord run = dialog.RunWithoutDialog();
     ASSERT_TRUE(run.Succeeded());
