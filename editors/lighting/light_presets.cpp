@@ -42,9 +42,13 @@ int32_t ToPixels(int32_t units, int32_t size) {
     return static_cast<int32_t>(int64_t{size} * units / kUnits);
 }
 
-void BoundedName(const LightSource& l, char (&name)[sizeof l.name]) {
+// The light's name; false (and an empty name) when the field holds no end: such a name is
+// not the preset's.
+bool BoundedName(const LightSource& l, char (&name)[sizeof l.name]) {
+    name[0] = '\0';
+    if (std::memchr(l.name, '\0', sizeof l.name) == nullptr) return false;
     std::memcpy(name, l.name, sizeof name);
-    name[sizeof name - 1] = '\0';
+    return true;
 }
 
 enum class KeyRead { kAbsent, kRead, kDamaged };
@@ -158,8 +162,7 @@ PresetLoad LoadLightPreset(LightSet* set, int32_t index) {
     if (set == nullptr || index < 0 || index >= kMaxLights) return PresetLoad::kMissing;
     LightSource& light = set->lights[index];
     char name[sizeof light.name];
-    BoundedName(light, name);
-    if (!IsValidLightPresetName(name)) return PresetLoad::kMissing;
+    if (!BoundedName(light, name) || !IsValidLightPresetName(name)) return PresetLoad::kMissing;
 
     static constexpr int32_t kPositionRanges[3][2] = {{0, kUnits}, {0, kUnits}, {-1, 200}};
     static constexpr int32_t kDirectionRanges[2][2] = {{0, 359}, {0, 90}};
@@ -235,8 +238,7 @@ int32_t SaveLightPreset(const LightSet* set) {
     if (set == nullptr || set->currentLight < 0 || set->currentLight >= kMaxLights) return 0;
     const LightSource& l = set->lights[set->currentLight];
     char name[sizeof l.name];
-    BoundedName(l, name);
-    if (!IsValidLightPresetName(name)) return 0;
+    if (!BoundedName(l, name) || !IsValidLightPresetName(name)) return 0;
     const ViewSize view = ViewOf(set);
     const int32_t position[] = {ToUnits(l.posX, view.w), ToUnits(l.posY, view.h), l.height};
     const int32_t direction[] = {l.spotDirection, l.spotElevation};
