@@ -1,0 +1,384 @@
+// The pattern fill dialog's kind picker and file part dialog, and its questions at the
+// start: each scripted step changes the kept block exactly as it should and nothing else;
+// Cancel anywhere leaves the block as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "imaging/bitmap_file.h"
+#include "imaging/raster_image.h"
+#include "patternfill/pattern_params.h"
+#include "platform/ui/driver.h"
+#include "support/scripted_host.h"
+
+namespace tessera::testing {
+namespace {
+
+using plat::DriverEvent;
+using plat::EventKind;
+using plat::RecordKind;
+
+constexpr int kIdKind = 328;
+constexpr int kIdSource = 330;
+constexpr int kIdPartView = 372;
+constexpr int kKindPickerTemplate = 114;
+constexpr int kFilePartTemplate = 115;
+
+int KindButton(int kind) {
+    return 353 + kind;
+}
+
+std::vector<uint8_t> BlockBytes(const ScriptedHost& host) {
+    const auto* data = static_cast<const uint8_t*>(host.handle()->data);
+    return {data, data + host.handle()->size};
+}
+
+PatternParams BlockOf(const ScriptedHost& host) {
+    PatternParams block;
+    std::memcpy(&block, host.handle()->data, sizeof block);
+    return block;
+}
+
+std::vector<uint8_t> Bytes(const PatternParams& block) {
+    const auto* data = reinterpret_cast<const uint8_t*>(&block);
+    return {data, data + sizeof block};
+}
+
+RunRecord RunWith(ScriptedHost& host, const HostImage& image, std::vector<DriverEvent> events) {
+    plat::DriverReset();
+    plat::DriverAddEvents(events);
+    return host.Run(image);
+}
+
+bool Opened(int templateId) {
+    for (const plat::DriverRecord& r : plat::DriverRecordsOf(RecordKind::DialogOpened)) {
+        if (r.value == templateId) return true;
+    }
+    return false;
+}
+
+std::vector<plat::DriverRecord> MessageBoxes() {
+    return plat::DriverRecordsOf(RecordKind::MessageBox);
+}
+
+std::string StateFile(const std::string& name) {
+    const char* folder = std::getenv("TESSERA_STATE_DIR");
+    std::filesystem::create_directories(folder);
+    return (std::filesystem::path(folder) / name).string();
+}
+
+// A picture of width x height written by the library's own writer.
+std::string WritePicture(const std::string& name, int32_t width, int32_t height) {
+    RasterImage* picture = CreateRasterImage(kModeRgb, width, height, 2835, 2835);
+    EXPECT_NE(picture, nullptr);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width * 3; ++x)
+            PixelAddress(picture, 0, y)[x] = static_cast<uint8_t>(x * 7 + y * 3);
+    }
+    const std::string path = StateFile(name);
+    EXPECT_EQ(SaveBitmapFile(nullptr, picture, path.c_str()), kBitmapOk);
+    DestroyRasterImage(picture);
+    return path;
+}
+
+// ---- Kind picker --------------------------------------------------------------------
+
+struct KindCase {
+    const char* name;
+    std::vector<DriverEvent> pickerEvents;  // after the kind button opened the picker
+    int32_t kind;                           // the kind the block holds after the main OK
+};
+
+TEST(PatternFillKindPicker, EachWayOfPickingChangesOnlyTheKind) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const auto mouse = [](EventKind kind, int id) { return plat::EventMouse(kind, id, 20, 20); };
+    const KindCase cases[] = {
+        {"click then OK", {plat::EventClick(KindButton(13)), plat::EventOk()}, 13},
+        {"the last of two clicks",
+         {plat::EventClick(KindButton(2)), plat::EventClick(KindButton(17)), plat::EventOk()},
+         17},
+        {"pressed on one, released over another",
+         {mouse(EventKind::Down, KindButton(2)), mouse(EventKind::Move, KindButton(3)),
+          mouse(EventKind::Move, KindButton(11)), mouse(EventKind::Up, KindButton(11)),
+          plat::EventOk()},
+         11},
+        {"moving without a press marks nothing",
+         {mouse(EventKind::Move, KindButton(5)), plat::EventOk()},
+         8},
+        {"Cancel after marking", {plat::EventClick(KindButton(13)), plat::EventCancel()}, 8},
+        {"the picker closed from its frame",
+         {plat::EventClick(KindButton(4)), plat::EventClose()},
+         8},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost host(262);
+        ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+        PatternParams expected = BlockOf(host);
+        ASSERT_EQ(expected.symmetryKind, 8);
+        std::vector<DriverEvent> events{plat::EventClick(kIdKind)};
+        events.insert(events.end(), c.pickerEvents.begin(), c.pickerEvents.end());
+        events.push_back(plat::EventOk());
+        const RunRecord run = RunWith(host, image, events);
+        ASSERT_TRUE(run.Succeeded());
+        EXPECT_TRUE(Opened(kKindPickerTemplate));
+        EXPECT_TRUE(plat::DriverRecordsOf(RecordKind::Error).empty());
+        expected.symmetryKind = c.kind;
+        EXPECT_EQ(BlockBytes(host), Bytes(expected));
+    }
+}
+
+TEST(PatternFillKindPicker, CancelOfTheMainDialogUndoesThePickedKind) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+    const std::vector<uint8_t> before = BlockBytes(host);
+    const RunRecord run = RunWith(host, image,
+                                  {plat::EventClick(kIdKind), plat::EventClick(KindButton(15)),
+                                   plat::EventOk(), plat::EventCancel()});
+    EXPECT_EQ(run.parametersResult, 1);
+    EXPECT_EQ(BlockBytes(host), before);
+}
+
+TEST(PatternFillKindPicker, DescribeListsTheKindsAndTheMarkedOne) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    DriverEvent describe;
+    describe.kind = EventKind::Describe;
+    RunWith(host, image,
+            {plat::EventClick(kIdKind), plat::EventClick(KindButton(9)), describe, plat::EventOk(),
+             describe, plat::EventOk()});
+    const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
+    ASSERT_EQ(descriptions.size(), 2u);
+    const std::string& picker = descriptions[0].text;
+    EXPECT_NE(picker.find("354 BUTTON \"1 p1\""), std::string::npos) << picker;
+    EXPECT_NE(picker.find("370 BUTTON \"17 p6m\""), std::string::npos) << picker;
+    EXPECT_NE(picker.find("362 BUTTON \"9 p4g\" marked"), std::string::npos) << picker;
+    EXPECT_EQ(picker.find("\" marked"), picker.rfind("\" marked")) << "one mark only";
+    // Back in the pattern fill dialog the kind button names the new kind.
+    EXPECT_NE(descriptions[1].text.find("328 BUTTON \"9 p4g\""), std::string::npos)
+        << descriptions[1].text;
+}
+
+// ---- File part dialog ---------------------------------------------------------------
+
+// The expected block after choosing a picture of width x height as the source with the
+// given part: the path, mode, canvas and part as the file dialog leaves them and the default
+// patch in the middle of the part.
+PatternParams WithPicture(PatternParams block, const std::string& path, int32_t width,
+                          int32_t height, const int32_t part[4], int32_t flag) {
+    std::memset(block.picturePath, 0, sizeof block.picturePath);
+    std::memcpy(block.picturePath, path.data(), path.size());
+    block.source = kPatternSourceFile;
+    block.filePixelMode = 3;
+    block.canvasWidth = width;
+    block.canvasHeight = height;
+    std::memcpy(block.filePartRect, part, sizeof block.filePartRect);
+    block.filePartFlag = flag;
+    CentreDefaultPatch(&block);
+    return block;
+}
+
+struct PartCase {
+    const char* name;
+    std::vector<DriverEvent> partEvents;  // in the file part dialog
+    int32_t part[4];                      // the block's file part after it
+};
+
+TEST(PatternFillFilePart, ThePartFollowsTheDragAndStaysInThePicture) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("part.bmp", 200, 150);
+    // The 200 x 150 picture lies 1:1 in the middle of the view (339 x 246 pixels), at
+    // (69, 48); the 96 x 72 part starts centred at (52, 39), so its frame is at (121, 87).
+    const PartCase cases[] = {
+        {"OK at once keeps the centred part", {plat::EventOk()}, {52, 39, 148, 111}},
+        {"dragged right and up",
+         {plat::EventDrag(kIdPartView, 150, 120, 170, 100), plat::EventOk()},
+         {72, 19, 168, 91}},
+        {"dragged far beyond the bottom right corner",
+         {plat::EventDrag(kIdPartView, 150, 120, 400, 300), plat::EventOk()},
+         {104, 78, 200, 150}},
+        {"dragged far beyond the top left corner",
+         {plat::EventDrag(kIdPartView, 150, 120, -300, -300), plat::EventOk()},
+         {0, 0, 96, 72}},
+        {"a press outside the frame moves nothing",
+         {plat::EventDrag(kIdPartView, 75, 55, 120, 100), plat::EventOk()},
+         {52, 39, 148, 111}},
+    };
+    for (const PartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHost host(262);
+        ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+        const PatternParams before = BlockOf(host);
+        std::vector<DriverEvent> events{plat::EventFile(path), plat::EventSelect(kIdSource, 1)};
+        events.insert(events.end(), c.partEvents.begin(), c.partEvents.end());
+        events.push_back(plat::EventOk());
+        ASSERT_TRUE(RunWith(host, image, events).Succeeded());
+        EXPECT_TRUE(Opened(kFilePartTemplate));
+        EXPECT_TRUE(plat::DriverRecordsOf(RecordKind::Error).empty());
+        EXPECT_EQ(BlockBytes(host), Bytes(WithPicture(before, path, 200, 150, c.part, 0)));
+    }
+}
+
+TEST(PatternFillFilePart, CancelOfThePartFallsBackToTheWholeImage) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("part.bmp", 200, 150);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+    const PatternParams before = BlockOf(host);
+    DriverEvent describe;
+    describe.kind = EventKind::Describe;
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1),
+                         plat::EventDrag(kIdPartView, 150, 120, 170, 100), plat::EventCancel(),
+                         describe, plat::EventOk()})
+                    .Succeeded());
+    // The picture is remembered, the part stays centred, the source is the whole image
+    // and the part entry is gone from the source list.
+    const int32_t centred[4] = {52, 39, 148, 111};
+    PatternParams expected = WithPicture(before, path, 200, 150, centred, 0);
+    expected.source = kPatternSourceImage;
+    expected.canvasWidth = 96;
+    expected.canvasHeight = 72;
+    CentreDefaultPatch(&expected);
+    EXPECT_EQ(BlockBytes(host), Bytes(expected));
+    const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_NE(descriptions[0].text.find("330 COMBOBOX \"Whole image\" selection=0"),
+              std::string::npos)
+        << descriptions[0].text;
+}
+
+TEST(PatternFillFilePart, ThePartIsChosenAgainFromTheSourceList) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("part.bmp", 200, 150);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+    const PatternParams before = BlockOf(host);
+    DriverEvent describe;
+    describe.kind = EventKind::Describe;
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+                         plat::EventSelect(kIdSource, 2), describe,
+                         plat::EventDrag(kIdPartView, 150, 120, 140, 130), plat::EventOk(),
+                         plat::EventOk()})
+                    .Succeeded());
+    const int32_t moved[4] = {42, 49, 138, 121};
+    EXPECT_EQ(BlockBytes(host), Bytes(WithPicture(before, path, 200, 150, moved, 0)));
+    const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_NE(descriptions[0].text.find("372 STATIC \"\" part 52 39 148 111 of 200 x 150"),
+              std::string::npos)
+        << descriptions[0].text;
+}
+
+TEST(PatternFillFilePart, APictureNoLargerThanTheAreaNeedsNoPart) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("small.bmp", 80, 60);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+    const PatternParams before = BlockOf(host);
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk()})
+                    .Succeeded());
+    EXPECT_FALSE(Opened(kFilePartTemplate));
+    const int32_t whole[4] = {0, 0, 80, 60};
+    EXPECT_EQ(BlockBytes(host), Bytes(WithPicture(before, path, 80, 60, whole, 1)));
+}
+
+// ---- The picture at the dialog's start ------------------------------------------------
+
+TEST(PatternFillFilePart, TheStoredPictureIsReadAgainWhenTheUserSaysSo) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("again.bmp", 200, 150);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+                         plat::EventOk()})
+                    .Succeeded());
+    const std::vector<uint8_t> chosen = BlockBytes(host);
+    // Yes: the same block; no part dialog for an area of the same size.
+    ASSERT_TRUE(
+        RunWith(host, image, {plat::EventAnswer(plat::IDYES), plat::EventOk()}).Succeeded());
+    const auto asked = MessageBoxes();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Load the pattern picture " + path + " again?");
+    EXPECT_FALSE(Opened(kFilePartTemplate));
+    EXPECT_EQ(BlockBytes(host), chosen);
+    // No: the whole image with the default patch.
+    ASSERT_TRUE(RunWith(host, image, {plat::EventAnswer(plat::IDNO), plat::EventOk()}).Succeeded());
+    PatternParams expected;
+    std::memcpy(&expected, chosen.data(), sizeof expected);
+    expected.source = kPatternSourceImage;
+    expected.canvasWidth = 96;
+    expected.canvasHeight = 72;
+    expected.filePartFlag = 0;
+    CentreDefaultPatch(&expected);
+    EXPECT_EQ(BlockBytes(host), Bytes(expected));
+}
+
+TEST(PatternFillFilePart, AnAreaOfAnotherSizeAsksForThePartAgain) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const HostImage larger = MakeHostImage(120, 90, 3, 8);
+    const std::string path = WritePicture("again.bmp", 200, 150);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+                         plat::EventOk()})
+                    .Succeeded());
+    const PatternParams before = BlockOf(host);
+    ASSERT_TRUE(
+        RunWith(host, larger, {plat::EventAnswer(plat::IDYES), plat::EventOk(), plat::EventOk()})
+            .Succeeded());
+    EXPECT_TRUE(Opened(kFilePartTemplate));
+    // A 120 x 90 part centred in the picture.
+    const int32_t part[4] = {40, 30, 160, 120};
+    PatternParams expected = WithPicture(before, path, 200, 150, part, 0);
+    expected.targetWidth = 120;
+    expected.targetHeight = 90;
+    EXPECT_EQ(BlockBytes(host), Bytes(expected));
+}
+
+TEST(PatternFillFilePart, ADamagedPictureIsReportedAndCancelChangesNothing) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("damaged.bmp", 200, 150);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+                         plat::EventOk()})
+                    .Succeeded());
+    const std::vector<uint8_t> chosen = BlockBytes(host);
+    std::filesystem::resize_file(path, 70);
+    DriverEvent describe;
+    describe.kind = EventKind::Describe;
+    const RunRecord run =
+        RunWith(host, image, {plat::EventAnswer(plat::IDYES), describe, plat::EventCancel()});
+    EXPECT_EQ(run.parametersResult, 1);
+    const auto boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].caption, "Symmetric pattern fill: error");
+    EXPECT_NE(boxes[1].text.find(path), std::string::npos);
+    // The dialog went on with the whole image; Cancel keeps the block as it was.
+    const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_NE(descriptions[0].text.find("330 COMBOBOX \"Whole image\" selection=0"),
+              std::string::npos);
+    EXPECT_EQ(BlockBytes(host), chosen);
+    // A damaged picture chosen in the open dialog leaves the source as it was.
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventAnswer(plat::IDNO), plat::EventFile(path),
+                         plat::EventSelect(kIdSource, 1), plat::EventOk()})
+                    .Succeeded());
+    EXPECT_FALSE(Opened(kFilePartTemplate));
+    EXPECT_EQ(BlockOf(host).source, kPatternSourceImage);
+    EXPECT_GE(MessageBoxes().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tessera::testing
