@@ -15,7 +15,11 @@
 #include "imaging/raster_image.h"
 #include "patternfill/pattern_params.h"
 #include "platform/ui/driver.h"
+#include "platform/ui/window.h"
+#include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "support/scripted_host.h"
+#include "ui/dialog_context.h"
+#include "ui/dialog_registry.h"
 
 namespace tessera::testing {
 namespace {
@@ -378,6 +382,109 @@ TEST(PatternFillFilePart, ADamagedPictureIsReportedAndCancelChangesNothing) {
     EXPECT_FALSE(Opened(kFilePartTemplate));
     EXPECT_EQ(BlockOf(host).source, kPatternSourceImage);
     EXPECT_GE(MessageBoxes().size(), 2u);
+}
+
+// ---- Messages of the dialog --------------------------------------------------------------
+
+// A source view that keeps the blend percentage at 40 at most, as the real one lowers it
+// when the blend zone would leave the picture.
+constexpr int32_t kLowestBlend = 40;
+
+plat::LRESULT LoweringView(plat::HWND view, plat::UINT message, plat::WPARAM wParam,
+                           plat::LPARAM lParam) {
+    if (message == 1126) {
+        DialogContext* context = GetDialogContext(plat::GetParent(view));
+        auto* block = reinterpret_cast<PatternParams*>(context->params);
+        if (block->blendPercent > kLowestBlend) block->blendPercent = kLowestBlend;
+        return 0;
+    }
+    return plat::DefWindowProc(view, message, wParam, lParam);
+}
+
+plat::INT_PTR WithLoweringView(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                               plat::LPARAM lParam) {
+    if (message == plat::WM_INITDIALOG && plat::GetDlgItem(dialog, 345) == nullptr) {
+        plat::CreateWindowEx(0, "PatternLoweringView", "", plat::WS_CHILD, 0, 0, 8, 8, dialog,
+                             reinterpret_cast<plat::HMENU>(345), nullptr, nullptr);
+    }
+    return PatternFillDialogProc(dialog, message, wParam, lParam);
+}
+
+class PatternFillBlendWarning : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterPatternFillDialog();
+        plat::WNDCLASS view;
+        view.lpfnWndProc = &LoweringView;
+        view.lpszClassName = "PatternLoweringView";
+        plat::RegisterClass(&view);
+        const FilterDialogEntry* entry = FindFilterDialog(262);
+        ASSERT_NE(entry, nullptr);
+        RegisterDialog(262, entry->templateId, &WithLoweringView, entry->dialogTemplate);
+    }
+    void TearDown() override {
+        const FilterDialogEntry* entry = FindFilterDialog(262);
+        if (entry != nullptr) {
+            RegisterDialog(262, entry->templateId, &PatternFillDialogProc, entry->dialogTemplate);
+        }
+        plat::UnregisterClass("PatternLoweringView", nullptr);
+    }
+};
+
+TEST_F(PatternFillBlendWarning, ALoweredBlendIsShownAndKept) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+    PatternParams expected = BlockOf(host);
+    DriverEvent describe;
+    describe.kind = EventKind::Describe;
+    ASSERT_TRUE(
+        RunWith(host, image,
+                {plat::EventSet(343, "30"), plat::EventSet(343, "80"), describe, plat::EventOk()})
+            .Succeeded());
+    const auto boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "30 stays as it is";
+    EXPECT_EQ(boxes[0].caption, "Symmetric pattern fill: warning");
+    EXPECT_EQ(boxes[0].text, "The blend width was lowered to fit the patch.");
+    const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_NE(descriptions[0].text.find("343 TesseraSlider \"40\""), std::string::npos)
+        << descriptions[0].text;
+    expected.blendPercent = kLowestBlend;
+    EXPECT_EQ(BlockBytes(host), Bytes(expected));
+}
+
+TEST(PatternFillDamagedPatch, AnUnusablePatchIsReplacedAndCancelKeepsTheBlock) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+    const PatternParams good = BlockOf(host);
+    const double nan = std::nan("");
+    struct PatchCase {
+        const char* name;
+        double fractions[5];
+    };
+    const PatchCase cases[] = {
+        {"not a number", {nan, 0.3, 0.6, 0.6, 0.0}},
+        {"no size", {0.5, 0.5, 0.5, 0.5, 0.0}},
+        {"far off the canvas", {40.0, 0.3, 41.0, 0.6, 0.0}},
+        {"an endless shear", {0.3, 0.3, 0.6, 0.6, 1e300}},
+    };
+    for (const PatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatternParams damaged = good;
+        std::memcpy(damaged.patchFractions, c.fractions, sizeof c.fractions);
+        host.KeepBlock(&damaged, sizeof damaged);
+        const RunRecord cancelled = RunWith(host, image, {plat::EventCancel()});
+        EXPECT_EQ(cancelled.parametersResult, 1);
+        const auto boxes = MessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Symmetric pattern fill: warning");
+        EXPECT_EQ(BlockBytes(host), Bytes(damaged));
+        // OK keeps the default patch the dialog showed.
+        ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+        EXPECT_EQ(BlockBytes(host), Bytes(good));
+    }
 }
 
 }  // namespace

@@ -58,22 +58,26 @@ constexpr const char* kBlendModeNames[] = {"Normal",     "Darken",     "Lighten"
                                            "Hue",        "Saturation", "Colour",
                                            "Luminosity", "Multiply",   "Screen"};
 constexpr int kIdSourceView = 345;
-// The source view's messages: the kind changed, the source changed.
+// The source view's messages: the kind changed, the blend percentage changed, the source
+// changed.
 constexpr UINT kMsgKindChanged = 1125;
+constexpr UINT kMsgBlendChanged = 1126;
 constexpr UINT kMsgSourceChanged = 1129;
 
-// The entries of the source combo.
+// The entries of the source combo and the dialog's own messages.
 constexpr int32_t kTextWholeImage = 1231;
 constexpr int32_t kTextPictureFile = 1232;
 constexpr int32_t kTextFilePart = 1233;
 constexpr int32_t kTextPictureUnreadable = 1260;
-constexpr TextEntry kSourceTexts[] = {
+constexpr int32_t kTextPatchUnusable = 1261;
+constexpr TextEntry kDialogTexts[] = {
     {kTextWholeImage, "Whole image"},
     {kTextPictureFile, "Picture file"},
     {kTextFilePart, "Part of the picture..."},
     {kTextPictureUnreadable,
      "The pattern picture %s cannot be read: it is missing or damaged. The whole image is used "
      "instead."},
+    {kTextPatchUnusable, "The stored patch cannot be used: the default patch is shown instead."},
 };
 
 // What the dialog keeps while it runs: the block as it came (Cancel puts it back), the
@@ -389,7 +393,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     DialogContext* context = GetDialogContext(dialog);
     PatternParams* block = BlockOf(context);
     if (block == nullptr) return TRUE;
-    AddTexts(kSourceTexts, static_cast<int32_t>(std::size(kSourceTexts)));
+    AddTexts(kDialogTexts, static_cast<int32_t>(std::size(kDialogTexts)));
     // The controls write the block at once, so that the preview follows them; Cancel puts
     // back this copy.
     auto* state = AllocRecord<PatternDialogState>();
@@ -409,6 +413,12 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
                            reinterpret_cast<LPARAM>(LoadText(text)));
     }
     ReloadStoredSource(dialog, context, block);
+    // A kept block whose patch makes no sense (not a number, no size, far off the canvas)
+    // gets the default patch, and the user is told.
+    if (!StoredPatchUsable(block->patchFractions)) {
+        ShowPatternWarning(LoadText(kTextPatchUnusable));
+        CentreDefaultPatch(block);
+    }
     ShowControls(dialog, context, *block);
     // No tile to save in host mode 4, nor without the host's preview of the document.
     const bool canSave =
@@ -482,7 +492,22 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             ReadBoundField(dialog, kFilterId, id, block);
             ShowTileSize(dialog, context, *block);
             return TRUE;
-        case kIdBlendWidth:
+        case kIdBlendWidth: {
+            ReadBoundField(dialog, kFilterId, id, block);
+            // The source view keeps the blend zone inside the picture and may lower the
+            // percentage: the user is told, and the slider lets go of its drag.
+            const int32_t asked = block->blendPercent;
+            TellSourceView(dialog, kMsgBlendChanged);
+            if (block->blendPercent < asked) {
+                AddPatternTexts();
+                ShowPatternWarning(FindText(kPatternBlendLowered));
+                SetSliderValue(dialog, kIdBlendWidth, block->blendPercent);
+                PostMessage(GetDlgItem(dialog, kIdBlendWidth), WM_LBUTTONUP, 0, 0);
+            }
+            ShowTileSize(dialog, context, *block);
+            PostScheduleRefresh(dialog);
+            return TRUE;
+        }
         case kIdOpacity:
             ReadBoundField(dialog, kFilterId, id, block);
             ShowTileSize(dialog, context, *block);
