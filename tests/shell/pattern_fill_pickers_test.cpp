@@ -150,14 +150,20 @@ TEST(PatternFillKindPicker, CancelOfTheMainDialogUndoesThePickedKind) {
     EXPECT_EQ(BlockBytes(host), before);
 }
 
-TEST(PatternFillKindPicker, DescribeListsTheKindsAndTheMarkedOne) {
+TEST(PatternFillKindPicker, DescribeListsTheKindsAndTheMarkedOneAndHelpIsItsOwn) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     ScriptedHost host(262);
     DriverEvent describe;
     describe.kind = EventKind::Describe;
     RunWith(host, image,
-            {plat::EventClick(kIdKind), plat::EventClick(KindButton(9)), describe, plat::EventOk(),
-             describe, plat::EventOk()});
+            {plat::EventClick(kIdKind), plat::EventClick(KindButton(9)), describe,
+             plat::EventClick(9), plat::EventHelp(KindButton(3)), plat::EventContext(0),
+             plat::EventOk(), describe, plat::EventOk()});
+    // Help from the button and F1 goes to the picker's own topic; the context menu asks too.
+    const auto help = plat::DriverRecordsOf(RecordKind::Help);
+    ASSERT_EQ(help.size(), 3u);
+    EXPECT_EQ(help[0].answer, kKindPickerTemplate) << help[0].line;
+    EXPECT_EQ(help[1].answer, kKindPickerTemplate) << help[1].line;
     const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
     ASSERT_EQ(descriptions.size(), 2u);
     const std::string& picker = descriptions[0].text;

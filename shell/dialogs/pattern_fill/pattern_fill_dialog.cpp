@@ -80,12 +80,11 @@ constexpr TextEntry kDialogTexts[] = {
     {kTextPatchUnusable, "The stored patch cannot be used: the default patch is shown instead."},
 };
 
-// What the dialog keeps while it runs: the block as it came (Cancel puts it back), the
-// kind pictures, and whether the instance's picture was replaced meanwhile.
+// What the dialog keeps while it runs: the block as it came (Cancel puts it back) and the
+// kind pictures.
 struct PatternDialogState {
     PatternParams kept;
     HBITMAP kindBitmaps[17];
-    bool pictureReplaced;
 };
 
 PatternDialogState* StateOf(const DialogContext* context) {
@@ -204,7 +203,6 @@ void ReplacePicture(const DialogContext* context, RasterImage* picture) {
     }
     if (instance->patternImage != nullptr) DestroyRasterImage(instance->patternImage);
     instance->patternImage = picture;
-    if (PatternDialogState* state = StateOf(context)) state->pictureReplaced = true;
 }
 
 const RasterImage* Picture(const DialogContext* context) {
@@ -443,15 +441,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             EndDialog(dialog, 1);
             return TRUE;
         case kIdCancel:
-            if (PatternDialogState* state = StateOf(context)) {
-                *block = state->kept;
-                // A picture read meanwhile may not be the block's: the run reads its own.
-                if (state->pictureReplaced && context->instance != nullptr &&
-                    context->instance->patternImage != nullptr) {
-                    DestroyRasterImage(context->instance->patternImage);
-                    context->instance->patternImage = nullptr;
-                }
-            }
+            if (PatternDialogState* state = StateOf(context)) *block = state->kept;
             EndDialog(dialog, 0);
             return TRUE;
         case kIdSaveTile:
