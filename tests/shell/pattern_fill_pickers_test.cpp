@@ -288,6 +288,18 @@ TEST(PatternFillFilePart, ThePartIsChosenAgainFromTheSourceList) {
         << descriptions[0].text;
 }
 
+TEST(PatternFillFilePart, TheWholeImageTakesThePartEntryAway) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("part.bmp", 200, 150);
+    ScriptedHost host(262);
+    RunWith(host, image,
+            {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+             plat::EventSelect(kIdSource, 0), plat::EventSelect(kIdSource, 2), plat::EventOk()});
+    const auto errors = plat::DriverRecordsOf(RecordKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find("has no entry 2"), std::string::npos) << errors[0].text;
+}
+
 TEST(PatternFillFilePart, APictureNoLargerThanTheAreaNeedsNoPart) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     const std::string path = WritePicture("small.bmp", 80, 60);
