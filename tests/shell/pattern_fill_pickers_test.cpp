@@ -8,14 +8,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "patternfill/pattern_params.h"
+#include "platform/gfx/gdi.h"
 #include "platform/ui/driver.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/window.h"
+#include "shell/dialogs/pattern_fill/kind_pictures.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "support/scripted_host.h"
 #include "ui/dialog_context.h"
@@ -92,6 +96,33 @@ std::string WritePicture(const std::string& name, int32_t width, int32_t height)
 }
 
 // ---- Kind picker --------------------------------------------------------------------
+
+// Each kind's picture is its own pattern: more than the plain ground a kind that cannot build
+// its tile would show, and unlike every other kind's.
+TEST(PatternFillKindPicker, EveryKindHasAPictureOfItsOwn) {
+    ASSERT_TRUE(RegisterKindBitmaps());
+    std::set<std::vector<plat::COLORREF>> seen;
+    for (int32_t kind = 1; kind <= 17; ++kind) {
+        SCOPED_TRACE(kind);
+        plat::HBITMAP bitmap = plat::LoadBitmap(nullptr, KindBitmapId(kind));
+        ASSERT_NE(bitmap, nullptr);
+        plat::HDC dc = plat::CreateCompatibleDC(nullptr);
+        plat::HGDIOBJ old = plat::SelectObject(dc, bitmap);
+        std::vector<plat::COLORREF> picture;
+        std::set<plat::COLORREF> colours;
+        for (int y = 0; y < kKindPictureSide; ++y) {
+            for (int x = 0; x < kKindPictureSide; ++x) {
+                picture.push_back(plat::GetPixel(dc, kKindPictureLeft + x, kKindPictureTop + y));
+                colours.insert(picture.back());
+            }
+        }
+        plat::SelectObject(dc, old);
+        plat::DeleteDC(dc);
+        plat::DeleteObject(bitmap);
+        EXPECT_GT(colours.size(), 3u);
+        EXPECT_TRUE(seen.insert(picture).second) << "the same picture as another kind";
+    }
+}
 
 struct KindCase {
     const char* name;
