@@ -435,28 +435,43 @@ TEST(PatternFillFilePart, ADamagedPictureIsReportedAndCancelChangesNothing) {
 
 // ---- Messages of the dialog --------------------------------------------------------------
 
-// A source view that keeps the blend percentage at 40 at most, as the real one lowers it
-// when the blend zone would leave the picture.
+// The source view (or a stand-in where the dialog has none) kept from showing a blend
+// percentage above 40, as the real one lowers it when the blend zone would leave the
+// picture; it answers the lowered percentage, or -1 when nothing was lowered.
 constexpr int32_t kLowestBlend = 40;
+plat::WNDPROC g_viewProcedure = nullptr;
 
 plat::LRESULT LoweringView(plat::HWND view, plat::UINT message, plat::WPARAM wParam,
                            plat::LPARAM lParam) {
-    if (message == 1126) {
-        DialogContext* context = GetDialogContext(plat::GetParent(view));
-        auto* block = reinterpret_cast<PatternParams*>(context->params);
-        if (block->blendPercent > kLowestBlend) block->blendPercent = kLowestBlend;
-        return 0;
-    }
-    return plat::DefWindowProc(view, message, wParam, lParam);
+    const plat::LRESULT own =
+        g_viewProcedure != nullptr
+            ? plat::CallWindowProc(g_viewProcedure, view, message, wParam, lParam)
+            : plat::DefWindowProc(view, message, wParam, lParam);
+    if (message != 1126) return own;
+    DialogContext* context = GetDialogContext(plat::GetParent(view));
+    auto* block = reinterpret_cast<PatternParams*>(context->params);
+    if (block->blendPercent <= kLowestBlend) return g_viewProcedure != nullptr ? own : -1;
+    block->blendPercent = kLowestBlend;
+    return kLowestBlend;
 }
 
 plat::INT_PTR WithLoweringView(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                plat::LPARAM lParam) {
-    if (message == plat::WM_INITDIALOG && plat::GetDlgItem(dialog, 345) == nullptr) {
-        plat::CreateWindowEx(0, "PatternLoweringView", "", plat::WS_CHILD, 0, 0, 8, 8, dialog,
-                             reinterpret_cast<plat::HMENU>(345), nullptr, nullptr);
+    const plat::INT_PTR result = PatternFillDialogProc(dialog, message, wParam, lParam);
+    if (message == plat::WM_INITDIALOG) {
+        plat::HWND view = plat::GetDlgItem(dialog, 345);
+        g_viewProcedure = nullptr;
+        if (view == nullptr) {
+            plat::CreateWindowEx(0, "PatternLoweringView", "", plat::WS_CHILD, 0, 0, 8, 8, dialog,
+                                 reinterpret_cast<plat::HMENU>(345), nullptr, nullptr);
+        } else {
+            g_viewProcedure =
+                reinterpret_cast<plat::WNDPROC>(plat::GetWindowLongPtr(view, plat::GWLP_WNDPROC));
+            plat::SetWindowLongPtr(view, plat::GWLP_WNDPROC,
+                                   reinterpret_cast<plat::LONG_PTR>(&LoweringView));
+        }
     }
-    return PatternFillDialogProc(dialog, message, wParam, lParam);
+    return result;
 }
 
 class PatternFillBlendWarning : public ::testing::Test {
