@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,43 @@ PatternParams BlockOf(const ScriptedHost& host) {
 std::vector<uint8_t> Bytes(const PatternParams& block) {
     const auto* data = reinterpret_cast<const uint8_t*>(&block);
     return {data, data + sizeof block};
+}
+
+// The fields the source view and OK write from the patch outline: the views' rectangles and
+// scales, the outline, the patch in pixels and fractions, the pattern offset. They follow
+// the outline (the source view's tests hold them); every other byte is the step's own.
+bool FollowsTheOutline(size_t offset) {
+    const auto within = [offset](size_t first, size_t size) {
+        return offset >= first && offset < first + size;
+    };
+    return within(offsetof(PatternParams, viewImageRect),
+                  offsetof(PatternParams, filePartRect) - offsetof(PatternParams, viewImageRect)) ||
+           within(offsetof(PatternParams, outlineMade), 4) ||
+           within(offsetof(PatternParams, patchRectInt), 16) ||
+           within(offsetof(PatternParams, patchFractions), 40) ||
+           within(offsetof(PatternParams, patternOffsetX),
+                  offsetof(PatternParams, blendPercent) - offsetof(PatternParams, patternOffsetX));
+}
+
+// The kept block equals expected in every byte that does not follow the outline.
+void ExpectBlock(const ScriptedHost& host, const PatternParams& expected) {
+    const std::vector<uint8_t> actual = BlockBytes(host);
+    const std::vector<uint8_t> wanted = Bytes(expected);
+    ASSERT_EQ(actual.size(), wanted.size());
+    std::string differing;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        if (!FollowsTheOutline(i) && actual[i] != wanted[i]) differing += " " + std::to_string(i);
+    }
+    EXPECT_TRUE(differing.empty()) << "bytes differ at" << differing;
+}
+
+// The stored patch lies in the block's file part.
+void ExpectPatchInPart(const PatternParams& block) {
+    EXPECT_GE(block.patchOriginX, block.filePartRect[0]);
+    EXPECT_GE(block.patchOriginY, block.filePartRect[1]);
+    EXPECT_LE(block.patchOriginX + block.patchWidth, block.filePartRect[2]);
+    EXPECT_LE(block.patchOriginY + block.patchHeight, block.filePartRect[3]);
+    EXPECT_GT(block.patchWidth, 0);
 }
 
 RunRecord RunWith(ScriptedHost& host, const HostImage& image, std::vector<DriverEvent> events) {
@@ -165,7 +203,10 @@ TEST(PatternFillKindPicker, EachWayOfPickingChangesOnlyTheKind) {
         EXPECT_TRUE(Opened(kKindPickerTemplate));
         EXPECT_TRUE(plat::DriverRecordsOf(RecordKind::Error).empty());
         expected.symmetryKind = c.kind;
-        EXPECT_EQ(BlockBytes(host), Bytes(expected));
+        ExpectBlock(host, expected);
+        // The outline keeps its place: only its shape follows the kind.
+        EXPECT_EQ(BlockOf(host).patchOriginX, expected.patchOriginX);
+        EXPECT_EQ(BlockOf(host).patchOriginY, expected.patchOriginY);
     }
 }
 
@@ -263,7 +304,8 @@ TEST(PatternFillFilePart, ThePartFollowsTheDragAndStaysInThePicture) {
         ASSERT_TRUE(RunWith(host, image, events).Succeeded());
         EXPECT_TRUE(Opened(kFilePartTemplate));
         EXPECT_TRUE(plat::DriverRecordsOf(RecordKind::Error).empty());
-        EXPECT_EQ(BlockBytes(host), Bytes(WithPicture(before, path, 200, 150, c.part, 0)));
+        ExpectBlock(host, WithPicture(before, path, 200, 150, c.part, 0));
+        ExpectPatchInPart(BlockOf(host));
     }
 }
 
@@ -311,7 +353,8 @@ TEST(PatternFillFilePart, ThePartIsChosenAgainFromTheSourceList) {
                          plat::EventOk()})
                     .Succeeded());
     const int32_t moved[4] = {42, 49, 138, 121};
-    EXPECT_EQ(BlockBytes(host), Bytes(WithPicture(before, path, 200, 150, moved, 0)));
+    ExpectBlock(host, WithPicture(before, path, 200, 150, moved, 0));
+    ExpectPatchInPart(BlockOf(host));
     const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
     ASSERT_EQ(descriptions.size(), 1u);
     EXPECT_NE(descriptions[0].text.find("372 STATIC \"\" part 52 39 148 111 of 200 x 150"),
@@ -342,7 +385,8 @@ TEST(PatternFillFilePart, APictureNoLargerThanTheAreaNeedsNoPart) {
                     .Succeeded());
     EXPECT_FALSE(Opened(kFilePartTemplate));
     const int32_t whole[4] = {0, 0, 80, 60};
-    EXPECT_EQ(BlockBytes(host), Bytes(WithPicture(before, path, 80, 60, whole, 1)));
+    ExpectBlock(host, WithPicture(before, path, 80, 60, whole, 1));
+    ExpectPatchInPart(BlockOf(host));
 }
 
 // ---- The picture at the dialog's start ------------------------------------------------
@@ -395,7 +439,8 @@ TEST(PatternFillFilePart, AnAreaOfAnotherSizeAsksForThePartAgain) {
     PatternParams expected = WithPicture(before, path, 200, 150, part, 0);
     expected.targetWidth = 120;
     expected.targetHeight = 90;
-    EXPECT_EQ(BlockBytes(host), Bytes(expected));
+    ExpectBlock(host, expected);
+    ExpectPatchInPart(BlockOf(host));
 }
 
 TEST(PatternFillFilePart, ADamagedPictureIsReportedAndCancelChangesNothing) {
@@ -515,7 +560,7 @@ TEST_F(PatternFillBlendWarning, ALoweredBlendIsShownAndKept) {
     EXPECT_NE(descriptions[0].text.find("343 TesseraSlider \"40\""), std::string::npos)
         << descriptions[0].text;
     expected.blendPercent = kLowestBlend;
-    EXPECT_EQ(BlockBytes(host), Bytes(expected));
+    ExpectBlock(host, expected);
 }
 
 TEST(PatternFillDamagedPatch, AnUnusablePatchIsReplacedAndCancelKeepsTheBlock) {
