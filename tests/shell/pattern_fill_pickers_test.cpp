@@ -443,6 +443,27 @@ TEST(PatternFillFilePart, AnAreaOfAnotherSizeAsksForThePartAgain) {
     ExpectPatchInPart(BlockOf(host));
 }
 
+TEST(PatternFillFilePart, APictureThatShrankOnDiskGetsItsPartAgain) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("shrinks.bmp", 200, 150);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1),
+                         plat::EventDrag(kIdPartView, 150, 120, 400, 300), plat::EventOk(),
+                         plat::EventOk()})
+                    .Succeeded());
+    ASSERT_EQ(BlockOf(host).filePartRect[2], 200);
+    const PatternParams before = BlockOf(host);
+    WritePicture("shrinks.bmp", 120, 90);
+    ASSERT_TRUE(
+        RunWith(host, image, {plat::EventAnswer(plat::IDYES), plat::EventOk(), plat::EventOk()})
+            .Succeeded());
+    EXPECT_TRUE(Opened(kFilePartTemplate));
+    const int32_t centred[4] = {12, 9, 108, 81};
+    ExpectBlock(host, WithPicture(before, path, 120, 90, centred, 0));
+    ExpectPatchInPart(BlockOf(host));
+}
+
 TEST(PatternFillFilePart, ADamagedPictureIsReportedAndCancelChangesNothing) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     const std::string path = WritePicture("damaged.bmp", 200, 150);

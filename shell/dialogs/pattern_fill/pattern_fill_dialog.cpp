@@ -209,6 +209,13 @@ const RasterImage* Picture(const DialogContext* context) {
     return context->instance != nullptr ? context->instance->patternImage : nullptr;
 }
 
+// True when the block's file part is a rectangle inside the picture.
+bool PartInsidePicture(const PatternParams& block, const RasterImage& picture) {
+    const int32_t* part = block.filePartRect;
+    return part[0] >= 0 && part[1] >= 0 && part[2] > part[0] && part[3] > part[1] &&
+           part[2] <= picture.width && part[3] <= picture.height;
+}
+
 // The whole image as the patch source: the canvas is the filter rectangle again.
 void UseWholeImage(HWND dialog, PatternParams* block) {
     if (block->source == kPatternSourceImage) return;
@@ -325,13 +332,16 @@ void ReloadStoredSource(HWND dialog, const DialogContext* context, PatternParams
             picture != nullptr) {
             block->canvasWidth = picture->width;
             block->canvasHeight = picture->height;
+            block->filePixelMode = FilePixelMode(*picture);
             ReplacePicture(context, picture);
-            read = true;
+            read = Picture(context) != nullptr;
         } else {
             ShowPatternError(WithPath(LoadText(kTextPictureUnreadable), path.c_str()).c_str());
         }
     }
-    if (read && (sameSize || ChooseFilePart(dialog, context, block, true))) {
+    // A picture that changed on disk may no longer hold the stored part: it is chosen again.
+    const bool partInside = read && PartInsidePicture(*block, *Picture(context));
+    if (read && ((sameSize && partInside) || ChooseFilePart(dialog, context, block, true))) {
         ShowSource(dialog, *block);
         return;
     }
