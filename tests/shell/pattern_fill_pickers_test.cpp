@@ -346,12 +346,15 @@ TEST(PatternFillFilePart, ThePartIsChosenAgainFromTheSourceList) {
     const PatternParams before = BlockOf(host);
     DriverEvent describe;
     describe.kind = EventKind::Describe;
-    ASSERT_TRUE(RunWith(host, image,
-                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
-                         plat::EventSelect(kIdSource, 2), describe,
-                         plat::EventDrag(kIdPartView, 150, 120, 140, 130), plat::EventOk(),
-                         plat::EventOk()})
-                    .Succeeded());
+    ASSERT_TRUE(
+        RunWith(host, image,
+                {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+                 plat::EventSelect(kIdSource, 2), describe,
+                 plat::EventDrag(kIdPartView, 150, 120, 140, 130), plat::EventOk(),
+                 // Moved once more, but cancelled: the part stays.
+                 plat::EventSelect(kIdSource, 2), plat::EventDrag(kIdPartView, 150, 120, 300, 300),
+                 plat::EventCancel(), plat::EventOk()})
+            .Succeeded());
     const int32_t moved[4] = {42, 49, 138, 121};
     ExpectBlock(host, WithPicture(before, path, 200, 150, moved, 0));
     ExpectPatchInPart(BlockOf(host));
