@@ -133,6 +133,15 @@ std::string WritePicture(const std::string& name, int32_t width, int32_t height)
     return path;
 }
 
+// A run whose dialog takes the picture as the source, with its part as centred (a picture
+// larger than the area opens the part dialog, which OK closes).
+bool ChoosePicture(ScriptedHost& host, const HostImage& image, const std::string& path) {
+    return RunWith(host, image,
+                   {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+                    plat::EventOk()})
+        .Succeeded();
+}
+
 // ---- Kind picker --------------------------------------------------------------------
 
 // Each kind's picture is its own pattern: more than the plain ground a kind that cannot build
@@ -398,10 +407,7 @@ TEST(PatternFillFilePart, TheStoredPictureIsReadAgainWhenTheUserSaysSo) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     const std::string path = WritePicture("again.bmp", 200, 150);
     ScriptedHost host(262);
-    ASSERT_TRUE(RunWith(host, image,
-                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
-                         plat::EventOk()})
-                    .Succeeded());
+    ASSERT_TRUE(ChoosePicture(host, image, path));
     const std::vector<uint8_t> chosen = BlockBytes(host);
     // Yes: the same block; no part dialog for an area of the same size.
     ASSERT_TRUE(
@@ -428,10 +434,7 @@ TEST(PatternFillFilePart, AnAreaOfAnotherSizeAsksForThePartAgain) {
     const HostImage larger = MakeHostImage(120, 90, 3, 8);
     const std::string path = WritePicture("again.bmp", 200, 150);
     ScriptedHost host(262);
-    ASSERT_TRUE(RunWith(host, image,
-                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
-                         plat::EventOk()})
-                    .Succeeded());
+    ASSERT_TRUE(ChoosePicture(host, image, path));
     const PatternParams before = BlockOf(host);
     ASSERT_TRUE(
         RunWith(host, larger, {plat::EventAnswer(plat::IDYES), plat::EventOk(), plat::EventOk()})
@@ -471,10 +474,7 @@ TEST(PatternFillFilePart, ADamagedPictureIsReportedAndCancelChangesNothing) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     const std::string path = WritePicture("damaged.bmp", 200, 150);
     ScriptedHost host(262);
-    ASSERT_TRUE(RunWith(host, image,
-                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
-                         plat::EventOk()})
-                    .Succeeded());
+    ASSERT_TRUE(ChoosePicture(host, image, path));
     const std::vector<uint8_t> chosen = BlockBytes(host);
     std::filesystem::resize_file(path, 70);
     DriverEvent describe;
