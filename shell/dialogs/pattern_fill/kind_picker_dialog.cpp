@@ -223,6 +223,12 @@ INT_PTR KindPickerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
                     ShowDialogHelp(LibraryHelpPath(), dialog, kKindPickerTemplateId);
                     return TRUE;
                 default:
+                    // A kind button pressed from the keyboard (the mouse marks on its own).
+                    if (LOWORD(wParam) >= kIdFirstKindButton &&
+                        LOWORD(wParam) <= kIdLastKindButton && HIWORD(wParam) == BN_CLICKED) {
+                        SendMessage(dialog, kMsgMarkKind, 0, LOWORD(wParam));
+                        return TRUE;
+                    }
                     return FALSE;
             }
         case kMsgGetMarkedKind:
