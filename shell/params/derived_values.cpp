@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/mesh/mesh_params.h"
 #include "patternfill/outline_blend.h"
 #include "patternfill/pattern_params.h"
 #include "shell/params/params_access.h"
@@ -112,6 +113,8 @@ void DeriveBlockValues(HostFilterRecord* record, int32_t imageWidth, int32_t ima
         HoldCurrentLight(reinterpret_cast<LightSet*>(head));
     } else if (head->commandKind == kKindPattern && size >= sizeof(PatternParams)) {
         DeriveOutlineBlend(reinterpret_cast<PatternParams*>(head));
+    } else if (head->commandKind == kKindMeshWarp) {
+        FitMeshGridToSize(record);
     }
     UnlockParams(record);
 }

@@ -493,12 +493,12 @@ TEST_F(PatternFillViews, TheTileViewShowsTheTileCentredAndFitsALargeOne) {
     KeepKind(host, image, 3);  // a tile of 48 x 24 at 1:1
     ASSERT_TRUE(Run(host, image, {Drag(161, 98, 197, 122)}).Succeeded());
     ASSERT_EQ(snapshots.size(), 2u);
-    // The tile view is 276 x 135 pixels.
+    // The tile view is 276 x 105 pixels.
     const plat::RECT small = snapshots[0].tile;
     EXPECT_EQ(small.right - small.left, 48);
     EXPECT_EQ(small.bottom - small.top, 24);
     EXPECT_EQ(small.left, (276 - 48) / 2);
-    EXPECT_EQ(small.top, (135 - 24) / 2);
+    EXPECT_EQ(small.top, (105 - 24) / 2);
     // The outline grown to 60 x 48: a tile of 120 x 48 still fits; kind 8 of 48: 96 x 96 does.
     const plat::RECT grown = snapshots[1].tile;
     EXPECT_EQ(grown.right - grown.left, 2 * (snapshots[1].block.outlinePoints[4] - 137));

@@ -84,24 +84,24 @@ std::vector<DialogItemTemplate> WithPatternViews(const DialogItemTemplate* panel
                                                  int32_t panelWidth, int32_t panelHeight,
                                                  int32_t* width, int32_t* height) {
     constexpr int kViewWidth = 200;
+    constexpr int kViewHeight = 116;
     constexpr int kGap = 6;
-    constexpr int kTileHeight = 90;
     const int panelX = kViewWidth + kGap;
-    // The two views share the height of the panel and the tile view, at least 116 each.
-    const int total = std::max(2 * 116 + 4, panelHeight + 4 + kTileHeight);
-    const int viewHeight = (total - 4) / 2;
+    // The tile view takes the height the panel leaves beside the two views, at least 60.
+    const int tileHeight = std::max(60, 2 * kViewHeight + 4 - panelHeight - 4);
+    const int total = std::max(2 * kViewHeight + 4, panelHeight + 4 + tileHeight);
     std::vector<DialogItemTemplate> items;
     items.push_back(DialogItemTemplate{"STATIC", kIdPatternSourceView, "", 0, 0, kViewWidth,
-                                       viewHeight, SS_LEFT});
-    items.push_back(DialogItemTemplate{"STATIC", kIdPatternResultView, "", 0, total - viewHeight,
-                                       kViewWidth, viewHeight, SS_LEFT});
+                                       kViewHeight, SS_LEFT});
+    items.push_back(DialogItemTemplate{"STATIC", kIdPatternResultView, "", 0, total - kViewHeight,
+                                       kViewWidth, kViewHeight, SS_LEFT});
     for (int32_t i = 0; i < count && panel != nullptr; ++i) {
         DialogItemTemplate item = panel[i];
         item.x += panelX;
         items.push_back(item);
     }
-    items.push_back(DialogItemTemplate{"STATIC", kIdPatternTileView, "", panelX,
-                                       total - kTileHeight, panelWidth, kTileHeight, SS_LEFT});
+    items.push_back(DialogItemTemplate{"STATIC", kIdPatternTileView, "", panelX, total - tileHeight,
+                                       panelWidth, tileHeight, SS_LEFT});
     *width = panelX + panelWidth;
     *height = total;
     return items;
