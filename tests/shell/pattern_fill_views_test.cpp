@@ -533,5 +533,48 @@ TEST_F(PatternFillViews, TheOutlineLeavesNoTracesWhileItIsDragged) {
     EXPECT_EQ(snapshots[9].block.outlinePoints[4], 181);
 }
 
+// A new kind keeps the outline's box and gives it the kind's shape and handles; a kind that
+// never blends disables the blend controls.
+TEST_F(PatternFillViews, ANewKindKeepsTheBoxAndChangesTheShape) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const auto kind = [](int32_t k) {
+        g_action = [k](plat::HWND dialog) {
+            reinterpret_cast<PatternParams*>(GetDialogContext(dialog)->params)->symmetryKind = k;
+            plat::SendDlgItemMessage(dialog, kSourceView, kViewKindChanged, 0, 0);
+        };
+    };
+    ScriptedHost host(262);
+    kind(3);
+    ASSERT_TRUE(Run(host, image,
+                    {plat::EventSet(kBlendWidth, "40"), Drag(161, 98, 171, 103),
+                     plat::EventCommand(kAction)})
+                    .Succeeded());
+    ASSERT_EQ(snapshots.size(), 4u);
+    // Kind 8's square followed the handle's x only: 34 x 34 at (138, 75).
+    const PatternParams& square = snapshots[2].block;
+    EXPECT_EQ(square.outlinePoints[4], 171);
+    EXPECT_EQ(square.outlinePoints[5], 108);
+    // Kind 3 keeps that box as a rectangle with the same corners and handle.
+    const PatternParams& rect = snapshots[3].block;
+    EXPECT_EQ(std::memcmp(rect.outlinePoints, square.outlinePoints, sizeof rect.outlinePoints), 0);
+    EXPECT_EQ(rect.handleList[0], 2);
+    EXPECT_TRUE(snapshots[3].blendEnabled);
+
+    for (const int32_t k : {13, 14, 15, 17, 1}) {
+        SCOPED_TRACE("kind " + std::to_string(k));
+        ScriptedHost other(262);
+        kind(k);
+        ASSERT_TRUE(Run(other, image, {plat::EventCommand(kAction)}).Succeeded());
+        ASSERT_EQ(snapshots.size(), 2u);
+        const PatternParams& b = snapshots[1].block;
+        // The same top-left corner; the kind's own point count and handles.
+        EXPECT_EQ(b.outlinePoints[0], 138);
+        EXPECT_EQ(b.outlinePoints[1], 75);
+        EXPECT_EQ(b.pointCount, k == 14 || k == 17 ? 4 : 5);
+        EXPECT_EQ(b.handleList[0], k == 1 ? 1 : k == 13 || k == 15 ? 3 : 2);
+        EXPECT_EQ(snapshots[1].blendEnabled, k != 14 && k != 17);
+    }
+}
+
 }  // namespace
 }  // namespace tessera::testing
