@@ -4,11 +4,14 @@
 // the run then makes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "patternfill/engine_state.h"
 #include "patternfill/pattern_params.h"
@@ -574,6 +577,41 @@ TEST_F(PatternFillViews, ANewKindKeepsTheBoxAndChangesTheShape) {
         EXPECT_EQ(b.handleList[0], k == 1 ? 1 : k == 13 || k == 15 ? 3 : 2);
         EXPECT_EQ(snapshots[1].blendEnabled, k != 14 && k != 17);
     }
+}
+
+// A picture file of the image's size as the patch source: the source view shows the picture
+// 1:1, the outline's box is the stored pixel patch, and the result view is the run.
+TEST_F(PatternFillViews, APictureFileSourceIsShownAndTheResultViewIsTheRun) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    RasterImage* picture = CreateRasterImage(kModeRgb, 96, 72, 2835, 2835);
+    ASSERT_NE(picture, nullptr);
+    for (int32_t y = 0; y < 72; ++y) {
+        for (int32_t x = 0; x < 96 * 3; ++x)
+            PixelAddress(picture, 0, y)[x] = static_cast<uint8_t>(x * 5 + y * 11);
+    }
+    const char* folder = std::getenv("TESSERA_STATE_DIR");
+    ASSERT_NE(folder, nullptr);
+    std::filesystem::create_directories(folder);
+    const std::string path = (std::filesystem::path(folder) / "views-picture.bmp").string();
+    ASSERT_EQ(SaveBitmapFile(nullptr, picture, path.c_str()), kBitmapOk);
+    DestroyRasterImage(picture);
+    ScriptedHost host(262);
+    KeepKind(host, image, 9);
+    ASSERT_TRUE(
+        Run(host, image, {plat::EventFile(path), plat::EventSelect(330, 1), Drag(142, 95, 122, 78)})
+            .Succeeded());
+    ASSERT_EQ(snapshots.size(), 4u);
+    const PatternParams& chosen = snapshots[2].block;
+    EXPECT_EQ(chosen.source, kPatternSourceFile);
+    EXPECT_EQ(chosen.outlinePoints[0], 138);  // the default patch of the picture, 24 at (36, 24)
+    EXPECT_EQ(chosen.outlinePoints[1], 75);
+    const PatternParams& moved = snapshots[3].block;
+    EXPECT_EQ(moved.patchOriginX, 16);
+    EXPECT_EQ(moved.patchOriginY, 7);
+    const RunRecord run = host.Run(image, NoDialog());
+    ASSERT_TRUE(run.Succeeded());
+    EXPECT_TRUE(snapshots.back().result == run.output.PackedPixels());
+    EXPECT_FALSE(snapshots.back().result == snapshots[1].result);
 }
 
 }  // namespace
