@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "imaging/raster_image.h"
+#include "platform/gfx/gdi.h"
 #include "platform/memory.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "support/dialog_harness.h"
 #include "support/dialog_host.h"
@@ -142,6 +146,105 @@ TEST(VariationDialog, WithoutAHostPreviewTheDialogTellsAndClicksStillCount) {
         const int64_t live = memtest::LiveBlocks();
         EXPECT_EQ(dialog.Open(events), 0);
         EXPECT_EQ(memtest::LiveBlocks(), live);
+    }
+}
+
+// The child windows of a running dialog with their rectangles in its client area.
+struct Placed {
+    plat::HWND window;
+    int id;
+    std::string className;
+    std::string text;
+    plat::RECT rect;
+};
+
+std::vector<Placed> ControlsOf(plat::HWND dialog) {
+    std::vector<Placed> out;
+    for (plat::HWND w = plat::GetWindow(dialog, plat::GW_CHILD); w != nullptr;
+         w = plat::GetWindow(w, plat::GW_HWNDNEXT)) {
+        Placed p{w, plat::GetDlgCtrlID(w), "", "", {}};
+        char buffer[128] = {};
+        plat::GetClassName(w, buffer, sizeof buffer);
+        p.className = buffer;
+        plat::GetWindowText(w, buffer, sizeof buffer);
+        p.text = buffer;
+        plat::GetWindowRect(w, &p.rect);
+        plat::MapWindowPoints(nullptr, dialog, reinterpret_cast<plat::POINT*>(&p.rect), 2);
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Each thumbnail carries the caption of what a click on it does, right under it, in one line
+// that fits; no two controls overlap; describe lists the captions.
+TEST(VariationDialog, EveryThumbnailHasItsCaptionUnderItAndNothingOverlaps) {
+    struct Case {
+        const Kind* kind;
+        std::vector<std::string> captions;  // buttons 127..132
+    };
+    const std::vector<Case> cases = {
+        {&kColour,
+         {"More green", "More yellow", "More cyan", "More red", "More blue", "More magenta"}},
+        {&kTone,
+         {"More contrast", "Brighter", "Less contrast", "Darker", "More saturation",
+          "Less saturation"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind->filterId);
+        PictureDialogHarness dialog(c.kind->filterId, c.kind->procedure, c.kind->enter);
+        std::vector<Placed> controls;
+        int32_t textWidth = 0;  // of "M", in pixels
+        dialog.OnProbe([&](plat::HWND window) {
+            controls = ControlsOf(window);
+            plat::HDC dc = plat::GetDC(window);
+            plat::SIZE size{};
+            plat::GetTextExtentPoint32(dc, "M", 1, &size);
+            plat::ReleaseDC(window, dc);
+            textWidth = size.cx;
+        });
+        DriverEvent describe;
+        describe.kind = plat::EventKind::Describe;
+        ASSERT_EQ(
+            dialog.Open({plat::EventCommand(kPictureProbeCommand), describe, plat::EventCancel()}),
+            1);
+        ASSERT_GT(textWidth, 0);
+        for (int i = 0; i < 6; ++i) {
+            const int id = 127 + i;
+            const Placed* button = nullptr;
+            for (const Placed& p : controls) {
+                if (p.id == id) button = &p;
+            }
+            ASSERT_NE(button, nullptr) << id;
+            const Placed* caption = nullptr;
+            for (const Placed& p : controls) {
+                const bool below =
+                    p.rect.top >= button->rect.bottom && p.rect.top <= button->rect.bottom + 4;
+                const bool across =
+                    p.rect.left < button->rect.right && p.rect.right > button->rect.left;
+                if (p.className == "STATIC" && below && across) caption = &p;
+            }
+            ASSERT_NE(caption, nullptr) << id;
+            EXPECT_EQ(caption->text, c.captions[static_cast<size_t>(i)]) << id;
+            EXPECT_LE(static_cast<int32_t>(caption->text.size()) * textWidth,
+                      caption->rect.right - caption->rect.left)
+                << caption->text;
+        }
+        for (size_t a = 0; a < controls.size(); ++a) {
+            for (size_t b = a + 1; b < controls.size(); ++b) {
+                const plat::RECT& p = controls[a].rect;
+                const plat::RECT& q = controls[b].rect;
+                const bool apart = p.right <= q.left || q.right <= p.left || p.bottom <= q.top ||
+                                   q.bottom <= p.top;
+                EXPECT_TRUE(apart) << controls[a].id << " \"" << controls[a].text << "\" and "
+                                   << controls[b].id << " \"" << controls[b].text << "\"";
+            }
+        }
+        const auto described = plat::DriverRecordsOf(plat::RecordKind::Description);
+        ASSERT_EQ(described.size(), 1u);
+        for (const std::string& caption : c.captions) {
+            EXPECT_NE(described[0].text.find("STATIC \"" + caption + "\""), std::string::npos)
+                << caption;
+        }
     }
 }
 
