@@ -160,7 +160,11 @@ void SetKernelDefaults(HostFilterRecord* record) {
 
 void SetThreeDRotateDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kRotateParamsSize)) {
+        // The angles go back to the table's defaults; the fit to the frame is the user's
+        // choice and stays.
+        const int32_t fit = BlockInt32(b, offsetof(RotateParams, fitToFrame));
         PutTableDefaults(b, kRotateParamsSize);
+        PutBlockInt32(b, offsetof(RotateParams, fitToFrame), fit);
         PutBlockInt32(b, offsetof(RotateParams, multiChannel), NotGreyFlag(record));
     }
 }

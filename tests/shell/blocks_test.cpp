@@ -98,7 +98,7 @@ TEST(Defaults, EveryRoutinePutsItsValuesBackOverASpoiledBlock) {
         {266, SetLensFlareDefaults, 8, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100, 0, 0, 0}},
         {224, SetKernelDefaults, 52, {0, 1, 0}},
         {224, SetKernelDefaults, 104, {0, 1, 0, 0, 0, 0}},
-        {275, SetThreeDRotateDefaults, 8, {0, 0, 1, 0}},
+        {275, SetThreeDRotateDefaults, 8, {0, 0, 1}},
         {274, SetCornerDistortDefaults, 8, {1, 0, 0, 1}},
         {274, SetCornerDistortDefaults, 60, {16}},
         {253, SetBandFilterDefaults, 8, {100, 100, 100, 25, 50}},
