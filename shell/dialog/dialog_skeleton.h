@@ -31,6 +31,9 @@ struct FilterDialogHooks {
     // Cancel, before the dialog ends with 0: puts back what the controls wrote into the
     // block as they changed; null: the block keeps what earlier previews read into it.
     void (*cancel)(plat::HWND dialog, DialogContext* context) = nullptr;
+    // Message 1924 (a value control changed), after the frame restarted the refresh timer:
+    // what the dialog shows at once of the new value; null: nothing.
+    void (*valueChanged)(plat::HWND dialog, DialogContext* context) = nullptr;
     // The filter's own owner-drawn controls (WM_DRAWITEM of an item the frame does not
     // draw); null: the frame's buttons only.
     void (*drawItem)(plat::HWND dialog, const plat::DRAWITEMSTRUCT* item,
