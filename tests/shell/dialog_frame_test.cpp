@@ -171,7 +171,7 @@ class DialogFrame : public DialogTest {
         DialogTest::SetUp();
         g_host = HostState{};
         image_ = MakeHostImage(60, 40, 3, 3);
-        g_host.preview = RasterFromHost(image_);
+        g_host.preview = MakeHostPreview(image_);
         RunOptions options;
         options.runParameters = false;
         host_.Run(image_, options);  // makes the block
