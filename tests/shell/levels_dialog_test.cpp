@@ -148,10 +148,9 @@ TEST(LevelsDialog, TheHistogramShownIsThePreviewImages) {
 // picture's pixels below the mid point that lie at or above black, and of those above the
 // mid point that lie at or below white.
 TEST(LevelsDialog, ThePercentagesFollowEachChangeOfTheLevels) {
-    PictureDialogHarness dialog(kHistogramLevelsFilterId, HistogramLevelsDialog,
-                                RegisterLevelsDialogs);
+    DialogHarness dialog(kHistogramLevelsFilterId, HistogramLevelsDialog, PictureDialogOptions());
     const LevelsParams kept = Levels(257, 0, 128, 255, 0);
-    dialog.KeepBlock(&kept, sizeof kept);
+    dialog.KeepBlock(kept);
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({plat::EventSet(105, "60"), plat::EventSet(106, "120"),
