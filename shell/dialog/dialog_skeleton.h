@@ -1,5 +1,7 @@
-// The message skeleton that every filter dialog procedure follows, for dialogs whose own
-// part is a set-up from the block, a read-back into it and a few commands of their own.
+// The message skeleton that every filter dialog procedure follows. A dialog gives only its
+// own parts as hooks (set-up and read-back, its commands, reset, render, what OK and Cancel
+// do, its drawn controls, its state's release); the frame's share (previews, refresh timer,
+// drawn frame buttons, control colours, help, host menu) is the skeleton's.
 #pragma once
 
 #include "platform/ui/ui_types.h"
