@@ -114,7 +114,9 @@ void SavePresetAs(HWND dialog, ScatterParams* params) {
     }
     const ScatterParams before = *params;
     std::memset(params->presetName, 0, sizeof params->presetName);
-    std::snprintf(params->presetName, sizeof params->presetName, "%s", request.name);
+    // A valid name fits; the bound keeps the copy inside the field anyway.
+    std::memcpy(params->presetName, request.name,
+                strnlen(request.name, sizeof params->presetName - 1));
     params->userPreset = 1;
     const LRESULT index = SendDlgItemMessage(dialog, kIdPresetList, CB_ADDSTRING, 0,
                                              reinterpret_cast<LPARAM>(request.name));
