@@ -296,7 +296,7 @@ TEST(CornerDialog, ThePreviewOfEveryDragIsTheRun) {
           Up(kRight, kBottom + 30)}},
     };
     for (const auto& c : cases) {
-        for (const int32_t channels : {3, 1}) {
+        for (const int32_t channels : {3, 1, 4}) {
             PictureDialogOptions options;
             options.channels = channels;
             PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
