@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "filters/editor_blocks.h"
+#include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
@@ -356,6 +357,40 @@ TEST(CornerDialog, WithAutomaticPreviewADragShowsASecondAfterTheButtonIsUp) {
             EXPECT_EQ(dialog.LastResultPreview(), dialog.RunWithoutDialog().output.PackedPixels());
         }
     }
+}
+
+TEST(CornerDialog, TheEditorDrawsThePictureTheQuadrilateralAndHandlesWhereTheyAreHit) {
+    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    std::vector<plat::COLORREF> seen;
+    bool redOnTheLeftSide = false;
+    dialog.OnProbe([&](plat::HWND window) {
+        plat::HWND editor = plat::GetDlgItem(window, kIdCornerEditor);
+        plat::UpdateWindow(editor);
+        plat::HDC dc = plat::GetDC(editor);
+        for (const plat::POINT p : {plat::POINT{kLeft + 10, kTop}, plat::POINT{kRight - 10, kTop},
+                                    plat::POINT{kRight, kBottom}, plat::POINT{0, 0},
+                                    plat::POINT{10, 10}, plat::POINT{kLeft + 50, kTop + 37}}) {
+            seen.push_back(plat::GetPixel(dc, p.x, p.y));
+        }
+        // The left side now runs from (58, 60) to (48, 135): red somewhere half way down.
+        for (int x = kLeft + 1; x < kLeft + 10; ++x) {
+            redOnTheLeftSide =
+                redOnTheLeftSide || plat::GetPixel(dc, x, 97) == plat::RGB(255, 0, 0);
+        }
+        plat::ReleaseDC(editor, dc);
+    });
+    ASSERT_EQ(dialog.Open({Down(kLeft, kTop), Move(kLeft + 10, kTop), Up(kLeft + 10, kTop),
+                           plat::EventCommand(kPictureProbeCommand), plat::EventOk()}),
+              0);
+    ASSERT_EQ(seen.size(), 6u);
+    const plat::COLORREF white = plat::RGB(255, 255, 255);
+    EXPECT_EQ(seen[0], white) << "the moved top-left handle";
+    EXPECT_EQ(seen[1], white) << "its partner's handle";
+    EXPECT_EQ(seen[2], white) << "the bottom-right handle, unmoved";
+    EXPECT_EQ(seen[3], plat::RGB(0, 0, 0)) << "the editor's frame";
+    EXPECT_EQ(seen[4], plat::GetSysColor(plat::COLOR_BTNFACE));
+    EXPECT_NE(seen[5], plat::GetSysColor(plat::COLOR_BTNFACE)) << "the picture in its rectangle";
+    EXPECT_TRUE(redOnTheLeftSide);
 }
 
 }  // namespace
