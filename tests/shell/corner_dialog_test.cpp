@@ -139,6 +139,15 @@ TEST(CornerDialog, DragsMoveACornerAndItsPartnerExactlyAsTheModeSays) {
               Down(kLeft, kTop), Move(kLeft - 30, kTop), Up(kLeft - 30, kTop)},
              e});
     }
+    {  // a corner stops at the end of the range a kept block is held in: 210 % is refused
+        CornerDistortParams e = Opened(16);
+        e.cornerPosX[0] = PercentX(-10);
+        e.cornerPosX[1] = PercentX(200);
+        cases.push_back({"range end",
+                         {Down(kLeft, kTop), Move(kLeft - 20, kTop), Up(kLeft - 20, kTop),
+                          Down(kLeft, kTop), Move(kLeft - 10, kTop), Up(kLeft - 10, kTop)},
+                         e});
+    }
     {  // a press beside every handle drags nothing
         cases.push_back({"missed handle",
                          {Down(kLeft + 4, kTop), Move(kLeft + 30, kTop), Up(kLeft + 30, kTop)},
@@ -158,6 +167,11 @@ TEST(CornerDialog, DragsMoveACornerAndItsPartnerExactlyAsTheModeSays) {
             CornerDistortParams kept = Opened(12);
             kept.editorOpened = 0;
             kept.editorSize = 0;
+            dialog.KeepBlock(&kept, sizeof kept);
+        }
+        if (std::string(c.name) == "range end") {
+            CornerDistortParams kept = Opened(16);
+            kept.cornerPosX[1] = 190;
             dialog.KeepBlock(&kept, sizeof kept);
         }
         std::vector<DriverEvent> events = c.events;
