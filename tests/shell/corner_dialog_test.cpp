@@ -256,9 +256,10 @@ TEST(CornerDialog, ResetGivesThePicturesRectangleAndTheDefaults) {
     for (const char* part :
          {"110 STATIC", "111 BUTTON \"the opposite way (mirrored)\" checked",
           "112 BUTTON \"the same way (parallel)\"\n", "113 BUTTON \"Fit to frame\" checked",
-          "120 STATIC \"Top left: 0.00, 0.00\"", "121 STATIC \"Top right: 100.00, 0.00\"",
-          "122 STATIC \"Bottom right: 100.00, 100.00\"", "123 STATIC \"Bottom left: 0.00, 100.00\"",
-          "196 BUTTON \"Reset\""}) {
+          "130 TesseraNumber \"0.00\"", "131 TesseraNumber \"0.00\"",
+          "132 TesseraNumber \"100.00\"", "133 TesseraNumber \"0.00\"",
+          "134 TesseraNumber \"100.00\"", "135 TesseraNumber \"100.00\"",
+          "136 TesseraNumber \"0.00\"", "137 TesseraNumber \"100.00\"", "196 BUTTON \"Reset\""}) {
         EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
     }
 }
@@ -274,8 +275,7 @@ TEST(CornerDialog, TheDescriptionFollowsADragAndTheMode) {
         0);
     for (const char* part : {"111 BUTTON \"the opposite way (mirrored)\"\n",
                              "112 BUTTON \"the same way (parallel)\" checked",
-                             "122 STATIC \"Bottom right: 125.00, 100.00\"",
-                             "123 STATIC \"Bottom left: 25.00, 100.00\""}) {
+                             "134 TesseraNumber \"125.00\"", "136 TesseraNumber \"25.00\""}) {
         EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
     }
     EXPECT_EQ(described.find("\"Fit to frame\" checked"), std::string::npos) << described;
@@ -405,6 +405,36 @@ TEST(CornerDialog, TheEditorDrawsThePictureTheQuadrilateralAndHandlesWhereTheyAr
     EXPECT_EQ(seen[4], plat::GetSysColor(plat::COLOR_BTNFACE));
     EXPECT_NE(seen[5], plat::GetSysColor(plat::COLOR_BTNFACE)) << "the picture in its rectangle";
     EXPECT_TRUE(redOnTheLeftSide);
+}
+
+TEST(CornerDialog, ACornerTypedInIsKeptExactlyAndMovesItsHandle) {
+    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    // 33.3 % of the width: the handle of the top-right corner moves to 33 + 48; a value beyond
+    // the range stops at its end.
+    ASSERT_EQ(dialog.Open({plat::EventSet(kIdCornerFirstField + 2, "33.3"),
+                           plat::EventSet(kIdCornerFirstField + 7, "250"), Down(kMargin + 33, kTop),
+                           Move(kMargin + 40, kTop + 1), Up(kMargin + 40, kTop + 1),
+                           plat::EventClick(195), plat::EventOk()}),
+              0);
+    CornerDistortParams e = Opened(16);
+    e.cornerPosY[3] = 200;
+    // The drag starts from 33.3 % (33.3 editor pixels, 33 whole): mirrored, the top-left corner
+    // goes from 0 to -7 and the top-right one to 33 + 7.
+    e.cornerPosX[1] = PercentX(40);
+    e.cornerPosX[0] = PercentX(-7);
+    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), e, "typed");
+
+    PictureDialogHarness exact(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    ASSERT_EQ(exact.Open({plat::EventSet(kIdCornerFirstField + 1, "12.34"),
+                          plat::EventSet(kIdCornerFirstField + 4, "-55.5"), plat::EventClick(195),
+                          plat::EventOk()}),
+              0);
+    const auto* b = exact.BlockAs<CornerDistortParams>();
+    EXPECT_EQ(b->cornerPosY[0], 12.34f);
+    EXPECT_EQ(b->cornerPosX[2], -55.5f);
+    const RunRecord run = exact.RunWithoutDialog();
+    ASSERT_TRUE(run.Succeeded());
+    EXPECT_EQ(exact.LastResultPreview(), run.output.PackedPixels());
 }
 
 }  // namespace

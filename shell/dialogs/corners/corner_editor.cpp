@@ -14,19 +14,6 @@ constexpr float kRectangleY[4] = {0, 0, 100, 100};
 
 constexpr int32_t kCornerFilter = 274;
 
-// The range the filter's table gives the corners, in percent: a kept block is held in it, so
-// a drag stops at its ends rather than show corners a run would not use.
-void CornerRange(float* low, float* high) {
-    *low = 0.0f;
-    *high = 100.0f;
-    for (const BlockField& f : FieldsOfFilter(kCornerFilter)) {
-        if (f.offset == static_cast<int32_t>(offsetof(CornerDistortParams, cornerPosX))) {
-            *low = static_cast<float>(f.minimum);
-            *high = static_cast<float>(f.maximum);
-        }
-    }
-}
-
 int32_t Whole(float v) {
     return static_cast<int32_t>(v);  // toward zero
 }
@@ -38,10 +25,7 @@ float PercentAlong(const CornerEditor& e, float v, bool vertical) {
 }
 
 void PixelsFromPercent(CornerEditor* e, const CornerDistortParams& block) {
-    for (int32_t i = 0; i < 4; ++i) {
-        e->cornerX[i] = block.cornerPosX[i] / 100.0f * e->frame.sx + e->frame.ox;
-        e->cornerY[i] = block.cornerPosY[i] / 100.0f * e->frame.sy + e->frame.oy;
-    }
+    for (int32_t i = 0; i < 4; ++i) PlaceCorner(e, block, i);
 }
 
 // The corner on the same side as i along the axis: the same vertical side (0 and 3, 1 and 2)
@@ -52,6 +36,25 @@ int32_t PartnerOf(int32_t i, int32_t axis) {
 }
 
 }  // namespace
+
+// A kept block is held in the table's range, so a drag stops at its ends rather than show
+// corners a run would not use.
+void CornerRange(float* low, float* high) {
+    *low = 0.0f;
+    *high = 100.0f;
+    for (const BlockField& f : FieldsOfFilter(kCornerFilter)) {
+        if (f.offset == static_cast<int32_t>(offsetof(CornerDistortParams, cornerPosX))) {
+            *low = static_cast<float>(f.minimum);
+            *high = static_cast<float>(f.maximum);
+        }
+    }
+}
+
+void PlaceCorner(CornerEditor* editor, const CornerDistortParams& block, int32_t i) {
+    if (i < 0 || i > 3) return;
+    editor->cornerX[i] = block.cornerPosX[i] / 100.0f * editor->frame.sx + editor->frame.ox;
+    editor->cornerY[i] = block.cornerPosY[i] / 100.0f * editor->frame.sy + editor->frame.oy;
+}
 
 int32_t CornerEditorSize(int32_t clientHeight) {
     return clientHeight > 1 ? (clientHeight - 1) / 2 : 0;
