@@ -16,7 +16,7 @@
 #include "platform/memory.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_ids.h"
 
 namespace tessera::testing {
@@ -161,35 +161,34 @@ TEST(CornerDialog, DragsMoveACornerAndItsPartnerExactlyAsTheModeSays) {
             {"kept mode 12", {Down(kLeft, kTop), Move(kLeft + 10, kTop), Up(kLeft + 10, kTop)}, e});
     }
     for (const Case& c : cases) {
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
         if (std::string(c.name) == "kept mode 12") {
             CornerDistortParams kept = Opened(12);
             kept.editorOpened = 0;
             kept.editorSize = 0;
-            dialog.KeepBlock(&kept, sizeof kept);
+            dialog.KeepBlock(kept);
         }
         if (std::string(c.name) == "range end") {
             CornerDistortParams kept = Opened(16);
             kept.cornerPosX[1] = 190;
-            dialog.KeepBlock(&kept, sizeof kept);
+            dialog.KeepBlock(kept);
         }
         std::vector<DriverEvent> events = c.events;
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0) << c.name;
-        ExpectBlock(dialog.BlockAs<CornerDistortParams>(), c.expected, c.name);
+        ExpectBlock(dialog.Block<CornerDistortParams>(), c.expected, c.name);
     }
 }
 
 TEST(CornerDialog, TheHeldPointerStaysInTheEditorUntilTheButtonIsUp) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     plat::RECT held{}, editor{}, after{};
     int probes = 0;
     dialog.OnProbe([&](plat::HWND window) {
         plat::GetClipCursor(++probes == 1 ? &held : &after);
         plat::GetWindowRect(plat::GetDlgItem(window, kIdCornerEditor), &editor);
     });
-    const DriverEvent probe = plat::EventCommand(kPictureProbeCommand);
+    const DriverEvent probe = plat::EventCommand(kProbeCommand);
     // Far past the left edge: the held pointer stops at the editor's edge.
     ASSERT_EQ(dialog.Open({Down(kLeft, kTop), probe, Move(-400, kTop), Up(-400, kTop), probe,
                            plat::EventOk()}),
@@ -202,7 +201,7 @@ TEST(CornerDialog, TheHeldPointerStaysInTheEditorUntilTheButtonIsUp) {
     CornerDistortParams e = Opened(16);
     e.cornerPosX[0] = PercentX(-kLeft);
     e.cornerPosX[1] = PercentX(100 + kLeft);
-    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), e, "held");
+    ExpectBlock(dialog.Block<CornerDistortParams>(), e, "held");
 }
 
 TEST(CornerDialog, AModeButtonStartsAgainFromThePictureAndCancelKeepsWhatWasOpened) {
@@ -212,14 +211,13 @@ TEST(CornerDialog, AModeButtonStartsAgainFromThePictureAndCancelKeepsWhatWasOpen
     std::memcpy(kept.cornerPosX, x, sizeof x);
     std::memcpy(kept.cornerPosY, y, sizeof y);
     {  // a drag, then the mirrored button: the picture's own rectangle, exactly
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
-        dialog.KeepBlock(&kept, sizeof kept);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+        dialog.KeepBlock(kept);
         ASSERT_EQ(dialog.Open({Down(kLeft + 3, kTop + 1), Move(kLeft + 3, kTop + 11),
                                Up(kLeft + 3, kTop + 11), plat::EventClick(kIdCornerMirrored),
                                plat::EventOk()}),
                   0);
-        ExpectBlock(dialog.BlockAs<CornerDistortParams>(), Opened(16, 1), "mode button");
+        ExpectBlock(dialog.Block<CornerDistortParams>(), Opened(16, 1), "mode button");
     }
     const struct {
         const char* name;
@@ -232,27 +230,26 @@ TEST(CornerDialog, AModeButtonStartsAgainFromThePictureAndCancelKeepsWhatWasOpen
           Up(kLeft, kTop - 9)}},
     };
     for (const auto& c : cancels) {
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
-        dialog.KeepBlock(&kept, sizeof kept);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+        dialog.KeepBlock(kept);
         std::vector<DriverEvent> events = c.events;
         events.push_back(plat::EventCancel());
         ASSERT_NE(dialog.Open(events), 0) << c.name << ": Cancel";
-        ExpectBlock(dialog.BlockAs<CornerDistortParams>(), kept, c.name);
+        ExpectBlock(dialog.Block<CornerDistortParams>(), kept, c.name);
     }
 }
 
 TEST(CornerDialog, ResetGivesThePicturesRectangleAndTheDefaults) {
     CornerDistortParams kept = Opened(8, 0);
     kept.cornerPosX[2] = 140;
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
-    dialog.KeepBlock(&kept, sizeof kept);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+    dialog.KeepBlock(kept);
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
-    ASSERT_EQ(dialog.Open({plat::EventClick(kIdReset), plat::EventCommand(kPictureProbeCommand),
-                           plat::EventOk()}),
+    ASSERT_EQ(dialog.Open(
+                  {plat::EventClick(kIdReset), plat::EventCommand(kProbeCommand), plat::EventOk()}),
               0);
-    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), Opened(16, 1), "reset");
+    ExpectBlock(dialog.Block<CornerDistortParams>(), Opened(16, 1), "reset");
     for (const char* part :
          {"110 STATIC", "111 BUTTON \"the opposite way (mirrored)\" checked",
           "112 BUTTON \"the same way (parallel)\"\n", "113 BUTTON \"Fit to frame\" checked",
@@ -265,13 +262,13 @@ TEST(CornerDialog, ResetGivesThePicturesRectangleAndTheDefaults) {
 }
 
 TEST(CornerDialog, TheDescriptionFollowsADragAndTheMode) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(
         dialog.Open({plat::EventClick(kIdCornerParallel), plat::EventSet(kIdCornerFit, "0"),
                      Down(kRight, kBottom), Move(kRight + 25, kBottom), Up(kRight + 25, kBottom),
-                     plat::EventCommand(kPictureProbeCommand), plat::EventOk()}),
+                     plat::EventCommand(kProbeCommand), plat::EventOk()}),
         0);
     for (const char* part : {"111 BUTTON \"the opposite way (mirrored)\"\n",
                              "112 BUTTON \"the same way (parallel)\" checked",
@@ -282,17 +279,16 @@ TEST(CornerDialog, TheDescriptionFollowsADragAndTheMode) {
 }
 
 TEST(CornerDialog, WithoutAPictureTheCornersAreMeasuredOnTheFiltersRectangle) {
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.withPreview = false;
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog,
-                                options);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, options);
     ASSERT_EQ(dialog.Open({plat::EventAnswer(1), Down(kLeft, kBottom), Move(kLeft, kBottom - 15),
                            Up(kLeft, kBottom - 15), plat::EventOk()}),
               0);
     CornerDistortParams e = Opened(16);
     e.cornerPosY[3] = PercentY(87 - 15);
     e.cornerPosY[0] = PercentY(12 + 15);
-    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), e, "no picture");
+    ExpectBlock(dialog.Block<CornerDistortParams>(), e, "no picture");
     EXPECT_TRUE(dialog.RunWithoutDialog().Succeeded());
 }
 
@@ -312,10 +308,9 @@ TEST(CornerDialog, ThePreviewOfEveryDragIsTheRun) {
     };
     for (const auto& c : cases) {
         for (const int32_t channels : {3, 1, 4}) {
-            PictureDialogOptions options;
+            DialogOptions options = PictureDialogOptions();
             options.channels = channels;
-            PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                        RegisterCornerDistortDialog, options);
+            DialogHarness dialog(kCornerFilterId, CornerDistortDialog, options);
             std::vector<DriverEvent> events = c.events;
             events.push_back(plat::EventClick(195));
             events.push_back(plat::EventOk());
@@ -329,7 +324,7 @@ TEST(CornerDialog, ThePreviewOfEveryDragIsTheRun) {
 }
 
 TEST(CornerDialog, EveryFailedAllocationIsSurvived) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     const std::vector<DriverEvent> events = {
         Down(kLeft, kTop),
         Move(kLeft + 9, kTop),
@@ -353,8 +348,7 @@ TEST(CornerDialog, EveryFailedAllocationIsSurvived) {
 
 TEST(CornerDialog, WithAutomaticPreviewADragShowsASecondAfterTheButtonIsUp) {
     for (const bool automatic : {false, true}) {
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
         std::vector<DriverEvent> events;
         if (automatic) events.push_back(plat::EventClick(kIdAutoPreview));
         for (const DriverEvent& e :
@@ -374,7 +368,7 @@ TEST(CornerDialog, WithAutomaticPreviewADragShowsASecondAfterTheButtonIsUp) {
 }
 
 TEST(CornerDialog, TheEditorDrawsThePictureTheQuadrilateralAndHandlesWhereTheyAreHit) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     std::vector<plat::COLORREF> seen;
     bool redOnTheLeftSide = false;
     dialog.OnProbe([&](plat::HWND window) {
@@ -394,7 +388,7 @@ TEST(CornerDialog, TheEditorDrawsThePictureTheQuadrilateralAndHandlesWhereTheyAr
         plat::ReleaseDC(editor, dc);
     });
     ASSERT_EQ(dialog.Open({Down(kLeft, kTop), Move(kLeft + 10, kTop), Up(kLeft + 10, kTop),
-                           plat::EventCommand(kPictureProbeCommand), plat::EventOk()}),
+                           plat::EventCommand(kProbeCommand), plat::EventOk()}),
               0);
     ASSERT_EQ(seen.size(), 6u);
     const plat::COLORREF white = plat::RGB(255, 255, 255);
@@ -408,28 +402,30 @@ TEST(CornerDialog, TheEditorDrawsThePictureTheQuadrilateralAndHandlesWhereTheyAr
 }
 
 TEST(CornerDialog, ACornerTypedInIsKeptExactlyAndMovesItsHandle) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
-    // 33.3 % of the width: the handle of the top-right corner moves to 33 + 48; a value beyond
-    // the range stops at its end.
-    ASSERT_EQ(dialog.Open({plat::EventSet(kIdCornerFirstField + 2, "33.3"),
-                           plat::EventSet(kIdCornerFirstField + 7, "250"), Down(kMargin + 33, kTop),
-                           Move(kMargin + 40, kTop + 1), Up(kMargin + 40, kTop + 1),
-                           plat::EventClick(195), plat::EventOk()}),
-              0);
-    CornerDistortParams e = Opened(16);
-    e.cornerPosY[3] = 200;
-    // The drag starts from 33.3 % (33.3 editor pixels, 33 whole): mirrored, the top-left corner
-    // goes from 0 to -7 and the top-right one to 33 + 7.
-    e.cornerPosX[1] = PercentX(40);
-    e.cornerPosX[0] = PercentX(-7);
-    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), e, "typed");
+    {  // one harness at a time: they share the host's preview picture
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+        // 33.3 % of the width: the handle of the top-right corner moves to 33 + 48; a value beyond
+        // the range stops at its end.
+        ASSERT_EQ(dialog.Open({plat::EventSet(kIdCornerFirstField + 2, "33.3"),
+                               plat::EventSet(kIdCornerFirstField + 7, "250"),
+                               Down(kMargin + 33, kTop), Move(kMargin + 40, kTop + 1),
+                               Up(kMargin + 40, kTop + 1), plat::EventClick(195), plat::EventOk()}),
+                  0);
+        CornerDistortParams e = Opened(16);
+        e.cornerPosY[3] = 200;
+        // The drag starts from 33.3 % (33.3 editor pixels, 33 whole): mirrored, the top-left corner
+        // goes from 0 to -7 and the top-right one to 33 + 7.
+        e.cornerPosX[1] = PercentX(40);
+        e.cornerPosX[0] = PercentX(-7);
+        ExpectBlock(dialog.Block<CornerDistortParams>(), e, "typed");
+    }
 
-    PictureDialogHarness exact(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness exact(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     ASSERT_EQ(exact.Open({plat::EventSet(kIdCornerFirstField + 1, "12.34"),
                           plat::EventSet(kIdCornerFirstField + 4, "-55.5"), plat::EventClick(195),
                           plat::EventOk()}),
               0);
-    const auto* b = exact.BlockAs<CornerDistortParams>();
+    const auto* b = exact.Block<CornerDistortParams>();
     EXPECT_EQ(b->cornerPosY[0], 12.34f);
     EXPECT_EQ(b->cornerPosX[2], -55.5f);
     const RunRecord run = exact.RunWithoutDialog();
