@@ -1,6 +1,7 @@
 #include "ui/preview_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -354,6 +355,32 @@ plat::WNDPROC PreviewWindowProc() {
 
 void PreviewPickColours(plat::HWND control, bool on) {
     if (PreviewState* s = StateOf(control)) s->picksColour = on;
+}
+
+bool PreviewImageToClient(plat::HWND control, double column, double rowFromTop,
+                          plat::POINT* point) {
+    const PreviewState* s = StateOf(control);
+    if (s == nullptr || point == nullptr || s->image == nullptr) return false;
+    int32_t pw = 0, ph = 0;
+    PictureArea(control, &pw, &ph);
+    const Geometry g = GeometryOf(control, *s);
+    if (g.viewW <= 0 || g.viewH <= 0 || g.shownW <= 0 || g.shownH <= 0) return false;
+    const double ox = 1 + (pw - g.viewW) / 2;
+    const double oy = 1 + (ph - g.viewH) / 2;
+    const double x = ox + (column - s->left) * g.viewW / g.shownW;
+    const double y = oy + (rowFromTop - s->rowTop) * g.viewH / g.shownH;
+    constexpr double kLimit = 1 << 20;  // far outside any control
+    point->x = static_cast<int32_t>(std::floor(std::clamp(x, -kLimit, kLimit)));
+    point->y = static_cast<int32_t>(std::floor(std::clamp(y, -kLimit, kLimit)));
+    return true;
+}
+
+double PreviewPixelScale(plat::HWND control) {
+    const PreviewState* s = StateOf(control);
+    if (s == nullptr || s->image == nullptr) return 1.0;
+    const Geometry g = GeometryOf(control, *s);
+    if (g.viewW <= 0 || g.shownW <= 0) return 1.0;
+    return static_cast<double>(g.shownW) / g.viewW;
 }
 
 void PreviewPickPoints(plat::HWND control, bool on) {

@@ -64,5 +64,12 @@ struct PreviewPlacement {
     int32_t viewW, viewH;
 };
 bool PreviewGetPlacement(plat::HWND control, PreviewPlacement* out);
+// Where image point (column, row from the top; fractions allowed) lies in the control's
+// client area as the picture is shown now; false without a picture. The point may lie
+// outside the control when the shown part does not hold it.
+bool PreviewImageToClient(plat::HWND control, double column, double rowFromTop, plat::POINT* point);
+// Image pixels per screen pixel of the picture as shown now (1 at actual pixels); 1 without
+// a picture.
+double PreviewPixelScale(plat::HWND control);
 
 }  // namespace tessera

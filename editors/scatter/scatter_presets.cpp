@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editors/preset_profile.h"
 #include "editors/scatter/scatter_texts.h"
 #include "platform/files/files.h"
 #include "platform/paths.h"
@@ -17,8 +18,8 @@
 namespace tessera {
 namespace {
 
-// What a read of the user's profile gives for a key it does not hold.
-constexpr char kMissing[] = "\x01missing\x01";
+constexpr PresetProfile kScatterProfile{kTextScatterProfile};
+constexpr PresetIndex kScatterIndex{kTextPresetSection, kTextCountKey, kTextPresetKey};
 constexpr uint32_t kValueSize = kColorTextMax + 1;
 constexpr uint32_t kPathValueSize = 2 * kPathCapacity;
 
@@ -51,30 +52,17 @@ bool CopyBounded(char* buffer, int32_t capacity, const char* text) {
 void ReadIntegers(const char* section, const char* key, int32_t* const* fields, int32_t count) {
     char value[kValueSize];
     if (ReadScatterValue(section, key, "", value, sizeof value) == 0) return;
-    const char* p = value;
-    for (int32_t i = 0; i < count; ++i) {
-        char* end = nullptr;
-        const long long v = std::strtoll(p, &end, 10);
-        if (end == p) return;
-        *fields[i] = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-        p = end;
-    }
+    int32_t read[8];
+    const int32_t n = ParseIntegerList(value, read, std::min<int32_t>(count, 8), nullptr);
+    for (int32_t i = 0; i < n; ++i) *fields[i] = read[i];
 }
 
 int32_t WriteIntegers(const char* section, const char* key, const int32_t* values, int32_t count) {
-    char text[kValueSize] = {};
-    size_t used = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        used += static_cast<size_t>(
-            std::snprintf(text + used, sizeof text - used, i == 0 ? "%d" : " %d", values[i]));
-    }
-    return WriteScatterValue(section, key, text);
+    return WriteIntegerList(kScatterProfile, section, key, values, count);
 }
 
 int32_t WriteDouble(const char* section, const char* key, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return WriteScatterValue(section, key, text);
+    return WriteProfileDouble(kScatterProfile, section, key, value);
 }
 
 int32_t ClampSource(int32_t id) {
@@ -116,59 +104,29 @@ void ClampPresetValues(ScatterParams* p) {
 }  // namespace
 
 int32_t ScatterProfilePath(char* buffer, int32_t capacity) {
-    if (GetStateDirectory(buffer, capacity) == 0) return 0;
-    return AppendPath(buffer, capacity, kTextScatterProfile);
+    return UserProfilePath(kScatterProfile, buffer, capacity);
 }
 
 int32_t ShippedScatterProfilePath(char* buffer, int32_t capacity) {
-    if (GetProgramDirectory(buffer, capacity) == 0) return 0;
-    return AppendPath(buffer, capacity, kTextScatterProfile);
+    return ShippedProfilePath(kScatterProfile, buffer, capacity);
 }
 
 uint32_t ReadScatterValue(const char* section, const char* key, const char* defaultValue,
                           char* buffer, uint32_t size) {
-    if (buffer == nullptr || size == 0) return 0;
-    buffer[0] = '\0';
-    char path[kPathCapacity];
-    if (ScatterProfilePath(path, kPathCapacity) != 0) {
-        const uint32_t n =
-            plat::GetPrivateProfileString(section, key, kMissing, buffer, size, path);
-        if (std::strcmp(buffer, kMissing) != 0) return n;
-    }
-    if (ShippedScatterProfilePath(path, kPathCapacity) != 0) {
-        return plat::GetPrivateProfileString(section, key, defaultValue, buffer, size, path);
-    }
-    return plat::GetPrivateProfileString(section, key, defaultValue, buffer, size, "");
+    return ReadProfileValue(kScatterProfile, section, key, defaultValue, buffer, size);
 }
 
 int32_t WriteScatterValue(const char* section, const char* key, const char* value) {
-    char path[kPathCapacity];
-    char folder[kPathCapacity];
-    if (ScatterProfilePath(path, kPathCapacity) == 0 ||
-        MakeStateDirectory(folder, kPathCapacity) == 0)
-        return 0;
-    return plat::WritePrivateProfileString(section, key, value, path);
+    return WriteProfileValue(kScatterProfile, section, key, value);
 }
 
 double ReadProfileDouble(const char* section, const char* key, double defaultValue) {
-    char value[kValueSize];
-    if (ReadScatterValue(section, key, "", value, sizeof value) == 0) return defaultValue;
-    char* end = nullptr;
-    const double v = std::strtod(value, &end);
-    if (end == value || !std::isfinite(v) || v == 0.0) return defaultValue;
-    return v;
+    return ReadProfileDouble(kScatterProfile, section, key, defaultValue);
 }
 
 bool IsValidPresetName(const char* name) {
-    if (name == nullptr) return false;
-    const size_t length = strnlen(name, kPresetNameMax + 1);
-    if (length == 0 || length > static_cast<size_t>(kPresetNameMax)) return false;
-    if (name[0] == ' ' || name[length - 1] == ' ') return false;
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c < 0x20 || c == 0x7F || c == '[' || c == ']' || c == '=') return false;
-    }
-    return strcasecmp(name, kTextPresetSection) != 0 && strcasecmp(name, kTextShapeSection) != 0;
+    return IsPlainPresetName(name, kPresetNameMax) && strcasecmp(name, kTextPresetSection) != 0 &&
+           strcasecmp(name, kTextShapeSection) != 0;
 }
 
 int32_t ShapeFolder(char* buffer, int32_t capacity) {
@@ -209,18 +167,7 @@ int32_t BuiltInShapePath(int32_t buttonId, char* buffer, int32_t capacity) {
 }
 
 std::vector<std::string> ReadPresetNames() {
-    std::vector<std::string> names;
-    char value[kValueSize];
-    ReadScatterValue(kTextPresetSection, kTextCountKey, "", value, sizeof value);
-    const long count = std::clamp(std::strtol(value, nullptr, 10), 0L, 1000L);
-    for (long i = 1; i <= count; ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "%s%ld", kTextPresetKey, i);
-        char name[kPresetListNameMax + 1];
-        if (ReadScatterValue(kTextPresetSection, key, "", name, sizeof name) > 0)
-            names.emplace_back(name);
-    }
-    return names;
+    return ReadPresetList(kScatterProfile, kScatterIndex);
 }
 
 std::string ReadLastUsedPreset() {
@@ -230,16 +177,7 @@ std::string ReadLastUsedPreset() {
 }
 
 int32_t WritePresetNames(const std::vector<std::string>& names) {
-    if (ReadPresetNames() == names) return 1;
-    char text[32];
-    std::snprintf(text, sizeof text, "%zu", names.size());
-    if (WriteScatterValue(kTextPresetSection, kTextCountKey, text) == 0) return 0;
-    for (size_t i = 0; i < names.size(); ++i) {
-        char key[32];
-        std::snprintf(key, sizeof key, "%s%zu", kTextPresetKey, i + 1);
-        if (WriteScatterValue(kTextPresetSection, key, names[i].c_str()) == 0) return 0;
-    }
-    return 1;
+    return WritePresetList(kScatterProfile, kScatterIndex, names);
 }
 
 int32_t WriteLastUsedPreset(const char* name) {

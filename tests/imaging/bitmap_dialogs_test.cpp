@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bitmap_builder.h"
+#include "support/bitmap_builder.h"
 #include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "platform/ui/common_dialogs.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_builder.h"
+#include "support/bitmap_builder.h"
 #include "imaging/color_value.h"
 #include "imaging/convert/convert_image.h"
 #include "imaging/raster_image.h"

@@ -266,6 +266,10 @@ TEST(SetReachesTheRun, SettingsThatWorkTogetherReachTheSameRun) {
         {254, {{"option", 0}, {"amountA", 7}, {"amountB", -3}}},
         {266, {{"centerFracX", 0.9}, {"centerFracY", 0.1}, {"lensType", 1}}},
         {275, {{"angleX", 30}, {"angleY", -20}, {"fitToFrame", 1}}},
+        // Corners pulled in: fitted and unfitted runs differ from each other and the picture.
+        {274, {{"cornerPosX0", 20}, {"cornerPosY1", 10}, {"cornerPosX2", 90}, {"fitToFrame", 0}}},
+        {274, {{"cornerPosX0", 20}, {"cornerPosY1", 10}, {"cornerPosX2", 90}, {"fitToFrame", 1}}},
+        {274, {{"cornerPosY3", 140}, {"cornerPosX1", 130}, {"dragMode", 8}}},
         {253, {{"lowGain", 0}, {"innerRadius", 40}, {"outerRadius", 3}}},
     };
     const HostImage image = MakeHostImage(48, 32, 3, 2026);

@@ -1,6 +1,7 @@
-// Folders of the scatter preset tests: a program directory holding a copy of the shipped
-// scatter profile and shapes (or nothing), and an empty per-user state folder, set through
-// TESSERA_DATA_DIR and TESSERA_STATE_DIR for the life of the object and removed afterwards.
+// Folders of the preset tests: a program directory holding a copy of an editor's shipped data
+// (editors/EDITOR/data: the scatter profile and shapes, the lighting profile) or nothing, and
+// an empty per-user state folder, set through TESSERA_DATA_DIR and TESSERA_STATE_DIR for the
+// life of the object and removed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,16 +16,17 @@ namespace tessera::testing {
 
 class ScatterFolders {
   public:
-    explicit ScatterFolders(bool withShippedData = true) {
+    explicit ScatterFolders(bool withShippedData = true, const char* editor = "scatter") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = std::filesystem::temp_directory_path() /
-                ("tessera_scatter_" + std::string(info != nullptr ? info->name() : "x") + "_" +
+                ("tessera_" + std::string(editor) + "_" +
+                 std::string(info != nullptr ? info->name() : "x") + "_" +
                  std::to_string(static_cast<long long>(::getpid())));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(data());
         if (withShippedData) {
             const std::filesystem::path shipped =
-                std::filesystem::path(TESSERA_SAMPLES_DIR) / ".." / "editors" / "scatter" / "data";
+                std::filesystem::path(TESSERA_SAMPLES_DIR) / ".." / "editors" / editor / "data";
             std::filesystem::copy(shipped, data(), std::filesystem::copy_options::recursive);
         }
         Keep("TESSERA_DATA_DIR", dataSaved_, hadData_);
@@ -43,8 +45,10 @@ class ScatterFolders {
 
     std::string data() const { return (root_ / "data").string(); }
     std::string state() const { return (root_ / "state").string(); }
-    std::string shippedProfile() const { return data() + "/scatter.ini"; }
-    std::string userProfile() const { return state() + "/scatter.ini"; }
+    std::string shippedProfile(const char* name = "scatter.ini") const {
+        return data() + "/" + name;
+    }
+    std::string userProfile(const char* name = "scatter.ini") const { return state() + "/" + name; }
     std::string shape(const char* name) const { return data() + "/scatter-shapes/" + name; }
     std::string file(const char* name) const { return (root_ / name).string(); }
 

@@ -1,3 +1,8 @@
+// The lighting dialog. Lights are placed in pixels of the source preview's picture and kept
+// as fractions of it; the markers over the source preview are drawn by inverting the screen
+// after the picture is painted: a circle for each light's position, sized by its intensity,
+// and for a spot light a line to the direction handle, at height / 3 screen pixels toward
+// the direction; the current light is framed.
 #include "shell/dialogs/lighting/lighting_dialog.h"
 
 #include <algorithm>
@@ -7,12 +12,15 @@
 #include <iterator>
 #include <numbers>
 
+#include "editors/lighting/light_presets.h"
 #include "editors/lighting/light_set.h"
 #include "imaging/raster_image.h"
+#include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialogs/lighting/light_preset_commands.h"
 #include "shell/params/blocks.h"
 #include "shell/params/derived_values.h"
 #include "shell/preview/render_preview.h"
@@ -30,16 +38,19 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kMaxHeight = 200;
-// The direction handle stands at height / 3 from the light, so dragging it to distance d
-// raises the light to 3 d.
+// The direction handle stands at height / 3 screen pixels from the light, so dragging it to
+// distance d raises the light to 3 d.
 constexpr double kHeightPerDistance = 3.0;
 constexpr int32_t kDirectionHandleHalf = 3;
+constexpr int32_t kFrameGap = 2;  // the current light's frame around its handles
 constexpr int32_t kNominalView = 300;
 
-// The set as it was when the dialog opened, for Cancel.
+// The set as it was when the dialog opened, for Cancel, and the source preview's own
+// procedure under the marker drawing.
 struct LightDialogState {
     LightSet opened;
     bool dragging;  // a handle was hit when the button went down
+    WNDPROC previewProcedure;
 };
 
 LightSet* BlockOf(const DialogContext* context) {
@@ -47,6 +58,10 @@ LightSet* BlockOf(const DialogContext* context) {
     return context->params->commandKind == kKindLightingBlock
                ? reinterpret_cast<LightSet*>(context->params)
                : nullptr;
+}
+
+LightDialogState* StateOf(const DialogContext* context) {
+    return context != nullptr ? static_cast<LightDialogState*>(context->filterState) : nullptr;
 }
 
 LightSource* Current(LightSet* set) {
@@ -58,19 +73,24 @@ bool IsSpot(const LightSource& l) {
     return l.height != kAmbientHeight;
 }
 
+// Half the side of the position handle's square, in screen pixels.
 int32_t PositionHalf(const LightSource& l) {
     return std::clamp(l.intensity, 1, 200) / 50 + 3;
 }
 
-POINT DirectionHandle(const LightSource& l) {
-    const double r = std::clamp(l.height, 1, kMaxHeight) / 3;
+// The direction handle's offset from the light, in screen pixels.
+POINT DirectionOffset(const LightSource& l) {
+    const int32_t r = std::clamp(l.height, 1, kMaxHeight) / 3;
     const double a = l.spotDirection * std::numbers::pi / 180.0;
-    return POINT{l.posX + static_cast<int32_t>(r * std::sin(a)),
-                 l.posY - static_cast<int32_t>(r * std::cos(a))};
+    return POINT{static_cast<int32_t>(r * std::sin(a)), -static_cast<int32_t>(r * std::cos(a))};
 }
 
-bool Within(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t half) {
-    return std::abs(x - cx) <= half && std::abs(y - cy) <= half;
+double ScaleOf(const LightSet* set) {
+    return std::isfinite(set->pixelScale) && set->pixelScale > 0 ? set->pixelScale : 1.0;
+}
+
+bool Within(double x, double y, double cx, double cy, double half) {
+    return std::fabs(x - cx) <= half && std::fabs(y - cy) <= half;
 }
 
 // The view is the picture the source preview shows: without one the filter's rectangle.
@@ -100,8 +120,96 @@ void SetUpView(LightSet* set, const DialogContext* context) {
     set->rangeMaxY = set->viewImageHeight - 1;
 }
 
+// The source preview's scale as it shows the picture now.
+void FollowPreviewScale(HWND dialog, LightSet* set) {
+    set->pixelScale = PreviewPixelScale(GetDlgItem(dialog, kIdSourcePreview));
+}
+
 void KeepFractions(LightSet* set) {
     LightSetToFractions(set, set->viewImageWidth, set->viewImageHeight);
+}
+
+void RedrawMarkers(HWND dialog) {
+    InvalidateRect(GetDlgItem(dialog, kIdSourcePreview), nullptr, FALSE);
+}
+
+void InvertCircle(HDC dc, POINT c, int32_t half) {
+    Ellipse(dc, c.x - half, c.y - half, c.x + half + 1, c.y + half + 1);
+}
+
+void InvertFrame(HDC dc, const RECT& r) {
+    const POINT corners[] = {{r.left, r.top},
+                             {r.right, r.top},
+                             {r.right, r.bottom},
+                             {r.left, r.bottom},
+                             {r.left, r.top}};
+    Polyline(dc, corners, static_cast<int>(std::size(corners)));
+}
+
+// Draws every light's markers over the source preview, the current light framed.
+void DrawAllLightMarkers(HWND control, const LightSet* set) {
+    HDC dc = GetDC(control);
+    if (dc == nullptr) return;
+    const int oldRop = SetROP2(dc, R2_NOT);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const int32_t count = std::clamp(set->lightCount, 1, kMaxLights);
+    for (int32_t i = 0; i < count; ++i) {
+        const LightSource& l = set->lights[i];
+        POINT p{};
+        if (!PreviewImageToClient(control, l.posX + 0.5, l.posY + 0.5, &p)) break;
+        const int32_t half = PositionHalf(l);
+        InvertCircle(dc, p, half);
+        RECT handles{p.x - half, p.y - half, p.x + half + 1, p.y + half + 1};
+        if (IsSpot(l)) {
+            const POINT o = DirectionOffset(l);
+            const POINT d{p.x + o.x, p.y + o.y};
+            // The line runs from the circle's edge to the handle's, so no pixel is inverted
+            // twice.
+            const double length = std::hypot(o.x, o.y);
+            if (length > half + kDirectionHandleHalf + 1) {
+                const double ux = o.x / length, uy = o.y / length;
+                MoveToEx(dc, p.x + static_cast<int32_t>(std::lround(ux * (half + 1))),
+                         p.y + static_cast<int32_t>(std::lround(uy * (half + 1))), nullptr);
+                LineTo(dc, d.x - static_cast<int32_t>(std::lround(ux * (kDirectionHandleHalf + 1))),
+                       d.y - static_cast<int32_t>(std::lround(uy * (kDirectionHandleHalf + 1))));
+            }
+            InvertCircle(dc, d, kDirectionHandleHalf);
+            const RECT square{d.x - kDirectionHandleHalf, d.y - kDirectionHandleHalf,
+                              d.x + kDirectionHandleHalf + 1, d.y + kDirectionHandleHalf + 1};
+            UnionRect(&handles, &handles, &square);
+        }
+        if (i == set->currentLight) {
+            InflateRect(&handles, kFrameGap, kFrameGap);
+            InvertFrame(dc, handles);
+        }
+    }
+    SelectObject(dc, oldBrush);
+    SetROP2(dc, oldRop);
+    ReleaseDC(control, dc);
+}
+
+LRESULT LightPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND dialog = GetParent(control);
+    DialogContext* context = GetDialogContext(dialog);
+    const LightDialogState* state = StateOf(context);
+    const LightSet* set = BlockOf(context);
+    if (state == nullptr || state->previewProcedure == nullptr)
+        return DefWindowProc(control, message, wParam, lParam);
+    const LRESULT result =
+        CallWindowProc(state->previewProcedure, control, message, wParam, lParam);
+    if (message == WM_PAINT && set != nullptr && set->lightMarkersShown == 1)
+        DrawAllLightMarkers(control, set);
+    return result;
+}
+
+void ShowMarkerButton(HWND dialog, const LightSet* set) {
+    SetDlgItemText(dialog, kIdLightMarkers,
+                   set->lightMarkersShown == 1 ? "Hide markers" : "Show markers");
+}
+
+void ShowLightButtons(HWND dialog, const LightSet* set) {
+    EnableWindow(GetDlgItem(dialog, kIdAddLight), set->lightCount < kMaxLights ? TRUE : FALSE);
+    EnableWindow(GetDlgItem(dialog, kIdRemoveLight), set->lightCount > 1 ? TRUE : FALSE);
 }
 
 void ShowCurrentLight(HWND dialog, LightSet* set) {
@@ -124,48 +232,14 @@ void ShowCurrentLight(HWND dialog, LightSet* set) {
     SetSwatchColor(dialog, kIdLightColour, &l.color);
     char name[sizeof l.name + 1] = {};
     std::memcpy(name, l.name, sizeof l.name);
+    name[sizeof l.name - 1] = '\0';
     char title[96];
     std::snprintf(title, sizeof title, "Light %d of %d: %s (%s)", set->currentLight + 1,
                   set->lightCount, name, spot ? "spot" : "ambient");
     SetDlgItemText(dialog, kIdLightTitle, title);
-}
-
-// A light other than the current one stands within 10/300 of the picture of (x, y), given
-// in 1/300 of the picture's width and height.
-bool LightSpotTaken(const LightSet* set, int32_t x, int32_t y) {
-    for (int32_t i = 0; i < set->lightCount; ++i) {
-        if (i == set->currentLight) continue;
-        const LightSource& l = set->lights[i];
-        const int32_t lx = static_cast<int32_t>(int64_t{l.posX} * 300 / set->viewImageWidth);
-        const int32_t ly = static_cast<int32_t>(int64_t{l.posY} * 300 / set->viewImageHeight);
-        if (std::abs(x - lx) < 10 && std::abs(y - ly) < 10) return true;
-    }
-    return false;
-}
-
-// The first free place of a grid over the picture for the current light; it keeps its
-// place when every one is taken.
-void FindFreeLightSpot(LightSet* set) {
-    LightSource& l = set->lights[set->currentLight];
-    for (int32_t y = 50; y <= 250; y += 50) {
-        for (int32_t x = 30; x <= 270; x += 30) {
-            if (!LightSpotTaken(set, x, y)) {
-                l.posX = set->viewImageWidth * x / 300;
-                l.posY = set->viewImageHeight * y / 300;
-                return;
-            }
-        }
-    }
-}
-
-void AddLight(LightSet* set) {
-    if (set->lightCount >= kMaxLights) return;
-    LightSet defaults{};
-    FillDefaultLightSet(&defaults);
-    set->lights[set->lightCount] = defaults.lights[1];
-    set->currentLight = set->lightCount;
-    ++set->lightCount;
-    FindFreeLightSpot(set);
+    SelectListedPreset(dialog, name);
+    ShowLightButtons(dialog, set);
+    RedrawMarkers(dialog);
 }
 
 void RemoveLight(LightSet* set) {
@@ -177,9 +251,12 @@ void RemoveLight(LightSet* set) {
     set->currentLight = 0;
 }
 
+// A fresh set: the selected preset and the preset new lights take.
 void NewSet(LightSet* set) {
     FillDefaultLightSet(set);
-    ScaleLightSet(set, set->viewImageWidth, set->viewImageHeight);
+    set->lightCount = 1;
+    set->currentLight = 0;
+    AddPresetLight(set);
 }
 
 INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
@@ -191,16 +268,26 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     if (state != nullptr) state->opened = *set;
     context->filterState = state;
     SetUpView(set, context);
+    FollowPreviewScale(dialog, set);
     if (set->newSetPending == 1) {
         NewSet(set);
     } else {
         ScaleLightSet(set, set->viewImageWidth, set->viewImageHeight);
     }
     KeepFractions(set);
+    set->lightMarkersShown = 1;
     for (int id : {kIdLightX, kIdLightY, kIdLightHeight})
         InitNumberField(dialog, id, 16, 0, 0, 0, 0);
-    PreviewPickPoints(GetDlgItem(dialog, kIdSourcePreview), true);
+    HWND preview = GetDlgItem(dialog, kIdSourcePreview);
+    PreviewPickPoints(preview, true);
+    if (state != nullptr && preview != nullptr) {
+        state->previewProcedure =
+            reinterpret_cast<WNDPROC>(GetWindowLongPtr(preview, GWLP_WNDPROC));
+        SetWindowLongPtr(preview, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LightPreviewProc));
+    }
+    FillLightPresetList(dialog);
     InitColorSwatch(context->colorContext, dialog, kIdLightColour, &Current(set)->color, 1, 1);
+    ShowMarkerButton(dialog, set);
     ShowCurrentLight(dialog, set);
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
     return TRUE;
@@ -208,12 +295,47 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
 
 void Changed(HWND dialog, LightSet* set) {
     KeepFractions(set);
+    RedrawMarkers(dialog);
     PostScheduleRefresh(dialog);
 }
 
 void Refresh(HWND dialog, DialogContext* context) {
     BeginRefresh(dialog);
+    // The preview runs the filter over the shown part, which places the lights in that part's
+    // pixels; the dialog keeps them in the picture's.
+    LightSet* set = BlockOf(context);
+    POINT kept[kMaxLights] = {};
+    if (set != nullptr) {
+        for (int32_t i = 0; i < kMaxLights; ++i)
+            kept[i] = {set->lights[i].posX, set->lights[i].posY};
+    }
     RefreshResultPreview(dialog, context);
+    if (set != nullptr) {
+        for (int32_t i = 0; i < kMaxLights; ++i) {
+            set->lights[i].posX = kept[i].x;
+            set->lights[i].posY = kept[i].y;
+        }
+        RedrawMarkers(dialog);
+    }
+}
+
+void PointOnPreview(HWND dialog, DialogContext* context, LightSet* set, int code, const POINT& p) {
+    LightDialogState* state = StateOf(context);
+    if (state == nullptr) return;
+    FollowPreviewScale(dialog, set);
+    if (code == kPreviewPointDown) {
+        // Handles are only taken while they are shown.
+        state->dragging = set->lightMarkersShown == 1 && HitLightHandle(set, p.x, p.y);
+    } else if (state->dragging) {
+        DragLightHandle(set, p.x, p.y);
+    }
+    if (!state->dragging) return;
+    ShowCurrentLight(dialog, set);
+    KeepFractions(set);
+    if (code == kPreviewPointUp) {
+        state->dragging = false;
+        Refresh(dialog, context);
+    }
 }
 
 INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
@@ -232,31 +354,17 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             EndDialog(dialog, 1);
             return TRUE;
         case kIdCancel:
-            if (const auto* state = static_cast<const LightDialogState*>(context->filterState)) {
-                *set = state->opened;
-            }
+            if (const LightDialogState* state = StateOf(context)) *set = state->opened;
             EndDialog(dialog, 0);
             return TRUE;
         case kIdSourcePreview:
             if ((code == kPreviewPointDown || code == kPreviewPointMove ||
                  code == kPreviewPointUp) &&
                 lParam != 0) {
-                const auto* p = reinterpret_cast<const POINT*>(lParam);
-                auto* state = static_cast<LightDialogState*>(context->filterState);
-                if (state == nullptr) return TRUE;
-                if (code == kPreviewPointDown) {
-                    state->dragging = HitLightHandle(set, p->x, p->y);
-                } else if (state->dragging) {
-                    DragLightHandle(set, p->x, p->y);
-                }
-                ShowCurrentLight(dialog, set);
-                KeepFractions(set);
-                if (code == kPreviewPointUp && state->dragging) {
-                    state->dragging = false;
-                    Refresh(dialog, context);
-                }
+                PointOnPreview(dialog, context, set, code, *reinterpret_cast<const POINT*>(lParam));
                 return TRUE;
             }
+            if (code == kPreviewAreaChanged) RedrawMarkers(dialog);
             return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
         case kIdLightIntensity:
             m->intensity = GetSliderValue(dialog, id);
@@ -301,14 +409,48 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         case kIdAddLight:
-            AddLight(set);
-            ShowCurrentLight(dialog, set);
-            Changed(dialog, set);
+            if (set->lightCount < kMaxLights) {
+                // The next record becomes current and takes the selected preset.
+                set->lights[set->lightCount] = *m;
+                set->currentLight = set->lightCount;
+                ++set->lightCount;
+                LoadSelectedPreset(set);
+                ShowCurrentLight(dialog, set);
+                Changed(dialog, set);
+            }
             return TRUE;
         case kIdRemoveLight:
             RemoveLight(set);
             ShowCurrentLight(dialog, set);
             Changed(dialog, set);
+            return TRUE;
+        case kIdLightPresets:
+            if (code == CBN_SELCHANGE) {
+                if (ApplyPresetToLight(dialog, set, set->currentLight, nullptr)) {
+                    char name[sizeof m->name] = {};
+                    std::memcpy(name, m->name, sizeof name - 1);
+                    WriteSelectedLightPreset(name);
+                }
+                ShowCurrentLight(dialog, set);
+                Changed(dialog, set);
+            }
+            return TRUE;
+        case kIdSaveLightPreset:
+            if (SavePresetCommand(dialog, set) != 0) {
+                ShowCurrentLight(dialog, set);
+                Changed(dialog, set);
+            }
+            return TRUE;
+        case kIdDeleteLightPreset:
+            if (DeletePresetCommand(dialog, set) != 0) {
+                ShowCurrentLight(dialog, set);
+                Changed(dialog, set);
+            }
+            return TRUE;
+        case kIdLightMarkers:
+            set->lightMarkersShown = set->lightMarkersShown == 1 ? 0 : 1;
+            ShowMarkerButton(dialog, set);
+            RedrawMarkers(dialog);
             return TRUE;
         case kIdRefresh:
             Refresh(dialog, context);
@@ -326,9 +468,10 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
 
 DialogItemTemplate kLightingItems[] = {
     {"STATIC", kIdLightTitle, "", 0, 0, 176, 9, SS_LEFT},
-    {"BUTTON", kIdAddLight, "Add light", 0, 11, 56, 13, BS_PUSHBUTTON | WS_TABSTOP},
-    {"BUTTON", kIdRemoveLight, "Remove light", 60, 11, 56, 13, BS_PUSHBUTTON | WS_TABSTOP},
-    {"BUTTON", kIdLightColour, "", 140, 11, 36, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", kIdAddLight, "Add light", 0, 11, 42, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", kIdRemoveLight, "Remove", 44, 11, 36, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", kIdLightMarkers, "Hide markers", 82, 11, 56, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", kIdLightColour, "", 142, 11, 34, 13, BS_PUSHBUTTON | WS_TABSTOP},
     {"STATIC", -1, "X:", 0, 30, 12, 9, SS_LEFT},
     {kNumberFieldClass, kIdLightX, "", 12, 28, 40, 12, WS_TABSTOP},
     {"STATIC", -1, "Y:", 60, 30, 12, 9, SS_LEFT},
@@ -345,7 +488,11 @@ DialogItemTemplate kLightingItems[] = {
     {kSliderClass, kIdLightElevation, "", 46, 94, 130, 12, WS_TABSTOP},
     {"STATIC", -1, "Cone:", 0, 111, 44, 9, SS_LEFT},
     {kSliderClass, kIdLightCone, "", 46, 110, 130, 12, WS_TABSTOP},
-    {"STATIC", -1, "Drag a light or its direction handle on the left preview.", 0, 128, 176, 18,
+    {"STATIC", -1, "Preset:", 0, 130, 28, 9, SS_LEFT},
+    {"COMBOBOX", kIdLightPresets, "", 30, 128, 78, 90, CBS_DROPDOWNLIST | WS_TABSTOP},
+    {"BUTTON", kIdSaveLightPreset, "Save...", 110, 127, 32, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {"BUTTON", kIdDeleteLightPreset, "Delete", 144, 127, 32, 13, BS_PUSHBUTTON | WS_TABSTOP},
+    {"STATIC", -1, "Drag a light or its direction handle on the left preview.", 0, 146, 176, 18,
      SS_LEFT},
 };
 
@@ -353,14 +500,17 @@ DialogItemTemplate kLightingItems[] = {
 
 bool HitLightHandle(LightSet* set, int32_t x, int32_t y) {
     Current(set);
+    const double scale = ScaleOf(set);
     for (int32_t i = 0; i < set->lightCount; ++i) {
         const LightSource& l = set->lights[i];
         int32_t handle = -1;
         if (IsSpot(l)) {
-            const POINT d = DirectionHandle(l);
-            if (Within(x, y, d.x, d.y, kDirectionHandleHalf)) handle = 1;
+            const POINT o = DirectionOffset(l);
+            if (Within(x, y, l.posX + o.x * scale, l.posY + o.y * scale,
+                       kDirectionHandleHalf * scale))
+                handle = 1;
         }
-        if (handle < 0 && Within(x, y, l.posX, l.posY, PositionHalf(l))) handle = 0;
+        if (handle < 0 && Within(x, y, l.posX, l.posY, PositionHalf(l) * scale)) handle = 0;
         if (handle >= 0) {
             set->currentLight = i;
             set->dragHandle = handle;
@@ -378,8 +528,9 @@ void DragLightHandle(LightSet* set, int32_t x, int32_t y) {
         return;
     }
     if (!IsSpot(l)) return;
-    const double ex = l.posX - x;
-    const double ey = l.posY - y;
+    const double scale = ScaleOf(set);
+    const double ex = (l.posX - x) / scale;
+    const double ey = (l.posY - y) / scale;
     const double d = std::sqrt(ex * ex + ey * ey);
     if (d == 0) return;  // on the light itself the handle gives no direction
     auto degrees =
@@ -399,6 +550,12 @@ INT_PTR LightingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
             ReleaseColorSwatch(dialog, kIdLightColour);
             DialogContext* context = GetDialogContext(dialog);
             if (context != nullptr) {
+                LightDialogState* state = StateOf(context);
+                HWND preview = GetDlgItem(dialog, kIdSourcePreview);
+                if (state != nullptr && state->previewProcedure != nullptr && preview != nullptr) {
+                    SetWindowLongPtr(preview, GWLP_WNDPROC,
+                                     reinterpret_cast<LONG_PTR>(state->previewProcedure));
+                }
                 FreeMemory(context->filterState);
                 context->filterState = nullptr;
             }
@@ -412,10 +569,11 @@ INT_PTR LightingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void RegisterLightingDialog() {
+    RegisterLightPresetResources();
     if (FindFilterDialog(kLightingFilterId) != nullptr) return;
     RegisterDialog(kLightingFilterId, kLightingTemplateId, LightingDialog,
                    MakeFilterTemplate(kLightingTemplateId, "Lighting", kLightingItems,
-                                      static_cast<int32_t>(std::size(kLightingItems)), 176, 148));
+                                      static_cast<int32_t>(std::size(kLightingItems)), 176, 164));
 }
 
 }  // namespace tessera

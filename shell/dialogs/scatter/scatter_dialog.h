@@ -102,8 +102,6 @@ plat::INT_PTR ScatterVariationPage(plat::HWND page, plat::UINT message, plat::WP
                                    plat::LPARAM lParam);
 plat::INT_PTR CenterPointDialog(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                 plat::LPARAM lParam);
-plat::INT_PTR PresetNameDialog(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
-                               plat::LPARAM lParam);
 
 // The templates (registered by EnterScatterDialog).
 const plat::DialogTemplate* ScatterMainTemplate();

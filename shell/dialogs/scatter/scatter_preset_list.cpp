@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialogs/presets/preset_name_dialog.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
@@ -50,11 +51,6 @@ void SelectByName(HWND dialog, const char* name) {
     if (index >= 0)
         SendDlgItemMessage(dialog, kIdPresetList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
-
-// The name dialog's result.
-struct NameRequest {
-    char name[kPresetNameMax + 1];
-};
 
 }  // namespace
 
@@ -100,69 +96,16 @@ void SelectPreset(HWND dialog, ScatterParams* params) {
     LoadScatterPreset(params);
 }
 
-INT_PTR PresetNameDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG: {
-            SetWindowLongPtr(dialog, DWLP_USER, lParam);
-            SendDlgItemMessage(dialog, kIdPresetName, EM_LIMITTEXT, kPresetNameMax, 0);
-            HWND owner = GetParent(dialog);
-            RECT ownerRect;
-            RECT own;
-            if (owner != nullptr && GetWindowRect(owner, &ownerRect) != FALSE &&
-                GetWindowRect(dialog, &own) != FALSE) {
-                SetWindowPos(
-                    dialog, nullptr,
-                    ownerRect.left +
-                        (ownerRect.right - ownerRect.left - (own.right - own.left)) / 2,
-                    ownerRect.top + (ownerRect.bottom - ownerRect.top - (own.bottom - own.top)) / 2,
-                    0, 0, SWP_NOSIZE | SWP_NOZORDER);
-            }
-            SetFocus(GetDlgItem(dialog, kIdPresetName));
-            return FALSE;
-        }
-        case WM_COMMAND: {
-            auto* request = reinterpret_cast<NameRequest*>(GetWindowLongPtr(dialog, DWLP_USER));
-            switch (LOWORD(wParam)) {
-                case kIdOk: {
-                    char name[kPresetNameMax + 2] = {};
-                    GetDlgItemText(dialog, kIdPresetName, name, sizeof name);
-                    if (name[0] == '\0') return TRUE;  // nothing typed: the dialog stays
-                    if (!IsValidPresetName(name)) {
-                        ShowTextMessage(dialog, kTextBadName, kTextPresetCaption,
-                                        MB_OK | MB_ICONWARNING);
-                        return TRUE;
-                    }
-                    if (request != nullptr) {
-                        // A valid name fits; the bound keeps the copy inside the field anyway.
-                        const size_t n = strnlen(name, sizeof request->name - 1);
-                        std::memcpy(request->name, name, n);
-                        request->name[n] = '\0';
-                    }
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                }
-                case kIdCancel:
-                    EndDialog(dialog, 0);
-                    return TRUE;
-                case kIdHelp:
-                    ShowDialogHelp(LibraryHelpPath(), dialog, kPresetNameTemplateId);
-                    return TRUE;
-                default:
-                    return FALSE;
-            }
-        }
-        default:
-            return FALSE;
-    }
-}
-
 void SavePresetAs(HWND dialog, ScatterParams* params) {
     if (params == nullptr) return;
-    NameRequest request{};
-    if (DialogBoxParam(LibraryModule(), kPresetNameTemplateId, dialog, &PresetNameDialog,
-                       reinterpret_cast<LPARAM>(&request)) != 1) {
-        return;
-    }
+    PresetNameRequest request{kPresetNameTemplateId,
+                              kIdPresetName,
+                              kPresetNameMax,
+                              &IsValidPresetName,
+                              kTextBadName,
+                              kTextPresetCaption,
+                              {}};
+    if (!AskPresetName(dialog, &request)) return;
     // A name in the list already is refused: the preset of that name is not overwritten,
     // and the block keeps its own name.
     if (FindExact(dialog, request.name) >= 0) {
