@@ -15,7 +15,7 @@
 #include "platform/memory.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_ids.h"
 
 namespace tessera::testing {
@@ -151,30 +151,29 @@ TEST(CornerDialog, DragsMoveACornerAndItsPartnerExactlyAsTheModeSays) {
             {"kept mode 12", {Down(kLeft, kTop), Move(kLeft + 10, kTop), Up(kLeft + 10, kTop)}, e});
     }
     for (const Case& c : cases) {
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
         if (std::string(c.name) == "kept mode 12") {
             CornerDistortParams kept = Opened(12);
             kept.editorOpened = 0;
             kept.editorSize = 0;
-            dialog.KeepBlock(&kept, sizeof kept);
+            dialog.KeepBlock(kept);
         }
         std::vector<DriverEvent> events = c.events;
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0) << c.name;
-        ExpectBlock(dialog.BlockAs<CornerDistortParams>(), c.expected, c.name);
+        ExpectBlock(dialog.Block<CornerDistortParams>(), c.expected, c.name);
     }
 }
 
 TEST(CornerDialog, TheHeldPointerStaysInTheEditorUntilTheButtonIsUp) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     plat::RECT held{}, editor{}, after{};
     int probes = 0;
     dialog.OnProbe([&](plat::HWND window) {
         plat::GetClipCursor(++probes == 1 ? &held : &after);
         plat::GetWindowRect(plat::GetDlgItem(window, kIdCornerEditor), &editor);
     });
-    const DriverEvent probe = plat::EventCommand(kPictureProbeCommand);
+    const DriverEvent probe = plat::EventCommand(kProbeCommand);
     // Far past the left edge: the held pointer stops at the editor's edge.
     ASSERT_EQ(dialog.Open({Down(kLeft, kTop), probe, Move(-400, kTop), Up(-400, kTop), probe,
                            plat::EventOk()}),
@@ -187,7 +186,7 @@ TEST(CornerDialog, TheHeldPointerStaysInTheEditorUntilTheButtonIsUp) {
     CornerDistortParams e = Opened(16);
     e.cornerPosX[0] = PercentX(-kLeft);
     e.cornerPosX[1] = PercentX(100 + kLeft);
-    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), e, "held");
+    ExpectBlock(dialog.Block<CornerDistortParams>(), e, "held");
 }
 
 TEST(CornerDialog, AModeButtonStartsAgainFromThePictureAndCancelKeepsWhatWasOpened) {
@@ -197,14 +196,13 @@ TEST(CornerDialog, AModeButtonStartsAgainFromThePictureAndCancelKeepsWhatWasOpen
     std::memcpy(kept.cornerPosX, x, sizeof x);
     std::memcpy(kept.cornerPosY, y, sizeof y);
     {  // a drag, then the mirrored button: the picture's own rectangle, exactly
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
-        dialog.KeepBlock(&kept, sizeof kept);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+        dialog.KeepBlock(kept);
         ASSERT_EQ(dialog.Open({Down(kLeft + 3, kTop + 1), Move(kLeft + 3, kTop + 11),
                                Up(kLeft + 3, kTop + 11), plat::EventClick(kIdCornerMirrored),
                                plat::EventOk()}),
                   0);
-        ExpectBlock(dialog.BlockAs<CornerDistortParams>(), Opened(16, 1), "mode button");
+        ExpectBlock(dialog.Block<CornerDistortParams>(), Opened(16, 1), "mode button");
     }
     const struct {
         const char* name;
@@ -217,27 +215,26 @@ TEST(CornerDialog, AModeButtonStartsAgainFromThePictureAndCancelKeepsWhatWasOpen
           Up(kLeft, kTop - 9)}},
     };
     for (const auto& c : cancels) {
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
-        dialog.KeepBlock(&kept, sizeof kept);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+        dialog.KeepBlock(kept);
         std::vector<DriverEvent> events = c.events;
         events.push_back(plat::EventCancel());
         ASSERT_NE(dialog.Open(events), 0) << c.name << ": Cancel";
-        ExpectBlock(dialog.BlockAs<CornerDistortParams>(), kept, c.name);
+        ExpectBlock(dialog.Block<CornerDistortParams>(), kept, c.name);
     }
 }
 
 TEST(CornerDialog, ResetGivesThePicturesRectangleAndTheDefaults) {
     CornerDistortParams kept = Opened(8, 0);
     kept.cornerPosX[2] = 140;
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
-    dialog.KeepBlock(&kept, sizeof kept);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+    dialog.KeepBlock(kept);
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
-    ASSERT_EQ(dialog.Open({plat::EventClick(kIdReset), plat::EventCommand(kPictureProbeCommand),
-                           plat::EventOk()}),
+    ASSERT_EQ(dialog.Open(
+                  {plat::EventClick(kIdReset), plat::EventCommand(kProbeCommand), plat::EventOk()}),
               0);
-    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), Opened(16, 1), "reset");
+    ExpectBlock(dialog.Block<CornerDistortParams>(), Opened(16, 1), "reset");
     for (const char* part :
          {"110 STATIC", "111 BUTTON \"the opposite way (mirrored)\" checked",
           "112 BUTTON \"the same way (parallel)\"\n", "113 BUTTON \"Fit to frame\" checked",
@@ -249,13 +246,13 @@ TEST(CornerDialog, ResetGivesThePicturesRectangleAndTheDefaults) {
 }
 
 TEST(CornerDialog, TheDescriptionFollowsADragAndTheMode) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(
         dialog.Open({plat::EventClick(kIdCornerParallel), plat::EventSet(kIdCornerFit, "0"),
                      Down(kRight, kBottom), Move(kRight + 25, kBottom), Up(kRight + 25, kBottom),
-                     plat::EventCommand(kPictureProbeCommand), plat::EventOk()}),
+                     plat::EventCommand(kProbeCommand), plat::EventOk()}),
         0);
     for (const char* part : {"111 BUTTON \"the opposite way (mirrored)\"\n",
                              "112 BUTTON \"the same way (parallel)\" checked",
@@ -267,17 +264,16 @@ TEST(CornerDialog, TheDescriptionFollowsADragAndTheMode) {
 }
 
 TEST(CornerDialog, WithoutAPictureTheCornersAreMeasuredOnTheFiltersRectangle) {
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.withPreview = false;
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog,
-                                options);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, options);
     ASSERT_EQ(dialog.Open({plat::EventAnswer(1), Down(kLeft, kBottom), Move(kLeft, kBottom - 15),
                            Up(kLeft, kBottom - 15), plat::EventOk()}),
               0);
     CornerDistortParams e = Opened(16);
     e.cornerPosY[3] = PercentY(87 - 15);
     e.cornerPosY[0] = PercentY(12 + 15);
-    ExpectBlock(dialog.BlockAs<CornerDistortParams>(), e, "no picture");
+    ExpectBlock(dialog.Block<CornerDistortParams>(), e, "no picture");
     EXPECT_TRUE(dialog.RunWithoutDialog().Succeeded());
 }
 
@@ -297,10 +293,9 @@ TEST(CornerDialog, ThePreviewOfEveryDragIsTheRun) {
     };
     for (const auto& c : cases) {
         for (const int32_t channels : {3, 1}) {
-            PictureDialogOptions options;
+            DialogOptions options = PictureDialogOptions();
             options.channels = channels;
-            PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                        RegisterCornerDistortDialog, options);
+            DialogHarness dialog(kCornerFilterId, CornerDistortDialog, options);
             std::vector<DriverEvent> events = c.events;
             events.push_back(plat::EventClick(195));
             events.push_back(plat::EventOk());
@@ -314,7 +309,7 @@ TEST(CornerDialog, ThePreviewOfEveryDragIsTheRun) {
 }
 
 TEST(CornerDialog, EveryFailedAllocationIsSurvived) {
-    PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog, RegisterCornerDistortDialog);
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
     const std::vector<DriverEvent> events = {
         Down(kLeft, kTop),
         Move(kLeft + 9, kTop),
@@ -338,8 +333,7 @@ TEST(CornerDialog, EveryFailedAllocationIsSurvived) {
 
 TEST(CornerDialog, WithAutomaticPreviewADragShowsASecondAfterTheButtonIsUp) {
     for (const bool automatic : {false, true}) {
-        PictureDialogHarness dialog(kCornerFilterId, CornerDistortDialog,
-                                    RegisterCornerDistortDialog);
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
         std::vector<DriverEvent> events;
         if (automatic) events.push_back(plat::EventClick(kIdAutoPreview));
         for (const DriverEvent& e :

@@ -16,7 +16,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "shell/dialogs/mesh/mesh_drawing.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
@@ -25,7 +25,7 @@ constexpr int32_t kW = 24;  // the harness's picture
 constexpr int32_t kH = 18;
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 int32_t At(int32_t r, int32_t c) {
@@ -70,7 +70,7 @@ void ExpectBlock(const MeshWarpParams* block, const MeshWarpParams& expected) {
 // Where the 24 x 18 picture's top-left pixel sits in the source preview at 1:1: centred in
 // the area inside the one-pixel border.
 plat::POINT PictureOrigin() {
-    PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+    DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
     plat::RECT client{};
     dialog.OnProbe(
         [&](plat::HWND window) { plat::GetClientRect(plat::GetDlgItem(window, 193), &client); });
@@ -117,14 +117,14 @@ TEST(MeshWarpDialog, DraggedPointsLandInTheBlockAsFractions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+        DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
         std::vector<plat::DriverEvent> events = c.events;
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0);
         MeshWarpParams expected = EvenBlock(5);
         expected.gridX[At(c.row, c.column)] = Fraction(c.x, kW);
         expected.gridY[At(c.row, c.column)] = Fraction(c.y, kH);
-        ExpectBlock(dialog.BlockAs<MeshWarpParams>(), expected);
+        ExpectBlock(dialog.Block<MeshWarpParams>(), expected);
     }
 }
 
@@ -142,11 +142,11 @@ TEST(MeshWarpDialog, PressesBesideTheInnerPointsMoveNothing) {
     };
     for (size_t i = 0; i < presses.size(); ++i) {
         SCOPED_TRACE(i);
-        PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+        DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
         std::vector<plat::DriverEvent> events = presses[i];
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0);
-        ExpectBlock(dialog.BlockAs<MeshWarpParams>(), EvenBlock(5));
+        ExpectBlock(dialog.Block<MeshWarpParams>(), EvenBlock(5));
     }
 }
 
@@ -165,22 +165,22 @@ TEST(MeshWarpDialog, TheSizeSliderAndResetMakeAnEvenGrid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
-        PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+        DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
         std::vector<plat::DriverEvent> events = c.events;
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0);
-        ExpectBlock(dialog.BlockAs<MeshWarpParams>(), EvenBlock(c.points));
+        ExpectBlock(dialog.Block<MeshWarpParams>(), EvenBlock(c.points));
     }
 }
 
 TEST(MeshWarpDialog, CancelKeepsTheBlockAndAKeptGridOpensAsItWas) {
     const plat::POINT o = PictureOrigin();
-    PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+    DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
     ASSERT_EQ(
         dialog.Open({plat::EventSet(110, "5"),
                      plat::EventDrag(193, o.x + 5, o.y + 3, o.x + 9, o.y + 1), plat::EventOk()}),
         0);
-    const MeshWarpParams kept = *dialog.BlockAs<MeshWarpParams>();
+    const MeshWarpParams kept = *dialog.Block<MeshWarpParams>();
     EXPECT_EQ(kept.gridColumns, 6);
     EXPECT_EQ(kept.gridX[At(1, 1)], Fraction(9.0, kW)) << "node (1, 1) at (4, 3) moved";
     std::string described;
@@ -189,22 +189,22 @@ TEST(MeshWarpDialog, CancelKeepsTheBlockAndAKeptGridOpensAsItWas) {
                            plat::EventDrag(193, o.x + 12, o.y + 9, o.x + 2, o.y + 2),
                            plat::EventCancel()}),
               0);
-    ExpectBlock(dialog.BlockAs<MeshWarpParams>(), kept);
+    ExpectBlock(dialog.Block<MeshWarpParams>(), kept);
     // Opened again, the kept grid is the one edited (its moved node can be dragged further),
     // and closing without a change leaves every byte as it was.
     ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
-    ExpectBlock(dialog.BlockAs<MeshWarpParams>(), kept);
+    ExpectBlock(dialog.Block<MeshWarpParams>(), kept);
     EXPECT_NE(described.find("110 TesseraSlider \"5\""), std::string::npos) << described;
     EXPECT_NE(described.find("Grid: 6 x 6 points"), std::string::npos) << described;
     ASSERT_EQ(
         dialog.Open({plat::EventDrag(193, o.x + 9, o.y + 1, o.x + 10, o.y + 2), plat::EventOk()}),
         0);
-    EXPECT_EQ(dialog.BlockAs<MeshWarpParams>()->gridX[At(1, 1)], Fraction(10.0, kW));
+    EXPECT_EQ(dialog.Block<MeshWarpParams>()->gridX[At(1, 1)], Fraction(10.0, kW));
 }
 
 TEST(MeshWarpDialog, DescribeNamesTheSizeAndTheMovedPoint) {
     const plat::POINT o = PictureOrigin();
-    PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+    DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
     std::vector<std::string> described;
     dialog.OnProbe([&](plat::HWND window) { described.push_back(plat::DescribeDialog(window)); });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventDrag(193, o.x + 12, o.y + 9, o.x + 15, o.y + 6),
@@ -251,14 +251,14 @@ TEST(MeshWarpDialog, TheGridIsDrawnOnThePictureAndNowhereElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+        DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
         int32_t inverted = 0;
         int32_t stray = 0;
         dialog.OnProbe([&](plat::HWND window) {
             plat::RECT client{};
             const std::vector<plat::COLORREF> shown = PreviewPixels(window, &client);
             // Drawing the block's grid once more inverts it away again.
-            const auto* block = dialog.BlockAs<MeshWarpParams>();
+            const auto* block = dialog.Block<MeshWarpParams>();
             float x[121], y[121];
             for (int32_t i = 0; i < 121; ++i) {
                 x[i] = static_cast<float>(static_cast<double>(block->gridX[i]) * kW);
@@ -295,10 +295,10 @@ TEST(MeshWarpDialog, TheGridIsDrawnOnThePictureAndNowhereElse) {
 
 TEST(MeshWarpDialog, OnAPartOrAFittedPictureTheDragIsMappedToTheImage) {
     // A 300 x 200 picture larger than the square preview; fitted, it fills its width.
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.width = 300;
     options.height = 200;
-    PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog, options);
+    DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, options);
     plat::RECT client{};
     dialog.OnProbe(
         [&](plat::HWND window) { plat::GetClientRect(plat::GetDlgItem(window, 193), &client); });
@@ -314,16 +314,16 @@ TEST(MeshWarpDialog, OnAPartOrAFittedPictureTheDragIsMappedToTheImage) {
     const int32_t ph = client.bottom - 2;
     const int32_t atX = 1 + 150 - (300 - pw) / 2, atY = 1 + 100 - (200 - ph) / 2;
     ASSERT_EQ(dialog.Open({plat::EventDrag(193, atX, atY, atX + 5, atY - 3), plat::EventOk()}), 0);
-    EXPECT_EQ(dialog.BlockAs<MeshWarpParams>()->gridX[At(2, 2)], Fraction(155.0, 300));
-    EXPECT_EQ(dialog.BlockAs<MeshWarpParams>()->gridY[At(2, 2)], Fraction(97.0, 200));
-    EXPECT_EQ(dialog.BlockAs<MeshWarpParams>()->toImageX, 1.0);
+    EXPECT_EQ(dialog.Block<MeshWarpParams>()->gridX[At(2, 2)], Fraction(155.0, 300));
+    EXPECT_EQ(dialog.Block<MeshWarpParams>()->gridY[At(2, 2)], Fraction(97.0, 200));
+    EXPECT_EQ(dialog.Block<MeshWarpParams>()->toImageX, 1.0);
 
     // Fitted, the middle node's pixel is scaled.
     ASSERT_EQ(
         dialog.Open({plat::EventClick(196), plat::EventClick(192),
                      plat::EventDrag(193, fromX, fromY, fromX + 10, fromY - 7), plat::EventOk()}),
         0);
-    const auto* block = dialog.BlockAs<MeshWarpParams>();
+    const auto* block = dialog.Block<MeshWarpParams>();
     EXPECT_EQ(block->toPreviewX, pw / 300.0);
     EXPECT_EQ(block->toImageX, 300.0 / pw);
     EXPECT_EQ(block->toImageY, 200.0 / viewH);
@@ -335,24 +335,23 @@ TEST(MeshWarpDialog, OnAPartOrAFittedPictureTheDragIsMappedToTheImage) {
 }
 
 TEST(MeshWarpDialog, WithoutAPictureTheSizeAndResetStillWork) {
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.withPreview = false;
-    PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog, options);
+    DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, options);
     ASSERT_EQ(dialog.Open({plat::EventDrag(193, 70, 70, 90, 90), plat::EventSet(110, "6"),
                            plat::EventOk()}),
               0);
     // Without a picture on the screen the scale factors stay the defaults.
-    ExpectBlock(dialog.BlockAs<MeshWarpParams>(), EvenBlock(7));
+    ExpectBlock(dialog.Block<MeshWarpParams>(), EvenBlock(7));
 }
 
 TEST(MeshWarpDialog, TheAfterPreviewIsTheRun) {
     const plat::POINT o = PictureOrigin();
     for (int32_t channels : {1, 3, 4}) {
         SCOPED_TRACE(channels);
-        PictureDialogOptions options;
+        DialogOptions options = PictureDialogOptions();
         options.channels = channels;
-        PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog,
-                                    options);
+        DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, options);
         ASSERT_EQ(dialog.Open({plat::EventSet(110, "5"),
                                plat::EventDrag(193, o.x + 8, o.y + 7, o.x + 11, o.y + 9),
                                plat::EventDrag(193, o.x + 16, o.y + 10, o.x + 15, o.y + 9),
@@ -367,7 +366,7 @@ TEST(MeshWarpDialog, TheAfterPreviewIsTheRun) {
 
 TEST(MeshWarpDialog, ASizeSetAfterTheDialogRunsTheEvenGridOfThatSize) {
     const plat::POINT o = PictureOrigin();
-    PictureDialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, RegisterMeshWarpDialog);
+    DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
     ASSERT_EQ(
         dialog.Open({plat::EventDrag(193, o.x + 12, o.y + 9, o.x + 15, o.y + 6), plat::EventOk()}),
         0);
@@ -375,7 +374,7 @@ TEST(MeshWarpDialog, ASizeSetAfterTheDialogRunsTheEvenGridOfThatSize) {
     ASSERT_TRUE(moved.Succeeded());
     EXPECT_NE(moved.output.PackedPixels(), dialog.image().PackedPixels());
     // The grid size written afterwards: the 5 x 5 grid is no grid of 7 x 5 points.
-    dialog.BlockAs<MeshWarpParams>()->gridColumns = 7;
+    dialog.Block<MeshWarpParams>()->gridColumns = 7;
     const RunRecord resized = dialog.RunWithoutDialog();
     ASSERT_TRUE(resized.Succeeded());
     EXPECT_EQ(resized.output.PackedPixels(), dialog.image().PackedPixels());
@@ -387,7 +386,7 @@ TEST(MeshWarpDialog, ASizeSetAfterTheDialogRunsTheEvenGridOfThatSize) {
             expected.gridY[At(r, c)] = Fraction(std::floor(18.0 / 4 * r), kH);
         }
     }
-    ExpectBlock(dialog.BlockAs<MeshWarpParams>(), expected);
+    ExpectBlock(dialog.Block<MeshWarpParams>(), expected);
 }
 
 }  // namespace

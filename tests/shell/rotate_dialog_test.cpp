@@ -17,7 +17,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "shell/dialogs/rotate/rotation_view_paint.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 
@@ -35,22 +35,22 @@ void ExpectBlock(const RotateParams* block, const RotateParams& expected) {
         << " fit " << block->fitToFrame;
 }
 
-PictureDialogOptions Picture() {
-    PictureDialogOptions o;
+DialogOptions Picture() {
+    DialogOptions o = PictureDialogOptions();
     o.width = 40;
     o.height = 30;
     return o;
 }
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 float Radians(int32_t degrees) {
     return static_cast<float>(degrees / (180.0 / std::numbers::pi));
 }
 
-std::string Describe(PictureDialogHarness& dialog, const std::vector<plat::DriverEvent>& before,
+std::string Describe(DialogHarness& dialog, const std::vector<plat::DriverEvent>& before,
                      const plat::DriverEvent& end) {
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
@@ -120,17 +120,16 @@ TEST(RotateDialog, TheControlsWriteTheBlockAndThePreviewIsTheRun) {
     for (const int32_t channels : {3, 1, 4}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", channels " + std::to_string(channels));
-            PictureDialogOptions options = Picture();
+            DialogOptions options = Picture();
             options.channels = channels;
-            PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog,
-                                        options);
+            DialogHarness dialog(kRotateFilterId, RotateDialog, options);
             std::vector<plat::DriverEvent> events = c.events;
             events.push_back(plat::EventClick(195));
             events.push_back(plat::EventOk());
             ASSERT_EQ(dialog.Open(events), 0);
             RotateParams expected = c.expected;
             expected.multiChannel = channels == 1 ? 0 : 1;
-            ExpectBlock(dialog.BlockAs<RotateParams>(), expected);
+            ExpectBlock(dialog.Block<RotateParams>(), expected);
             const RunRecord run = dialog.RunWithoutDialog();
             ASSERT_TRUE(run.Succeeded());
             EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
@@ -140,11 +139,11 @@ TEST(RotateDialog, TheControlsWriteTheBlockAndThePreviewIsTheRun) {
 }
 
 TEST(RotateDialog, TheWireFrameFollowsTheThumbAtOnceAndTheBlockWhenTheSliderReports) {
-    PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+    DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
     int probes = 0;
     dialog.OnProbe([&](plat::HWND window) {
         ++probes;
-        const auto* block = dialog.BlockAs<RotateParams>();
+        const auto* block = dialog.Block<RotateParams>();
         const RotationView* view = DialogRotationView(window);
         ASSERT_NE(view, nullptr);
         // A thumb being dragged: the slider shows 40 but has not reported it yet.
@@ -168,7 +167,7 @@ TEST(RotateDialog, TheWireFrameFollowsTheThumbAtOnceAndTheBlockWhenTheSliderRepo
     ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
     EXPECT_EQ(probes, 1);
     // OK takes both sliders as they stand, and the run warps with them.
-    ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(40, -25, 0));
+    ExpectBlock(dialog.Block<RotateParams>(), Expected(40, -25, 0));
 
     // A refresh of the after-preview leaves the wire frame turned as the sliders show.
     float tilt = 0;
@@ -206,22 +205,22 @@ TEST(RotateDialog, ADragOnTheViewTurnsTheCubeAtOnceAndTheBlockWhenReleased) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+        DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
         const RotateParams kept = Expected(0, 0, 1);
-        dialog.KeepBlock(&kept, sizeof kept);
+        dialog.KeepBlock(kept);
         std::string during;
         dialog.OnProbe([&](plat::HWND window) {
             // Half way through the first drag: the cube and the thumbs have turned, the block
             // has not.
             during = plat::DescribeDialog(window);
-            ExpectBlock(dialog.BlockAs<RotateParams>(), kept);
+            ExpectBlock(dialog.Block<RotateParams>(), kept);
         });
         std::vector<plat::DriverEvent> events = c.drag;
         if (events.size() == 3) events.insert(events.begin() + 2, Probe());
         events.push_back(plat::EventClick(195));
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0);
-        ExpectBlock(dialog.BlockAs<RotateParams>(), c.expected);
+        ExpectBlock(dialog.Block<RotateParams>(), c.expected);
         if (!during.empty()) {
             ExpectParts(during, {"110 STATIC \"cube tilted 20, turned 10 degrees\"",
                                  "111 TesseraSlider \"20\"", "112 TesseraSlider \"10\""});
@@ -242,8 +241,7 @@ TEST(RotateDialog, ThePictureTiltsAndTurnsTheWayTheWireFrameShows) {
         // The wire frame as the dialog draws it: the filled front face.
         Extent drawn;
         {
-            PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog,
-                                        Picture());
+            DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
             dialog.OnProbe([&](plat::HWND window) {
                 plat::UpdateWindow(window);
                 plat::HWND view = plat::GetDlgItem(window, kIdRotationView);
@@ -298,51 +296,51 @@ TEST(RotateDialog, ThePictureTiltsAndTurnsTheWayTheWireFrameShows) {
 
 TEST(RotateDialog, ResetUntiltsAndKeepsTheFitAndCancelKeepsWhatTheSlidersWrote) {
     {
-        PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+        DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
         const std::string described =
             Describe(dialog,
                      {plat::EventSet(111, "30"), plat::EventSet(112, "20"), plat::EventClick(113),
                       plat::EventClick(195), plat::EventCommand(kIdReset)},
                      plat::EventOk());
-        ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(0, 0, 1));
+        ExpectBlock(dialog.Block<RotateParams>(), Expected(0, 0, 1));
         ExpectParts(described,
                     {"110 STATIC \"cube tilted 0, turned 0 degrees\"", "111 TesseraSlider \"0\"",
                      "112 TesseraSlider \"0\"", "113 BUTTON \"Fit to frame\" checked"});
         // The after-preview shows the picture as it is.
         EXPECT_EQ(dialog.LastResultPreview(), dialog.image().PackedPixels());
     }
-    PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+    DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
     ASSERT_NE(dialog.Open({plat::EventSet(111, "25"), plat::EventSet(112, "-5"),
                            plat::EventClick(113), plat::EventCancel()}),
               0);
-    ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(25, -5, 1));
+    ExpectBlock(dialog.Block<RotateParams>(), Expected(25, -5, 1));
 }
 
 TEST(RotateDialog, DescribeListsEveryControlWithTheKeptValues) {
-    PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+    DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
     const RotateParams kept = Expected(-35, 60, 1);
-    dialog.KeepBlock(&kept, sizeof kept);
+    dialog.KeepBlock(kept);
     const std::string described = Describe(dialog, {}, plat::EventOk());
     ExpectParts(described,
                 {"110 STATIC \"cube tilted -35, turned 60 degrees\"", "STATIC \"Tilt (x axis):\"",
                  "111 TesseraSlider \"-35\" range -70..70", "STATIC \"Turn (y axis):\"",
                  "112 TesseraSlider \"60\" range -70..70", "113 BUTTON \"Fit to frame\" checked",
                  "193 TesseraPreview", "194 TesseraPreview", "195 BUTTON \"Refresh\""});
-    ExpectBlock(dialog.BlockAs<RotateParams>(), kept);
+    ExpectBlock(dialog.Block<RotateParams>(), kept);
     const RunRecord run = dialog.RunWithoutDialog();
     ASSERT_TRUE(run.Succeeded());
     EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
 }
 
 TEST(RotateDialog, WithoutAPreviewPictureTheDialogSaysSoAndTheWireFrameStillTurns) {
-    PictureDialogOptions options = Picture();
+    DialogOptions options = Picture();
     options.withPreview = false;
-    PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, options);
+    DialogHarness dialog(kRotateFilterId, RotateDialog, options);
     const std::string described =
         Describe(dialog, {plat::EventSet(111, "10"), plat::EventSet(112, "-15")}, plat::EventOk());
     EXPECT_FALSE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
     ExpectParts(described, {"110 STATIC \"cube tilted 10, turned -15 degrees\""});
-    ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(10, -15, 0));
+    ExpectBlock(dialog.Block<RotateParams>(), Expected(10, -15, 0));
 }
 
 TEST(RotateDialog, TheWireFrameStaysInsideItsPictureAtEveryTurn) {
@@ -398,11 +396,11 @@ TEST(RotateDialog, AValueSetAfterTheDialogRunsAsTheDialogsControlMakesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+        DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
         std::vector<plat::DriverEvent> events = c.events;
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0);
-        ExpectBlock(dialog.BlockAs<RotateParams>(), c.set);
+        ExpectBlock(dialog.Block<RotateParams>(), c.set);
         const RunRecord byDialog = dialog.RunWithoutDialog();
 
         ScriptedHost host(kRotateFilterId);
@@ -423,7 +421,7 @@ TEST(RotateDialog, AValueSetAfterTheDialogRunsAsTheDialogsControlMakesIt) {
 }
 
 TEST(RotateDialog, WithAutomaticPreviewAChangeRendersASecondLaterAndHelpIsTopic87) {
-    PictureDialogHarness dialog(kRotateFilterId, RotateDialog, RegisterRotateDialog, Picture());
+    DialogHarness dialog(kRotateFilterId, RotateDialog, Picture());
     std::vector<int32_t> shown;
     dialog.OnProbe([&](plat::HWND) { shown.push_back(dialog.ResultPreviewsShown()); });
     ASSERT_EQ(dialog.Open({plat::EventClick(kIdAutoPreview), Probe(), plat::EventSet(111, "15"),
@@ -437,7 +435,7 @@ TEST(RotateDialog, WithAutomaticPreviewAChangeRendersASecondLaterAndHelpIsTopic8
     EXPECT_EQ(shown[2], shown[0] + 1) << "the tilt renders once";
     EXPECT_EQ(shown[3], shown[2] + 1) << "the fit renders once";
     EXPECT_EQ(shown[4], shown[3] + 1) << "the drag renders once";
-    ExpectBlock(dialog.BlockAs<RotateParams>(), Expected(15, 10, 1));
+    ExpectBlock(dialog.Block<RotateParams>(), Expected(15, 10, 1));
     const auto help = plat::DriverRecordsOf(plat::RecordKind::Help);
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0].answer, kRotateTemplateId);

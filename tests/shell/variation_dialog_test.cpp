@@ -191,7 +191,7 @@ TEST(VariationDialog, EveryThumbnailHasItsCaptionUnderItAndNothingOverlaps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind->filterId);
-        PictureDialogHarness dialog(c.kind->filterId, c.kind->procedure, c.kind->enter);
+        DialogHarness dialog(c.kind->filterId, c.kind->procedure, PictureDialogOptions());
         std::vector<Placed> controls;
         int32_t textWidth = 0;  // of "M", in pixels
         dialog.OnProbe([&](plat::HWND window) {
@@ -204,9 +204,8 @@ TEST(VariationDialog, EveryThumbnailHasItsCaptionUnderItAndNothingOverlaps) {
         });
         DriverEvent describe;
         describe.kind = plat::EventKind::Describe;
-        ASSERT_EQ(
-            dialog.Open({plat::EventCommand(kPictureProbeCommand), describe, plat::EventCancel()}),
-            1);
+        ASSERT_EQ(dialog.Open({plat::EventCommand(kProbeCommand), describe, plat::EventCancel()}),
+                  1);
         ASSERT_GT(textWidth, 0);
         for (int i = 0; i < 6; ++i) {
             const int id = 127 + i;
