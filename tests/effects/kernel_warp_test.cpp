@@ -28,7 +28,8 @@ std::vector<uint8_t> Resample(const std::vector<float>& pos, const std::vector<u
     EXPECT_EQ(ScanlineResampler(pos.data(), Planes(s.data(), 1), Planes(out.data(), 1),
                                 static_cast<int32_t>(pos.size()), m, 1, 1, fill),
               0);
-    for (size_t i = static_cast<size_t>(m); i < out.size(); ++i) EXPECT_EQ(out[i], kerneltest::kGuardByte);
+    for (size_t i = static_cast<size_t>(m); i < out.size(); ++i)
+        EXPECT_EQ(out[i], kerneltest::kGuardByte);
     out.resize(static_cast<size_t>(m));
     return out;
 }
