@@ -311,12 +311,15 @@ constexpr BlockField k224[] = {
 
 // Kind 13, 3-D rotation.
 constexpr BlockField k275[] = {
-    Int32("angleX", offsetof(RotateParams, angleX), "turn about the horizontal axis, degrees", -70,
-          70, 0),
-    Int32("angleY", offsetof(RotateParams, angleY), "turn about the vertical axis, degrees", -70,
-          70, 0),
-    Int32("fitToFrame", offsetof(RotateParams, fitToFrame),
-          "1 move and scale the result to fill the frame", 0, 1, 0),
+    Slider(111, "Tilt (x axis):",
+           Int32("angleX", offsetof(RotateParams, angleX),
+                 "turn about the horizontal axis, degrees", -70, 70, 0)),
+    Slider(112, "Turn (y axis):",
+           Int32("angleY", offsetof(RotateParams, angleY), "turn about the vertical axis, degrees",
+                 -70, 70, 0)),
+    Check(113, "Fit to frame",
+          Int32("fitToFrame", offsetof(RotateParams, fitToFrame),
+                "1 move and scale the result to fill the frame", 0, 1, 0)),
 };
 
 // Kind 14, corner distortion. Corners are percentages of the image between runs; the editor

@@ -24,7 +24,9 @@ constexpr TextEntry kPatternTexts[] = {
      "The pattern picture cannot be read: it is missing or damaged. Nothing was changed."},
 };
 
-bool Usable(const double f[5]) {
+}  // namespace
+
+bool StoredPatchUsable(const double f[5]) {
     for (int i = 0; i < 5; ++i) {
         if (!std::isfinite(f[i])) return false;
     }
@@ -32,8 +34,6 @@ bool Usable(const double f[5]) {
     return f[2] > f[0] && f[3] > f[1] && f[0] > -1.0 && f[1] > -1.0 && f[2] < 2.0 && f[3] < 2.0 &&
            std::fabs(f[4]) < 1000.0;
 }
-
-}  // namespace
 
 void ApplyStoredPatch(const PatternParams& block, const double fractions[5], int32_t width,
                       int32_t height, SymmetryEffect* effect) {
@@ -43,7 +43,7 @@ void ApplyStoredPatch(const PatternParams& block, const double fractions[5], int
     double chosen[5] = {1.0 / 3.0, 1.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 0.0};
     const bool storedShape =
         block.canvasWidth > 0 && block.canvasHeight > 0 && width > 0 && height > 0;
-    if (storedShape && Usable(fractions)) {
+    if (storedShape && StoredPatchUsable(fractions)) {
         const double stored = static_cast<double>(block.canvasWidth) / block.canvasHeight;
         const double current = static_cast<double>(width) / height;
         if (std::fabs(stored - current) <= kAspectTolerance * current) {

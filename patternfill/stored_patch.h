@@ -12,6 +12,10 @@ class SymmetryEffect;
 // Canvas aspects (width / height) that differ by more than this are different shapes.
 constexpr double kAspectTolerance = 0.01;
 
+// True when the fractions (top, left, bottom, right, shear ratio) describe a patch: finite,
+// of a positive size, near the canvas, with a shear of sane size.
+bool StoredPatchUsable(const double fractions[5]);
+
 // Copies the run settings into the engine, chooses the patch (the stored fractions, or the
 // middle third when the canvas changed shape or the stored values are unusable), and sets
 // it on the effect for a canvas of width x height.

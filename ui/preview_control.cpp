@@ -387,6 +387,24 @@ void PreviewPickPoints(plat::HWND control, bool on) {
     if (PreviewState* s = StateOf(control)) s->picksPoints = on;
 }
 
+bool PreviewGetPlacement(plat::HWND control, PreviewPlacement* out) {
+    const PreviewState* s = StateOf(control);
+    if (s == nullptr || s->image == nullptr || out == nullptr) return false;
+    const Geometry g = GeometryOf(control, *s);
+    if (g.viewW <= 0 || g.viewH <= 0 || g.shownW <= 0 || g.shownH <= 0) return false;
+    int32_t pw = 0, ph = 0;
+    PictureArea(control, &pw, &ph);
+    *out = PreviewPlacement{1 + (pw - g.viewW) / 2,
+                            1 + (ph - g.viewH) / 2,
+                            s->left,
+                            s->rowTop,
+                            g.shownW,
+                            g.shownH,
+                            g.viewW,
+                            g.viewH};
+    return true;
+}
+
 void PreviewSetSource(plat::HWND dialog, int id, RasterImage* image, DisplaySettings* view) {
     plat::HWND control = plat::GetDlgItem(dialog, id);
     PreviewState* s = StateOf(control);

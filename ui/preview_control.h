@@ -52,6 +52,18 @@ inline constexpr int kPreviewPointMove = 1036;
 inline constexpr int kPreviewPointUp = 1037;
 void PreviewPickPoints(plat::HWND control, bool on);
 
+// Where the control shows its picture (the result's place is the same at 1:1): the shown
+// part's top-left pixel begins at client (originX, originY), and shownW x shownH image pixels
+// from column left and row rowTop (from the top) fill viewW x viewH client pixels. So image
+// point (u, v) is at client (originX + (u - left) * viewW / shownW, originY + (v - rowTop) *
+// viewH / shownH). False without a picture.
+struct PreviewPlacement {
+    int32_t originX, originY;
+    int32_t left, rowTop;
+    int32_t shownW, shownH;
+    int32_t viewW, viewH;
+};
+bool PreviewGetPlacement(plat::HWND control, PreviewPlacement* out);
 // Where image point (column, row from the top; fractions allowed) lies in the control's
 // client area as the picture is shown now; false without a picture. The point may lie
 // outside the control when the shown part does not hold it.

@@ -137,7 +137,7 @@ void BM_PatternRun(benchmark::State& state) {
     for (auto _ : state) {
         host.KeepBlock(&block, sizeof block);
         testing::RunRecord run = host.Run(image, options);
-        benchmark::DoNotOptimize(run.output.buffer.data());
+        benchmark::DoNotOptimize(run.output.bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * int64_t{kSide} * kSide);
 }

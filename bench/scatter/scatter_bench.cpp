@@ -29,7 +29,7 @@ void BM_ScatterRun(benchmark::State& state) {
     host.KeepBlock(&params, sizeof params);
     for (auto _ : state) {
         testing::RunRecord run = host.Run(image);
-        benchmark::DoNotOptimize(run.output.buffer.data());
+        benchmark::DoNotOptimize(run.output.bytes.data());
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }

@@ -68,6 +68,9 @@ int32_t MeshGridRows(const MeshWarpParams* p) {
 
 void FillEvenGrid(float* gridX, float* gridY, int32_t columns, int32_t rows, int32_t width,
                   int32_t height) {
+    // Nodes beyond the grid's size hold 0, so a grid stored for another size shows as such.
+    std::fill_n(gridX, kMeshGridNodes, 0.0f);
+    std::fill_n(gridY, kMeshGridNodes, 0.0f);
     const double stepX = static_cast<double>(width) / (columns - 1);
     const double stepY = static_cast<double>(height) / (rows - 1);
     // Whole-pixel nodes stay apart only when a step is at least one pixel.
@@ -114,6 +117,47 @@ void MeshGridToFractions(HostFilterRecord* record) {
 void MeshGridToPixels(HostFilterRecord* record) {
     if (record == nullptr) return;
     ScaleMeshGrid(record, TargetWidth(record), TargetHeight(record));
+}
+
+bool MeshGridFitsSize(const MeshWarpParams* p) {
+    const int32_t columns = MeshGridColumns(p);
+    const int32_t rows = MeshGridRows(p);
+    for (int32_t r = 0; r < kMeshGridPitch; ++r) {
+        for (int32_t c = 0; c < kMeshGridPitch; ++c) {
+            const float x = p->gridX[At(r, c)];
+            const float y = p->gridY[At(r, c)];
+            if (r >= rows || c >= columns) {
+                if (x != 0.0f || y != 0.0f) return false;
+            } else if (!std::isfinite(x) || !std::isfinite(y)) {
+                return false;
+            }
+        }
+    }
+    // The right column and the bottom row lie on the picture's far edges, never at 0.
+    for (int32_t r = 0; r < rows; ++r) {
+        if (!(p->gridX[At(r, columns - 1)] > 0.0f)) return false;
+    }
+    for (int32_t c = 0; c < columns; ++c) {
+        if (!(p->gridY[At(rows - 1, c)] > 0.0f)) return false;
+    }
+    return true;
+}
+
+void StoreEvenFractions(MeshWarpParams* p, int32_t width, int32_t height) {
+    FillEvenGrid(p->gridX, p->gridY, MeshGridColumns(p), MeshGridRows(p), width, height);
+    if (width <= 0 || height <= 0) return;
+    const double fx = 1.0 / width;
+    const double fy = 1.0 / height;
+    for (int32_t i = 0; i < kMeshGridNodes; ++i) {
+        p->gridX[i] = static_cast<float>(static_cast<double>(p->gridX[i]) * fx);
+        p->gridY[i] = static_cast<float>(static_cast<double>(p->gridY[i]) * fy);
+    }
+}
+
+void FitMeshGridToSize(HostFilterRecord* record) {
+    auto* p = EditorBlockOf<MeshWarpParams>(record, kKindMeshBlock);
+    if (p == nullptr || MeshGridFitsSize(p)) return;
+    StoreEvenFractions(p, TargetWidth(record), TargetHeight(record));
 }
 
 void NudgeCoincidentPoints(float* gridX, float* gridY, int32_t columns, int32_t rows, float step) {

@@ -77,7 +77,7 @@ void PaintOutsideSpan(uint8_t* const* line, int32_t channels, ptrdiff_t step, in
         uint8_t* p = line[k];
         for (int32_t i = 0; i < std::min(first, count); ++i) p[i * step] = fill;
         for (int32_t i = std::max(last + 1, 0); i < count; ++i) p[i * step] = fill;
-        if (startPixel > 0 && startPixel < count && emptyUnits > 0) {
+        if (startPixel >= 0 && startPixel < count && emptyUnits > 0) {
             p[startPixel * step] = AddFillBefore(p[startPixel * step], fill, emptyUnits, channels);
         }
         if (last >= 0 && last < count - 1 && last != first && last != startPixel) {

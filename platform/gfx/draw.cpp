@@ -27,6 +27,10 @@ bool PenOn(const GdiObject* pen, int32_t step) {
             return step % 2 == 0;
         case PS_DASH:
             return step % 8 < 6;
+        case PS_DASHDOT: {
+            const int32_t phase = step % 12;  // a dash of 6, a gap, a dot, a gap
+            return phase < 6 || phase == 8;
+        }
         default:
             return true;
     }

@@ -115,6 +115,7 @@ constexpr int DEFAULT_GUI_FONT = 17;
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
 constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
 

@@ -84,6 +84,7 @@ void Mouse(const DriverEvent& e, HWND window, UINT message, POINT client, WPARAM
     POINT screen = client;
     ClientToScreen(window, &screen);
     SetCursorPos(screen.x, screen.y);
+    GetCursorPos(&screen);  // a clipped pointer stays inside its rectangle
     HWND receiver = GetCapture();
     if (receiver == nullptr) {
         receiver = window;

@@ -1,4 +1,5 @@
 // Focus, mouse capture, cursors, the mouse position, system metrics and system colours.
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
@@ -15,6 +16,8 @@ struct InputState {
     HWND capture = nullptr;
     HCURSOR cursor = nullptr;
     POINT mouse;
+    bool clipped = false;
+    RECT clip{};  // screen rectangle the pointer is held in while clipped
     std::map<std::pair<uintptr_t, int>, uintptr_t> cursors;  // (instance, id) -> handle
     std::map<uintptr_t, int> cursorIds;
     uintptr_t nextCursor = 0x40000;
@@ -168,7 +171,28 @@ BOOL GetCursorPos(POINT* out) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    Input().mouse = POINT{x, y};
+    InputState& s = Input();
+    if (s.clipped) {
+        x = std::clamp(x, s.clip.left, std::max(s.clip.left, s.clip.right - 1));
+        y = std::clamp(y, s.clip.top, std::max(s.clip.top, s.clip.bottom - 1));
+    }
+    s.mouse = POINT{x, y};
+    return TRUE;
+}
+
+BOOL ClipCursor(const RECT* rect) {
+    InputState& s = Input();
+    s.clipped = rect != nullptr;
+    s.clip = rect != nullptr ? *rect : RECT{};
+    if (s.clipped) SetCursorPos(s.mouse.x, s.mouse.y);
+    return TRUE;
+}
+
+BOOL GetClipCursor(RECT* out) {
+    if (out == nullptr) return FALSE;
+    const InputState& s = Input();
+    *out = s.clipped ? s.clip
+                     : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return TRUE;
 }
 
@@ -178,6 +202,8 @@ void ResetInputState() {
     s.capture = nullptr;
     s.cursor = nullptr;
     s.mouse = POINT{};
+    s.clipped = false;
+    s.clip = RECT{};
 }
 
 int GetSystemMetrics(int index) {

@@ -110,7 +110,11 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int CursorResourceId(HCURSOR cursor);  // the id LoadCursor was given; 0 for none
 BOOL GetCursorPos(POINT* out);
-BOOL SetCursorPos(int x, int y);
+BOOL SetCursorPos(int x, int y);  // held inside the ClipCursor rectangle, if any
+// Holds the pointer inside a screen rectangle (right and bottom excluded) until
+// ClipCursor(nullptr); the driver's mouse events then land where the held pointer is.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(RECT* out);  // the rectangle, or the whole screen when not clipped
 BOOL DestroyCursor(HCURSOR cursor);
 
 // --- System metrics and colours --------------------------------------------------------

@@ -9,6 +9,19 @@
 #include "ui/dialog_ids.h"
 
 namespace tessera {
+
+void RefreshAfterPreview(plat::HWND dialog, DialogContext* context,
+                         const FilterDialogHooks& hooks) {
+    if (context == nullptr) return;
+    if (hooks.read != nullptr) hooks.read(dialog, context);
+    if (hooks.render != nullptr) {
+        hooks.render(dialog, context);
+    } else {
+        RefreshResultPreview(dialog, context);
+    }
+    if (hooks.refreshed != nullptr) hooks.refreshed(dialog, context);
+}
+
 namespace {
 
 bool IsFrameControl(int id) {
@@ -32,97 +45,89 @@ bool IsFrameControl(int id) {
     }
 }
 
-}  // namespace
-
-void RefreshAfterPreview(plat::HWND dialog, DialogContext* context,
-                         const FilterDialogHooks& hooks) {
-    if (context == nullptr) return;
-    if (hooks.read != nullptr) hooks.read(dialog, context);
-    if (hooks.render != nullptr) {
-        hooks.render(dialog, context);
-    } else {
-        RefreshResultPreview(dialog, context);
+plat::INT_PTR Command(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM lParam,
+                      DialogContext* context, const FilterDialogHooks& hooks) {
+    const int id = plat::LOWORD(wParam);
+    if (id == kIdOk) {
+        if (hooks.read != nullptr && context != nullptr) hooks.read(dialog, context);
+        const int result =
+            hooks.okResult != nullptr && context != nullptr ? hooks.okResult(dialog, context) : 1;
+        plat::EndDialog(dialog, result);
+        return plat::TRUE;
     }
-    if (hooks.refreshed != nullptr) hooks.refreshed(dialog, context);
+    if (id == kIdCancel) {
+        if (hooks.cancel != nullptr && context != nullptr) hooks.cancel(dialog, context);
+        plat::EndDialog(dialog, 0);
+        return plat::TRUE;
+    }
+    if (id == kIdRefresh) {
+        BeginRefresh(dialog);
+        RefreshAfterPreview(dialog, context, hooks);
+        return plat::TRUE;
+    }
+    if (id == kIdReset && hooks.reset != nullptr && context != nullptr) {
+        BeginRefresh(dialog);
+        hooks.reset(dialog, context);
+        if (hooks.setup != nullptr) hooks.setup(dialog, context);
+        RefreshAfterPreview(dialog, context, hooks);
+        return plat::TRUE;
+    }
+    if (hooks.command != nullptr && context != nullptr &&
+        hooks.command(dialog, wParam, lParam, context)) {
+        return plat::TRUE;
+    }
+    if (hooks.command == nullptr && !IsFrameControl(id) && id >= 100 && id < 190) {
+        PostScheduleRefresh(dialog);
+        return plat::TRUE;
+    }
+    return HandleCommonCommand(dialog, wParam, lParam);
 }
+
+}  // namespace
 
 plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                   plat::LPARAM lParam, const FilterDialogHooks& hooks) {
     DialogContext* context = GetDialogContext(dialog);
     switch (message) {
         case plat::WM_INITDIALOG: {
+            const plat::INT_PTR focus = hooks.focusFirstControl ? plat::TRUE : plat::FALSE;
             if (!BeginFilterDialog(dialog, lParam, hooks.warnWithoutPreview,
                                    hooks.closeWithoutPreview)) {
                 return plat::TRUE;
             }
             context = GetDialogContext(dialog);
-            if (context == nullptr) return plat::FALSE;
+            if (context == nullptr) return focus;
             if (hooks.open != nullptr) {
                 hooks.open(dialog, context);
             } else if (hooks.setup != nullptr) {
                 hooks.setup(dialog, context);
             }
-            return plat::FALSE;
+            return focus;
         }
-        case plat::WM_COMMAND: {
-            const int id = plat::LOWORD(wParam);
-            if (id == kIdOk) {
-                if (hooks.read != nullptr && context != nullptr) hooks.read(dialog, context);
-                const int result = hooks.okResult != nullptr && context != nullptr
-                                       ? hooks.okResult(dialog, context)
-                                       : 1;
-                plat::EndDialog(dialog, result);
-                return plat::TRUE;
+        case plat::WM_COMMAND:
+            return Command(dialog, wParam, lParam, context, hooks);
+        case plat::WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const plat::DRAWITEMSTRUCT*>(lParam);
+            if (DrawDialogButton(dialog, wParam, item) == 0 && item != nullptr &&
+                hooks.drawItem != nullptr && context != nullptr) {
+                hooks.drawItem(dialog, item, context);
             }
-            if (id == kIdCancel) {
-                plat::EndDialog(dialog, 0);
-                return plat::TRUE;
-            }
-            if (id == kIdRefresh) {
-                BeginRefresh(dialog);
-                RefreshAfterPreview(dialog, context, hooks);
-                return plat::TRUE;
-            }
-            if (id == kIdReset && hooks.reset != nullptr && context != nullptr) {
-                BeginRefresh(dialog);
-                hooks.reset(dialog, context);
-                if (hooks.setup != nullptr) hooks.setup(dialog, context);
-                RefreshAfterPreview(dialog, context, hooks);
-                return plat::TRUE;
-            }
-            if (hooks.command != nullptr && context != nullptr &&
-                hooks.command(dialog, wParam, lParam, context)) {
-                return plat::TRUE;
-            }
-            if (hooks.command == nullptr && !IsFrameControl(id) && id >= 100 && id < 190) {
-                PostScheduleRefresh(dialog);
-                return plat::TRUE;
-            }
-            return HandleCommonCommand(dialog, wParam, lParam);
+            return plat::TRUE;
         }
-        case kScheduleRefreshMessage:
-            ScheduleRefresh(dialog, lParam);
-            return plat::TRUE;
-        case plat::WM_TIMER:
-            HandleRefreshTimer(dialog, wParam);
-            return plat::TRUE;
-        case plat::WM_DRAWITEM:
-            DrawDialogButton(dialog, wParam, reinterpret_cast<const plat::DRAWITEMSTRUCT*>(lParam));
-            return plat::TRUE;
-        case plat::WM_HELP:
-        case plat::WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
         case plat::WM_DESTROY:
+            if (hooks.destroy != nullptr && context != nullptr) hooks.destroy(dialog, context);
             return plat::TRUE;
-        default:
-            return plat::FALSE;
+        default: {
+            plat::INT_PTR result = plat::FALSE;
+            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result
+                                                                                : plat::FALSE;
+        }
     }
 }
 
 plat::INT_PTR FrameOnlyDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                                   plat::LPARAM lParam) {
-    static const FilterDialogHooks hooks{nullptr, nullptr, nullptr, nullptr, true,
-                                         false,   nullptr, nullptr, nullptr, nullptr};
+    static const FilterDialogHooks hooks{};
     const plat::INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, hooks);
     if (message == plat::WM_INITDIALOG) {
         // The frame's own template has no caption of its own: the filter's name shows.

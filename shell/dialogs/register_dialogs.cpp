@@ -1,14 +1,17 @@
 // Enters the filters' own dialogs into the dialog registry (RegisterDialog).
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/band/band_dialog.h"
+#include "shell/dialogs/corners/corner_dialog.h"
 #include "shell/dialogs/curves/curves_dialog.h"
 #include "shell/dialogs/curves/displacement_dialog.h"
 #include "shell/dialogs/flare/flare_dialog.h"
 #include "shell/dialogs/kernel/kernel_dialog.h"
 #include "shell/dialogs/levels/levels_dialog.h"
 #include "shell/dialogs/lighting/lighting_dialog.h"
+#include "shell/dialogs/mesh/mesh_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
+#include "shell/dialogs/rotate/rotate_dialog.h"
 #include "shell/dialogs/scatter/scatter_dialog.h"
 #include "shell/dialogs/selective_hue/selective_hue_dialog.h"
 #include "shell/dialogs/slider_dialog.h"
@@ -48,6 +51,9 @@ void RegisterFilterDialogs() {
     RegisterLevelsDialogs();
     RegisterLensFlareDialog();
     RegisterLightingDialog();
+    RegisterRotateDialog();
+    RegisterCornerDistortDialog();
+    RegisterMeshWarpDialog();
     RegisterStepDialogs();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/mesh/mesh_params.h"
 #include "shell/params/params_access.h"
 
 namespace tessera {
@@ -108,6 +109,8 @@ void DeriveBlockValues(HostFilterRecord* record, int32_t imageWidth, int32_t ima
         DefaultFlareCentreFractions(head);
     } else if (head->commandKind == kKindLighting && size >= sizeof(LightSet)) {
         HoldCurrentLight(reinterpret_cast<LightSet*>(head));
+    } else if (head->commandKind == kKindMeshWarp) {
+        FitMeshGridToSize(record);
     }
     UnlockParams(record);
 }

@@ -1,9 +1,9 @@
 // The values a filter derives from the ones a user sets: the window height that follows the
 // width, the linked bit planes, the kernel's automatic scale, band radii and pixel offsets
-// held within what the image allows, the flare centre of a block that never had one. The
-// dialogs derive them as the user edits; a run derives them again from the block the host
-// hands in, with the same routines, so a value a host sets after the dialog acts as the
-// dialog would have made it.
+// held within what the image allows, the flare centre of a block that never had one, the
+// mesh grid of the block's grid size. The dialogs derive them as the user edits; a run
+// derives them again from the block the host hands in, with the same routines, so a value a
+// host sets after the dialog acts as the dialog would have made it.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -125,17 +126,32 @@ TEST(CornerRun, DefaultBlockGivesTheImageBackAndNeverDrifts) {
         ScriptedHost host(kCorner);
         auto* p = MakeBlock<CornerDistortParams>(host, channels);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->editorSize, 0) << "a block that never saw the dialog";
+        // As a block that never saw the dialog: no editor size to divide by.
+        p->editorSize = 0;
+        p->editorOpened = 0;
         const float odd[4] = {0.1f, 99.7f, 100.3f, 33.3f};
         std::memcpy(p->cornerPosX, odd, sizeof odd);
         std::vector<uint8_t> before(sizeof *p);
         std::memcpy(before.data(), p, sizeof *p);
         const HostImage in = MakeHostImage(41, 29, channels, 3);
+        RunOptions withoutDialog = OptionsFor(channels);
+        withoutDialog.runParameters = false;
+        for (int32_t run = 0; run < 3; ++run) {
+            const RunRecord r = host.Run(in, withoutDialog);
+            ASSERT_TRUE(r.Succeeded()) << channels;
+        }
+        EXPECT_EQ(std::memcmp(before.data(), host.Block<CornerDistortParams>(), sizeof *p), 0);
+        // The dialog opened and confirmed without a drag keeps every corner bit for bit.
         for (int32_t run = 0; run < 3; ++run) {
             const RunRecord r = host.Run(in, OptionsFor(channels));
             ASSERT_TRUE(r.Succeeded()) << channels;
         }
-        EXPECT_EQ(std::memcmp(before.data(), host.Block<CornerDistortParams>(), sizeof *p), 0);
+        const auto* kept = host.Block<CornerDistortParams>();
+        EXPECT_EQ(std::memcmp(kept->cornerPosX, odd, sizeof odd), 0);
+        EXPECT_EQ(std::memcmp(&kept->cornerPosY,
+                              before.data() + offsetof(CornerDistortParams, cornerPosY),
+                              sizeof kept->cornerPosY),
+                  0);
 
         ScriptedHost plain(kCorner);
         MakeBlock<CornerDistortParams>(plain, channels);

@@ -187,5 +187,49 @@ TEST(MeshGrid, FractionsAndPixelsOfTheFilterRectangle) {
     EXPECT_EQ(MeshGridColumns(&d.block), 11);
 }
 
+// A kept grid counts as one of the block's size only when its frame reaches the far edges
+// and nothing lies beyond it; anything else runs as (and becomes) the even grid.
+TEST(MeshGrid, AGridOfAnotherSizeBecomesTheEvenGridOfTheBlocksSize) {
+    struct Case {
+        const char* name;
+        int32_t storedSize;  // 0: no grid stored
+        int32_t blockSize;
+        void (*change)(MeshWarpParams*);
+        bool fits;
+    };
+    const Case cases[] = {
+        {"its own size", 7, 7, nullptr, true},
+        {"a moved inner point", 7, 7, [](MeshWarpParams* p) { p->gridX[At(3, 3)] += 0.1f; }, true},
+        {"a larger size", 5, 7, nullptr, false},
+        {"a smaller size", 7, 5, nullptr, false},
+        {"never stored", 0, 5, nullptr, false},
+        {"a node not a number", 5, 5, [](MeshWarpParams* p) { p->gridY[At(2, 1)] = std::nanf(""); },
+         false},
+        {"a stray node beyond", 5, 5, [](MeshWarpParams* p) { p->gridX[At(7, 7)] = 0.5f; }, false},
+        {"a frame at 0", 5, 5, [](MeshWarpParams* p) { p->gridY[At(4, 2)] = 0.0f; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectRun d(60, 40, c.storedSize > 0 ? c.storedSize : 5);
+        if (c.storedSize > 0) StoreEvenFractions(&d.block, 60, 40);
+        if (c.change != nullptr) c.change(&d.block);
+        d.block.gridColumns = d.block.gridRows = c.blockSize;
+        const MeshWarpParams before = d.block;
+        EXPECT_EQ(MeshGridFitsSize(&d.block), c.fits);
+        FitMeshGridToSize(&d.record);
+        if (c.fits) {
+            EXPECT_EQ(std::memcmp(&before, &d.block, sizeof before), 0) << "kept as it was";
+            continue;
+        }
+        MeshWarpParams even = before;
+        StoreEvenFractions(&even, 60, 40);
+        EXPECT_EQ(std::memcmp(&even, &d.block, sizeof even), 0);
+        EXPECT_EQ(d.block.gridX[At(1, c.blockSize - 1)], 1.0f);
+        EXPECT_EQ(d.block.gridX[At(1, 1)],
+                  static_cast<float>(std::floor(60.0 / (c.blockSize - 1)) / 60.0));
+        EXPECT_TRUE(MeshGridFitsSize(&d.block));
+    }
+}
+
 }  // namespace
 }  // namespace tessera::testing

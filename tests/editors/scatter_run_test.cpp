@@ -13,6 +13,7 @@
 #include "editors/scatter/scatter_params.h"
 #include "platform/memory.h"
 #include "platform/ui/driver.h"
+#include "support/bitmap_builder.h"
 #include "support/scripted_host.h"
 
 namespace tessera {
@@ -246,28 +247,13 @@ TEST(ScatterRun, ChosenShapeFileIsDrawn) {
     // A 6 x 4 shape, bright in its top half, as an 8-bit file with a grey palette.
     const int32_t w = 6;
     const int32_t h = 4;
-    std::vector<uint8_t> file(54 + 1024 + 8 * h, 0);
-    const auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(10, 54 + 1024);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    file[26] = 1;
-    file[28] = 8;
-    for (int i = 0; i < 256; ++i) {
-        for (int k = 0; k < 3; ++k)
-            file[54 + 4 * static_cast<size_t>(i) + static_cast<size_t>(k)] =
-                static_cast<uint8_t>(i);
-    }
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x)
-            file[54 + 1024 + static_cast<size_t>(y * 8 + x)] = y >= 2 ? 255 : 0;
-    }
+    testing::BmpLayout layout;
+    layout.width = w;
+    layout.height = h;
+    layout.bitCount = 8;
+    for (uint32_t i = 0; i < 256; ++i) layout.palette.push_back(i * 0x010101u);
+    for (int32_t y = 0; y < h; ++y) layout.rows.emplace_back(w, y >= 2 ? 255u : 0u);
+    const std::vector<uint8_t> file = testing::BuildBmp(layout);
     const std::string path = ::testing::TempDir() + "scatter_run_shape.bmp";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

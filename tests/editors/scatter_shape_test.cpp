@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "support/bitmap_builder.h"
 
 namespace tessera {
 namespace {
-
-void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // An 8-bit file whose stored rows (bottom-up) hold index x + 10 y; palette entry i is grey
 // palette(i).
@@ -30,35 +23,27 @@ struct ShapeFile {
     uint32_t headerSize = 40;
     uint32_t pixelOffset = 0;  // 0: right after the palette
     int (*palette)(int) = [](int i) { return i; };
+    // A well-formed 8-bit file of the size and palette, then the fields a test sets on
+    // purpose (depth, compression, header size, pixel offset, colours used) written over it.
     std::vector<uint8_t> Build() const {
         const int32_t entries = (coloursUsed <= 0 || coloursUsed > 256) ? 256 : coloursUsed;
-        const size_t rowBytes = static_cast<size_t>((width + 3) / 4 * 4);
-        std::vector<uint8_t> b(54 + 4 * static_cast<size_t>(entries) +
-                               rowBytes * static_cast<size_t>(height));
-        b[0] = 'B';
-        b[1] = 'M';
-        Put32(b, 2, static_cast<uint32_t>(b.size()));
-        Put32(b, 10, pixelOffset != 0 ? pixelOffset : static_cast<uint32_t>(54 + 4 * entries));
-        Put32(b, 14, headerSize);
-        Put32(b, 18, static_cast<uint32_t>(width));
-        Put32(b, 22, static_cast<uint32_t>(height));
-        Put16(b, 26, 1);
-        Put16(b, 28, static_cast<uint32_t>(bits));
-        Put32(b, 30, static_cast<uint32_t>(compression));
-        Put32(b, 46, static_cast<uint32_t>(coloursUsed));
-        for (int32_t i = 0; i < entries; ++i) {
-            const auto g = static_cast<uint8_t>(palette(i));
-            b[54 + 4 * static_cast<size_t>(i)] = g;
-            b[55 + 4 * static_cast<size_t>(i)] = g;
-            b[56 + 4 * static_cast<size_t>(i)] = g;
-        }
-        const size_t pixels = 54 + 4 * static_cast<size_t>(entries);
+        testing::BmpLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.bitCount = 8;
+        layout.colorsUsed = static_cast<uint32_t>(coloursUsed);
+        for (int32_t i = 0; i < entries; ++i)
+            layout.palette.push_back(static_cast<uint32_t>(palette(i) & 0xFF) * 0x010101u);
         for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width; ++x) {
-                b[pixels + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x)] =
-                    static_cast<uint8_t>((x + 10 * y) % entries);
-            }
+            std::vector<uint32_t>& row = layout.rows.emplace_back();
+            for (int32_t x = 0; x < width; ++x)
+                row.push_back(static_cast<uint32_t>((x + 10 * y) % entries));
         }
+        std::vector<uint8_t> b = testing::BuildBmp(layout);
+        testing::PutLE(b, 14, headerSize, 4);
+        testing::PutLE(b, 28, static_cast<uint32_t>(bits), 2);
+        testing::PutLE(b, 30, static_cast<uint32_t>(compression), 4);
+        if (pixelOffset != 0) testing::PutLE(b, 10, pixelOffset, 4);
         return b;
     }
 };
@@ -139,7 +124,8 @@ TEST(ScatterShape, BadFilesAreRefusedAndLeaveNothing) {
         if (change == 3) f.coloursUsed = 300;
         if (change == 4) f.coloursUsed = -2;
         std::vector<uint8_t> b = f.Build();
-        if (change == 3 || change == 4) Put32(b, 46, static_cast<uint32_t>(change == 3 ? 300 : -2));
+        if (change == 3 || change == 4)
+            testing::PutLE(b, 46, static_cast<uint32_t>(change == 3 ? 300 : -2), 4);
         files.push_back(b);
     }
     {

@@ -9,34 +9,25 @@
 #include <vector>
 
 #include "platform/gfx/gdi.h"
+#include "support/bitmap_builder.h"
 
 namespace tessera::testing {
 namespace {
 
-// An 8-bit bitmap file of w x h with the given palette (n grey entries) and pixel rule.
+// An 8-bit bitmap file of w x h with the given palette (n grey entries), every pixel index
+// 0, whose header gives heightField as the height.
 std::vector<uint8_t> ShapeFile(int32_t w, int32_t h, int32_t paletteEntries, bool inverted,
                                int32_t heightField) {
-    const int32_t rowBytes = (w + 3) / 4 * 4;
-    std::vector<uint8_t> file(
-        54 + 4 * static_cast<size_t>(paletteEntries) + static_cast<size_t>(rowBytes * h), 0);
-    const auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(heightField));
-    file[26] = 1;
-    file[28] = 8;
-    put32(46, static_cast<uint32_t>(paletteEntries));
-    for (int32_t i = 0; i < paletteEntries; ++i) {
-        const auto grey = static_cast<uint8_t>(inverted ? 255 - i : i);
-        for (int k = 0; k < 3; ++k)
-            file[54 + 4 * static_cast<size_t>(i) + static_cast<size_t>(k)] = grey;
-    }
+    BmpLayout layout;
+    layout.width = w;
+    layout.height = h;
+    layout.bitCount = 8;
+    layout.colorsUsed = static_cast<uint32_t>(paletteEntries);
+    for (int32_t i = 0; i < paletteEntries; ++i)
+        layout.palette.push_back(static_cast<uint32_t>(inverted ? 255 - i : i) * 0x010101u);
     // Index 0 everywhere: black with the ramp, white with the inverted palette.
+    std::vector<uint8_t> file = BuildBmp(layout);
+    PutLE(file, 22, static_cast<uint32_t>(heightField), 4);
     return file;
 }
 

@@ -21,18 +21,18 @@ CellParams Cell(int32_t type, int32_t p2, int32_t p3, int32_t p4, int32_t p5, do
     return p;
 }
 
-Block Picture(int32_t w, int32_t h, int32_t n, uint32_t seed = 1) {
-    Block b(w, h, n);
+GuardedImage Picture(int32_t w, int32_t h, int32_t n, uint32_t seed = 1) {
+    GuardedImage b(w, h, n);
     b.FillPicture(seed);
     return b;
 }
 
-Block Apply(const CellParams& p, const Block& src) {
-    InstancePtr e = MakeCell(p, src.n, src.width, src.height);
+GuardedImage Apply(const CellParams& p, const GuardedImage& src) {
+    InstancePtr e = MakeCell(p, src.channels, src.width, src.height);
     EXPECT_NE(e, nullptr);
     if (e == nullptr) return src;
     int32_t result = -5;
-    Block out = RunWhole(e.get(), src, &result);
+    GuardedImage out = RunWhole(e.get(), src, &result);
     EXPECT_EQ(result, 0);
     return out;
 }
@@ -58,7 +58,7 @@ TEST(CellIdentities, SettingsThatChangeNothing) {
         {"offset by three sizes wrapped", Cell(115, 0, 0, 93, 57)},
     };
     for (int32_t n : {1, 3, 4}) {
-        const Block src = Picture(31, 19, n, 3);
+        const GuardedImage src = Picture(31, 19, n, 3);
         for (const auto& [name, p] : cases) {
             EXPECT_TRUE(Apply(p, src).SamePixels(src)) << name << " on " << n << " channels";
         }
@@ -68,7 +68,7 @@ TEST(CellIdentities, SettingsThatChangeNothing) {
 TEST(CellIdentities, AFlatCurveAt128LeavesTheImage) {
     uint8_t curves[1024];
     std::memset(curves, 128, sizeof curves);
-    const Block src = Picture(17, 13, 3);
+    const GuardedImage src = Picture(17, 13, 3);
     for (int32_t mode = 0; mode <= 2; ++mode) {
         for (double option : {0.0, 1.0}) {
             CellParams p = Cell(117, mode, 0, 100, 0, option);
@@ -79,8 +79,8 @@ TEST(CellIdentities, AFlatCurveAt128LeavesTheImage) {
 }
 
 TEST(Mosaic, CellsAreFlatAroundTheCentre) {
-    const Block src = Picture(40, 30, 3, 5);
-    const Block out = Apply(Cell(100, 0, 100, 6, 4), src);
+    const GuardedImage src = Picture(40, 30, 3, 5);
+    const GuardedImage out = Apply(Cell(100, 0, 100, 6, 4), src);
     // Every pixel shows its cell's sample pixel; cells touching the centre lines are 2d - 1
     // wide.
     const int32_t cx = 20;
@@ -99,8 +99,8 @@ TEST(Mosaic, CellsAreFlatAroundTheCentre) {
 }
 
 TEST(Mosaic, MixBlendsTowardTheSample) {
-    const Block src = Picture(20, 10, 1, 6);
-    const Block out = Apply(Cell(100, 0, 30, 4, 3), src);
+    const GuardedImage src = Picture(20, 10, 1, 6);
+    const GuardedImage out = Apply(Cell(100, 0, 30, 4, 3), src);
     for (int32_t y = 0; y < 10; ++y) {
         for (int32_t x = 0; x < 20; ++x) {
             const int32_t sx = Limit(10 + 4 * ((x - 10) / 4), 20);
@@ -111,8 +111,8 @@ TEST(Mosaic, MixBlendsTowardTheSample) {
 }
 
 TEST(Jitter, CopiesFromWithinTheCellWithTheSeededSequence) {
-    const Block src = Picture(9, 5, 3, 7);
-    const Block out = Apply(Cell(101, 0, 0, 4, 3), src);
+    const GuardedImage src = Picture(9, 5, 3, 7);
+    const GuardedImage out = Apply(Cell(101, 0, 0, 4, 3), src);
     SeedRandom(kCellRandomSeed);
     for (int32_t y = 0; y < 5; ++y) {
         for (int32_t x = 0; x < 9; ++x) {
@@ -127,9 +127,9 @@ TEST(Jitter, CopiesFromWithinTheCellWithTheSeededSequence) {
 
 TEST(Vignette, SizeAndSoftnessZeroCutsAtTheEllipse) {
     for (int32_t n : {1, 3, 4}) {
-        const Block src = Picture(30, 20, n, 8);
+        const GuardedImage src = Picture(30, 20, n, 8);
         for (int32_t mode = 0; mode <= 2; ++mode) {
-            const Block out = Apply(Cell(102, mode, 0, 0, 0), src);
+            const GuardedImage out = Apply(Cell(102, mode, 0, 0, 0), src);
             const uint8_t host[4] = {10, 20, 30, 40};
             const uint8_t black = n == 4 ? 255 : 0;
             for (int32_t y = 0; y < 20; ++y) {
@@ -150,10 +150,10 @@ TEST(Vignette, SizeAndSoftnessZeroCutsAtTheEllipse) {
 }
 
 TEST(Vignette, TheCentreStaysAndTheBorderFadesTowardTheFill) {
-    Block src(41, 31, 3);
+    GuardedImage src(41, 31, 3);
     src.Fill([](int32_t, int32_t, int32_t) { return 200; });
     for (int32_t softness : {1, 50, 100}) {
-        const Block out = Apply(Cell(102, 0, 0, 10, softness), src);
+        const GuardedImage out = Apply(Cell(102, 0, 0, 10, softness), src);
         EXPECT_EQ(std::memcmp(out.Pixel(20, 15), src.Pixel(20, 15), 3), 0) << softness;
         // Along the row through the centre the value never rises toward the edge.
         for (int32_t x = 21; x < 41; ++x) EXPECT_LE(out.At(x, 15, 0), out.At(x - 1, 15, 0));
@@ -162,8 +162,8 @@ TEST(Vignette, TheCentreStaysAndTheBorderFadesTowardTheFill) {
 }
 
 TEST(MirrorTiles, ExactSourceRowsAndColumns) {
-    const Block src = Picture(12, 9, 1, 9);
-    const Block out = Apply(Cell(106, 0, 0, 4, 3), src);
+    const GuardedImage src = Picture(12, 9, 1, 9);
+    const GuardedImage out = Apply(Cell(106, 0, 0, 4, 3), src);
     auto mirror = [](int32_t v, int32_t cell, int32_t size) {
         int32_t s = v + v % cell - cell / 2;
         if (s < 0)
@@ -178,39 +178,39 @@ TEST(MirrorTiles, ExactSourceRowsAndColumns) {
 }
 
 TEST(ReducedTiles, RepeatsTheReducedImage) {
-    const Block src = Picture(12, 9, 3, 10);
-    const Block out = Apply(Cell(108, 0, 0, 3, 2), src);
+    const GuardedImage src = Picture(12, 9, 3, 10);
+    const GuardedImage out = Apply(Cell(108, 0, 0, 3, 2), src);
     for (int32_t y = 0; y < 9; ++y)
         for (int32_t x = 0; x < 12; ++x)
             EXPECT_EQ(std::memcmp(out.Pixel(x, y), src.Pixel(3 * (x % 4), 2 * (y % 4)), 3), 0);
 }
 
 TEST(HorizontalStreaks, BrightPixelsSmearRight) {
-    Block src(6, 1, 1);
+    GuardedImage src(6, 1, 1);
     const uint8_t row[6] = {200, 10, 10, 10, 250, 0};
     std::memcpy(src.Row(0), row, 6);
     // s = 60: ((30 + 50) q + (50 - 30) p) / 100; threshold 25 - 20 / 2 = 15.
-    const Block out = Apply(Cell(107, 0, 0, 60, 20), src);
+    const GuardedImage out = Apply(Cell(107, 0, 0, 60, 20), src);
     const uint8_t expected[6] = {200, 162, 131, 106, 250, 200};
     for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(out.At(x, 0, 0), expected[x]) << x;
 }
 
 TEST(VerticalStreaks, TheBottomRowStaysAndStreaksFollowTheSign) {
-    const Block src = Picture(16, 12, 3, 11);
-    const Block up = Apply(Cell(109, 0, 0, 100, 50), src);
+    const GuardedImage src = Picture(16, 12, 3, 11);
+    const GuardedImage up = Apply(Cell(109, 0, 0, 100, 50), src);
     EXPECT_EQ(std::memcmp(up.Row(11), src.Row(11), 48), 0);
     EXPECT_GT(up.DifferingPixels(src), 0);
     // With f = 0 only a draw of 0 (one in 51) may streak a pixel whose sum is negative.
-    Block flat(16, 12, 3);
+    GuardedImage flat(16, 12, 3);
     flat.Fill([](int32_t, int32_t, int32_t) { return 90; });
     EXPECT_TRUE(Apply(Cell(109, 0, 0, 100, 0), flat).SamePixels(flat));
 }
 
 TEST(SoftenTint, ConstantImagesAndTheFullTint) {
-    Block src(7, 5, 3);
+    GuardedImage src(7, 5, 3);
     src.Fill([](int32_t, int32_t, int32_t c) { return 60 + 40 * c; });
     EXPECT_TRUE(Apply(Cell(110, 0, 0, 0, 100), src).SamePixels(src));
-    const Block tinted = Apply(Cell(110, 0, 0, 100, 37), src);
+    const GuardedImage tinted = Apply(Cell(110, 0, 0, 100, 37), src);
     for (int32_t y = 0; y < 5; ++y) {
         for (int32_t x = 0; x < 7; ++x) {
             // Three-channel colours are stored blue first.
@@ -222,18 +222,18 @@ TEST(SoftenTint, ConstantImagesAndTheFullTint) {
 }
 
 TEST(SoftenTint, CentreWeightedMeanWithRowEndsAsTheirOwnNeighbours) {
-    Block src(3, 3, 1);
+    GuardedImage src(3, 3, 1);
     const uint8_t v[9] = {0, 0, 0, 0, 100, 0, 0, 0, 0};
     src.Fill([&](int32_t x, int32_t y, int32_t) { return v[y * 3 + x]; });
-    const Block out = Apply(Cell(110, 0, 0, 0, 100), src);
+    const GuardedImage out = Apply(Cell(110, 0, 0, 0, 100), src);
     EXPECT_EQ(out.At(1, 1, 0), 20);  // (0 + 200) / 10
     EXPECT_EQ(out.At(0, 0, 0), 10);  // the corner's window holds the centre once
     EXPECT_EQ(out.At(1, 0, 0), 10);
 }
 
 TEST(RandomTiles, TilesMoveRightAndDownByPartOfTheirSize) {
-    const Block src = Picture(24, 16, 1, 12);
-    const Block out = Apply(Cell(112, 0, 100, 6, 4), src);
+    const GuardedImage src = Picture(24, 16, 1, 12);
+    const GuardedImage out = Apply(Cell(112, 0, 100, 6, 4), src);
     // Every written pixel is a source pixel from at most one tile up and to the left.
     for (int32_t y = 0; y < 16; ++y) {
         for (int32_t x = 0; x < 24; ++x) {
@@ -250,7 +250,7 @@ TEST(RandomTiles, TilesMoveRightAndDownByPartOfTheirSize) {
 
 TEST(RandomTiles, BackgroundsByMode) {
     for (int32_t n : {1, 3, 4}) {
-        Block src(5, 4, n);
+        GuardedImage src(5, 4, n);
         src.Fill([](int32_t, int32_t, int32_t) { return 77; });
         // A tile of the whole block moved by the largest amount leaves the first column and
         // row to the background in most draws; check the background on pixels not covered.
@@ -258,7 +258,7 @@ TEST(RandomTiles, BackgroundsByMode) {
         const uint8_t black = static_cast<uint8_t>(255 - white);
         const uint8_t expected[] = {black, white, 0, 77, 178};
         for (int32_t mode = 0; mode <= 4; ++mode) {
-            const Block out = Apply(Cell(112, mode, 200, 5, 4), src);
+            const GuardedImage out = Apply(Cell(112, mode, 200, 5, 4), src);
             for (int32_t y = 0; y < 4; ++y) {
                 for (int32_t x = 0; x < 5; ++x) {
                     for (int32_t c = 0; c < n; ++c) {
@@ -274,9 +274,9 @@ TEST(RandomTiles, BackgroundsByMode) {
 }
 
 TEST(Offset, ShiftsWithWrapEdgeOrFill) {
-    const Block src = Picture(10, 6, 3, 13);
+    const GuardedImage src = Picture(10, 6, 3, 13);
     for (int32_t mode = 0; mode <= 2; ++mode) {
-        const Block out = Apply(Cell(115, mode, 0, 3, -2), src);
+        const GuardedImage out = Apply(Cell(115, mode, 0, 3, -2), src);
         for (int32_t y = 0; y < 6; ++y) {
             for (int32_t x = 0; x < 10; ++x) {
                 int32_t sx = x + 3;
@@ -297,14 +297,14 @@ TEST(Offset, ShiftsWithWrapEdgeOrFill) {
         }
     }
     // Percent: 50 % of 10 columns is 5.
-    const Block half = Apply(Cell(115, 0, 0, 50, 0, 1.0), src);
+    const GuardedImage half = Apply(Cell(115, 0, 0, 50, 0, 1.0), src);
     EXPECT_EQ(std::memcmp(half.Pixel(0, 0), src.Pixel(5, 0), 3), 0);
 }
 
 TEST(Offset, OffsetsBeyondTheImageStayInside) {
-    const Block src = Picture(4, 3, 1, 14);
-    const Block wrapped = Apply(Cell(115, 0, 0, 4 * 7 + 1, -(3 * 5 + 2)), src);
-    const Block edge = Apply(Cell(115, 1, 0, 1000, -1000), src);
+    const GuardedImage src = Picture(4, 3, 1, 14);
+    const GuardedImage wrapped = Apply(Cell(115, 0, 0, 4 * 7 + 1, -(3 * 5 + 2)), src);
+    const GuardedImage edge = Apply(Cell(115, 1, 0, 1000, -1000), src);
     for (int32_t y = 0; y < 3; ++y) {
         for (int32_t x = 0; x < 4; ++x) {
             EXPECT_EQ(wrapped.At(x, y, 0), src.At((x + 1) % 4, (y + 1) % 3, 0));
@@ -314,12 +314,12 @@ TEST(Offset, OffsetsBeyondTheImageStayInside) {
 }
 
 TEST(Deinterlace, ModesReplaceEvenOrOddRows) {
-    Block src(2, 5, 1);
+    GuardedImage src(2, 5, 1);
     src.Fill([](int32_t x, int32_t y, int32_t) { return 10 * y + x; });
-    const Block copyEven = Apply(Cell(116, 0, 0, 0, 0), src);
-    const Block averageEven = Apply(Cell(116, 1, 0, 0, 0), src);
-    const Block copyOdd = Apply(Cell(116, 2, 0, 0, 0), src);
-    const Block averageOdd = Apply(Cell(116, 3, 0, 0, 0), src);
+    const GuardedImage copyEven = Apply(Cell(116, 0, 0, 0, 0), src);
+    const GuardedImage averageEven = Apply(Cell(116, 1, 0, 0, 0), src);
+    const GuardedImage copyOdd = Apply(Cell(116, 2, 0, 0, 0), src);
+    const GuardedImage averageOdd = Apply(Cell(116, 3, 0, 0, 0), src);
     const int32_t copyEvenRows[5] = {1, 1, 1, 3, 3};
     const int32_t averageEvenValues[5] = {10, 10, 20, 30, 30};
     const int32_t copyOddRows[5] = {0, 0, 2, 2, 4};
@@ -333,7 +333,7 @@ TEST(Deinterlace, ModesReplaceEvenOrOddRows) {
 }
 
 TEST(Deinterlace, OneRowImagesCopyTheRow) {
-    const Block src = Picture(9, 1, 3, 15);
+    const GuardedImage src = Picture(9, 1, 3, 15);
     for (int32_t mode = 0; mode <= 3; ++mode) {
         EXPECT_TRUE(Apply(Cell(116, mode, 0, 0, 0), src).SamePixels(src)) << mode;
     }
@@ -342,11 +342,11 @@ TEST(Deinterlace, OneRowImagesCopyTheRow) {
 TEST(CurveDisplace, RowsShiftByTheCurveFormula) {
     uint8_t curves[1024] = {};
     for (int32_t i = 0; i < 256; ++i) curves[i] = static_cast<uint8_t>(i < 128 ? 100 : 160);
-    const Block src = Picture(20, 8, 1, 16);
+    const GuardedImage src = Picture(20, 8, 1, 16);
     for (double option : {0.0, 1.0}) {
         CellParams p = Cell(117, 0, 0, 50, 0, option);
         p.data = curves;
-        const Block out = Apply(p, src);
+        const GuardedImage out = Apply(p, src);
         const int32_t n = option == 0.0 ? 8 : 20;
         const int32_t size = option == 0.0 ? 20 : 8;
         for (int32_t k = 0; k < n; ++k) {

@@ -14,71 +14,12 @@
 
 #include "effects/effect_instance.h"
 #include "effects/effects_api.h"
+#include "support/guarded_image.h"
 
 namespace tessera::celltest {
 
-constexpr uint8_t kGuard = 0x5A;
-
-// w x h pixels of n bytes, rows `pad` bytes wider than the pixels, a guard row on each side.
-struct Block {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t n = 1;
-    ptrdiff_t stride = 0;
-    std::vector<uint8_t> bytes;
-
-    Block() = default;
-    Block(int32_t w, int32_t h, int32_t channels, int32_t pad = 9)
-        : width(w),
-          height(h),
-          n(channels),
-          stride(static_cast<ptrdiff_t>(w) * channels + pad),
-          bytes(static_cast<size_t>(stride * (h + 2)), kGuard) {}
-
-    uint8_t* Row(int32_t y) { return bytes.data() + stride * (y + 1); }
-    const uint8_t* Row(int32_t y) const { return bytes.data() + stride * (y + 1); }
-    uint8_t& At(int32_t x, int32_t y, int32_t c) { return Row(y)[x * n + c]; }
-    uint8_t At(int32_t x, int32_t y, int32_t c) const { return Row(y)[x * n + c]; }
-    const uint8_t* Pixel(int32_t x, int32_t y) const { return Row(y) + x * n; }
-
-    template <typename F>
-    void Fill(F f) {
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                for (int32_t c = 0; c < n; ++c) At(x, y, c) = static_cast<uint8_t>(f(x, y, c));
-    }
-    // A picture-like pattern: gradients, a few edges and some noise.
-    void FillPicture(uint32_t seed) {
-        uint32_t s = seed * 2654435761u + 1u;
-        Fill([&](int32_t x, int32_t y, int32_t c) {
-            s = s * 1103515245u + 12345u;
-            const int32_t noise = static_cast<int32_t>((s >> 16) % 23);
-            return (x * 7 + y * (c + 3) + ((x / 4 + y / 3) % 2) * 90 + noise + c * 40) % 256;
-        });
-    }
-    bool GuardsIntact() const {
-        const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(width) * n;
-        for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(bytes.size()); ++i) {
-            const ptrdiff_t row = i / stride - 1;
-            const bool inside = row >= 0 && row < height && i % stride < rowBytes;
-            if (!inside && bytes[static_cast<size_t>(i)] != kGuard) return false;
-        }
-        return true;
-    }
-    bool SamePixels(const Block& o) const {
-        for (int32_t y = 0; y < height; ++y) {
-            if (std::memcmp(Row(y), o.Row(y), static_cast<size_t>(width) * n) != 0) return false;
-        }
-        return true;
-    }
-    int64_t DifferingPixels(const Block& o) const {
-        int64_t count = 0;
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                if (std::memcmp(Pixel(x, y), o.Pixel(x, y), static_cast<size_t>(n)) != 0) ++count;
-        return count;
-    }
-};
+using testing::GuardedImage;
+using testing::kGuardByte;
 
 // The values a cell effect is made from, in the shell's order.
 struct CellParams {
@@ -105,9 +46,9 @@ inline InstancePtr MakeCell(const CellParams& p, int32_t channels, int32_t width
 }
 
 // Runs the instance over the whole block; the result code goes to *result.
-inline Block RunWhole(EffectInstance* e, const Block& src, int32_t* result = nullptr,
-                      ProgressProc progress = nullptr, AbortProc abort = nullptr) {
-    Block out(src.width, src.height, src.n, 5);
+inline GuardedImage RunWhole(EffectInstance* e, const GuardedImage& src, int32_t* result = nullptr,
+                             ProgressProc progress = nullptr, AbortProc abort = nullptr) {
+    GuardedImage out(src.width, src.height, src.channels, 5);
     const int32_t r = RunEffectInstance(src.Row(0), out.Row(0), src.stride, out.stride, 0, 0,
                                         src.width, src.height, 0, e, progress, abort);
     if (result != nullptr) *result = r;
@@ -117,20 +58,20 @@ inline Block RunWhole(EffectInstance* e, const Block& src, int32_t* result = nul
 // Runs the instance in bands of `rows` rows and `cols` columns, each band into a buffer of its
 // own size with guards, and puts the bands together. false when a run failed or a band wrote
 // outside its buffer.
-inline bool RunInBands(EffectInstance* e, const Block& src, int32_t rows, int32_t cols,
-                       Block* out) {
-    *out = Block(src.width, src.height, src.n, 5);
+inline bool RunInBands(EffectInstance* e, const GuardedImage& src, int32_t rows, int32_t cols,
+                       GuardedImage* out) {
+    *out = GuardedImage(src.width, src.height, src.channels, 5);
     for (int32_t y = 0; y < src.height; y += rows) {
         for (int32_t x = 0; x < src.width; x += cols) {
             const int32_t h = std::min(rows, src.height - y);
             const int32_t w = std::min(cols, src.width - x);
-            Block band(w, h, src.n, 3);
+            GuardedImage band(w, h, src.channels, 3);
             const int32_t r = RunEffectInstance(src.Row(0), band.Row(0), src.stride, band.stride, x,
                                                 y, w, h, 0, e, nullptr, nullptr);
             if (r != 0 || !band.GuardsIntact()) return false;
             for (int32_t i = 0; i < h; ++i) {
-                std::memcpy(out->Row(y + i) + x * src.n, band.Row(i),
-                            static_cast<size_t>(w) * src.n);
+                std::memcpy(out->Row(y + i) + x * src.channels, band.Row(i),
+                            static_cast<size_t>(w) * src.channels);
             }
         }
     }

@@ -60,9 +60,9 @@ TEST(CellFrame, ModesThatChooseNoRoutineAreRefused) {
 
 TEST(CellFrame, BandsOutsideTheBlockAreRefused) {
     InstancePtr e = MakeCell(Params(106), 3, 10, 8);
-    Block src(10, 8, 3);
+    GuardedImage src(10, 8, 3);
     src.FillPicture(1);
-    Block out(10, 8, 3);
+    GuardedImage out(10, 8, 3);
     auto run = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
         return RunEffectInstance(src.Row(0), out.Row(0), src.stride, out.stride, x, y, w, h, 0,
                                  e.get(), nullptr, nullptr);
@@ -78,7 +78,7 @@ TEST(CellFrame, BandsOutsideTheBlockAreRefused) {
               -1);
     EXPECT_TRUE(out.GuardsIntact());
     for (int32_t y = 0; y < 8; ++y) {
-        for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(out.Row(y)[i], kGuard);
+        for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(out.Row(y)[i], kGuardByte);
     }
 }
 
@@ -92,7 +92,7 @@ TEST(CellFrame, AnEmptyBlockPreparesAndHasNothingToDo) {
 
 TEST(CellFrame, ProgressAfterEveryEvenRowThenAbort) {
     InstancePtr e = MakeCell(Params(106), 1, 6, 7);
-    Block src(6, 7, 1);
+    GuardedImage src(6, 7, 1);
     src.FillPicture(2);
     g_progress.clear();
     g_abortCalls = 0;
@@ -107,24 +107,24 @@ TEST(CellFrame, ProgressAfterEveryEvenRowThenAbort) {
     // An abort at the second test stops after image row 2, with rows 0 to 2 written.
     g_abortCalls = 0;
     g_abortAt = 2;
-    Block out(6, 7, 1, 5);
+    GuardedImage out(6, 7, 1, 5);
     EXPECT_EQ(RunEffectInstance(src.Row(0), out.Row(0), src.stride, out.stride, 0, 0, 6, 7, 0,
                                 e.get(), nullptr, AbortAtCall),
               kKernelAborted);
-    const Block whole = RunWhole(e.get(), src);
+    const GuardedImage whole = RunWhole(e.get(), src);
     for (int32_t y = 0; y < 3; ++y) EXPECT_EQ(std::memcmp(out.Row(y), whole.Row(y), 6), 0) << y;
-    EXPECT_EQ(out.Row(3)[0], kGuard);
+    EXPECT_EQ(out.Row(3)[0], kGuardByte);
 }
 
 TEST(CellFrame, EveryRoutineStopsOnAbort) {
     for (const NamedCell& cell : AllCellSettings()) {
         InstancePtr e = MakeCell(cell.params, 3, 9, 9);
-        Block src(9, 9, 3);
+        GuardedImage src(9, 9, 3);
         src.FillPicture(4);
         g_abortCalls = 0;
         g_abortAt = 1;
         int32_t result = -5;
-        const Block out = RunWhole(e.get(), src, &result, nullptr, AbortAtCall);
+        const GuardedImage out = RunWhole(e.get(), src, &result, nullptr, AbortAtCall);
         EXPECT_EQ(result, kKernelAborted) << cell.name;
         EXPECT_TRUE(out.GuardsIntact()) << cell.name;
     }
@@ -140,18 +140,18 @@ TEST(CellFrame, RoutinesThatAllocateFailCleanlyWithoutMemory) {
     for (const auto& [name, params] : cases) {
         InstancePtr e = MakeCell(params, 3, 12, 10);
         ASSERT_NE(e, nullptr) << name;
-        Block src(12, 10, 3);
+        GuardedImage src(12, 10, 3);
         src.FillPicture(5);
         const int64_t live = memtest::LiveBlocks();
         memtest::FailAllocationAfter(1);
         int32_t result = 0;
-        const Block out = RunWhole(e.get(), src, &result);
+        const GuardedImage out = RunWhole(e.get(), src, &result);
         memtest::FailAllocationAfter(0);
         EXPECT_EQ(result, -1) << name;
         EXPECT_EQ(memtest::LiveBlocks(), live) << name;
         // Nothing was written.
         for (int32_t y = 0; y < 10; ++y) {
-            for (int32_t i = 0; i < 36; ++i) ASSERT_EQ(out.Row(y)[i], kGuard) << name;
+            for (int32_t i = 0; i < 36; ++i) ASSERT_EQ(out.Row(y)[i], kGuardByte) << name;
         }
     }
 }
@@ -161,12 +161,12 @@ TEST(CellFrame, TheWaveWithoutItsTableGivesTheSamePicture) {
     p.p3 = 35;
     p.option = 1.0;
     InstancePtr e = MakeCell(p, 3, 30, 20);
-    Block src(30, 20, 3);
+    GuardedImage src(30, 20, 3);
     src.FillPicture(6);
-    const Block expected = RunWhole(e.get(), src);
+    const GuardedImage expected = RunWhole(e.get(), src);
     memtest::FailAllocationAfter(1);
     int32_t result = -5;
-    const Block out = RunWhole(e.get(), src, &result);
+    const GuardedImage out = RunWhole(e.get(), src, &result);
     memtest::FailAllocationAfter(0);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(out.SamePixels(expected));
@@ -196,10 +196,10 @@ TEST(CellFrame, TheBandFilterKeepsItsSpectrumPicture) {
         InstancePtr e = MakeCell(p, channels, 20, 12);
         ASSERT_NE(e, nullptr);
         SetEffectBandGains(e.get(), 100, 100, 100);
-        Block src(20, 12, channels);
+        GuardedImage src(20, 12, channels);
         src.FillPicture(8);
         int32_t result = -5;
-        const Block out = RunWhole(e.get(), src, &result);
+        const GuardedImage out = RunWhole(e.get(), src, &result);
         ASSERT_EQ(result, 0) << channels;
         ASSERT_NE(e->spectrumImage, nullptr);
         EXPECT_EQ(e->spectrumImage->width, 32);
@@ -212,7 +212,7 @@ TEST(CellFrame, TheBandFilterKeepsItsSpectrumPicture) {
             }
         }
         // A second run replaces the picture; bands give the whole run's result.
-        Block banded;
+        GuardedImage banded;
         ASSERT_TRUE(RunInBands(e.get(), src, 5, 7, &banded));
         EXPECT_TRUE(banded.SamePixels(out));
         RasterImage* picture = TakeEffectResultImage(e.get());
@@ -226,7 +226,7 @@ TEST(CellFrame, TheBandFilterKeepsItsSpectrumPicture) {
     p.data = nullptr;
     EffectInstance* e = CreateEffectInstance(114, p.foreground, p.foreground, 3, 8, 8, 0, 0, 0, 3,
                                              8, 0.0, 0, nullptr);
-    Block src(8, 8, 3);
+    GuardedImage src(8, 8, 3);
     src.FillPicture(9);
     RunWhole(e, src);
     ASSERT_NE(e->spectrumImage, nullptr);

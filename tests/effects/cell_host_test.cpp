@@ -130,13 +130,13 @@ TEST(CellFilterBands, BandedHostRunsEqualOneDirectRun) {
 
         const int32_t w = 186;
         const int32_t h = 144;
-        Block target(w, h, 3);
+        GuardedImage target(w, h, 3);
         for (int32_t y = 0; y < h; ++y) std::memcpy(target.Row(y), image.Pixel(4, 3 + y), w * 3);
         CellParams p = c.params;
         std::memcpy(p.foreground, RunOptions{}.foreground, 4);
         InstancePtr e = MakeCell(p, 3, w, h);
         ASSERT_NE(e, nullptr);
-        const Block direct = RunWhole(e.get(), target);
+        const GuardedImage direct = RunWhole(e.get(), target);
         for (int32_t y = 0; y < h; ++y) {
             ASSERT_EQ(std::memcmp(run.output.Pixel(4, 3 + y), direct.Row(y), w * 3), 0)
                 << c.id << " row " << y;

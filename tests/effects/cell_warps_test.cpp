@@ -20,18 +20,18 @@ CellParams Warp(int32_t type, int32_t p2, int32_t p3, int32_t p4, int32_t p5, do
     return p;
 }
 
-Block Apply(const CellParams& p, const Block& src) {
-    InstancePtr e = MakeCell(p, src.n, src.width, src.height);
+GuardedImage Apply(const CellParams& p, const GuardedImage& src) {
+    InstancePtr e = MakeCell(p, src.channels, src.width, src.height);
     EXPECT_NE(e, nullptr);
     if (e == nullptr) return src;
     int32_t result = -5;
-    Block out = RunWhole(e.get(), src, &result);
+    GuardedImage out = RunWhole(e.get(), src, &result);
     EXPECT_EQ(result, 0);
     return out;
 }
 
-Block Picture(int32_t w, int32_t h, int32_t n, uint32_t seed) {
-    Block b(w, h, n);
+GuardedImage Picture(int32_t w, int32_t h, int32_t n, uint32_t seed) {
+    GuardedImage b(w, h, n);
     b.FillPicture(seed);
     return b;
 }
@@ -58,7 +58,7 @@ TEST(WarpIdentities, AmountsOfZeroChangeNothing) {
     };
     for (int32_t n : {1, 3, 4}) {
         for (const auto& [w, h] : {std::pair{33, 21}, std::pair{40, 40}, std::pair{1, 7}}) {
-            const Block src = Picture(w, h, n, static_cast<uint32_t>(w + n));
+            const GuardedImage src = Picture(w, h, n, static_cast<uint32_t>(w + n));
             for (const auto& [name, p] : cases) {
                 EXPECT_TRUE(Apply(p, src).SamePixels(src)) << name << " " << w << "x" << h;
             }
@@ -67,10 +67,11 @@ TEST(WarpIdentities, AmountsOfZeroChangeNothing) {
 }
 
 TEST(Spherize, PixelsOutsideTheEllipseAndTheCentreAreCopied) {
-    const Block src = Picture(36, 24, 3, 21);
+    const GuardedImage src = Picture(36, 24, 3, 21);
     for (int32_t type : {103, 104, 105}) {
         for (int32_t amount : {-100, -40, 60, 100}) {
-            const Block out = Apply(Warp(type, 0, 0, type == 104 ? amount * 3 : amount, 0), src);
+            const GuardedImage out =
+                Apply(Warp(type, 0, 0, type == 104 ? amount * 3 : amount, 0), src);
             for (int32_t y = 0; y < 24; ++y) {
                 for (int32_t x = 0; x < 36; ++x) {
                     if (InsideEllipse(x, y, 36, 24)) continue;
@@ -88,22 +89,22 @@ TEST(Spherize, PixelsOutsideTheEllipseAndTheCentreAreCopied) {
 
 TEST(Spherize, TheBulgeSamplesNearerTheCentreThroughTheTable) {
     // A block whose pixels record their own column and row.
-    Block src(40, 40, 3);
+    GuardedImage src(40, 40, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const Block out = Apply(Warp(103, 0, 0, 100, 0), src);
+    const GuardedImage out = Apply(Warp(103, 0, 0, 100, 0), src);
     // At (30, 20): nx = 0.5, r2 = 0.25, entry 25 of the bulge table is 0.6667.
     EXPECT_EQ(out.At(30, 20, 0), 20 + static_cast<int32_t>(10 * 0.6667));
     EXPECT_EQ(out.At(30, 20, 1), 20);
-    const Block pinch = Apply(Warp(103, 0, 0, -50, 0), src);
+    const GuardedImage pinch = Apply(Warp(103, 0, 0, -50, 0), src);
     // Half the pinch entry 25 (1.4142): g = 1 + 0.5 x 0.4142.
     EXPECT_EQ(pinch.At(30, 20, 0), 20 + static_cast<int32_t>(10 * (1 + 0.5 * 0.4142)));
 }
 
 TEST(Spherize, OneAxisModesMoveOnlyTheirAxis) {
-    Block src(30, 20, 3);
+    GuardedImage src(30, 20, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const Block rows = Apply(Warp(103, 1, 0, 80, 0), src);
-    const Block columns = Apply(Warp(103, 2, 0, -80, 0), src);
+    const GuardedImage rows = Apply(Warp(103, 1, 0, 80, 0), src);
+    const GuardedImage columns = Apply(Warp(103, 2, 0, -80, 0), src);
     for (int32_t y = 0; y < 20; ++y) {
         for (int32_t x = 0; x < 30; ++x) {
             EXPECT_EQ(rows.At(x, y, 0), x);
@@ -117,23 +118,23 @@ TEST(Spherize, OneAxisModesMoveOnlyTheirAxis) {
 }
 
 TEST(Twirl, TurnsTheCentreByTheFullAngle) {
-    Block src(41, 41, 3);
+    GuardedImage src(41, 41, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
     // 180 degrees: near the centre the source lies on the opposite side.
-    const Block out = Apply(Warp(104, 0, 0, 180, 0), src);
+    const GuardedImage out = Apply(Warp(104, 0, 0, 180, 0), src);
     EXPECT_NEAR(out.At(21, 20, 0), 19, 1);
     EXPECT_NEAR(out.At(21, 20, 1), 20, 1);
     // Opposite angles turn opposite ways.
-    const Block left = Apply(Warp(104, 0, 0, 90, 0), src);
-    const Block right = Apply(Warp(104, 0, 0, -90, 0), src);
+    const GuardedImage left = Apply(Warp(104, 0, 0, 90, 0), src);
+    const GuardedImage right = Apply(Warp(104, 0, 0, -90, 0), src);
     EXPECT_NEAR(left.At(25, 20, 1) - 20, 20 - right.At(25, 20, 1), 1);
 }
 
 TEST(Pinch, InwardAndOutwardMoveOppositeWays) {
-    Block src(41, 41, 3);
+    GuardedImage src(41, 41, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const Block in = Apply(Warp(105, 0, 0, -100, 0), src);
-    const Block out = Apply(Warp(105, 0, 0, 100, 0), src);
+    const GuardedImage in = Apply(Warp(105, 0, 0, -100, 0), src);
+    const GuardedImage out = Apply(Warp(105, 0, 0, 100, 0), src);
     // x = 32: dx = 12, r = 0.6, sin^2(0.3 pi) = 0.6545: negative X + (7 - 12), positive
     // X + (4 - 12).
     EXPECT_EQ(in.At(32, 20, 0), 27);
@@ -144,9 +145,9 @@ TEST(Pinch, InwardAndOutwardMoveOppositeWays) {
 }
 
 TEST(Wave, RowsMoveSidewaysAsWholes) {
-    Block src(30, 16, 3);
+    GuardedImage src(30, 16, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const Block out = Apply(Warp(111, 0, 0, 8, 5), src);
+    const GuardedImage out = Apply(Warp(111, 0, 0, 8, 5), src);
     for (int32_t y = 0; y < 16; ++y) {
         // P = -Y; q = int(5 sin((P mod 8) 2 pi / 8)); rows move by q.
         const int32_t q = static_cast<int32_t>(5 * std::sin((-y % 8) * 2 * M_PI / 8));
@@ -156,7 +157,7 @@ TEST(Wave, RowsMoveSidewaysAsWholes) {
             EXPECT_EQ(out.At(x, y, 1), y);
         }
     }
-    const Block columns = Apply(Warp(111, 1, 0, 8, 5), src);
+    const GuardedImage columns = Apply(Warp(111, 1, 0, 8, 5), src);
     for (int32_t x = 0; x < 30; ++x) {
         const int32_t q = static_cast<int32_t>(5 * std::sin((x % 8) * 2 * M_PI / 8));
         for (int32_t y = 0; y < 16; ++y) {
@@ -167,9 +168,9 @@ TEST(Wave, RowsMoveSidewaysAsWholes) {
 }
 
 TEST(Wave, TheSecondWaveAddsAShorterOne) {
-    const Block src = Picture(30, 20, 1, 22);
-    const Block one = Apply(Warp(111, 0, 0, 10, 6), src);
-    const Block two = Apply(Warp(111, 0, 0, 10, 6, 1.0), src);
+    const GuardedImage src = Picture(30, 20, 1, 22);
+    const GuardedImage one = Apply(Warp(111, 0, 0, 10, 6), src);
+    const GuardedImage two = Apply(Warp(111, 0, 0, 10, 6, 1.0), src);
     EXPECT_FALSE(one.SamePixels(two));
     // A wavelength of 1 has no second wave (its length would be 0).
     EXPECT_TRUE(
@@ -177,9 +178,9 @@ TEST(Wave, TheSecondWaveAddsAShorterOne) {
 }
 
 TEST(Ripple, TurnsRingsAroundTheCentre) {
-    Block src(41, 41, 3);
+    GuardedImage src(41, 41, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const Block out = Apply(Warp(113, 0, 0, 12, 100), src);
+    const GuardedImage out = Apply(Warp(113, 0, 0, 12, 100), src);
     EXPECT_GT(out.DifferingPixels(src), 0);
     // The centre stays, and every sample lies on (about) the same ring as its pixel.
     EXPECT_EQ(out.At(20, 20, 0), 20);
@@ -194,9 +195,9 @@ TEST(Ripple, TurnsRingsAroundTheCentre) {
 }
 
 TEST(PolarMosaic, FullMixTakesEachCellsSample) {
-    Block src(30, 24, 3);
+    GuardedImage src(30, 24, 3);
     src.FillPicture(23);
-    const Block out = Apply(Warp(100, 1, 100, 45, 6), src);
+    const GuardedImage out = Apply(Warp(100, 1, 100, 45, 6), src);
     const double w = 45 * M_PI / 180;
     for (int32_t y = 0; y < 24; ++y) {
         for (int32_t x = 0; x < 30; ++x) {

@@ -15,7 +15,7 @@
 namespace tessera {
 namespace {
 
-using testing::TestImage;
+using testing::GuardedImage;
 
 struct Instance {
     EffectInstance* e;

@@ -18,14 +18,14 @@
 namespace tessera {
 namespace {
 
-using testing::TestImage;
+using testing::GuardedImage;
 
 int32_t Draw(int32_t n) {
     return NextRandom() % n;
 }
 
 // Noise, or flat runs with a little noise (ties and thresholds matter there).
-void Fill(TestImage& img) {
+void Fill(GuardedImage& img) {
     const bool flat = Draw(2) == 0;
     int32_t level = Draw(256);
     for (int32_t y = 0; y < img.height; ++y) {
@@ -60,8 +60,8 @@ std::vector<Shape> CampaignShapes(int32_t count) {
 }
 
 // The whole-block run of an effect over the image, top-down or bottom-up.
-TestImage RunWhole(const TestImage& in, EffectInstance* e, bool bottomUp) {
-    TestImage out(in.width, in.height, in.channels, 5);
+GuardedImage RunWhole(const GuardedImage& in, EffectInstance* e, bool bottomUp) {
+    GuardedImage out(in.width, in.height, in.channels, 5);
     out.Fill(0x33);
     const int32_t last = in.height - 1;
     const int32_t r = bottomUp
@@ -78,7 +78,7 @@ TestImage RunWhole(const TestImage& in, EffectInstance* e, bool bottomUp) {
 template <typename Run>
 void ExpectFastEqualsPlain(const Run& run, const std::string& what) {
     testing::ForEachFastTarget(
-        run, [&](const TestImage& plain, const TestImage& fast, const std::string& target) {
+        run, [&](const GuardedImage& plain, const GuardedImage& fast, const std::string& target) {
             EXPECT_TRUE(fast.SamePixels(plain)) << what << " on " << target;
             EXPECT_TRUE(fast.GuardsIntact()) << what << " on " << target;
         });
@@ -98,7 +98,7 @@ void WholeCampaign(uint32_t seed, int32_t type, int32_t count,
                    void (*settings)(int32_t* p1, int32_t* p2, int32_t* p3)) {
     SeedRandom(seed);
     for (const Shape& s : CampaignShapes(count)) {
-        TestImage in(s.width, s.height, s.channels, s.pad);
+        GuardedImage in(s.width, s.height, s.channels, s.pad);
         Fill(in);
         int32_t p1 = 0, p2 = 0, p3 = 0;
         settings(&p1, &p2, &p3);
@@ -155,12 +155,12 @@ TEST(FastRows, WindowMean) {
 TEST(FastRows, GaussianBlur) {
     SeedRandom(259);
     for (const Shape& s : CampaignShapes(40)) {
-        TestImage in(s.width, s.height, s.channels, s.pad);
+        GuardedImage in(s.width, s.height, s.channels, s.pad);
         Fill(in);
         const int32_t radii[] = {1, 2, 4, 7, 20, 50};
         const int32_t radius = radii[Draw(6)];
         auto run = [&] {
-            TestImage out(s.width, s.height, s.channels, 3);
+            GuardedImage out(s.width, s.height, s.channels, 3);
             out.Fill(0x33);
             const int32_t last = s.height - 1;
             const int32_t r =
@@ -182,11 +182,11 @@ TEST(FastRows, InversionTable) {
     // plain rows); the tone table of filter 226 (gamma) is no inversion and stays a lookup.
     SeedRandom(236);
     for (const Shape& s : CampaignShapes(30)) {
-        TestImage in(s.width, s.height, s.channels, s.pad);
+        GuardedImage in(s.width, s.height, s.channels, s.pad);
         Fill(in);
         for (const int32_t filter : {236, 226}) {
             auto run = [&] {
-                TestImage out(s.width, s.height, s.channels, 3);
+                GuardedImage out(s.width, s.height, s.channels, 3);
                 out.Fill(0x33);
                 const int32_t last = s.height - 1;
                 const int32_t r =
@@ -208,12 +208,12 @@ TEST(FastRows, HueSaturationLightness) {
     SeedRandom(232);
     for (const Shape& s : CampaignShapes(30)) {
         if (s.channels != 3) continue;
-        TestImage in(s.width, s.height, 3, s.pad);
+        GuardedImage in(s.width, s.height, 3, s.pad);
         Fill(in);
         const int32_t hue = Draw(401) - 200, saturation = Draw(241) - 120,
                       lightness = Draw(241) - 120;
         auto run = [&] {
-            TestImage out(s.width, s.height, 3, 3);
+            GuardedImage out(s.width, s.height, 3, 3);
             out.Fill(0x33);
             EXPECT_EQ(AdjustHueSaturationLightness(in.Row(0), s.width, s.height, out.Row(0),
                                                    in.stride, out.stride, 3, hue, saturation,
@@ -226,13 +226,13 @@ TEST(FastRows, HueSaturationLightness) {
                                        std::to_string(lightness));
     }
     // Every colour of a coarse cube (the greys among them) under shifts of every sign.
-    TestImage cube(1024, 1, 3, 0);
+    GuardedImage cube(1024, 1, 3, 0);
     for (int32_t i = 0; i < 1024 * 3; ++i) cube.Row(0)[i] = static_cast<uint8_t>((i * 37) & 0xFF);
     for (int32_t k = 0; k < 16; ++k)
         cube.At(k, 0, 0) = cube.At(k, 0, 1) = cube.At(k, 0, 2) = static_cast<uint8_t>(k * 17);
     for (const int32_t change : {-100, -37, 0, 1, 55, 100}) {
         auto run = [&] {
-            TestImage out(1024, 1, 3, 0);
+            GuardedImage out(1024, 1, 3, 0);
             AdjustHueSaturationLightness(cube.Row(0), 1024, 1, out.Row(0), cube.stride, out.stride,
                                          3, change * 2, change, -change, nullptr, nullptr);
             return out;
@@ -246,7 +246,7 @@ void RowCampaign(uint32_t seed, int32_t type, int32_t count,
                  void (*settings)(int32_t* p2, int32_t* p3, int32_t* direction)) {
     SeedRandom(seed);
     for (const Shape& s : CampaignShapes(count)) {
-        TestImage in(s.width + 2, s.height + 2, s.channels, s.pad);
+        GuardedImage in(s.width + 2, s.height + 2, s.channels, s.pad);
         Fill(in);
         int32_t p2 = 0, p3 = 0, direction = 0;
         settings(&p2, &p3, &direction);
@@ -257,7 +257,7 @@ void RowCampaign(uint32_t seed, int32_t type, int32_t count,
         const auto flags = static_cast<uint8_t>(Draw(16));
         const int32_t last = s.height - 1;
         auto run = [&] {
-            TestImage out(s.width, s.height, s.channels, 3);
+            GuardedImage out(s.width, s.height, s.channels, 3);
             out.Fill(0x33);
             const int32_t r =
                 s.bottomUp ? RunEffectInstance(in.Row(in.height - 1), out.Row(last), -in.stride,

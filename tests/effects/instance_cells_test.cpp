@@ -14,14 +14,14 @@
 namespace tessera {
 namespace {
 
+using testing::GuardedImage;
 using testing::ProgressLog;
-using testing::TestImage;
 
 const uint8_t kFg[4] = {11, 22, 33, 44};
 
 struct Cell {
     EffectInstance* e;
-    Cell(int32_t type, const TestImage& img, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
+    Cell(int32_t type, const GuardedImage& img, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
          double option = 0.0, void* data = nullptr) {
         e = CreateEffectInstance(type, kFg, kFg, img.channels, img.width, img.height, 1, p2, p3, p4,
                                  p5, option, 0, data);
@@ -29,8 +29,8 @@ struct Cell {
     ~Cell() { DestroyEffectInstance(e); }
 };
 
-TestImage RunBands(const TestImage& img, EffectInstance* e, int32_t bandRows) {
-    TestImage out(img.width, img.height, img.channels, 4);
+GuardedImage RunBands(const GuardedImage& img, EffectInstance* e, int32_t bandRows) {
+    GuardedImage out(img.width, img.height, img.channels, 4);
     out.Fill(0x5C);
     for (int32_t y = 0; y < img.height; y += bandRows) {
         const int32_t rows = std::min(bandRows, img.height - y);
@@ -42,14 +42,14 @@ TestImage RunBands(const TestImage& img, EffectInstance* e, int32_t bandRows) {
     return out;
 }
 
-TestImage Picture(int32_t w, int32_t h, int32_t c, uint32_t seed) {
-    TestImage img(w, h, c);
+GuardedImage Picture(int32_t w, int32_t h, int32_t c, uint32_t seed) {
+    GuardedImage img(w, h, c);
     img.FillPicture(seed);
     return img;
 }
 
 TEST(CellEffects, CreationByTypeAndMode) {
-    const TestImage img = Picture(8, 8, 3, 1);
+    const GuardedImage img = Picture(8, 8, 3, 1);
     const uint8_t curve[1024] = {};
     for (int32_t type : {101, 102, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 115, 116}) {
         Cell c(type, img, 0, 50, 4, 4);
@@ -78,7 +78,7 @@ TEST(CellEffects, CreationByTypeAndMode) {
 
 TEST(CellEffects, IdentitiesOfTheRoutines) {
     for (int32_t channels : {1, 3, 4}) {
-        const TestImage img = Picture(13, 9, channels, 5);
+        const GuardedImage img = Picture(13, 9, channels, 5);
         Cell mosaicMix0(100, img, 0, 0, 4, 3);
         Cell jitter1(101, img, 0, 0, 1, 1);
         Cell reduced1(108, img, 0, 0, 1, 1);
@@ -98,7 +98,7 @@ TEST(CellEffects, IdentitiesOfTheRoutines) {
 }
 
 TEST(CellEffects, BandsGiveTheSameResultAsOneCall) {
-    const TestImage img = Picture(17, 23, 3, 9);
+    const GuardedImage img = Picture(17, 23, 3, 9);
     std::vector<uint8_t> curve(1024);
     for (size_t i = 0; i < 256; ++i) curve[i] = static_cast<uint8_t>(255 - i);
     Cell cells[] = {Cell(100, img, 0, 70, 4, 3),
@@ -120,10 +120,10 @@ TEST(CellEffects, BandsGiveTheSameResultAsOneCall) {
 }
 
 TEST(CellEffects, VignetteWithoutSizeAndSoftness) {
-    TestImage img(21, 15, 3);
+    GuardedImage img(21, 15, 3);
     img.Fill(100);
     Cell black(102, img, 0, 0, 0, 0);
-    const TestImage out = RunBands(img, black.e, 15);
+    const GuardedImage out = RunBands(img, black.e, 15);
     EXPECT_EQ(out.At(10, 7, 0), 100);  // the centre
     EXPECT_EQ(out.At(14, 9, 1), 100);  // inside the ellipse of half sizes 10 and 7
     EXPECT_EQ(out.At(0, 0, 2), 0);     // corners: the fill
@@ -135,16 +135,16 @@ TEST(CellEffects, VignetteWithoutSizeAndSoftness) {
     EXPECT_EQ(RunBands(img, host.e, 15).At(0, 0, 0), 33);  // blue first
     // Softness makes a graded border between the image and the fill.
     Cell soft(102, img, 0, 0, 0, 30);
-    const TestImage graded = RunBands(img, soft.e, 15);
+    const GuardedImage graded = RunBands(img, soft.e, 15);
     EXPECT_EQ(graded.At(10, 7, 0), 100);
     EXPECT_LT(graded.At(17, 7, 0), 100);
 }
 
 TEST(CellEffects, MosaicCellsTakeOneSample) {
-    TestImage img(12, 12, 1);
+    GuardedImage img(12, 12, 1);
     img.FillRandom(3);
     Cell mosaic(100, img, 0, 100, 3, 3);
-    const TestImage out = RunBands(img, mosaic.e, 12);
+    const GuardedImage out = RunBands(img, mosaic.e, 12);
     // Cell of columns 9..11 and rows 9..11 (centre 6): sampled at (9, 9).
     for (int32_t y = 9; y < 12; ++y)
         for (int32_t x = 9; x < 12; ++x) EXPECT_EQ(out.At(x, y, 0), img.At(9, 9, 0));
@@ -153,20 +153,20 @@ TEST(CellEffects, MosaicCellsTakeOneSample) {
 }
 
 TEST(CellEffects, DeinterlaceModes) {
-    TestImage img(3, 4, 1);
+    GuardedImage img(3, 4, 1);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 3; ++x) img.At(x, y, 0) = static_cast<uint8_t>(10 * (y + 1));
     Cell copyEven(116, img, 0, 0, 0, 0);
-    const TestImage a = RunBands(img, copyEven.e, 4);
+    const GuardedImage a = RunBands(img, copyEven.e, 4);
     EXPECT_EQ(a.At(0, 0, 0), 20);  // row 0 takes the row below
     EXPECT_EQ(a.At(0, 1, 0), 20);
     EXPECT_EQ(a.At(0, 2, 0), 20);  // the row above
     Cell averageOdd(116, img, 3, 0, 0, 0);
-    const TestImage b = RunBands(img, averageOdd.e, 4);
+    const GuardedImage b = RunBands(img, averageOdd.e, 4);
     EXPECT_EQ(b.At(1, 1, 0), 20);  // (10 + 30) / 2
     EXPECT_EQ(b.At(1, 3, 0), 30);  // last row: the row above stands for the one below
     EXPECT_EQ(b.At(1, 2, 0), 30);
-    TestImage one(5, 1, 3);
+    GuardedImage one(5, 1, 3);
     one.FillRandom(2);
     for (int32_t mode = 0; mode < 4; ++mode) {
         Cell c(116, one, mode, 0, 0, 0);
@@ -175,41 +175,41 @@ TEST(CellEffects, DeinterlaceModes) {
 }
 
 TEST(CellEffects, OffsetEdgesAndLargeOffsets) {
-    TestImage img(5, 4, 1);
+    GuardedImage img(5, 4, 1);
     img.FillRandom(8);
     Cell wrap(115, img, 0, 0, 2 + 5 * 7, -1 - 4 * 3);
-    const TestImage w = RunBands(img, wrap.e, 4);
+    const GuardedImage w = RunBands(img, wrap.e, 4);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 5; ++x)
             EXPECT_EQ(w.At(x, y, 0), img.At((x + 2) % 5, (y + 3) % 4, 0));
     Cell limit(115, img, 1, 0, 100, 0);
-    const TestImage l = RunBands(img, limit.e, 4);
+    const GuardedImage l = RunBands(img, limit.e, 4);
     for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(l.At(0, y, 0), img.At(4, y, 0));
     Cell fill(115, img, 2, 0, 1, 0);
     EXPECT_EQ(RunBands(img, fill.e, 4).At(4, 2, 0), 11);
 }
 
 TEST(CellEffects, HorizontalStreaksSmearBrightPixels) {
-    TestImage img(4, 1, 1);
+    GuardedImage img(4, 1, 1);
     img.Fill(0);
     img.At(0, 0, 0) = 200;
     Cell streak(107, img, 0, 0, 100, 0);  // s = 100: keep 100 %, t = 25
-    const TestImage out = RunBands(img, streak.e, 1);
+    const GuardedImage out = RunBands(img, streak.e, 1);
     EXPECT_EQ(out.At(1, 0, 0), 200);
     EXPECT_EQ(out.At(3, 0, 0), 200);
     Cell half(107, img, 0, 0, 0, 0);  // s = 0: half and half
-    const TestImage h = RunBands(img, half.e, 1);
+    const GuardedImage h = RunBands(img, half.e, 1);
     EXPECT_EQ(h.At(1, 0, 0), 100);
     EXPECT_EQ(h.At(2, 0, 0), 50);
     EXPECT_EQ(h.At(3, 0, 0), 25);
 }
 
 TEST(CellEffects, VerticalStreaksStayBetweenSourceAndRowBelow) {
-    TestImage img(30, 20, 3);
+    GuardedImage img(30, 20, 3);
     img.FillRandom(12);
     Cell streak(109, img, 0, 0, 40, -50);
     SeedRandom(4);
-    const TestImage out = RunBands(img, streak.e, 20);
+    const GuardedImage out = RunBands(img, streak.e, 20);
     for (int32_t x = 0; x < 30; ++x) EXPECT_EQ(out.At(x, 19, 1), img.At(x, 19, 1));
     int changed = 0;
     for (int32_t y = 0; y < 19; ++y)
@@ -218,10 +218,10 @@ TEST(CellEffects, VerticalStreaksStayBetweenSourceAndRowBelow) {
 }
 
 TEST(CellEffects, SoftenTintToTheForeground) {
-    TestImage img(6, 5, 3);
+    GuardedImage img(6, 5, 3);
     img.FillRandom(1);
     Cell full(110, img, 0, 0, 100, 30);
-    const TestImage out = RunBands(img, full.e, 5);
+    const GuardedImage out = RunBands(img, full.e, 5);
     for (int32_t y = 0; y < 5; ++y) {
         EXPECT_EQ(out.At(2, y, 0), 33);
         EXPECT_EQ(out.At(2, y, 2), 11);
@@ -229,16 +229,16 @@ TEST(CellEffects, SoftenTintToTheForeground) {
 }
 
 TEST(CellEffects, RandomTilesBackgroundAndMemory) {
-    TestImage img(9, 7, 4);
+    GuardedImage img(9, 7, 4);
     img.FillRandom(6);
     Cell black(112, img, 0, 0, 3, 3);
     EXPECT_TRUE(RunBands(img, black.e, 7).SamePixels(img));  // amount 0: the source over it
     Cell moved(112, img, 4, 100, 3, 3);
     SeedRandom(2);
-    const TestImage out = RunBands(img, moved.e, 7);
+    const GuardedImage out = RunBands(img, moved.e, 7);
     EXPECT_TRUE(out.GuardsIntact());
     const int64_t live = memtest::LiveBlocks();
-    TestImage dst(9, 7, 4);
+    GuardedImage dst(9, 7, 4);
     memtest::FailAllocationAfter(1);
     EXPECT_EQ(RunEffectInstance(img.Row(0), dst.Row(0), img.stride, dst.stride, 0, 0, 9, 7, 0,
                                 moved.e, nullptr, nullptr),
@@ -254,7 +254,7 @@ struct Warp {
 
 TEST(WarpEffects, AmountZeroReturnsTheImage) {
     for (int32_t channels : {1, 3, 4}) {
-        const TestImage img = Picture(19, 14, channels, 3);
+        const GuardedImage img = Picture(19, 14, channels, 3);
         const Warp warps[] = {{103, 0, 0, 0, 0},  {103, 1, 0, 0, 0}, {103, 2, 0, 0, 0},
                               {104, 0, 0, 0, 0},  {105, 0, 0, 0, 0}, {111, 1, 0, 30, 0},
                               {111, 0, 0, 30, 0}, {100, 1, 0, 30, 4}};
@@ -267,11 +267,11 @@ TEST(WarpEffects, AmountZeroReturnsTheImage) {
 }
 
 TEST(WarpEffects, CentreAndOutsideTheEllipseAreCopied) {
-    const TestImage img = Picture(21, 17, 3, 8);
+    const GuardedImage img = Picture(21, 17, 3, 8);
     for (const Warp w : {Warp{103, 0, 0, 100, 0}, Warp{103, 0, 0, -100, 0}, Warp{104, 0, 0, 90, 0},
                          Warp{105, 0, 0, 80, 0}, Warp{105, 0, 0, -80, 0}}) {
         Cell c(w.type, img, w.p2, w.p3, w.p4, w.p5);
-        const TestImage out = RunBands(img, c.e, 17);
+        const GuardedImage out = RunBands(img, c.e, 17);
         for (int32_t ch = 0; ch < 3; ++ch) {
             EXPECT_EQ(out.At(0, 0, ch), img.At(0, 0, ch));
             EXPECT_EQ(out.At(20, 16, ch), img.At(20, 16, ch));
@@ -288,7 +288,7 @@ TEST(WarpEffects, CentreAndOutsideTheEllipseAreCopied) {
 }
 
 TEST(WarpEffects, BandsAndPolarCells) {
-    const TestImage img = Picture(23, 19, 3, 4);
+    const GuardedImage img = Picture(23, 19, 3, 4);
     const Warp warps[] = {{103, 0, 0, 60, 0},  {103, 1, 0, -60, 0},  {103, 2, 0, 60, 0},
                           {104, 0, 0, 200, 0}, {105, 0, 0, 50, 0},   {111, 0, 0, 8, 3},
                           {111, 2, 30, 8, 3},  {113, 0, 50, 6, 100}, {100, 1, 100, 30, 4}};
@@ -301,18 +301,18 @@ TEST(WarpEffects, BandsAndPolarCells) {
     EXPECT_FALSE(RunBands(img, second.e, 19).SamePixels(img));
     // Polar mosaic at mix 100: the centre pixel takes the centre's sample.
     Cell polar(100, img, 1, 100, 30, 4);
-    const TestImage out = RunBands(img, polar.e, 19);
+    const GuardedImage out = RunBands(img, polar.e, 19);
     EXPECT_EQ(out.At(11, 9, 0), img.At(11, 9, 0));
     EXPECT_EQ(out.At(12, 9, 2), img.At(11, 9, 2));  // radius 1 falls in ring 0
 }
 
 TEST(WarpEffects, RippleTableMemory) {
-    const TestImage img = Picture(1, 1, 3, 1);
+    const GuardedImage img = Picture(1, 1, 3, 1);
     Cell one(113, img, 0, 50, 5, 100);
     EXPECT_TRUE(RunBands(img, one.e, 1).SamePixels(img));
-    const TestImage big = Picture(9, 9, 1, 2);
+    const GuardedImage big = Picture(9, 9, 1, 2);
     Cell c(113, big, 0, 50, 5, 100);
-    TestImage dst(9, 9, 1);
+    GuardedImage dst(9, 9, 1);
     const int64_t live = memtest::LiveBlocks();
     memtest::FailAllocationAfter(1);
     EXPECT_EQ(RunEffectInstance(big.Row(0), dst.Row(0), big.stride, dst.stride, 0, 0, 9, 9, 0, c.e,
@@ -323,10 +323,10 @@ TEST(WarpEffects, RippleTableMemory) {
 }
 
 TEST(CellEffects, ProgressByImageRowAndBandsOutsideTheArea) {
-    TestImage img(4, 8, 1);
+    GuardedImage img(4, 8, 1);
     img.FillRandom(1);
     Cell c(108, img, 0, 0, 2, 2);
-    TestImage out(4, 8, 1);
+    GuardedImage out(4, 8, 1);
     ProgressLog::Reset();
     ASSERT_EQ(RunEffectInstance(img.Row(0), out.Row(3), img.stride, out.stride, 0, 3, 4, 3, 0, c.e,
                                 ProgressLog::Progress, ProgressLog::Abort),

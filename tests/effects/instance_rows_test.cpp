@@ -16,8 +16,8 @@
 namespace tessera {
 namespace {
 
+using testing::GuardedImage;
 using testing::Padded;
-using testing::TestImage;
 
 const uint8_t kForeground[4] = {1, 2, 3, 4};
 const uint8_t kBackground[4] = {5, 6, 7, 8};
@@ -30,9 +30,9 @@ EffectInstance* Make(int32_t type, int32_t channels, int32_t p1, int32_t p2, int
 
 // Runs a row-by-row instance over a target rectangle of an image the way the shell does: one
 // result row per call, the source holding a margin on every side that is not an image edge.
-TestImage RunRows(const TestImage& img, EffectInstance* e, int32_t left, int32_t top, int32_t right,
-                  int32_t bottom) {
-    TestImage out(right - left, bottom - top, img.channels, 3);
+GuardedImage RunRows(const GuardedImage& img, EffectInstance* e, int32_t left, int32_t top,
+                     int32_t right, int32_t bottom) {
+    GuardedImage out(right - left, bottom - top, img.channels, 3);
     out.Fill(0);
     for (int32_t y = top; y < bottom; ++y) {
         uint8_t flags = 0;
@@ -51,10 +51,10 @@ TestImage RunRows(const TestImage& img, EffectInstance* e, int32_t left, int32_t
     return out;
 }
 
-TestImage RunNeighbourhood(const TestImage& img, int32_t kind, int32_t a, int32_t option,
-                           int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    const TestImage padded = Padded(img, 1);
-    TestImage out(right - left, bottom - top, img.channels, 3);
+GuardedImage RunNeighbourhood(const GuardedImage& img, int32_t kind, int32_t a, int32_t option,
+                              int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const GuardedImage padded = Padded(img, 1);
+    GuardedImage out(right - left, bottom - top, img.channels, 3);
     for (int32_t y = top; y < bottom; ++y) {
         EXPECT_EQ(NeighbourhoodFilter({padded.Row(y) + left * img.channels, padded.stride,
                                        out.Row(y - top), out.stride, right - left, 1, img.channels},
@@ -155,7 +155,7 @@ TEST(EffectInstance, RowKernelsMatchTheNeighbourhoodFilterOnRandomTargets) {
         const int32_t channels = std::array<int32_t, 3>{1, 3, 4}[rng() % 3];
         const int32_t w = static_cast<int32_t>(rng() % 12) + 1;
         const int32_t h = static_cast<int32_t>(rng() % 9) + 1;
-        TestImage img(w, h, channels);
+        GuardedImage img(w, h, channels);
         if (rng() % 2)
             img.FillRandom(static_cast<uint32_t>(rng()));
         else
@@ -170,8 +170,8 @@ TEST(EffectInstance, RowKernelsMatchTheNeighbourhoodFilterOnRandomTargets) {
         const int32_t option = kind == 13 ? 0 : static_cast<int32_t>(rng() % 2);
         EffectInstance* e = Make(kind, channels, 1, 0, amount, 0, option);
         ASSERT_NE(e, nullptr) << kind;
-        const TestImage got = RunRows(img, e, left, top, right, bottom);
-        const TestImage want =
+        const GuardedImage got = RunRows(img, e, left, top, right, bottom);
+        const GuardedImage want =
             RunNeighbourhood(img, kind, amount, option, left, top, right, bottom);
         EXPECT_TRUE(got.SamePixels(want))
             << "kind " << kind << " " << w << "x" << h << "x" << channels << " rect " << left << ","
@@ -191,7 +191,7 @@ TEST(EffectInstance, TargetsAnywhereMatchTheWholeImage) {
         const int32_t channels = std::array<int32_t, 3>{1, 3, 4}[rng() % 3];
         const int32_t w = static_cast<int32_t>(rng() % 10) + 1;
         const int32_t h = static_cast<int32_t>(rng() % 8) + 1;
-        TestImage img(w, h, channels);
+        GuardedImage img(w, h, channels);
         img.FillPicture(static_cast<uint32_t>(rng()));
         const int32_t left = static_cast<int32_t>(rng() % static_cast<uint32_t>(w));
         const int32_t right =
@@ -204,8 +204,8 @@ TEST(EffectInstance, TargetsAnywhereMatchTheWholeImage) {
             Make(type, channels, 1, mode, static_cast<int32_t>(rng() % 120) + 1, 100,
                  static_cast<double>(rng() % 2), static_cast<int16_t>(rng() % 8));
         ASSERT_NE(e, nullptr) << type;
-        const TestImage whole = RunRows(img, e, 0, 0, w, h);
-        const TestImage part = RunRows(img, e, left, top, right, bottom);
+        const GuardedImage whole = RunRows(img, e, 0, 0, w, h);
+        const GuardedImage part = RunRows(img, e, left, top, right, bottom);
         for (int32_t y = top; y < bottom; ++y) {
             EXPECT_EQ(std::memcmp(part.Row(y - top), whole.Row(y) + left * channels,
                                   static_cast<size_t>((right - left) * channels)),
@@ -232,21 +232,21 @@ TEST(EffectInstance, SingleRowAndColumnUseThemselvesAsNeighbours) {
 }
 
 TEST(EffectInstance, AmountZeroLeavesTheRowUnchanged) {
-    TestImage img(9, 5, 3);
+    GuardedImage img(9, 5, 3);
     img.FillRandom(6);
     for (int32_t type : {1, 2, 5, 7, 8, 9, 12}) {
         EffectInstance* e = Make(type, 3, 1, 0, 0);
-        const TestImage got = RunRows(img, e, 0, 0, 9, 5);
+        const GuardedImage got = RunRows(img, e, 0, 0, 9, 5);
         EXPECT_TRUE(got.SamePixels(img)) << type;
         DestroyEffectInstance(e);
     }
 }
 
 TEST(EffectInstance, SeveralRowsInOneCallGoToTheirOwnRows) {
-    TestImage img(7, 6, 1);
+    GuardedImage img(7, 6, 1);
     img.FillRandom(44);
     EffectInstance* e = Make(8, 1, 1, 0, 100);
-    TestImage whole(7, 6, 1);
+    GuardedImage whole(7, 6, 1);
     ASSERT_EQ(RunEffectInstance(img.Row(0), whole.Row(0), img.stride, whole.stride, 0, 0, 7, 6, 15,
                                 e, nullptr, nullptr),
               0);

@@ -14,7 +14,7 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 TEST(KernelFft, MatchesThePlainTransformAndReturns) {
     SeedRandom(5);
@@ -59,12 +59,12 @@ TEST(KernelFft, BitReverseOfEightPlaces) {
     EXPECT_EQ(re, (std::vector<float>{0, 4, 2, 6, 1, 5, 3, 7}));
 }
 
-FrequencyBandSettings Settings(const PixelBuffer& b, int32_t low, int32_t mid, int32_t high,
+FrequencyBandSettings Settings(const GuardedImage& b, int32_t low, int32_t mid, int32_t high,
                                int32_t r1 = 25, int32_t r2 = 50) {
-    return FrequencyBandSettings{b.n, b.width, b.height, 0, r1, r2, low, mid, high};
+    return FrequencyBandSettings{b.channels, b.width, b.height, 0, r1, r2, low, mid, high};
 }
 
-int32_t Band(const PixelBuffer& src, PixelBuffer& dst, const FrequencyBandSettings& s,
+int32_t Band(const GuardedImage& src, GuardedImage& dst, const FrequencyBandSettings& s,
              const SpectrumView* picture = nullptr, ProgressProc progress = nullptr,
              AbortProc abort = nullptr) {
     return FrequencyBandFilter(src.Row(0), dst.First(), src.stride, dst.stride, s, picture,
@@ -78,7 +78,7 @@ TEST(KernelFrequencyBand, UnitGainsReturnTheImage) {
     for (int32_t n : {1, 3, 4}) {
         for (const Shape& sh :
              {Shape{1, 1}, Shape{1, 9}, Shape{9, 1}, Shape{7, 5}, Shape{16, 16}, Shape{33, 20}}) {
-            PixelBuffer src(sh.w, sh.h, n, 3), dst(sh.w, sh.h, n, 7);
+            GuardedImage src(sh.w, sh.h, n, 3), dst(sh.w, sh.h, n, 7);
             src.Fill([](int32_t x, int32_t y, int32_t c) {
                 return (x * y == 0 && c == 0) ? 255 : kerneltest::Pattern(x, y, c);
             });
@@ -94,7 +94,7 @@ TEST(KernelFrequencyBand, UnitGainsReturnTheImage) {
 }
 
 TEST(KernelFrequencyBand, NoLowBandRemovesTheMeanLevel) {
-    PixelBuffer src(16, 16, 1), dst(16, 16, 1);
+    GuardedImage src(16, 16, 1), dst(16, 16, 1);
     src.Fill([](int32_t, int32_t, int32_t) { return 100; });
     ASSERT_EQ(Band(src, dst, Settings(src, 0, 100, 100, 1, 4)), 0);
     for (int32_t y = 0; y < 16; ++y)
@@ -109,7 +109,7 @@ TEST(KernelFrequencyBand, NoLowBandRemovesTheMeanLevel) {
 }
 
 TEST(KernelFrequencyBand, LargeRadiiLeaveTheHighBandEmpty) {
-    PixelBuffer src(20, 12, 3), a(20, 12, 3), b(20, 12, 3);
+    GuardedImage src(20, 12, 3), a(20, 12, 3), b(20, 12, 3);
     src.Fill(kerneltest::Pattern);
     ASSERT_EQ(Band(src, a, Settings(src, 80, 50, 0, 5, 40)), 0);
     ASSERT_EQ(Band(src, b, Settings(src, 80, 50, 100, 5, 40)), 0);
@@ -117,7 +117,7 @@ TEST(KernelFrequencyBand, LargeRadiiLeaveTheHighBandEmpty) {
 }
 
 TEST(KernelFrequencyBand, SpectrumPictureHasTheZeroFrequencyInTheCentre) {
-    PixelBuffer src(8, 4, 3), dst(8, 4, 3);
+    GuardedImage src(8, 4, 3), dst(8, 4, 3);
     src.Fill([](int32_t, int32_t, int32_t c) { return 40 * (c + 1); });
     int32_t p = 0, q = 0;
     FrequencyPaddedSize(8, 4, &p, &q);
@@ -139,7 +139,8 @@ TEST(KernelFrequencyBand, SpectrumPictureHasTheZeroFrequencyInTheCentre) {
 }
 
 TEST(KernelFrequencyBand, BlackImageGivesBlack) {
-    PixelBuffer src(12, 10, 1), dst(12, 10, 1);
+    GuardedImage src(12, 10, 1), dst(12, 10, 1);
+    src.Fill(0);
     dst.Fill([](int32_t, int32_t, int32_t) { return 9; });
     ASSERT_EQ(Band(src, dst, Settings(src, 30, 60, 90)), 0);
     for (int32_t y = 0; y < 10; ++y)
@@ -147,7 +148,7 @@ TEST(KernelFrequencyBand, BlackImageGivesBlack) {
 }
 
 TEST(KernelFrequencyBand, ProgressAbortAndMemory) {
-    PixelBuffer src(16, 8, 3), dst(16, 8, 3);
+    GuardedImage src(16, 8, 3), dst(16, 8, 3);
     src.Fill(kerneltest::Pattern);
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Band(src, dst, Settings(src, 100, 100, 100), nullptr, kerneltest::RecordProgress,
@@ -158,7 +159,8 @@ TEST(KernelFrequencyBand, ProgressAbortAndMemory) {
     EXPECT_EQ(rec.progress.front(), (std::pair<int32_t, int32_t>{8, 144}));
     EXPECT_EQ(rec.progress.back(), (std::pair<int32_t, int32_t>{144, 144}));
     kerneltest::ResetRecorder(13, 1);  // at transform 104, inside channel 2
-    PixelBuffer out(16, 8, 3);
+    GuardedImage out(16, 8, 3);
+    out.Fill(0);  // the channel the abort leaves stays black
     EXPECT_EQ(Band(src, out, Settings(src, 100, 100, 100), nullptr, kerneltest::RecordProgress,
                    kerneltest::RecordAbort),
               -99);

@@ -13,7 +13,7 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 std::vector<uint32_t> WeightsFor(int32_t r) {
     GaussianBlurState* st = CreateGaussianBlurState(r, 1, 4, 1);
@@ -25,9 +25,9 @@ std::vector<uint32_t> WeightsFor(int32_t r) {
 
 // The blur written the plain way: horizontal pass to bytes, then vertical pass, each
 // dividing by the weights of the pixels that exist.
-PixelBuffer ReferenceBlur(const PixelBuffer& src, int32_t r) {
+GuardedImage ReferenceBlur(const GuardedImage& src, int32_t r) {
     const auto w = WeightsFor(r);
-    const int32_t W = src.width, H = src.height, n = src.n;
+    const int32_t W = src.width, H = src.height, n = src.channels;
     std::vector<uint8_t> mid(static_cast<size_t>(W * H * n));
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x)
@@ -40,7 +40,7 @@ PixelBuffer ReferenceBlur(const PixelBuffer& src, int32_t r) {
                 }
                 mid[static_cast<size_t>((y * W + x) * n + c)] = static_cast<uint8_t>(s / ws);
             }
-    PixelBuffer out(W, H, n);
+    GuardedImage out(W, H, n);
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x)
             for (int32_t c = 0; c < n; ++c) {
@@ -56,10 +56,10 @@ PixelBuffer ReferenceBlur(const PixelBuffer& src, int32_t r) {
     return out;
 }
 
-int32_t Blur(const PixelBuffer& src, PixelBuffer& dst, int32_t radius,
+int32_t Blur(const GuardedImage& src, GuardedImage& dst, int32_t radius,
              ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return GaussianBlurRows(src.Row(0), src.width, src.height, src.height, dst.First(), src.stride,
-                            dst.stride, src.n, radius, progress, abort);
+                            dst.stride, src.channels, radius, progress, abort);
 }
 
 TEST(KernelGaussianBlur, WeightsAreCentredOnOneHundredAndSymmetric) {
@@ -93,11 +93,11 @@ TEST(KernelGaussianBlur, MatchesThePlainBlurOnEveryModeAndShape) {
                             {17, 3, 8}, {23, 19, 4}, {40, 33, 9}, {64, 12, 50}, {11, 11, 1}};
     for (int32_t n : {1, 3, 4}) {
         for (const Shape& s : shapes) {
-            PixelBuffer src(s.w, s.h, n, 3), dst(s.w, s.h, n, 6);
+            GuardedImage src(s.w, s.h, n, 3), dst(s.w, s.h, n, 6);
             src.Fill([](int32_t, int32_t, int32_t) { return NextRandom() & 0xFF; });
             ASSERT_EQ(Blur(src, dst, s.radius), 0);
             const int32_t r = EffectiveBlurRadius(s.w, s.h, s.radius);
-            const PixelBuffer expected = ReferenceBlur(src, r);
+            const GuardedImage expected = ReferenceBlur(src, r);
             EXPECT_TRUE(dst.SamePixels(expected)) << n << " " << s.w << "x" << s.h;
             EXPECT_TRUE(dst.GuardsIntact());
         }
@@ -107,7 +107,7 @@ TEST(KernelGaussianBlur, MatchesThePlainBlurOnEveryModeAndShape) {
 TEST(KernelGaussianBlur, FlatImagesStayFlatAtTheEdges) {
     for (int32_t n : {1, 3, 4}) {
         for (int32_t radius : {1, 6, 50}) {
-            PixelBuffer src(120, 110, n), dst(120, 110, n);
+            GuardedImage src(120, 110, n), dst(120, 110, n);
             src.Fill([](int32_t, int32_t, int32_t c) { return 200 + c; });
             ASSERT_EQ(Blur(src, dst, radius), 0);
             EXPECT_TRUE(dst.SamePixels(src));
@@ -116,7 +116,7 @@ TEST(KernelGaussianBlur, FlatImagesStayFlatAtTheEdges) {
 }
 
 TEST(KernelGaussianBlur, BottomUpViewGivesTheMirroredResult) {
-    PixelBuffer src(21, 15, 3), dst(21, 15, 3), flipped(21, 15, 3);
+    GuardedImage src(21, 15, 3), dst(21, 15, 3), flipped(21, 15, 3);
     src.Fill(kerneltest::Pattern);
     ASSERT_EQ(Blur(src, dst, 4), 0);
     ASSERT_EQ(GaussianBlurRows(src.Row(14), 21, 15, 15, flipped.Row(14), -src.stride,
@@ -126,7 +126,7 @@ TEST(KernelGaussianBlur, BottomUpViewGivesTheMirroredResult) {
 }
 
 TEST(KernelGaussianBlur, ProgressSequenceOfTheNormalPath) {
-    PixelBuffer src(10, 20, 1), dst(10, 20, 1);
+    GuardedImage src(10, 20, 1), dst(10, 20, 1);
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Blur(src, dst, 2, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
     // r = 2: 20 + 2r steps, counted against 20 + 3r.
@@ -139,7 +139,7 @@ TEST(KernelGaussianBlur, ProgressSequenceOfTheNormalPath) {
 }
 
 TEST(KernelGaussianBlur, ProgressSequenceOfAShortImage) {
-    PixelBuffer src(10, 1, 3), dst(10, 1, 3);
+    GuardedImage src(10, 1, 3), dst(10, 1, 3);
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Blur(src, dst, 9, kerneltest::RecordProgress, nullptr), 0);
     EXPECT_EQ(rec.progress, (std::vector<std::pair<int32_t, int32_t>>{
@@ -147,10 +147,10 @@ TEST(KernelGaussianBlur, ProgressSequenceOfAShortImage) {
 }
 
 TEST(KernelGaussianBlur, AbortStopsWithTheAbortByteAndKeepsLaterRows) {
-    PixelBuffer src(12, 30, 3), dst(12, 30, 3);
+    GuardedImage src(12, 30, 3), dst(12, 30, 3);
     src.Fill(kerneltest::Pattern);
     dst.Fill([](int32_t, int32_t, int32_t) { return 7; });
-    const PixelBuffer reference = ReferenceBlur(src, 3);
+    const GuardedImage reference = ReferenceBlur(src, 3);
     // Steps: 6 priming, 3 top edge rows, then middle rows; stop after the 10th step.
     auto& rec = kerneltest::ResetRecorder(10, 0x305);
     EXPECT_EQ(Blur(src, dst, 3, kerneltest::RecordProgress, kerneltest::RecordAbort), 5);
@@ -171,7 +171,7 @@ TEST(KernelGaussianBlur, AbortStopsWithTheAbortByteAndKeepsLaterRows) {
 }
 
 TEST(KernelGaussianBlur, MemoryFailureGivesOneAndLeaksNothing) {
-    PixelBuffer src(40, 40, 4), dst(40, 40, 4);
+    GuardedImage src(40, 40, 4), dst(40, 40, 4);
     for (int64_t failAt : {1, 2, 5, 12}) {
         const int64_t live = memtest::LiveBlocks();
         auto& rec = kerneltest::ResetRecorder();
@@ -185,7 +185,7 @@ TEST(KernelGaussianBlur, MemoryFailureGivesOneAndLeaksNothing) {
 }
 
 TEST(KernelGaussianBlur, RefusesOtherPixelModes) {
-    PixelBuffer src(8, 8, 2), dst(8, 8, 2);
+    GuardedImage src(8, 8, 2), dst(8, 8, 2);
     EXPECT_NE(Blur(src, dst, 2), 0);
 }
 

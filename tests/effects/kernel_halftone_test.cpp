@@ -10,17 +10,17 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
-int32_t Screen(const PixelBuffer& src, PixelBuffer& dst, int32_t r, int32_t b, int32_t c, int32_t d,
-               ProgressProc progress = nullptr, AbortProc abort = nullptr) {
+int32_t Screen(const GuardedImage& src, GuardedImage& dst, int32_t r, int32_t b, int32_t c,
+               int32_t d, ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return HalftoneScreen(src.Row(0), dst.First(), src.stride, dst.stride, src.width, src.height,
-                          src.n, r, b, c, d, progress, abort);
+                          src.channels, r, b, c, d, progress, abort);
 }
 
 // With radius 2 the spacing is 2 and a grey of 100 gives dots of size 1: one inked pixel at
 // each lattice point, so the output shows the lattice itself.
-std::vector<std::pair<int32_t, int32_t>> InkedPixels(const PixelBuffer& out, int32_t channel) {
+std::vector<std::pair<int32_t, int32_t>> InkedPixels(const GuardedImage& out, int32_t channel) {
     std::vector<std::pair<int32_t, int32_t>> inked;
     for (int32_t y = 0; y < out.height; ++y)
         for (int32_t x = 0; x < out.width; ++x)
@@ -52,16 +52,16 @@ TEST(KernelHalftone, SizesForTheDialogRadii) {
 }
 
 TEST(KernelHalftone, AngleZeroAndNinetyPlaceTheLattice) {
-    PixelBuffer src(11, 9, 1);
+    GuardedImage src(11, 9, 1);
     src.Fill([](int32_t, int32_t, int32_t) { return 100; });
-    PixelBuffer out(11, 9, 1);
+    GuardedImage out(11, 9, 1);
     ASSERT_EQ(Screen(src, out, 2, 0, 0, 0), 0);
     EXPECT_EQ(InkedPixels(out, 0), Lattice(11, 9, 2, 1, 0));
     for (int32_t angle : {90, 180, 270, 360, 450}) {
         ASSERT_EQ(Screen(src, out, 2, 0, 0, angle), 0);
         EXPECT_EQ(InkedPixels(out, 0), Lattice(11, 9, 2, 0, 1)) << angle;
     }
-    PixelBuffer ten(11, 9, 1);
+    GuardedImage ten(11, 9, 1);
     ASSERT_EQ(Screen(src, out, 2, 0, 0, 100), 0);
     ASSERT_EQ(Screen(src, ten, 2, 0, 0, 10), 0);
     EXPECT_TRUE(out.SamePixels(ten));
@@ -69,16 +69,16 @@ TEST(KernelHalftone, AngleZeroAndNinetyPlaceTheLattice) {
 }
 
 TEST(KernelHalftone, ChannelsTakeAnglesDCB) {
-    PixelBuffer src(12, 10, 3);
+    GuardedImage src(12, 10, 3);
     src.Fill([](int32_t, int32_t, int32_t) { return 100; });
-    PixelBuffer out(12, 10, 3);
+    GuardedImage out(12, 10, 3);
     ASSERT_EQ(Screen(src, out, 2, 90, 0, 0), 0);  // b = 90 for channel 2, d = 0 for channel 0
     EXPECT_EQ(InkedPixels(out, 0), Lattice(12, 10, 2, 1, 0));
     EXPECT_EQ(InkedPixels(out, 1), Lattice(12, 10, 2, 1, 0));
     EXPECT_EQ(InkedPixels(out, 2), Lattice(12, 10, 2, 0, 1));
 }
 
-double MeanByte(const PixelBuffer& b) {
+double MeanByte(const GuardedImage& b) {
     double sum = 0;
     for (int32_t y = 0; y < b.height; ++y)
         for (int32_t x = 0; x < b.width; ++x) sum += b.At(x, y, 0);
@@ -88,7 +88,7 @@ double MeanByte(const PixelBuffer& b) {
 TEST(KernelHalftone, DarkerSourcesGiveLargerDots) {
     std::vector<double> means;
     for (int32_t grey : {255, 192, 128, 64, 0}) {
-        PixelBuffer src(80, 70, 1), out(80, 70, 1);
+        GuardedImage src(80, 70, 1), out(80, 70, 1);
         src.Fill([&](int32_t, int32_t, int32_t) { return grey; });
         ASSERT_EQ(Screen(src, out, 6, 0, 0, 30), 0);
         means.push_back(MeanByte(out));
@@ -99,9 +99,9 @@ TEST(KernelHalftone, DarkerSourcesGiveLargerDots) {
 }
 
 TEST(KernelHalftone, OverlappingStampsNeverLighten) {
-    PixelBuffer out(9, 9, 1);
+    GuardedImage out(9, 9, 1);
     out.Fill([](int32_t x, int32_t, int32_t) { return x * 30; });
-    const PixelBuffer before = out;
+    const GuardedImage before = out;
     StampHalftoneDot(1, 1, 4, out.First(), out.stride, 1, 9, 9, HalftoneDotGrid(4));
     StampHalftoneDot(8, 8, 10, out.First(), out.stride, 1, 9, 9, HalftoneDotGrid(10));
     for (int32_t y = 0; y < 9; ++y)
@@ -110,7 +110,7 @@ TEST(KernelHalftone, OverlappingStampsNeverLighten) {
 }
 
 TEST(KernelHalftone, FourBytePixelsAreSteppedByFour) {
-    PixelBuffer src(13, 9, 4), out(13, 9, 4);
+    GuardedImage src(13, 9, 4), out(13, 9, 4);
     src.Fill([](int32_t, int32_t, int32_t) { return 100; });
     ASSERT_EQ(Screen(src, out, 2, 0, 0, 0), 0);
     const auto lattice = Lattice(13, 9, 2, 1, 0);
@@ -126,7 +126,7 @@ TEST(KernelHalftone, TallWideAndTinyImagesStayInside) {
     for (const Case& c : {Case{100, 300, 40}, Case{300, 100, 45}, Case{1, 1, 30}, Case{1, 40, 60},
                           Case{40, 1, 10}, Case{7, 5, 89}, Case{5, 7, 1}}) {
         for (int32_t r : {-4, 1, 2, 10, 99}) {
-            PixelBuffer src(c.w, c.h, 3), out(c.w, c.h, 3);
+            GuardedImage src(c.w, c.h, 3), out(c.w, c.h, 3);
             src.Fill(kerneltest::Pattern);
             ASSERT_EQ(Screen(src, out, r, c.angle, c.angle + 15, c.angle + 30), 0);
             EXPECT_TRUE(out.GuardsIntact());
@@ -135,7 +135,7 @@ TEST(KernelHalftone, TallWideAndTinyImagesStayInside) {
 }
 
 TEST(KernelHalftone, ProgressStaysWithinAHundredAndAbortGivesMinus99) {
-    PixelBuffer src(120, 90, 3), out(120, 90, 3);
+    GuardedImage src(120, 90, 3), out(120, 90, 3);
     src.Fill(kerneltest::Pattern);
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Screen(src, out, 2, 15, 45, 75, kerneltest::RecordProgress, kerneltest::RecordAbort),

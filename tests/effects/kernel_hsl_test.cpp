@@ -11,7 +11,7 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 struct HslCase {
     int r, g, b;
@@ -82,10 +82,10 @@ TEST(KernelHsl, OutputsStayInByteRangeForAnyInput) {
     }
 }
 
-int32_t RunHsl(PixelBuffer& src, PixelBuffer& dst, int hue, int sat, int light,
+int32_t RunHsl(GuardedImage& src, GuardedImage& dst, int hue, int sat, int light,
                ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return AdjustHueSaturationLightness(src.First(), src.width, src.height, dst.First(), src.stride,
-                                        dst.stride, src.n, hue, sat, light, progress, abort);
+                                        dst.stride, src.channels, hue, sat, light, progress, abort);
 }
 
 struct AdjustCase {
@@ -107,7 +107,7 @@ TEST(KernelHsl, AdjustGivesTheExactPixels) {
         {500, 400, -400, {50, 100, 200}, {0, 0, 0}},  // changes are limited, not refused
     };
     for (const AdjustCase& c : cases) {
-        PixelBuffer src(1, 1, 3), dst(1, 1, 3);
+        GuardedImage src(1, 1, 3), dst(1, 1, 3);
         for (int k = 0; k < 3; ++k) src.At(0, 0, k) = c.in[k];
         ASSERT_EQ(RunHsl(src, dst, c.hue, c.sat, c.light), 0);
         EXPECT_EQ((std::array<uint8_t, 3>{dst.At(0, 0, 0), dst.At(0, 0, 1), dst.At(0, 0, 2)}),
@@ -118,7 +118,7 @@ TEST(KernelHsl, AdjustGivesTheExactPixels) {
 }
 
 TEST(KernelHsl, RepeatedPixelsMatchAPixelByPixelConversion) {
-    PixelBuffer src(61, 17, 3, 9), dst(61, 17, 3, 3), one(1, 1, 3), oneOut(1, 1, 3);
+    GuardedImage src(61, 17, 3, 9), dst(61, 17, 3, 3), one(1, 1, 3), oneOut(1, 1, 3);
     SeedRandom(11);
     // Runs of equal pixels exercise the cache of the previous pixel.
     int32_t v = 0;
@@ -141,22 +141,22 @@ TEST(KernelHsl, RepeatedPixelsMatchAPixelByPixelConversion) {
 
 TEST(KernelHsl, OneAndFourChannelImagesPassThroughUnchanged) {
     for (int32_t n : {1, 4}) {
-        PixelBuffer src(4, 3, n), dst(4, 3, n);
+        GuardedImage src(4, 3, n), dst(4, 3, n);
         src.Fill(kerneltest::Pattern);
         dst.Fill([](int32_t, int32_t, int32_t) { return 9; });
         EXPECT_EQ(RunHsl(src, dst, 30, 30, 30), 0);
         EXPECT_TRUE(dst.SamePixels(src)) << n << " channels: the result area holds the source";
     }
-    PixelBuffer src(4, 3, 2), dst(4, 3, 2);
+    GuardedImage src(4, 3, 2), dst(4, 3, 2);
     src.Fill(kerneltest::Pattern);
     dst.Fill([](int32_t, int32_t, int32_t) { return 9; });
-    PixelBuffer before = dst;
+    GuardedImage before = dst;
     EXPECT_EQ(RunHsl(src, dst, 30, 30, 30), 0);
     EXPECT_TRUE(dst.SamePixels(before)) << "an unknown pixel mode is not touched";
 }
 
 TEST(KernelHsl, ProgressInPercentAndAbortAfterARow) {
-    PixelBuffer src(3, 4, 3), dst(3, 4, 3);
+    GuardedImage src(3, 4, 3), dst(3, 4, 3);
     src.Fill(kerneltest::Pattern);
     auto& rec = kerneltest::ResetRecorder();
     EXPECT_EQ(RunHsl(src, dst, 10, 0, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
@@ -164,7 +164,8 @@ TEST(KernelHsl, ProgressInPercentAndAbortAfterARow) {
                                 {25, 100}, {50, 100}, {75, 100}, {100, 100}}));
     EXPECT_EQ(rec.abortCalls, 4);
 
-    PixelBuffer dst2(3, 4, 3);
+    GuardedImage dst2(3, 4, 3);
+    dst2.Fill(0);  // the rows after the abort stay black
     kerneltest::ResetRecorder(2, 0x201);
     EXPECT_EQ(RunHsl(src, dst2, 10, 0, 0, kerneltest::RecordProgress, kerneltest::RecordAbort),
               kKernelAborted);
@@ -198,7 +199,7 @@ TEST(KernelChannelTables, EachByteGoesThroughItsTable) {
         std::array<int, 4> table;
     };
     for (const Case& c : {Case{1, {0, 0, 0, 0}}, Case{3, {2, 1, 0, 0}}, Case{4, {0, 1, 2, 3}}}) {
-        PixelBuffer src(5, 3, c.n, 7), dst(5, 3, c.n, 2);
+        GuardedImage src(5, 3, c.n, 7), dst(5, 3, c.n, 2);
         src.Fill(kerneltest::Pattern);
         ASSERT_EQ(ApplyChannelTables(src.First(), 5, 3, dst.First(), src.stride, dst.stride, c.n,
                                      tables.data(), nullptr, nullptr),
@@ -214,8 +215,9 @@ TEST(KernelChannelTables, EachByteGoesThroughItsTable) {
 
 TEST(KernelChannelTables, OtherModesMapNothingButStillReportAndAbort) {
     const auto tables = TestTables();
-    PixelBuffer src(2, 2, 2), dst(2, 2, 2);
+    GuardedImage src(2, 2, 2), dst(2, 2, 2);
     src.Fill(kerneltest::Pattern);
+    dst.Fill(0);
     auto& rec = kerneltest::ResetRecorder(1, 1);
     EXPECT_EQ(
         ApplyChannelTables(src.First(), 2, 2, dst.First(), src.stride, dst.stride, 2, tables.data(),
@@ -227,7 +229,7 @@ TEST(KernelChannelTables, OtherModesMapNothingButStillReportAndAbort) {
 
 TEST(KernelChannelTables, BottomUpViewMapsTheSameRows) {
     const auto tables = TestTables();
-    PixelBuffer src(3, 4, 3), dst(3, 4, 3), up(3, 4, 3);
+    GuardedImage src(3, 4, 3), dst(3, 4, 3), up(3, 4, 3);
     src.Fill(kerneltest::Pattern);
     ASSERT_EQ(ApplyChannelTables(src.First(), 3, 4, dst.First(), src.stride, dst.stride, 3,
                                  tables.data(), nullptr, nullptr),

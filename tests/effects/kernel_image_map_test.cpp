@@ -11,7 +11,7 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 struct Map {
     int32_t w, h, n;
@@ -26,17 +26,17 @@ struct Map {
     ImageMapView View() const { return ImageMapView{bytes.data(), w, h, Stride(), n}; }
 };
 
-int32_t Displace(const PixelBuffer& src, PixelBuffer& dst, bool stretched, int32_t edge, int32_t hs,
-                 int32_t vs, const Map& map, ProgressProc progress = nullptr,
+int32_t Displace(const GuardedImage& src, GuardedImage& dst, bool stretched, int32_t edge,
+                 int32_t hs, int32_t vs, const Map& map, ProgressProc progress = nullptr,
                  AbortProc abort = nullptr) {
     return DisplaceByMapView(src.Row(0), dst.First(), src.stride, dst.stride, src.width, src.height,
-                             src.n, stretched, edge, hs, vs, map.View(), progress, abort);
+                             src.channels, stretched, edge, hs, vs, map.View(), progress, abort);
 }
 
 TEST(KernelImageMap, GreyHalfwayMapLeavesTheImage) {
     for (int32_t n : {1, 3, 4}) {
         for (int32_t mapN : {1, 3, 4}) {
-            PixelBuffer src(17, 11, n), dst(17, 11, n);
+            GuardedImage src(17, 11, n), dst(17, 11, n);
             src.Fill(kerneltest::Pattern);
             Map map(5, 3, mapN, 128);
             ASSERT_EQ(Displace(src, dst, false, 0, 100, 100, map), 0);
@@ -47,7 +47,7 @@ TEST(KernelImageMap, GreyHalfwayMapLeavesTheImage) {
 }
 
 TEST(KernelImageMap, FullGreyMovesRightAndUpBy127) {
-    PixelBuffer src(300, 260, 3), clamp(300, 260, 3), wrap(300, 260, 3);
+    GuardedImage src(300, 260, 3), clamp(300, 260, 3), wrap(300, 260, 3);
     src.Fill(kerneltest::Pattern);
     Map map(300, 260, 1, 255);
     ASSERT_EQ(Displace(src, clamp, true, 0, 100, 100, map), 0);
@@ -62,7 +62,7 @@ TEST(KernelImageMap, FullGreyMovesRightAndUpBy127) {
 }
 
 TEST(KernelImageMap, MapBytesOfEachDepth) {
-    PixelBuffer src(40, 40, 1), dst(40, 40, 1);
+    GuardedImage src(40, 40, 1), dst(40, 40, 1);
     src.Fill(kerneltest::Pattern);
     // dx = (v - 128) * 50 / 100, dy = (128 - v) * 50 / 100.
     struct Case {
@@ -82,7 +82,7 @@ TEST(KernelImageMap, MapBytesOfEachDepth) {
 }
 
 TEST(KernelImageMap, SmallMapRepeatsFromTheTopLeft) {
-    PixelBuffer src(20, 6, 1), dst(20, 6, 1);
+    GuardedImage src(20, 6, 1), dst(20, 6, 1);
     src.Fill(kerneltest::Pattern);
     Map map(2, 1, 1, 128);
     map.At(1, 0)[0] = 255;  // dx = 12 and dy = -12 at 10 percent
@@ -96,7 +96,7 @@ TEST(KernelImageMap, SmallMapRepeatsFromTheTopLeft) {
 }
 
 TEST(KernelImageMap, StoredValuesOutOfRangeStayInside) {
-    PixelBuffer src(3, 2, 4), dst(3, 2, 4);
+    GuardedImage src(3, 2, 4), dst(3, 2, 4);
     src.Fill(kerneltest::Pattern);
     Map map(1, 1, 1, 0);
     for (int32_t edge : {0, 1, 2, -7}) {
@@ -106,13 +106,13 @@ TEST(KernelImageMap, StoredValuesOutOfRangeStayInside) {
         }
     }
     // A stretched map smaller than the image is read at its last pixels.
-    PixelBuffer big(9, 9, 1), out(9, 9, 1);
+    GuardedImage big(9, 9, 1), out(9, 9, 1);
     Map tiny(2, 2, 1, 128);
     EXPECT_EQ(Displace(big, out, true, 0, 100, 100, tiny), 0);
 }
 
 TEST(KernelImageMap, MissingMapFailsAndAbortGivesMinus99) {
-    PixelBuffer src(4, 5, 3), dst(4, 5, 3);
+    GuardedImage src(4, 5, 3), dst(4, 5, 3);
     ImageMapView none{nullptr, 0, 0, 0, 1};
     EXPECT_EQ(DisplaceByMapView(src.Row(0), dst.First(), src.stride, dst.stride, 4, 5, 3, false, 0,
                                 100, 100, none, nullptr, nullptr),

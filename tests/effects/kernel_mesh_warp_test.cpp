@@ -12,7 +12,7 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 std::vector<float> Sample(const std::vector<float>& x, const std::vector<float>& y, int32_t m,
                           int32_t* rc = nullptr) {
@@ -107,20 +107,20 @@ PlaneSet Planes(uint8_t* first, int32_t n) {
     return p;
 }
 
-int32_t Mesh(PixelBuffer& src, PixelBuffer& dst, int32_t U, int32_t V, const Grid& gx,
+int32_t Mesh(GuardedImage& src, GuardedImage& dst, int32_t U, int32_t V, const Grid& gx,
              const Grid& gy, const Grid& dx, const Grid& dy, ProgressProc progress = nullptr,
              AbortProc abort = nullptr) {
-    return SplineMeshWarp(Planes(src.First(), src.n), Planes(dst.First(), dst.n), src.width,
-                          src.height, U, V, src.stride, dst.stride, gx.data(), gy.data(), dx.data(),
-                          dy.data(), progress, abort);
+    return SplineMeshWarp(Planes(src.First(), src.channels), Planes(dst.First(), dst.channels),
+                          src.width, src.height, U, V, src.stride, dst.stride, gx.data(), gy.data(),
+                          dx.data(), dy.data(), progress, abort);
 }
 
 TEST(KernelMeshWarp, UnmovedGridReproducesTheImage) {
     for (int32_t n : {1, 3, 4}) {
         for (auto [U, V] : {std::pair{3, 3}, {4, 5}, {11, 11}}) {
-            PixelBuffer src(29, 23, n, 3), dst(29, 23, n, 6);
+            GuardedImage src(29, 23, n, 3), dst(29, 23, n, 6);
             src.Fill(kerneltest::Pattern);
-            const PixelBuffer original = src;
+            const GuardedImage original = src;
             Grid gx, gy;
             RegularGrid(29, 23, U, V, gx, gy);
             ASSERT_EQ(Mesh(src, dst, U, V, gx, gy, gx, gy), 0);
@@ -136,7 +136,7 @@ TEST(KernelMeshWarp, UnmovedGridReproducesTheImage) {
 }
 
 TEST(KernelMeshWarp, AMovedNodeColumnCarriesTheImage) {
-    PixelBuffer src(21, 9, 1), dst(21, 9, 1);
+    GuardedImage src(21, 9, 1), dst(21, 9, 1);
     src.Fill([](int32_t x, int32_t, int32_t) { return x == 10 ? 255 : 0; });
     Grid gx, gy;
     RegularGrid(21, 9, 3, 3, gx, gy);
@@ -150,7 +150,7 @@ TEST(KernelMeshWarp, AMovedNodeColumnCarriesTheImage) {
 }
 
 TEST(KernelMeshWarp, ImagesLowerThanTheGridAndBadGrids) {
-    PixelBuffer src(12, 2, 3), dst(12, 2, 3);
+    GuardedImage src(12, 2, 3), dst(12, 2, 3);
     src.Fill(kerneltest::Pattern);
     Grid gx, gy;
     RegularGrid(12, 2, 5, 5, gx, gy);
@@ -167,7 +167,7 @@ TEST(KernelMeshWarp, ImagesLowerThanTheGridAndBadGrids) {
 }
 
 TEST(KernelMeshWarp, AbortAndMemoryFailures) {
-    PixelBuffer src(30, 20, 1), dst(30, 20, 1);
+    GuardedImage src(30, 20, 1), dst(30, 20, 1);
     Grid gx, gy;
     RegularGrid(30, 20, 4, 4, gx, gy);
     auto& rec = kerneltest::ResetRecorder();

@@ -11,15 +11,15 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 const uint8_t kColour[4] = {10, 20, 30, 40};
 
-int32_t Shade(PixelBuffer& img, int32_t orientation, int32_t corner, int32_t manner,
+int32_t Shade(GuardedImage& img, int32_t orientation, int32_t corner, int32_t manner,
               ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return ProfileShadeKernel(img.First(), img.First(), img.stride, img.stride, img.width,
-                              img.height, kColour, img.n, orientation, corner, manner, progress,
-                              abort);
+                              img.height, kColour, img.channels, orientation, corner, manner,
+                              progress, abort);
 }
 
 TEST(KernelProfileShade, ProfileHasItsEnds) {
@@ -81,10 +81,10 @@ Segment SegmentOf(const RollGeometry& g, int32_t x, int32_t y) {
 
 TEST(KernelProfileShade, SegmentsFromTheSheetToTheCorner) {
     for (int32_t n : {1, 3, 4}) {
-        PixelBuffer a(90, 70, n), b(90, 70, n);
+        GuardedImage a(90, 70, n), b(90, 70, n);
         a.Fill(kerneltest::Pattern);
         b.Fill([](int32_t x, int32_t y, int32_t c) { return 255 - kerneltest::Pattern(x, y, c); });
-        const PixelBuffer a0 = a;
+        const GuardedImage a0 = a;
         ASSERT_EQ(Shade(a, 0, 0, 0), 0);
         ASSERT_EQ(Shade(b, 0, 0, 0), 0);
         const RollGeometry g = MakeRollGeometry(90, 70);
@@ -114,7 +114,7 @@ TEST(KernelProfileShade, SegmentsFromTheSheetToTheCorner) {
 }
 
 TEST(KernelProfileShade, MannerOneLetsTheImageShowThrough) {
-    PixelBuffer a(60, 50, 1), b(60, 50, 1);
+    GuardedImage a(60, 50, 1), b(60, 50, 1);
     a.Fill([](int32_t, int32_t, int32_t) { return 40; });
     b.Fill([](int32_t, int32_t, int32_t) { return 220; });
     ASSERT_EQ(Shade(a, 0, 0, 1), 0);
@@ -127,10 +127,10 @@ TEST(KernelProfileShade, MannerOneLetsTheImageShowThrough) {
             }
 }
 
-PixelBuffer Transform(const PixelBuffer& img, bool mx, bool my, bool transpose) {
+GuardedImage Transform(const GuardedImage& img, bool mx, bool my, bool transpose) {
     const int32_t w = transpose ? img.height : img.width;
     const int32_t h = transpose ? img.width : img.height;
-    PixelBuffer out(w, h, img.n);
+    GuardedImage out(w, h, img.channels);
     out.Fill([&](int32_t x, int32_t y, int32_t c) {
         int32_t sx = transpose ? y : x;
         int32_t sy = transpose ? x : y;
@@ -142,24 +142,24 @@ PixelBuffer Transform(const PixelBuffer& img, bool mx, bool my, bool transpose) 
 }
 
 TEST(KernelProfileShade, CornersMirrorAndOrientationTransposes) {
-    PixelBuffer base(41, 29, 3);
+    GuardedImage base(41, 29, 3);
     base.Fill(kerneltest::Pattern);
-    PixelBuffer ref = base;
+    GuardedImage ref = base;
     ASSERT_EQ(Shade(ref, 0, 0, 1), 0);
     for (int32_t corner = 1; corner < 4; ++corner) {
         const bool mx = (corner & 1) != 0;
         const bool my = (corner & 2) != 0;
-        PixelBuffer img = Transform(base, mx, my, false);
+        GuardedImage img = Transform(base, mx, my, false);
         ASSERT_EQ(Shade(img, 0, corner, 1), 0);
         EXPECT_TRUE(Transform(img, mx, my, false).SamePixels(ref)) << corner;
     }
-    PixelBuffer t = Transform(base, false, false, true);
+    GuardedImage t = Transform(base, false, false, true);
     ASSERT_EQ(Shade(t, 1, 0, 1), 0);
     EXPECT_TRUE(Transform(t, false, false, true).SamePixels(ref));
 }
 
 TEST(KernelProfileShade, FourChannelsShadeInvertedValues) {
-    PixelBuffer a(60, 50, 4);
+    GuardedImage a(60, 50, 4);
     a.Fill([](int32_t, int32_t, int32_t) { return 255; });  // no ink anywhere
     ASSERT_EQ(Shade(a, 0, 0, 1), 0);
     const RollGeometry g = MakeRollGeometry(60, 50);
@@ -177,7 +177,7 @@ TEST(KernelProfileShade, FourChannelsShadeInvertedValues) {
 }
 
 TEST(KernelProfileShade, AbortFirstOnEveryFourthGroupOfLines) {
-    PixelBuffer a(10, 12, 1);
+    GuardedImage a(10, 12, 1);
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Shade(a, 0, 0, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
     // Lines 11 .. 0 with bit 2 clear: 11, 10, 9, 8, 3, 2, 1, 0.
@@ -193,7 +193,7 @@ TEST(KernelProfileShade, AbortFirstOnEveryFourthGroupOfLines) {
 TEST(KernelProfileShade, TinyImages) {
     for (auto [w, h] : {std::pair{1, 1}, {1, 9}, {9, 1}, {2, 2}}) {
         for (int32_t n : {1, 3, 4}) {
-            PixelBuffer a(w, h, n);
+            GuardedImage a(w, h, n);
             for (int32_t corner = 0; corner < 4; ++corner)
                 for (int32_t orientation = 0; orientation < 2; ++orientation)
                     EXPECT_EQ(Shade(a, orientation, corner, corner & 1), 0);

@@ -9,16 +9,16 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 constexpr int32_t Dpi(int32_t dpi) {
     return dpi << 16;
 }
 
-int32_t Depth(const PixelBuffer& src, PixelBuffer& dst, int32_t res, int32_t factor, int32_t guide,
-              ProgressProc progress = nullptr, AbortProc abort = nullptr) {
+int32_t Depth(const GuardedImage& src, GuardedImage& dst, int32_t res, int32_t factor,
+              int32_t guide, ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return RandomDotDepthKernel(src.Row(0), dst.First(), src.stride, dst.stride, src.width,
-                                src.height, src.n, res, factor, guide, progress, abort);
+                                src.height, src.channels, res, factor, guide, progress, abort);
 }
 
 TEST(KernelRandomDot, SettingsGiveTheBaseSeparation) {
@@ -42,7 +42,7 @@ TEST(KernelRandomDot, UniformSourceRepeatsEverySeparation) {
     };
     for (int32_t n : {1, 3, 4}) {
         for (const Case& c : {Case{0, 28}, Case{255, 15}, Case{128, 21}}) {
-            PixelBuffer src(90, 6, n), dst(90, 6, n);
+            GuardedImage src(90, 6, n), dst(90, 6, n);
             src.Fill([&](int32_t, int32_t, int32_t) { return c.depth; });
             ASSERT_EQ(Depth(src, dst, Dpi(72), 2, 0), 0);
             for (int32_t y = 0; y < 6; ++y)
@@ -55,7 +55,7 @@ TEST(KernelRandomDot, UniformSourceRepeatsEverySeparation) {
 }
 
 TEST(KernelRandomDot, DotsAreBlackOrWhiteAndInvertedForFourChannels) {
-    PixelBuffer grey(40, 8, 1), four(40, 8, 4), g(40, 8, 1), f(40, 8, 4);
+    GuardedImage grey(40, 8, 1), four(40, 8, 4), g(40, 8, 1), f(40, 8, 4);
     grey.Fill(kerneltest::Pattern);
     four.Fill([&](int32_t x, int32_t y, int32_t c) { return c == 0 ? grey.At(x, y, 0) : 0; });
     ASSERT_EQ(Depth(grey, g, Dpi(72), 3, 0), 0);
@@ -70,13 +70,13 @@ TEST(KernelRandomDot, DotsAreBlackOrWhiteAndInvertedForFourChannels) {
     EXPECT_GT(blacks, 40);
     EXPECT_LT(blacks, 280);
     // Every run starts from the same seed.
-    PixelBuffer again(40, 8, 1);
+    GuardedImage again(40, 8, 1);
     ASSERT_EQ(Depth(grey, again, Dpi(72), 3, 0), 0);
     EXPECT_TRUE(again.SamePixels(g));
 }
 
 TEST(KernelRandomDot, GuideMarksAtTheGivenPlaces) {
-    PixelBuffer src(200, 100, 3), dst(200, 100, 3);
+    GuardedImage src(200, 100, 3), dst(200, 100, 3);
     ASSERT_EQ(Depth(src, dst, Dpi(72), 5, 1), 0);  // l = 36, x0 = 64
     for (int32_t y = 0; y < 100; ++y) {
         for (int32_t x = 0; x < 200; ++x) {
@@ -88,21 +88,21 @@ TEST(KernelRandomDot, GuideMarksAtTheGivenPlaces) {
         }
     }
     // Too small an image gets none.
-    PixelBuffer small(107, 100, 3), withFlag(107, 100, 3), without(107, 100, 3);
+    GuardedImage small(107, 100, 3), withFlag(107, 100, 3), without(107, 100, 3);
     ASSERT_EQ(Depth(small, withFlag, Dpi(72), 5, 1), 0);
     ASSERT_EQ(Depth(small, without, Dpi(72), 5, 0), 0);
     EXPECT_TRUE(withFlag.SamePixels(without));
 }
 
 TEST(KernelRandomDot, WorksUpFromTheLastRowAndStopsWithTheAbortByte) {
-    PixelBuffer src(30, 9, 1), dst(30, 9, 1);
+    GuardedImage src(30, 9, 1), dst(30, 9, 1);
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Depth(src, dst, Dpi(72), 5, 0, kerneltest::RecordProgress, kerneltest::RecordAbort),
               0);
     EXPECT_EQ(rec.progress, (std::vector<std::pair<int32_t, int32_t>>{{1, 9}, {5, 9}, {9, 9}}));
     EXPECT_EQ(rec.abortCalls, 3);
 
-    PixelBuffer stopped(30, 9, 1);
+    GuardedImage stopped(30, 9, 1);
     kerneltest::ResetRecorder(1, 0x203);
     EXPECT_EQ(
         Depth(src, stopped, Dpi(72), 5, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 3);
@@ -114,7 +114,7 @@ TEST(KernelRandomDot, WorksUpFromTheLastRowAndStopsWithTheAbortByte) {
 
 TEST(KernelRandomDot, TinyImages) {
     for (auto [w, h] : {std::pair{1, 1}, {1, 17}, {17, 1}}) {
-        PixelBuffer src(w, h, 3), dst(w, h, 3);
+        GuardedImage src(w, h, 3), dst(w, h, 3);
         EXPECT_EQ(Depth(src, dst, Dpi(600), 9, 1), 0);
         EXPECT_TRUE(dst.GuardsIntact());
     }

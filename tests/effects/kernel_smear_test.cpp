@@ -11,28 +11,28 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
-int32_t Smear(const PixelBuffer& src, PixelBuffer& dst, int32_t strength, int32_t direction,
+int32_t Smear(const GuardedImage& src, GuardedImage& dst, int32_t strength, int32_t direction,
               ProgressProc progress = nullptr, AbortProc abort = nullptr) {
     return DirectionalSmear(src.Row(0), src.width, src.height, dst.First(), src.stride, dst.stride,
-                            src.n, strength, direction, progress, abort);
+                            src.channels, strength, direction, progress, abort);
 }
 
-PixelBuffer MirrorX(const PixelBuffer& b) {
-    PixelBuffer o(b.width, b.height, b.n);
+GuardedImage MirrorX(const GuardedImage& b) {
+    GuardedImage o(b.width, b.height, b.channels);
     o.Fill([&](int32_t x, int32_t y, int32_t c) { return b.At(b.width - 1 - x, y, c); });
     return o;
 }
 
-PixelBuffer MirrorY(const PixelBuffer& b) {
-    PixelBuffer o(b.width, b.height, b.n);
+GuardedImage MirrorY(const GuardedImage& b) {
+    GuardedImage o(b.width, b.height, b.channels);
     o.Fill([&](int32_t x, int32_t y, int32_t c) { return b.At(x, b.height - 1 - y, c); });
     return o;
 }
 
 TEST(KernelSmear, FirstRowsAndColumnsTakeTheGivenValues) {
-    PixelBuffer src(3, 2, 1), dst(3, 2, 1);
+    GuardedImage src(3, 2, 1), dst(3, 2, 1);
     src.Fill([](int32_t, int32_t, int32_t) { return 200; });
     // Strength 0: k1 = 51, k2 = 204. Down: the first row mixes with half of itself.
     ASSERT_EQ(Smear(src, dst, 0, 0), 0);
@@ -54,7 +54,7 @@ TEST(KernelSmear, FirstRowsAndColumnsTakeTheGivenValues) {
 }
 
 TEST(KernelSmear, DirectionsOutOfRangeCountAsDown) {
-    PixelBuffer src(7, 6, 3), down(7, 6, 3), other(7, 6, 3);
+    GuardedImage src(7, 6, 3), down(7, 6, 3), other(7, 6, 3);
     src.Fill(kerneltest::Pattern);
     ASSERT_EQ(Smear(src, down, 20, 0), 0);
     for (int32_t d : {8, 9, -1, 1000}) {
@@ -81,13 +81,13 @@ TEST(KernelSmear, DirectionsAreMirrorsOfOneAnother) {
                                   {7, 1, true, false},
                                   {5, 1, true, true}};
     for (int32_t n : {1, 3, 4}) {
-        PixelBuffer src(9, 8, n);
+        GuardedImage src(9, 8, n);
         src.Fill(kerneltest::Pattern);
         for (const Relation& rel : relations) {
-            PixelBuffer flipped = src;
+            GuardedImage flipped = src;
             if (rel.mirrorX) flipped = MirrorX(flipped);
             if (rel.mirrorY) flipped = MirrorY(flipped);
-            PixelBuffer a(9, 8, n), b(9, 8, n);
+            GuardedImage a(9, 8, n), b(9, 8, n);
             ASSERT_EQ(Smear(src, a, 17, rel.direction), 0);
             ASSERT_EQ(Smear(flipped, b, 17, rel.base), 0);
             if (rel.mirrorX) b = MirrorX(b);
@@ -100,7 +100,7 @@ TEST(KernelSmear, DirectionsAreMirrorsOfOneAnother) {
 
 TEST(KernelSmear, OneRowAndOneColumnImages) {
     for (int32_t d = 0; d < 8; ++d) {
-        PixelBuffer row(6, 1, 3), rowOut(6, 1, 3), col(1, 6, 3), colOut(1, 6, 3);
+        GuardedImage row(6, 1, 3), rowOut(6, 1, 3), col(1, 6, 3), colOut(1, 6, 3);
         row.Fill(kerneltest::Pattern);
         col.Fill(kerneltest::Pattern);
         EXPECT_EQ(Smear(row, rowOut, 25, d), 0);
@@ -115,7 +115,7 @@ TEST(KernelSmear, SourceRowsShorterThanTheDestinationStride) {
     const int32_t w = 5, h = 4;
     std::vector<uint8_t> packed(static_cast<size_t>(w * h * 3));
     for (size_t i = 0; i < packed.size(); ++i) packed[i] = static_cast<uint8_t>(i * 7);
-    PixelBuffer dst(w, h, 3, 40);
+    GuardedImage dst(w, h, 3, 40);
     for (int32_t d = 0; d < 8; ++d) {
         ASSERT_EQ(DirectionalSmear(packed.data(), w, h, dst.First(), w * 3, dst.stride, 3, 30, d,
                                    nullptr, nullptr),
@@ -125,7 +125,7 @@ TEST(KernelSmear, SourceRowsShorterThanTheDestinationStride) {
 }
 
 TEST(KernelSmear, ProgressOnEvenRowsAndAbortByte) {
-    PixelBuffer src(4, 5, 1), dst(4, 5, 1);
+    GuardedImage src(4, 5, 1), dst(4, 5, 1);
     src.Fill(kerneltest::Pattern);
     auto& rec = kerneltest::ResetRecorder();
     ASSERT_EQ(Smear(src, dst, 5, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 0);
@@ -133,7 +133,8 @@ TEST(KernelSmear, ProgressOnEvenRowsAndAbortByte) {
                                 {0, 5}, {2, 5}, {4, 5}, {100, 100}, {-3, 100}}));
     EXPECT_EQ(rec.abortCalls, 3);
 
-    PixelBuffer out(4, 5, 1);
+    GuardedImage out(4, 5, 1);
+    out.Fill(0);  // the rows after the abort stay black
     auto& stop = kerneltest::ResetRecorder(2, 0x1FE);
     EXPECT_EQ(Smear(src, out, 5, 0, kerneltest::RecordProgress, kerneltest::RecordAbort), 0xFE);
     EXPECT_EQ(stop.progress.back(), (std::pair<int32_t, int32_t>{-3, 100}));
@@ -145,7 +146,7 @@ TEST(KernelSmear, ProgressOnEvenRowsAndAbortByte) {
 }
 
 TEST(KernelSmear, MemoryFailureGivesOne) {
-    PixelBuffer src(4, 5, 4), dst(4, 5, 4);
+    GuardedImage src(4, 5, 4), dst(4, 5, 4);
     const int64_t live = memtest::LiveBlocks();
     auto& rec = kerneltest::ResetRecorder();
     memtest::FailAllocationAfter(1);

@@ -13,7 +13,7 @@
 namespace tessera {
 namespace {
 
-using kerneltest::PixelBuffer;
+using kerneltest::GuardedImage;
 
 PlaneSet Planes(uint8_t* first, int32_t n) {
     PlaneSet p{};
@@ -23,13 +23,13 @@ PlaneSet Planes(uint8_t* first, int32_t n) {
 
 std::vector<uint8_t> Resample(const std::vector<float>& pos, const std::vector<uint8_t>& src,
                               int32_t m, const uint8_t* fill = nullptr) {
-    std::vector<uint8_t> out(static_cast<size_t>(m) + 4, kerneltest::kGuard);
+    std::vector<uint8_t> out(static_cast<size_t>(m) + 4, kerneltest::kGuardByte);
     std::vector<uint8_t> s = src;
     EXPECT_EQ(ScanlineResampler(pos.data(), Planes(s.data(), 1), Planes(out.data(), 1),
                                 static_cast<int32_t>(pos.size()), m, 1, 1, fill),
               0);
     for (size_t i = static_cast<size_t>(m); i < out.size(); ++i)
-        EXPECT_EQ(out[i], kerneltest::kGuard);
+        EXPECT_EQ(out[i], kerneltest::kGuardByte);
     out.resize(static_cast<size_t>(m));
     return out;
 }
@@ -140,16 +140,17 @@ TEST(KernelPerspective, MatrixOfTheRectangleIsTheIdentity) {
     EXPECT_EQ(ProjectiveFromQuad(&m, bad, qy, 40, 30), -1);
 }
 
-int32_t Warp(const PixelBuffer& src, PixelBuffer& dst, const float qx[4], const float qy[4],
+int32_t Warp(const GuardedImage& src, GuardedImage& dst, const float qx[4], const float qy[4],
              const uint8_t* fill, ProgressProc progress = nullptr, AbortProc abort = nullptr) {
-    PixelBuffer s = src;
-    return PerspectiveWarp(Planes(s.First(), src.n), src.height, src.width, qx, qy,
-                           Planes(dst.First(), dst.n), fill, s.stride, dst.stride, progress, abort);
+    GuardedImage s = src;
+    return PerspectiveWarp(Planes(s.First(), src.channels), src.height, src.width, qx, qy,
+                           Planes(dst.First(), dst.channels), fill, s.stride, dst.stride, progress,
+                           abort);
 }
 
 TEST(KernelPerspective, OwnCornersReproduceTheImage) {
     for (int32_t n : {1, 3, 4}) {
-        PixelBuffer src(23, 17, n, 3), dst(23, 17, n, 11);
+        GuardedImage src(23, 17, n, 3), dst(23, 17, n, 11);
         src.Fill(kerneltest::Pattern);
         const float qx[4] = {0, 23, 0, 23};
         const float qy[4] = {0, 0, 17, 17};
@@ -163,7 +164,7 @@ TEST(KernelPerspective, OwnCornersReproduceTheImage) {
 }
 
 TEST(KernelPerspective, SmallerQuadrilateralIsSurroundedByTheFill) {
-    PixelBuffer src(40, 40, 3), dst(40, 40, 3);
+    GuardedImage src(40, 40, 3), dst(40, 40, 3);
     src.Fill([](int32_t, int32_t, int32_t c) { return 100 + c; });
     const uint8_t fill[3] = {7, 8, 9};
     const float qx[4] = {10, 30, 12, 28};
@@ -208,12 +209,13 @@ TEST(KernelPerspective, NothingOutsideTheQuadrilateralChanges) {
     const float quads[][8] = {
         {10, 30, 12, 28, 6, 13, 30, 24},  // top rising to the right
         {8, 33, 5, 36, 15, 4, 31, 37},    // top falling, bottom rising
+        {10, 38, 0, 48, 24, 2, 40, 40},   // steep top meeting the frame's top row
     };
     const uint8_t fill[3] = {255, 255, 255};
     for (const auto& quad : quads) {
         const float* qx = quad;
         const float* qy = quad + 4;
-        PixelBuffer src(48, 40, 3), dst(48, 40, 3);
+        GuardedImage src(48, 40, 3), dst(48, 40, 3);
         src.Fill([](int32_t x, int32_t y, int32_t c) { return (x * 5 + y * 3 + c * 40) % 200; });
         ASSERT_EQ(Warp(src, dst, qx, qy, fill), 0);
         int32_t checked = 0;
@@ -236,7 +238,7 @@ TEST(KernelPerspective, CornersFarOutsideAndTinyImages) {
     const float qx[4] = {-500, 900, -300, 1200};
     const float qy[4] = {-400, -100, 800, 700};
     for (auto [w, h] : {std::pair{1, 1}, {1, 7}, {7, 1}, {31, 9}}) {
-        PixelBuffer src(w, h, 3), dst(w, h, 3);
+        GuardedImage src(w, h, 3), dst(w, h, 3);
         src.Fill(kerneltest::Pattern);
         const int32_t rc = Warp(src, dst, qx, qy, nullptr);
         EXPECT_TRUE(rc == 0 || rc == -8 || rc == -9 || rc == -4) << rc;
@@ -245,7 +247,7 @@ TEST(KernelPerspective, CornersFarOutsideAndTinyImages) {
 }
 
 TEST(KernelPerspective, ProgressAbortAndFailureReports) {
-    PixelBuffer src(30, 20, 1), dst(30, 20, 1);
+    GuardedImage src(30, 20, 1), dst(30, 20, 1);
     const float qx[4] = {0, 30, 0, 30};
     const float qy[4] = {0, 0, 20, 20};
     auto& rec = kerneltest::ResetRecorder();

@@ -14,8 +14,8 @@
 namespace tessera {
 namespace {
 
+using testing::GuardedImage;
 using testing::Padded;
-using testing::TestImage;
 
 // One output pixel of a one-channel 3 x 3 window.
 int32_t One(int32_t kind, std::vector<uint8_t> window, int32_t a, int32_t option = 0,
@@ -90,9 +90,9 @@ TEST(NeighbourhoodFilter, MinimumAndMaximumSwapOnFourChannels) {
 }
 
 TEST(NeighbourhoodFilter, NoiseWithDensityZeroAddsNothing) {
-    TestImage img(20, 3, 3);
+    GuardedImage img(20, 3, 3);
     img.FillRandom(5);
-    TestImage out(20, 1, 3);
+    GuardedImage out(20, 1, 3);
     for (int32_t dist : {0, 1, 2}) {
         SeedRandom(7);
         ASSERT_EQ(NeighbourhoodFilter({img.Row(0), img.stride, out.Row(0), out.stride, 18, 1, 3},
@@ -104,9 +104,9 @@ TEST(NeighbourhoodFilter, NoiseWithDensityZeroAddsNothing) {
 }
 
 TEST(NeighbourhoodFilter, NoiseSharedOverChannelsWithOptionZero) {
-    TestImage img(40, 3, 3);
+    GuardedImage img(40, 3, 3);
     img.Fill(128);
-    TestImage out(38, 1, 3);
+    GuardedImage out(38, 1, 3);
     SeedRandom(11);
     ASSERT_EQ(NeighbourhoodFilter({img.Row(0), img.stride, out.Row(0), out.stride, 38, 1, 3},
                                   {11, 0, 40, 100, 0}),
@@ -119,7 +119,7 @@ TEST(NeighbourhoodFilter, NoiseSharedOverChannelsWithOptionZero) {
     }
     EXPECT_GT(changed, 20);
     // The same seed gives the same noise.
-    TestImage again(38, 1, 3);
+    GuardedImage again(38, 1, 3);
     SeedRandom(11);
     NeighbourhoodFilter({img.Row(0), img.stride, again.Row(0), again.stride, 38, 1, 3},
                         {11, 0, 40, 100, 0});
@@ -140,9 +140,9 @@ TEST(NeighbourhoodFilter, NoiseSamplesStayInTheirRange) {
 TEST(NeighbourhoodFilter, DiffusionReadsOnlyItsFiveRowWindow) {
     // Diffusion of a flat image stays flat in both options, and every given pixel is written.
     for (int32_t option : {0, 1}) {
-        TestImage img(14, 5, 4);
+        GuardedImage img(14, 5, 4);
         img.Fill(90);
-        TestImage out(10, 1, 4);
+        GuardedImage out(10, 1, 4);
         out.Fill(0);
         SeedRandom(3);
         ASSERT_EQ(NeighbourhoodFilter({img.Row(0), img.stride, out.Row(0), out.stride, 10, 1, 4},
@@ -152,7 +152,7 @@ TEST(NeighbourhoodFilter, DiffusionReadsOnlyItsFiveRowWindow) {
         EXPECT_TRUE(out.GuardsIntact());
     }
     // Option 0 blends toward the ring mean: a bright centre drops by (mean - v) A / 100.
-    TestImage img(5, 5, 1);
+    GuardedImage img(5, 5, 1);
     img.Fill(0);
     img.At(2, 2, 0) = 130;
     uint8_t out = 0;
@@ -178,15 +178,15 @@ TEST(NeighbourhoodFilter, UnknownKindAndMemoryFailure) {
 }
 
 TEST(NeighbourhoodFilter, SeveralRowsAndWideStrides) {
-    TestImage img(9, 6, 3, 13);
+    GuardedImage img(9, 6, 3, 13);
     img.FillRandom(17);
-    const TestImage padded = Padded(img, 1);
-    TestImage all(9, 6, 3, 5);
+    const GuardedImage padded = Padded(img, 1);
+    GuardedImage all(9, 6, 3, 5);
     ASSERT_EQ(NeighbourhoodFilter({padded.Row(0), padded.stride, all.Row(0), all.stride, 9, 6, 3},
                                   {8, 0, 100, 0, 0}),
               0);
     for (int32_t y = 0; y < 6; ++y) {
-        TestImage one(9, 1, 3);
+        GuardedImage one(9, 1, 3);
         NeighbourhoodFilter({padded.Row(y), padded.stride, one.Row(0), one.stride, 9, 1, 3},
                             {8, 0, 100, 0, 0});
         EXPECT_EQ(std::memcmp(one.Row(0), all.Row(y), 27), 0);

@@ -15,8 +15,8 @@
 namespace tessera {
 namespace {
 
+using testing::GuardedImage;
 using testing::ProgressLog;
-using testing::TestImage;
 
 struct Values {
     int32_t a = 0, b = 0, c = 0, option = 0, f1 = 0, f2 = 0, f3 = 0;
@@ -146,9 +146,9 @@ TEST(ToneTables, ColourBalance) {
 
 TEST(ToneTables, ThreeBytePixelsAreBlueGreenRed) {
     // A red shift moves byte 2 only.
-    TestImage img(5, 2, 3);
+    GuardedImage img(5, 2, 3);
     img.Fill(100);
-    TestImage out(5, 2, 3);
+    GuardedImage out(5, 2, 3);
     ASSERT_EQ(ApplyToneTable(img.Row(0), 5, 2, out.Row(0), img.stride, out.stride, 3, 50, 0, 0, 0,
                              1, 0, 0, 231, nullptr, nullptr),
               0);
@@ -165,9 +165,9 @@ TEST(ToneTables, ThreeBytePixelsAreBlueGreenRed) {
 }
 
 TEST(ToneTables, GreyRowsAndInPlace) {
-    TestImage img(7, 3, 1);
+    GuardedImage img(7, 3, 1);
     img.FillRandom(2);
-    TestImage copy = img;
+    GuardedImage copy = img;
     ASSERT_EQ(ApplyToneTable(img.Row(0), 7, 3, img.Row(0), img.stride, img.stride, 1, 0, 0, 0, 0, 0,
                              0, 0, 236, nullptr, nullptr),
               0);
@@ -176,9 +176,9 @@ TEST(ToneTables, GreyRowsAndInPlace) {
 }
 
 TEST(ToneTables, FourChannelRowsKeepTheirColourThroughIdentityTables) {
-    TestImage img(64, 4, 4);
+    GuardedImage img(64, 4, 4);
     img.FillRandom(9);
-    TestImage once(64, 4, 4), twice(64, 4, 4);
+    GuardedImage once(64, 4, 4), twice(64, 4, 4);
     ASSERT_EQ(ApplyToneTable(img.Row(0), 64, 4, once.Row(0), img.stride, once.stride, 4, 0, 0, 0, 0,
                              0, 0, 0, 232, nullptr, nullptr),
               0);
@@ -208,9 +208,9 @@ TEST(ToneTables, FourChannelInvertTurnsWhiteIntoBlack) {
 }
 
 TEST(ToneTables, ProgressInPercentOnlyWhenItGrows) {
-    TestImage img(3, 250, 1);
+    GuardedImage img(3, 250, 1);
     img.FillRandom(1);
-    TestImage out(3, 250, 1);
+    GuardedImage out(3, 250, 1);
     ProgressLog::Reset();
     ASSERT_EQ(ApplyToneTable(img.Row(0), 3, 250, out.Row(0), img.stride, out.stride, 1, 0, 0, 0, 0,
                              0, 0, 0, 236, ProgressLog::Progress, ProgressLog::Abort),
@@ -259,9 +259,9 @@ TEST(ToneTables, LongRowsMapLikeShortOnes) {
     // Rows of at least 4096 bytes go through the table of byte pairs.
     for (int32_t channels : {1, 3}) {
         for (int32_t id : {226, 229, 236, 227}) {
-            TestImage img(4099, 2, channels);
+            GuardedImage img(4099, 2, channels);
             img.FillRandom(static_cast<uint32_t>(id));
-            TestImage out(4099, 2, channels);
+            GuardedImage out(4099, 2, channels);
             ASSERT_EQ(ApplyToneTable(img.Row(0), 4099, 2, out.Row(0), img.stride, out.stride,
                                      channels, 150, 30, 20, 0, 0, 0, 0, id, nullptr, nullptr),
                       0);

@@ -14,14 +14,14 @@
 namespace tessera {
 namespace {
 
+using testing::GuardedImage;
 using testing::ProgressLog;
-using testing::TestImage;
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-std::vector<int32_t> WindowValues(const TestImage& img, int32_t x, int32_t y, int32_t c,
+std::vector<int32_t> WindowValues(const GuardedImage& img, int32_t x, int32_t y, int32_t c,
                                   int32_t r) {
     std::vector<int32_t> values;
     for (int32_t dy = -r; dy <= r; ++dy) {
@@ -41,8 +41,8 @@ uint8_t BlendRef(int32_t v, int32_t t, int32_t amount) {
     return static_cast<uint8_t>(Clamp(v + (t - v) * amount / 100, 0, 255));
 }
 
-TestImage ReferenceMean(const TestImage& in, int32_t p1, int32_t mode, int32_t amount) {
-    TestImage out = in;
+GuardedImage ReferenceMean(const GuardedImage& in, int32_t p1, int32_t mode, int32_t amount) {
+    GuardedImage out = in;
     const int32_t r = Radius(p1, in.width, in.height);
     for (int32_t y = 0; y < in.height; ++y)
         for (int32_t x = 0; x < in.width; ++x)
@@ -62,8 +62,8 @@ TestImage ReferenceMean(const TestImage& in, int32_t p1, int32_t mode, int32_t a
     return out;
 }
 
-TestImage ReferenceMedian(const TestImage& in, int32_t p1, int32_t mode, int32_t threshold) {
-    TestImage out = in;
+GuardedImage ReferenceMedian(const GuardedImage& in, int32_t p1, int32_t mode, int32_t threshold) {
+    GuardedImage out = in;
     const int32_t r = Radius(p1, in.width, in.height);
     for (int32_t y = 0; y < in.height; ++y)
         for (int32_t x = 0; x < in.width; ++x)
@@ -78,8 +78,8 @@ TestImage ReferenceMedian(const TestImage& in, int32_t p1, int32_t mode, int32_t
     return out;
 }
 
-TestImage ReferenceMinMax(const TestImage& in, int32_t p1, int32_t mode, int32_t amount) {
-    TestImage out = in;
+GuardedImage ReferenceMinMax(const GuardedImage& in, int32_t p1, int32_t mode, int32_t amount) {
+    GuardedImage out = in;
     const int32_t r = Radius(p1, in.width, in.height);
     const bool takeMax = (mode == 0) != (in.channels == 4);
     for (int32_t y = 0; y < in.height; ++y)
@@ -93,8 +93,8 @@ TestImage ReferenceMinMax(const TestImage& in, int32_t p1, int32_t mode, int32_t
     return out;
 }
 
-TestImage ReferenceWeighted(const TestImage& in, const int32_t* block) {
-    TestImage out = in;
+GuardedImage ReferenceWeighted(const GuardedImage& in, const int32_t* block) {
+    GuardedImage out = in;
     const int32_t divisor = block[25] == 0 ? 1 : block[25];
     for (int32_t y = 0; y < in.height; ++y)
         for (int32_t x = 0; x < in.width; ++x)
@@ -125,8 +125,8 @@ EffectInstance* Make(int32_t type, int32_t channels, int32_t w, int32_t h, int32
                                 data);
 }
 
-TestImage RunWhole(const TestImage& in, EffectInstance* e, int32_t* result = nullptr) {
-    TestImage out(in.width, in.height, in.channels, 5);
+GuardedImage RunWhole(const GuardedImage& in, EffectInstance* e, int32_t* result = nullptr) {
+    GuardedImage out(in.width, in.height, in.channels, 5);
     out.Fill(0x33);
     const int32_t r = RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0,
                                         in.width, in.height, 0, e, nullptr, nullptr);
@@ -151,7 +151,7 @@ std::vector<Case> CampaignSizes(testing::TestRandom& rng, int count) {
 TEST(WindowKernels, MeanMatchesPlainWindowOnRandomImages) {
     testing::TestRandom rng(2024);
     for (const Case& k : CampaignSizes(rng, 20)) {
-        TestImage in(k.w, k.h, k.c);
+        GuardedImage in(k.w, k.h, k.c);
         in.FillRandom(static_cast<uint32_t>(rng()));
         const int32_t p1 = static_cast<int32_t>(rng() % 22);
         const int32_t mode = static_cast<int32_t>(rng() % 3);
@@ -159,7 +159,7 @@ TEST(WindowKernels, MeanMatchesPlainWindowOnRandomImages) {
         const int32_t type = mode == 0 ? 2 : (mode == 1 ? 22 : 23);
         Effect e(Make(type, k.c, k.w, k.h, std::max(p1, 2), mode, amount));
         ASSERT_NE(e.e, nullptr);
-        const TestImage got = RunWhole(in, e.e);
+        const GuardedImage got = RunWhole(in, e.e);
         EXPECT_TRUE(got.SamePixels(ReferenceMean(in, std::max(p1, 2), mode, amount)))
             << k.w << "x" << k.h << "x" << k.c << " p1 " << p1 << " mode " << mode;
     }
@@ -168,7 +168,7 @@ TEST(WindowKernels, MeanMatchesPlainWindowOnRandomImages) {
 TEST(WindowKernels, MedianMatchesSortedWindowOnRandomImages) {
     testing::TestRandom rng(77);
     for (const Case& k : CampaignSizes(rng, 16)) {
-        TestImage in(k.w, k.h, k.c);
+        GuardedImage in(k.w, k.h, k.c);
         if (rng() % 2)
             in.FillRandom(static_cast<uint32_t>(rng()));
         else
@@ -177,7 +177,7 @@ TEST(WindowKernels, MedianMatchesSortedWindowOnRandomImages) {
         const int32_t mode = static_cast<int32_t>(rng() % 2);
         const int32_t threshold = static_cast<int32_t>(rng() % 60);
         Effect e(Make(24, k.c, k.w, k.h, p1, mode, threshold));
-        const TestImage got = RunWhole(in, e.e);
+        const GuardedImage got = RunWhole(in, e.e);
         EXPECT_TRUE(got.SamePixels(ReferenceMedian(in, p1, mode, threshold)))
             << k.w << "x" << k.h << "x" << k.c << " p1 " << p1;
     }
@@ -186,13 +186,13 @@ TEST(WindowKernels, MedianMatchesSortedWindowOnRandomImages) {
 TEST(WindowKernels, MinimumAndMaximumMatchPlainWindowOnRandomImages) {
     testing::TestRandom rng(5);
     for (const Case& k : CampaignSizes(rng, 24)) {
-        TestImage in(k.w, k.h, k.c);
+        GuardedImage in(k.w, k.h, k.c);
         in.FillRandom(static_cast<uint32_t>(rng()));
         const int32_t p1 = static_cast<int32_t>(rng() % 21) + 1;
         const int32_t mode = static_cast<int32_t>(rng() % 2);
         const int32_t amount = rng() % 2 ? 100 : static_cast<int32_t>(rng() % 201) - 50;
         Effect e(Make(mode == 0 ? 6 : 4, k.c, k.w, k.h, p1, mode, amount));
-        const TestImage got = RunWhole(in, e.e);
+        const GuardedImage got = RunWhole(in, e.e);
         EXPECT_TRUE(got.SamePixels(ReferenceMinMax(in, p1, mode, amount)))
             << k.w << "x" << k.h << "x" << k.c << " p1 " << p1 << " mode " << mode;
     }
@@ -201,7 +201,7 @@ TEST(WindowKernels, MinimumAndMaximumMatchPlainWindowOnRandomImages) {
 TEST(WindowKernels, WeightedWindowMatchesPlainSumOnRandomKernels) {
     testing::TestRandom rng(99);
     for (const Case& k : CampaignSizes(rng, 16)) {
-        TestImage in(k.w, k.h, k.c);
+        GuardedImage in(k.w, k.h, k.c);
         in.FillRandom(static_cast<uint32_t>(rng()));
         int32_t block[27];
         for (int32_t i = 0; i < 25; ++i) block[i] = static_cast<int32_t>(rng() % 21) - 8;
@@ -211,7 +211,7 @@ TEST(WindowKernels, WeightedWindowMatchesPlainSumOnRandomKernels) {
         block[25] = static_cast<int32_t>(rng() % 41) - 20;
         block[26] = static_cast<int32_t>(rng() % 101) - 50;
         Effect e(Make(k.c % 2 ? 25 : 26, k.c, k.w, k.h, 0, 0, 0, block));
-        const TestImage got = RunWhole(in, e.e);
+        const GuardedImage got = RunWhole(in, e.e);
         EXPECT_TRUE(got.SamePixels(ReferenceWeighted(in, block))) << k.w << "x" << k.h;
     }
 }
@@ -225,10 +225,10 @@ TEST(WindowKernels, RadiusIsLimitedByTheBlock) {
 }
 
 TEST(WindowKernels, MeanModeOneIsThePlainMeanAndAmountZeroTheInput) {
-    TestImage in(12, 9, 3);
+    GuardedImage in(12, 9, 3);
     in.FillRandom(3);
     Effect mean(Make(22, 3, 12, 9, 2, 1, 100));
-    const TestImage got = RunWhole(in, mean.e);
+    const GuardedImage got = RunWhole(in, mean.e);
     for (int32_t c = 0; c < 3; ++c) {
         const auto w = WindowValues(in, 5, 4, c, 2);
         int32_t sum = 0;
@@ -240,10 +240,10 @@ TEST(WindowKernels, MeanModeOneIsThePlainMeanAndAmountZeroTheInput) {
 }
 
 TEST(WindowKernels, OnePixelWideImageRepeatsItsColumn) {
-    TestImage in(1, 7, 1);
+    GuardedImage in(1, 7, 1);
     for (int32_t y = 0; y < 7; ++y) in.At(0, y, 0) = static_cast<uint8_t>(y * 10);
     Effect e(Make(22, 1, 1, 7, 3, 1, 100));
-    const TestImage got = RunWhole(in, e.e);
+    const GuardedImage got = RunWhole(in, e.e);
     // R = 1: the mean of rows y - 1 .. y + 1, each counted three times.
     EXPECT_EQ(got.At(0, 0, 0), (0 + 0 + 10) / 3);
     EXPECT_EQ(got.At(0, 3, 0), 30);
@@ -251,7 +251,7 @@ TEST(WindowKernels, OnePixelWideImageRepeatsItsColumn) {
 }
 
 TEST(WindowKernels, SelectiveMedianWithThresholdZeroIsTheMedian) {
-    TestImage in(20, 15, 1);
+    GuardedImage in(20, 15, 1);
     in.FillRandom(8);
     Effect a(Make(24, 1, 20, 15, 3, 1, 0));
     Effect b(Make(24, 1, 20, 15, 3, 0, 0));
@@ -262,10 +262,10 @@ TEST(WindowKernels, RowMajorKernelWeightSevenCopiesThePixelAbove) {
     int32_t block[27] = {};
     block[7] = 1;  // row 1, column 2: one row up, same column
     block[25] = 1;
-    TestImage in(6, 5, 3);
+    GuardedImage in(6, 5, 3);
     in.FillRandom(12);
     Effect e(Make(25, 3, 6, 5, 0, 0, 0, block));
-    const TestImage got = RunWhole(in, e.e);
+    const GuardedImage got = RunWhole(in, e.e);
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 6; ++x)
             for (int32_t c = 0; c < 3; ++c)
@@ -277,10 +277,10 @@ TEST(WindowKernels, NegativeDivisorIsKeptAndZeroCountsAsOne) {
     block[12] = -3;
     block[25] = -3;
     block[26] = 5;
-    TestImage in(4, 4, 1);
+    GuardedImage in(4, 4, 1);
     in.FillRandom(1);
     Effect e(Make(25, 1, 4, 4, 0, 0, 0, block));
-    const TestImage got = RunWhole(in, e.e);
+    const GuardedImage got = RunWhole(in, e.e);
     EXPECT_EQ(got.At(2, 2, 0), std::min(255, in.At(2, 2, 0) + 5));
     block[25] = 0;
     block[12] = 1;
@@ -290,7 +290,7 @@ TEST(WindowKernels, NegativeDivisorIsKeptAndZeroCountsAsOne) {
 }
 
 TEST(WindowKernels, WeightedWithoutKernelBlockFails) {
-    TestImage in(4, 4, 1);
+    GuardedImage in(4, 4, 1);
     Effect e(Make(25, 1, 4, 4, 0, 0, 0, nullptr));
     int32_t result = 0;
     RunWhole(in, e.e, &result);
@@ -302,10 +302,10 @@ TEST(WindowKernels, ProgressEveryEvenRowAndAbortKeepsLaterRows) {
         int32_t mask[27] = {};
         mask[12] = 1;
         mask[25] = 1;
-        TestImage in(8, 7, 3);
+        GuardedImage in(8, 7, 3);
         in.FillRandom(4);
         Effect e(Make(type, 3, 8, 7, 2, 0, 100, mask));
-        TestImage out(8, 7, 3);
+        GuardedImage out(8, 7, 3);
         out.Fill(0x11);
         ProgressLog::Reset();
         EXPECT_EQ(RunEffectInstance(in.Row(0), out.Row(0), in.stride, out.stride, 0, 0, 8, 7, 0,
@@ -331,11 +331,11 @@ TEST(WindowKernels, ProgressEveryEvenRowAndAbortKeepsLaterRows) {
 
 TEST(WindowKernels, InPlaceEqualsSeparateBuffers) {
     for (int32_t type : {22, 24, 6}) {
-        TestImage in(30, 20, 3);
+        GuardedImage in(30, 20, 3);
         in.FillRandom(21);
         Effect e(Make(type, 3, 30, 20, 4, 0, 70));
-        const TestImage separate = RunWhole(in, e.e);
-        TestImage same = in;
+        const GuardedImage separate = RunWhole(in, e.e);
+        GuardedImage same = in;
         EXPECT_EQ(RunEffectInstance(same.Row(0), same.Row(0), same.stride, same.stride, 0, 0, 30,
                                     20, 0, e.e, nullptr, nullptr),
                   0);
@@ -344,10 +344,10 @@ TEST(WindowKernels, InPlaceEqualsSeparateBuffers) {
 }
 
 TEST(WindowKernels, BottomUpViewsWithNegativeStride) {
-    TestImage in(9, 8, 3);
+    GuardedImage in(9, 8, 3);
     in.FillRandom(31);
     Effect e(Make(24, 3, 9, 8, 2, 0, 0));
-    TestImage out(9, 8, 3);
+    GuardedImage out(9, 8, 3);
     ASSERT_EQ(RunEffectInstance(in.Row(7), out.Row(7), -in.stride, -out.stride, 0, 0, 9, 8, 0, e.e,
                                 nullptr, nullptr),
               0);
@@ -356,10 +356,10 @@ TEST(WindowKernels, BottomUpViewsWithNegativeStride) {
 
 TEST(WindowKernels, WorkMemoryFailureWritesNothing) {
     for (int32_t type : {22, 24, 4}) {
-        TestImage in(10, 10, 1);
+        GuardedImage in(10, 10, 1);
         in.FillRandom(2);
         Effect e(Make(type, 1, 10, 10, 2, 0, 100));
-        TestImage out(10, 10, 1);
+        GuardedImage out(10, 10, 1);
         out.Fill(0x44);
         const int64_t live = memtest::LiveBlocks();
         memtest::FailAllocationAfter(1);

@@ -10,6 +10,7 @@
 
 #include "host/bitmap_image.h"
 #include "host_runner.h"
+#include "support/scripted_host.h"
 #include "tessera/host_api.h"
 #include "tests/host/linked_bitmaps.h"
 
@@ -17,6 +18,7 @@ namespace tessera::hosttest {
 namespace {
 
 using host::HostImage;
+using testing::DialogNeedsAChoice;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -285,7 +287,6 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
     for (int i = 0; i < 35; ++i) grey.pixels.push_back(static_cast<uint8_t>(i * 7));
     WriteBytes(files("grey.bmp"), BuildBitmap(grey));
 
-    std::string worked;
     for (const TesseraFilterInfo& f : Catalogue()) {
         for (const std::string& in : {input, files("grey.bmp")}) {
             SCOPED_TRACE(std::string(f.name) + " on " + in);
@@ -300,15 +301,19 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
                 EXPECT_EQ(result.channels, source.channels);
                 EXPECT_TRUE(std::filesystem::exists(keptBlock(f.id)));
                 std::filesystem::remove(output);
-                if (!Contains(worked, f.name)) worked += std::string(" ") + f.name;
-            } else if (Contains(r.err, "the dialog was cancelled") ||
-                       Contains(r.err, " was chosen, so the dialog ended as cancelled")) {
+            } else if (DialogNeedsAChoice(f.id)) {
                 // A dialog that needs the user's choice ends as cancelled without a script;
                 // it keeps what it showed for the next run.
+                EXPECT_TRUE(Contains(r.err, " was chosen, so the dialog ended as cancelled"))
+                    << r.err;
                 EXPECT_EQ(r.exitCode, 1) << r.err;
                 EXPECT_TRUE(Contains(r.err, "no output written")) << r.err;
                 std::filesystem::remove_all(stateFolder());
             } else {
+                // Every other filter runs with its defaults, but the pattern fill refuses an
+                // area below 50 x 50 pixels (both inputs are smaller), and does so cleanly.
+                EXPECT_EQ(f.id, 262) << f.name << " did not run: " << r.err;
+                EXPECT_TRUE(Contains(r.err, "at least 50 x 50 pixels")) << r.err;
                 EXPECT_EQ(r.exitCode, 1) << r.err;
                 EXPECT_TRUE(Contains(r.err, "result ")) << r.err;
                 EXPECT_TRUE(Contains(r.err, "no output written")) << r.err;
@@ -319,7 +324,6 @@ TEST_F(HostProgram, EveryFilterRunsOrFailsCleanly) {
             EXPECT_EQ(names, (std::vector<std::string>{"grey.bmp", "in.bmp"}));
         }
     }
-    std::printf("filters that run:%s\n", worked.empty() ? " none yet" : worked.c_str());
 }
 
 TEST_F(HostProgram, AFailedRunLeavesAnExistingOutputAlone) {
@@ -382,11 +386,10 @@ TEST_F(HostProgram, AFilterThatRunsWritesItsImageAndKeepsItsBlock) {
     // A grey input gives a grey output of 8 bits.
     const std::string grey = std::string(TESSERA_IMAGES_DIR) + "/coffee-grey.bmp";
     const ProgramResult r = Run({"run", chosen, grey, output});
-    if (r.exitCode == 0) {
-        ASSERT_TRUE(DecodeFile(output, &result));
-        EXPECT_EQ(result.channels, 1);
-        EXPECT_EQ(ReadBytes(output)[28], 8);
-    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(DecodeFile(output, &result));
+    EXPECT_EQ(result.channels, 1);
+    EXPECT_EQ(ReadBytes(output)[28], 8);
     EXPECT_EQ(FolderEntries(work.path() / "files"),
               (std::vector<std::string>{"in.bmp", "out.bmp"}));
 }
@@ -520,6 +523,7 @@ TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
     const int32_t id = std::stoi(chosen);
     SCOPED_TRACE("filter " + chosen);
     const ProgramResult fresh = Run({"run", chosen, input, output});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
     const std::vector<uint8_t> freshOutput = ReadBytes(output);
     const std::vector<uint8_t> freshBlock = ReadBytes(keptBlock(id));
     std::filesystem::remove_all(stateFolder());
@@ -537,35 +541,26 @@ TEST_F(HostProgram, AKeptBlockOfTheWrongSizeOrFilterIsHandedInAndReplaced) {
         std::filesystem::create_directories(stateFolder());
         WriteBytes(keptBlock(id), block);
         const ProgramResult r = Run({"run", chosen, input, output});
-        EXPECT_EQ(r.exitCode, fresh.exitCode) << r.err;
-        if (fresh.exitCode == 0) {
-            EXPECT_EQ(ReadBytes(output), freshOutput);
-            EXPECT_EQ(ReadBytes(keptBlock(id)), freshBlock);
-        } else {
-            EXPECT_EQ(r.err, fresh.err);
-            EXPECT_EQ(ReadBytes(keptBlock(id)), block);  // a failed run keeps nothing
-            ExpectOnlyInput();
-        }
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadBytes(output), freshOutput);
+        EXPECT_EQ(ReadBytes(keptBlock(id)), freshBlock);
         std::filesystem::remove_all(stateFolder());
         std::filesystem::remove(output);
     }
 }
 
-TEST_F(HostProgram, AGoodDialogScriptIsPlayedOrTheFilterSaysItHasNoDialog) {
+TEST_F(HostProgram, AGoodDialogScriptIsPlayed) {
     const std::string chosen = RunningFilter();
     WriteText(files("script.txt"), "# the user looks, waits and confirms\n\nclock 1500\nok\n");
     ASSERT_TRUE(RunsOnInput(chosen, {"--dialog", files("script.txt")})) << last.err;
     EXPECT_TRUE(std::filesystem::exists(output));
     EXPECT_FALSE(Contains(last.err, "dialog: ")) << last.err;
-    if (Contains(last.err, "has no dialog")) {
-        EXPECT_TRUE(Contains(last.err, "the script " + files("script.txt") + " is not used"))
-            << last.err;
-    }
+    EXPECT_FALSE(Contains(last.err, "has no dialog")) << last.err;
+    EXPECT_FALSE(Contains(last.err, "is not used")) << last.err;
 }
 
 TEST_F(HostProgram, ABadDialogScriptIsRefusedAndNothingIsWritten) {
-    const std::string chosen = RunningFilter();
-    const std::string filter = chosen.empty() ? "236" : chosen;
+    const std::string filter = RunningFilter();
     const struct {
         const char* text;
         int exitCode;

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "bitmap_builder.h"
 #include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
+#include "support/bitmap_builder.h"
 
 namespace tessera {
 namespace {

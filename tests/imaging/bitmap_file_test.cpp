@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_builder.h"
 #include "imaging/color_value.h"
 #include "imaging/convert/convert_image.h"
 #include "imaging/raster_image.h"
 #include "platform/memory.h"
+#include "support/bitmap_builder.h"
 
 namespace tessera {
 namespace {

@@ -18,19 +18,6 @@ bool KindRun::SamePixel(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
     return std::memcmp(Tile(x0, y0), Tile(x1, y1), static_cast<size_t>(bpp)) == 0;
 }
 
-bool KindRun::GuardsIntact() const {
-    const int32_t rows = Height() + 2 * kGuard;
-    for (int32_t y = 0; y < rows; ++y) {
-        for (ptrdiff_t i = 0; i < tileStride; ++i) {
-            const bool inside = y >= kGuard && y < kGuard + Height() && i >= kGuard * bpp &&
-                                i < (kGuard + Width()) * bpp;
-            if (!inside && tile[static_cast<size_t>(y * tileStride + i)] != kGuardValue)
-                return false;
-        }
-    }
-    return true;
-}
-
 uint8_t SmoothPicture(int32_t x, int32_t y, int32_t c) {
     const double v = 128 + 60 * std::sin(0.021 * x + 0.013 * y + c) +
                      40 * std::cos(0.017 * y - 0.008 * x + 2 * c) + 0.1 * x - 0.07 * y;
@@ -68,43 +55,37 @@ KindRun RunKind(const KindSetup& setup, const Picture& picture) {
     // guard pixels.
     const int32_t areaW = m.left + e.cellWidth + m.right + 1;
     const int32_t areaH = m.bottom + e.cellHeight + m.top + 1;
-    const ptrdiff_t areaStride = static_cast<ptrdiff_t>(areaW + 2 * kGuard) * run.bpp;
-    std::vector<uint8_t> area(static_cast<size_t>(areaStride * (areaH + 2 * kGuard)), kGuardValue);
+    testing::GuardedImage area(areaW, areaH, run.bpp, GuardsFor(run.bpp));
     const int32_t off = setup.mode == 10 ? 1 : 0;
     const int32_t channels = setup.mode == 1 ? 1 : setup.mode == 4 ? 4 : 3;
     for (int32_t y = 0; y < areaH; ++y) {
         for (int32_t x = 0; x < areaW; ++x) {
             const int32_t cx = cellLeft - m.left + x;
             const int32_t cy = cellLowRow + m.bottom - y;
-            uint8_t* p = area.data() + (y + kGuard) * areaStride + (x + kGuard) * run.bpp;
+            uint8_t* p = area.Pixel(x, y);
             for (int32_t c = 0; c < channels; ++c) p[off + c] = picture(cx, cy, c);
         }
     }
-    uint8_t* areaFirst = area.data() + kGuard * areaStride + kGuard * run.bpp;
-    const uint8_t* cellFirst = areaFirst + m.bottom * areaStride + m.left * run.bpp;
-    ptrdiff_t cellStride = areaStride;
+    const uint8_t* cellFirst = area.Pixel(m.left, m.bottom);
+    ptrdiff_t cellStride = area.stride;
 
     if (e.blendWidth > 0) {
         ShortRect stageRect;
         e.GetStageRect(&stageRect);
         const int32_t sw = stageRect.right - stageRect.left;
         const int32_t sh = stageRect.top - stageRect.bottom;
-        run.stageStride = static_cast<ptrdiff_t>(sw + 2 * kGuard) * run.bpp;
-        run.stage.assign(static_cast<size_t>(run.stageStride * (sh + 2 * kGuard)), kGuardValue);
-        uint8_t* stageFirst = run.stage.data() + kGuard * run.stageStride + kGuard * run.bpp;
-        e.BlendSeams(areaFirst, areaStride, static_cast<int16_t>(setup.mode), 0, stageFirst,
-                     run.stageStride, static_cast<int16_t>(setup.mode));
-        cellFirst = stageFirst;
-        cellStride = run.stageStride;
+        run.stage = testing::GuardedImage(sw, sh, run.bpp, GuardsFor(run.bpp));
+        e.BlendSeams(area.First(), area.stride, static_cast<int16_t>(setup.mode), 0,
+                     run.stage.First(), run.stage.stride, static_cast<int16_t>(setup.mode));
+        cellFirst = run.stage.First();
+        cellStride = run.stage.stride;
     }
     e.targetWidth = setup.canvasWidth;
     e.targetHeight = setup.canvasHeight;
-    run.tileStride = static_cast<ptrdiff_t>(e.tileWidth + 2 * kGuard) * run.bpp;
-    run.tile.assign(static_cast<size_t>(run.tileStride * (e.tileHeight + 2 * kGuard)), kGuardValue);
-    uint8_t* tileFirst = run.tile.data() + kGuard * run.tileStride + kGuard * run.bpp;
+    run.tile = testing::GuardedImage(e.tileWidth, e.tileHeight, run.bpp, GuardsFor(run.bpp));
     run.result =
         e.BuildTile(cellFirst, cellStride, static_cast<int16_t>(setup.mode), setup.progressMode,
-                    tileFirst, run.tileStride, static_cast<int16_t>(setup.mode));
+                    run.tile.First(), run.tile.stride, static_cast<int16_t>(setup.mode));
     return run;
 }
 

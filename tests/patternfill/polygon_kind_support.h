@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patternfill/kinds/symmetry_effect.h"
+#include "support/guarded_image.h"
 
 namespace tessera::polygon_test {
 
@@ -17,25 +18,27 @@ using Picture = std::function<uint8_t(int32_t x, int32_t y, int32_t c)>;
 inline constexpr int32_t kGuard = 8;         // guard pixels around every buffer
 inline constexpr uint8_t kGuardValue = 251;  // what the guard pixels hold
 
+// The guard frame of every buffer: kGuard guard pixels on each side and kGuard rows above
+// and below, all holding kGuardValue.
+inline testing::GuardFrame GuardsFor(int32_t bpp) {
+    return testing::GuardFrame{kGuard * bpp, kGuard, kGuard, kGuardValue};
+}
+
 struct KindRun {
     std::unique_ptr<SymmetryEffect> effect;
     int32_t mode = 3;
     int32_t bpp = 3;
-    std::vector<uint8_t> tile;  // tileWidth x tileHeight inside guards, row 0 lowest
-    ptrdiff_t tileStride = 0;
-    std::vector<uint8_t> stage;  // the blended cell (empty without blending)
-    ptrdiff_t stageStride = 0;
+    testing::GuardedImage tile;   // tileWidth x tileHeight, row 0 lowest
+    testing::GuardedImage stage;  // the blended cell (empty without blending)
     int32_t result = 0;
 
     int32_t Width() const { return effect->tileWidth; }
     int32_t Height() const { return effect->tileHeight; }
-    const uint8_t* Tile(int32_t x, int32_t y) const {
-        return tile.data() + (y + kGuard) * tileStride + (x + kGuard) * bpp;
-    }
+    const uint8_t* Tile(int32_t x, int32_t y) const { return tile.Pixel(x, y); }
     uint8_t T(int32_t x, int32_t y, int32_t c = 0) const { return Tile(x, y)[c]; }
     bool SamePixel(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
     // True when no guard byte around the tile was written.
-    bool GuardsIntact() const;
+    bool GuardsIntact() const { return tile.GuardsIntact(); }
 };
 
 struct KindSetup {

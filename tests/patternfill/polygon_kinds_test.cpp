@@ -358,7 +358,7 @@ TEST(PolygonKinds, SeamsSoftenOnlyTheBorder) {
         EXPECT_LT(changed, a.Width() * a.Height()) << kind;
         // Runs repeat exactly.
         const KindRun c = RunKind(blended, SmoothPicture);
-        EXPECT_EQ(b.tile, c.tile) << kind;
+        EXPECT_EQ(b.tile.bytes, c.tile.bytes) << kind;
     }
 }
 

@@ -155,7 +155,7 @@ TEST_P(RectKindSeams, CopiesKeepTheirRelationsAndOnlyTheBandsChange) {
     if (m > 0) {
         EXPECT_GT(changedInBands, 0);
     } else {
-        EXPECT_EQ(std::memcmp(blended.buffer.data(), plain.buffer.data(), plain.buffer.size()), 0);
+        EXPECT_EQ(std::memcmp(blended.bytes.data(), plain.bytes.data(), plain.bytes.size()), 0);
     }
 }
 

@@ -75,6 +75,10 @@ TEST(GfxBlit, ClipsAtSurfaceEdgesAndCopiesOverlappingBlocks) {
     EXPECT_EQ(GetPixel(c.dc, 3, 0), RGB(20, 0, 0));
     // Far outside: nothing happens, no failure.
     EXPECT_TRUE(BitBlt(c.dc, -100000, -100000, 50, 50, c.dc, 0, 0, SRCCOPY));
+    EXPECT_TRUE(BitBlt(c.dc, 0, 0, 50, 50, c.dc, 100000, 100000, SRCCOPY));
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(GetPixel(c.dc, x, 0), RGB(x < 2 ? 0 : (x - 1) * 10, 0, 0)) << x;
+    }
 }
 
 TEST(GfxBlit, MonochromeSourceTakesTextAndBackgroundColours) {

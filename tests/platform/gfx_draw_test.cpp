@@ -50,6 +50,29 @@ TEST(GfxDraw, LinesLeaveOutTheEndPointAndXorErasesThemselves) {
     DeleteObject(pen);
 }
 
+TEST(GfxDraw, PenStylesRepeatTheirPatternsAlongALine) {
+    const struct {
+        int style;
+        const char* picture;
+    } cases[] = {
+        {PS_SOLID, "##############\n"},
+        {PS_DOT, "#.#.#.#.#.#.#.\n"},
+        {PS_DASH, "######..######\n"},
+        {PS_DASHDOT, "######..#...##\n"},
+    };
+    for (const auto& c : cases) {
+        MemoryCanvas canvas(14, 1);
+        canvas.Fill(RGB(0, 0, 0));
+        HPEN pen = CreatePen(c.style, 1, kInk);
+        HGDIOBJ old = SelectObject(canvas.dc, pen);
+        MoveToEx(canvas.dc, 0, 0, nullptr);
+        LineTo(canvas.dc, 14, 0);
+        EXPECT_EQ(canvas.Picture(14, 1, kInk), c.picture) << c.style;
+        SelectObject(canvas.dc, old);
+        DeleteObject(pen);
+    }
+}
+
 TEST(GfxDraw, ClipRegionLimitsFills) {
     MemoryCanvas c(4, 4);
     c.Fill(RGB(0, 0, 0));

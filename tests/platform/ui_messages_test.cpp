@@ -184,6 +184,37 @@ TEST_F(UiMessages, CaptureAndCursorsAreTracked) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
 }
 
+TEST_F(UiMessages, AClippedPointerStaysInsideItsRectangleUntilReleased) {
+    const RECT box{10, 20, 30, 40};
+    ASSERT_TRUE(SetCursorPos(5, 5));
+    ClipCursor(&box);
+    POINT p{};
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 10) << "the pointer moves into the rectangle at once";
+    EXPECT_EQ(p.y, 20);
+    const struct {
+        int x, y, heldX, heldY;
+    } moves[] = {{15, 25, 15, 25}, {100, 100, 29, 39}, {-7, 39, 10, 39}, {30, 40, 29, 39}};
+    for (const auto& m : moves) {
+        SetCursorPos(m.x, m.y);
+        GetCursorPos(&p);
+        EXPECT_EQ(p.x, m.heldX) << m.x;
+        EXPECT_EQ(p.y, m.heldY) << m.y;
+    }
+    RECT held{};
+    GetClipCursor(&held);
+    EXPECT_EQ(held.right, 30);
+    ClipCursor(nullptr);
+    SetCursorPos(100, 100);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 100);
+    ClipCursor(&box);
+    ResetWindowSystem();
+    SetCursorPos(3, 4);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 3) << "a reset frees the pointer";
+}
+
 }  // namespace
 }  // namespace tessera::plat
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "imaging/raster_image.h"
-#include "kernel_dialog_harness.h"
 #include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
 
@@ -29,7 +29,7 @@ using plat::EventOk;
 using plat::EventSet;
 
 plat::DriverEvent Probe() {
-    return EventCommand(kOwnProbeCommand);
+    return EventCommand(kProbeCommand);
 }
 
 struct Sliders {
@@ -43,12 +43,12 @@ Sliders ReadSliders(plat::HWND dialog) {
 }
 
 struct BandDialog : ::testing::Test {
-    explicit BandDialog(OwnDialogOptions options = {})
+    explicit BandDialog(DialogOptions options = {})
         : harness(kBandFilterId, FrequencyBandDialog, options) {
         harness.Open({EventCancel()});
     }
     FrequencyParams Block() const { return harness.BlockCopy<FrequencyParams>(); }
-    OwnDialogHarness harness;
+    DialogHarness harness;
 };
 
 TEST_F(BandDialog, SlidersShowTheBlockAndOkKeepsTheirValues) {
@@ -224,8 +224,8 @@ TEST(BandGeometry, CircleRadiiAreCappedAndKeptApart) {
 }
 
 struct LargeBandDialog : BandDialog {
-    static OwnDialogOptions Options() {
-        OwnDialogOptions options;
+    static DialogOptions Options() {
+        DialogOptions options;
         options.width = 300;
         options.height = 200;
         return options;
@@ -306,9 +306,9 @@ TEST_F(BandDialog, AGainChangeRefreshesOnTheTimerAndHelpShowsTheTopic) {
 }
 
 TEST(BandDialogWithoutPreview, WarnsAndGoesOnWithoutABandPicture) {
-    OwnDialogOptions options;
+    DialogOptions options;
     options.withPreview = false;
-    OwnDialogHarness harness(kBandFilterId, FrequencyBandDialog, options);
+    DialogHarness harness(kBandFilterId, FrequencyBandDialog, options);
     bool made = true;
     harness.OnProbe([&](plat::HWND dialog) {
         made = GetDialogContext(dialog)->bandImage != nullptr;

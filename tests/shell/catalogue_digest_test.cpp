@@ -3,9 +3,9 @@
 // that does not run, or runs without changing the image, says why instead of a digest.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "support/digest.h"
 #include "support/scripted_host.h"
 
 namespace tessera::testing {
@@ -97,21 +97,6 @@ constexpr CatalogueDigest kDigests[] = {
 
 constexpr uint64_t kPatternFillDigest = 0x4fb0eec364ef748dull;
 
-uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes) {
-        h ^= b;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string Hex(uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-    return text;
-}
-
 TEST(CatalogueWalk, EveryFilterHasAnEntry) {
     for (int32_t id : AllFilterIds()) {
         bool found = false;
@@ -131,8 +116,7 @@ TEST_P(CatalogueWalk, OutputMatchesItsDigest) {
     const RunRecord run = host.Run(image, options);
     ASSERT_TRUE(run.guardsIntact);
     ASSERT_FALSE(run.requestOutsideImage);
-    const std::vector<uint8_t> output = run.output.PackedPixels();
-    const bool changed = output != image.PackedPixels();
+    const bool changed = run.output.PackedPixels() != image.PackedPixels();
     if (!run.Succeeded() || !changed) {
         EXPECT_EQ(entry.digest, 0u)
             << entry.filterId << " no longer produces its recorded output (start "
@@ -140,7 +124,7 @@ TEST_P(CatalogueWalk, OutputMatchesItsDigest) {
         EXPECT_NE(std::string(entry.reason), "") << entry.filterId;
         return;
     }
-    EXPECT_EQ(Hex(Fnv1a(output)), Hex(entry.digest))
+    EXPECT_EQ(DigestText(PixelDigest(run.output)), DigestText(entry.digest))
         << entry.filterId << " produced new output; record its digest with the reason";
 }
 
@@ -152,9 +136,8 @@ TEST(CatalogueWalkExtra, PatternFillOnALargerImage) {
     const RunRecord run = host.Run(image);
     ASSERT_TRUE(run.Succeeded()) << run.startResult << " " << run.ContinueFailure();
     ASSERT_TRUE(run.guardsIntact);
-    const std::vector<uint8_t> output = run.output.PackedPixels();
-    ASSERT_NE(output, image.PackedPixels());
-    EXPECT_EQ(Hex(Fnv1a(output)), Hex(kPatternFillDigest));
+    ASSERT_NE(run.output.PackedPixels(), image.PackedPixels());
+    EXPECT_EQ(DigestText(PixelDigest(run.output)), DigestText(kPatternFillDigest));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueWalk, ::testing::ValuesIn(kDigests),

@@ -21,7 +21,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "tests/shell/picture_fixtures.h"
 
 namespace tessera::testing {
@@ -65,7 +65,7 @@ int PixelForY(const plat::RECT& rect, int wanted) {
 }
 
 DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 std::vector<uint8_t> Map(const CurveMapParams* block, int k) {
@@ -80,8 +80,8 @@ std::vector<uint8_t> Identity() {
 
 class CurvesDialog : public ::testing::Test {
   protected:
-    PictureDialogOptions Options() const {
-        PictureDialogOptions options;
+    DialogOptions Options() const {
+        DialogOptions options = PictureDialogOptions();
         options.stateFolder = state_.folder.path;
         return options;
     }
@@ -89,7 +89,7 @@ class CurvesDialog : public ::testing::Test {
 };
 
 TEST_F(CurvesDialog, DraggingTheMiddlePointBendsEveryChannelThroughIt) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     std::vector<uint8_t> preview;
     dialog.OnProbe([&](plat::HWND window) {
         const plat::RECT graph = DeflateGraphRect(GraphClient(window));
@@ -100,7 +100,7 @@ TEST_F(CurvesDialog, DraggingTheMiddlePointBendsEveryChannelThroughIt) {
         plat::DriverApply(plat::EventDrag(kGraph, at.x, at.y, at.x, target), window);
     });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventClick(195), plat::EventOk()}), 0);
-    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = dialog.Block<CurveMapParams>();
     ASSERT_NE(block, nullptr);
     const std::vector<uint8_t> red = Map(block, 0);
     EXPECT_EQ(red[0], 0);
@@ -120,7 +120,7 @@ TEST_F(CurvesDialog, DraggingTheMiddlePointBendsEveryChannelThroughIt) {
 }
 
 TEST_F(CurvesDialog, AFreehandStrokeWritesTheLineBetweenItsMoves) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     int32_t low = -1;
     int32_t high = -1;
     int32_t first = -1;
@@ -153,7 +153,7 @@ TEST_F(CurvesDialog, AFreehandStrokeWritesTheLineBetweenItsMoves) {
     ASSERT_LE(low, 52);
     ASSERT_GE(high, 150);
     ASSERT_LE(high, 152);
-    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = dialog.Block<CurveMapParams>();
     std::vector<uint8_t> expected = Identity();
     for (int i = first; i <= last; ++i) {
         expected[static_cast<size_t>(i)] =
@@ -163,7 +163,7 @@ TEST_F(CurvesDialog, AFreehandStrokeWritesTheLineBetweenItsMoves) {
 }
 
 TEST_F(CurvesDialog, TheLineToolsEndPointSlidesAlongTheTopEdge) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     int32_t index = -1;
     dialog.OnProbe([&](plat::HWND window) {
         const plat::RECT graph = DeflateGraphRect(GraphClient(window));
@@ -176,7 +176,7 @@ TEST_F(CurvesDialog, TheLineToolsEndPointSlidesAlongTheTopEdge) {
     ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 2), Probe(), plat::EventOk()}), 0);
     ASSERT_GT(index, 190);
     ASSERT_LT(index, 210);
-    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = dialog.Block<CurveMapParams>();
     for (int k = 0; k < 3; ++k) {
         const std::vector<uint8_t> map = Map(block, k);
         EXPECT_EQ(map[0], 0);
@@ -188,12 +188,11 @@ TEST_F(CurvesDialog, TheLineToolsEndPointSlidesAlongTheTopEdge) {
 
 TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
     {
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
-                                    Options());
+        DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
         ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
                                plat::EventOk()}),
                   0);
-        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+        const CurveMapParams* block = dialog.Block<CurveMapParams>();
         for (int k = 0; k < 3; ++k) {
             const std::vector<uint8_t> map = Map(block, k);
             EXPECT_EQ(map[64], 127) << k;  // 255 x (64 / 255) ^ 0.5 = 127.7
@@ -203,13 +202,12 @@ TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
     }
     {
         // Green alone with "only this channel": only map 1 differs from the identity.
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
-                                    Options());
+        DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
         ASSERT_EQ(dialog.Open({plat::EventSelect(kChannel, 1), plat::EventClick(kOnlyChannel),
                                plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "50"),
                                plat::EventOk()}),
                   0);
-        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+        const CurveMapParams* block = dialog.Block<CurveMapParams>();
         EXPECT_EQ(block->option, 1);
         EXPECT_EQ(Map(block, 0), Identity());
         EXPECT_EQ(Map(block, 2), Identity());
@@ -219,26 +217,26 @@ TEST_F(CurvesDialog, TheGammaToolBendsTheChosenChannelsOnly) {
 }
 
 TEST_F(CurvesDialog, FourChannelGammaChoicesTouchTheirOwnTables) {
-    PictureDialogOptions four = Options();
+    DialogOptions four = Options();
     four.channels = 4;
     {
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, four);
+        DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, four);
         // Black (choice 7) alone: only the fourth map changes.
         ASSERT_EQ(dialog.Open({plat::EventSelect(kChannel, 3), plat::EventClick(kOnlyChannel),
                                plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
                                plat::EventOk()}),
                   0);
-        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+        const CurveMapParams* block = dialog.Block<CurveMapParams>();
         for (int k = 0; k < 3; ++k) EXPECT_EQ(Map(block, k), Identity()) << k;
         EXPECT_NE(Map(block, 3), Identity());
     }
     {
         // All four (choice 8): the first three change, the fourth stays the identity.
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, four);
+        DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, four);
         ASSERT_EQ(dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
                                plat::EventOk()}),
                   0);
-        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+        const CurveMapParams* block = dialog.Block<CurveMapParams>();
         for (int k = 0; k < 3; ++k) EXPECT_NE(Map(block, k), Identity()) << k;
         EXPECT_EQ(Map(block, 3), Identity());
         // Inverted channels: the power curve reflected about the identity.
@@ -249,16 +247,15 @@ TEST_F(CurvesDialog, FourChannelGammaChoicesTouchTheirOwnTables) {
 TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
     std::vector<uint8_t> saved;
     {
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
-                                    Options());
+        DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
         ASSERT_EQ(
             dialog.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "250"),
                          plat::EventClick(313), plat::EventSet(1100, "warm"),
                          plat::EventSet(1102, "Warm light"), plat::EventOk(), plat::EventOk()}),
             0);
-        saved.assign(dialog.BlockAs<CurveMapParams>()->maps[0],
-                     dialog.BlockAs<CurveMapParams>()->maps[0] + 1024);
-        ASSERT_NE(Map(dialog.BlockAs<CurveMapParams>(), 0), Identity());
+        saved.assign(dialog.Block<CurveMapParams>()->maps[0],
+                     dialog.Block<CurveMapParams>()->maps[0] + 1024);
+        ASSERT_NE(Map(dialog.Block<CurveMapParams>(), 0), Identity());
     }
     const std::string file = state_.folder.path + "/curves/warm.map";
     std::ifstream in(file, std::ios::binary);
@@ -274,21 +271,20 @@ TEST_F(CurvesDialog, APresetSavedInOneRunLoadsInAFreshOne) {
     EXPECT_EQ(std::memcmp(&record, bytes.data(), bytes.size()), 0);  // read back byte for byte
 
     // A fresh run starts from the identity but selects the remembered preset and loads it.
-    PictureDialogHarness fresh(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness fresh(kCurvesFilterId, MapEditorDialogA, Options());
     std::string described;
     fresh.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
     EXPECT_NE(described.find("333 COMBOBOX \"Warm light\" selection=0"), std::string::npos)
         << described;
-    const CurveMapParams* block = fresh.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = fresh.Block<CurveMapParams>();
     EXPECT_EQ(std::memcmp(block->maps[0], saved.data(), 1024), 0);
 }
 
 TEST_F(CurvesDialog, RefusedNamesAndADeclinedReplacementLeaveEveryFileAsItWas) {
     {
         // One harness at a time: each holds the host's preview image.
-        PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog,
-                                    Options());
+        DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
         ASSERT_EQ(dialog.Open({plat::EventClick(313), plat::EventSet(1100, "keep"), plat::EventOk(),
                                plat::EventCancel()}),
                   1);
@@ -299,7 +295,7 @@ TEST_F(CurvesDialog, RefusedNamesAndADeclinedReplacementLeaveEveryFileAsItWas) {
                                       std::istreambuf_iterator<char>()};
     ASSERT_EQ(before.size(), kMapFileSize);
 
-    PictureDialogHarness again(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness again(kCurvesFilterId, MapEditorDialogA, Options());
     ASSERT_EQ(
         again.Open({plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "400"),
                     plat::EventClick(313), plat::EventSet(1100, "../outside"), plat::EventOk(),
@@ -334,19 +330,19 @@ TEST_F(CurvesDialog, AnOlderMapFileOpensAsAPreset) {
     const std::string path = state_.folder.path + "/old.map";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({plat::EventFile(path), plat::EventClick(314), Probe(), plat::EventOk()}),
               0);
     EXPECT_NE(described.find("\"Inverted\""), std::string::npos) << described;
     EXPECT_NE(described.find("330 TesseraSlider \"150\""), std::string::npos) << described;
-    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = dialog.Block<CurveMapParams>();
     for (int k = 0; k < 3; ++k) EXPECT_EQ(block->maps[k][10], 245) << k;
 }
 
 TEST_F(CurvesDialog, DescribeListsEveryControlWithItsValue) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
@@ -360,7 +356,7 @@ TEST_F(CurvesDialog, DescribeListsEveryControlWithItsValue) {
 }
 
 TEST_F(CurvesDialog, AFullListRefusesAnotherFileAndAFailedWriteKeepsTheDialogOpen) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     // One hundred shipped presets fill the list.
     std::vector<uint8_t> bytes(kMapFileSize, 0);
     bytes[0] = 0x43;
@@ -392,9 +388,9 @@ TEST_F(CurvesDialog, AFullListRefusesAnotherFileAndAFailedWriteKeepsTheDialogOpe
 }
 
 TEST_F(CurvesDialog, AGreyImageHasOneCurveAndNoChannelChoice) {
-    PictureDialogOptions grey = Options();
+    DialogOptions grey = Options();
     grey.channels = 1;
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, grey);
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, grey);
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventSelect(kTool, 3), plat::EventSet(kGamma, "200"),
@@ -402,7 +398,7 @@ TEST_F(CurvesDialog, AGreyImageHasOneCurveAndNoChannelChoice) {
               0);
     EXPECT_NE(described.find("335 COMBOBOX \"Grey\" selection=0 disabled"), std::string::npos)
         << described;
-    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = dialog.Block<CurveMapParams>();
     EXPECT_EQ(block->maps[0][64], 127);
     EXPECT_EQ(Map(block, 1), Identity());
     const RunRecord run = dialog.RunWithoutDialog();
@@ -415,7 +411,7 @@ int32_t AlwaysAbort() {
 }
 
 TEST_F(CurvesDialog, AStoppedPreviewLeavesTheEditorOpenWithItsCurves) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     int probes = 0;
     dialog.OnProbe([&](plat::HWND) {
         ++probes;
@@ -427,11 +423,11 @@ TEST_F(CurvesDialog, AStoppedPreviewLeavesTheEditorOpenWithItsCurves) {
     EXPECT_EQ(probes, 2);
     EXPECT_EQ(dialog.ResultPreviewsShown(), 0);  // the preview was stopped
     EXPECT_TRUE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
-    EXPECT_NE(Map(dialog.BlockAs<CurveMapParams>(), 0), Identity());
+    EXPECT_NE(Map(dialog.Block<CurveMapParams>(), 0), Identity());
 }
 
 TEST_F(CurvesDialog, ChoosingTheLineToolStraightensTheCurveAtOnce) {
-    PictureDialogHarness dialog(kCurvesFilterId, MapEditorDialogA, RegisterCurvesDialog, Options());
+    DialogHarness dialog(kCurvesFilterId, MapEditorDialogA, Options());
     dialog.OnProbe([&](plat::HWND window) {
         const plat::RECT graph = DeflateGraphRect(GraphClient(window));
         const plat::POINT at = TableToGraph(graph, 127, 127);
@@ -440,7 +436,7 @@ TEST_F(CurvesDialog, ChoosingTheLineToolStraightensTheCurveAtOnce) {
     ASSERT_EQ(dialog.Open({Probe(), plat::EventSelect(kTool, 2), plat::EventOk()}), 0);
     // The bent curve dips to 0 just after its start: the line runs from the end of that run
     // of zeros to (255, 255).
-    const std::vector<uint8_t> map = Map(dialog.BlockAs<CurveMapParams>(), 0);
+    const std::vector<uint8_t> map = Map(dialog.Block<CurveMapParams>(), 0);
     int zeros = 0;
     while (zeros + 1 < 256 && map[static_cast<size_t>(zeros + 1)] == 0) ++zeros;
     ASSERT_GT(zeros, 0);
@@ -448,7 +444,7 @@ TEST_F(CurvesDialog, ChoosingTheLineToolStraightensTheCurveAtOnce) {
     for (int i = zeros; i < 256; ++i) {
         EXPECT_EQ(map[static_cast<size_t>(i)], (i - zeros) * 255 / (255 - zeros)) << i;
     }
-    for (int k = 1; k < 3; ++k) EXPECT_EQ(Map(dialog.BlockAs<CurveMapParams>(), k), map) << k;
+    for (int k = 1; k < 3; ++k) EXPECT_EQ(Map(dialog.Block<CurveMapParams>(), k), map) << k;
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
-// Shared pieces of the dialog and preview tests: a clean window system, a host preview
-// image made from a host image, and a modeless frame dialog whose previews show it.
+// Shared pieces of the dialog and preview tests: a clean window system and a modeless frame
+// dialog whose previews show an image (the host's preview of an image: support/dialog_host.h).
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <cstring>
-#include <vector>
 
 #include "imaging/raster_image.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
+#include "support/dialog_host.h"
 #include "support/scripted_host.h"
 #include "ui/dialog_context.h"
 #include "ui/dialog_ids.h"
@@ -35,31 +33,6 @@ class DialogTest : public ::testing::Test {
         plat::DriverReset();
     }
 };
-
-// A raster image (rows bottom-up) holding the host image's pixels (rows top-down).
-inline RasterImage* RasterFromHost(const HostImage& image) {
-    const int32_t mode = image.channels == 1   ? kModeGray
-                         : image.channels == 4 ? kModeQuad
-                                               : kModeRgb;
-    RasterImage* raster = CreateRasterImage(mode, image.width, image.height, 72, 72);
-    if (raster == nullptr) return nullptr;
-    const size_t bytes = static_cast<size_t>(image.width) * static_cast<size_t>(image.channels);
-    for (int32_t y = 0; y < image.height; ++y) {
-        std::memcpy(PixelAddress(raster, 0, image.height - 1 - y), image.Row(y), bytes);
-    }
-    return raster;
-}
-
-// The pixels of a raster image as host rows, top-down and packed.
-inline std::vector<uint8_t> PackedTopDown(const RasterImage* raster, int32_t channels) {
-    std::vector<uint8_t> out;
-    const size_t bytes = static_cast<size_t>(raster->width) * static_cast<size_t>(channels);
-    for (int32_t y = raster->height - 1; y >= 0; --y) {
-        const uint8_t* row = PixelAddress(raster, 0, y);
-        out.insert(out.end(), row, row + bytes);
-    }
-    return out;
-}
 
 inline plat::INT_PTR KeepContextProc(plat::HWND dialog, plat::UINT message, plat::WPARAM,
                                      plat::LPARAM lParam) {

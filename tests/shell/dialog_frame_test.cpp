@@ -97,10 +97,52 @@ bool Command(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM, DialogContext
 
 plat::INT_PTR TestDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
                              plat::LPARAM lParam) {
-    static const FilterDialogHooks hooks{&Setup, &Read,   &Command, nullptr, true,
-                                         false,  nullptr, nullptr,  nullptr, nullptr};
+    static const FilterDialogHooks hooks{.setup = &Setup, .read = &Read, .command = &Command};
     return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
+
+// A dialog with a control of its own that it draws, state it releases and the first control
+// taking the focus: what the skeleton hands to each of these hooks.
+constexpr int kOwnDrawn = 160;
+constexpr int kProbeFocus = 152;  // a command of the test dialog: note the focus
+
+struct OwnHookCalls {
+    std::vector<int> drawn;
+    int destroyed = 0;
+    int focusAtProbe = 0;
+};
+OwnHookCalls g_own;
+
+void DrawOwn(plat::HWND, const plat::DRAWITEMSTRUCT* item, DialogContext*) {
+    g_own.drawn.push_back(static_cast<int>(item->CtlID));
+}
+
+void DestroyOwn(plat::HWND, DialogContext*) {
+    ++g_own.destroyed;
+}
+
+bool OwnCommand(plat::HWND, plat::WPARAM wParam, plat::LPARAM, DialogContext*) {
+    if (plat::LOWORD(wParam) != kProbeFocus) return false;
+    g_own.focusAtProbe = plat::GetDlgCtrlID(plat::GetFocus());
+    return true;
+}
+
+template <bool focusFirst>
+plat::INT_PTR OwnHooksDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                                 plat::LPARAM lParam) {
+    static const FilterDialogHooks hooks{.setup = &Setup,
+                                         .read = &Read,
+                                         .command = &OwnCommand,
+                                         .drawItem = &DrawOwn,
+                                         .destroy = &DestroyOwn,
+                                         .focusFirstControl = focusFirst};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
+}
+
+const plat::DialogItemTemplate kOwnDrawnItems[] = {
+    {"BUTTON", kOwnDrawn, "", 0, 0, 40, 30, plat::BS_OWNERDRAW | plat::WS_TABSTOP},
+    {kSliderClass, kSlider, "", 44, 0, 126, 14, plat::WS_TABSTOP},
+};
 
 const plat::DialogItemTemplate kOwnItems[] = {
     {"STATIC", -1, "Amount", 0, 2, 40, 10, 0},
@@ -113,7 +155,7 @@ class DialogFrame : public DialogTest {
         DialogTest::SetUp();
         g_host = HostState{};
         image_ = MakeHostImage(60, 40, 3, 3);
-        g_host.preview = RasterFromHost(image_);
+        g_host.preview = MakeHostPreview(image_);
         RunOptions options;
         options.runParameters = false;
         host_.Run(image_, options);  // makes the block
@@ -309,6 +351,28 @@ TEST_F(DialogFrame, HostCommandIdsAreFirstToFirstPlusCount) {
 TEST_F(DialogFrame, HostMenuButtonWithoutMenuDoesNothing) {
     EXPECT_EQ(Run(Extension::Empty, {plat::EventCommand(kIdHostMenu), plat::EventOk()}), 0);
     EXPECT_TRUE(plat::DriverRecordsOf(RecordKind::Menu).empty());
+}
+
+TEST_F(DialogFrame, OwnDrawnControlsReleaseAndFirstFocusReachTheirHooks) {
+    const plat::DialogTemplate* t =
+        MakeFilterTemplate(kTemplate, "Own hooks", kOwnDrawnItems, 2, 170, 30);
+    const struct {
+        plat::DLGPROC procedure;
+        int focus;  // when the dialog has opened
+    } cases[] = {{&OwnHooksDialogProc<true>, kOwnDrawn}, {&OwnHooksDialogProc<false>, kIdOk}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        UnregisterDialog(kFilter);
+        ASSERT_TRUE(RegisterDialog(kFilter, kTemplate, c.procedure, t));
+        g_own = OwnHookCalls{};
+        EXPECT_EQ(Run(Extension::Full, {plat::EventCommand(kProbeFocus), plat::EventOk()}), 0);
+        // The frame draws its own buttons (Auto, the preview modes); only the dialog's own
+        // control reaches the hook.
+        ASSERT_FALSE(g_own.drawn.empty());
+        for (const int id : g_own.drawn) EXPECT_EQ(id, kOwnDrawn);
+        EXPECT_EQ(g_own.destroyed, 1);
+        EXPECT_EQ(g_own.focusAtProbe, c.focus);
+    }
 }
 
 TEST_F(DialogFrame, UnregisteredFilterShowsTheFrameOnly) {

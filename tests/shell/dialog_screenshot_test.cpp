@@ -21,7 +21,7 @@ int32_t FullExtension(int32_t selector, void* data) {
 
 TEST_F(DialogTest, ScreenshotShowsBothPreviewsAndTheButtons) {
     const HostImage image = MakeHostImage(240, 200, 3, 9);
-    g_preview = RasterFromHost(image);
+    g_preview = MakeHostPreview(image);
     ScriptedHost host(207);
     RunOptions options;
     options.runParameters = false;

@@ -16,7 +16,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "tests/shell/picture_fixtures.h"
 
 namespace tessera::testing {
@@ -35,7 +35,7 @@ plat::RECT GraphRect(plat::HWND dialog) {
 }
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 bool Contains(const std::string& text, const char* part) {
@@ -44,8 +44,8 @@ bool Contains(const std::string& text, const char* part) {
 
 class DisplacementDialog : public ::testing::Test {
   protected:
-    PictureDialogOptions Options() const {
-        PictureDialogOptions options;
+    DialogOptions Options() const {
+        DialogOptions options = PictureDialogOptions();
         options.stateFolder = state_.folder.path;
         return options;
     }
@@ -54,8 +54,7 @@ class DisplacementDialog : public ::testing::Test {
 
 TEST_F(DisplacementDialog, TheOrientationDecidesWhichWayAPointIsDragged) {
     for (int orientation : {0, 1}) {
-        PictureDialogHarness dialog(kDisplacementFilterId, MapEditorDialogB,
-                                    RegisterDisplacementDialog, Options());
+        DialogHarness dialog(kDisplacementFilterId, MapEditorDialogB, Options());
         int32_t level = -1;
         dialog.OnProbe([&](plat::HWND window) {
             const plat::RECT graph = GraphRect(window);
@@ -69,7 +68,7 @@ TEST_F(DisplacementDialog, TheOrientationDecidesWhichWayAPointIsDragged) {
         ASSERT_EQ(dialog.Open({plat::EventClick(450 + orientation), Probe(), plat::EventClick(195),
                                plat::EventOk()}),
                   0);
-        const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+        const CurveMapParams* block = dialog.Block<CurveMapParams>();
         EXPECT_EQ(block->option, orientation);
         ASSERT_GT(level, 190);
         for (int k = 0; k < 3; ++k) {
@@ -85,13 +84,12 @@ TEST_F(DisplacementDialog, TheOrientationDecidesWhichWayAPointIsDragged) {
 
 TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoesBackToRows) {
     {
-        PictureDialogHarness dialog(kDisplacementFilterId, MapEditorDialogB,
-                                    RegisterDisplacementDialog, Options());
+        DialogHarness dialog(kDisplacementFilterId, MapEditorDialogB, Options());
         ASSERT_EQ(
             dialog.Open({plat::EventClick(451), plat::EventSelect(432, 2), plat::EventClick(413),
                          plat::EventSet(1100, "columns"), plat::EventOk(), plat::EventOk()}),
             0);
-        EXPECT_EQ(dialog.BlockAs<CurveMapParams>()->option, 1);
+        EXPECT_EQ(dialog.Block<CurveMapParams>()->option, 1);
     }
     MapFile record;
     const std::string file = state_.folder.path + "/displacement/columns.map";
@@ -102,24 +100,22 @@ TEST_F(DisplacementDialog, APresetKeepsItsOrientationAndAResetWithoutPresetsGoes
     // A fresh run selects the last listed preset and takes its orientation.
     std::string described;
     {
-        PictureDialogHarness fresh(kDisplacementFilterId, MapEditorDialogB,
-                                   RegisterDisplacementDialog, Options());
+        DialogHarness fresh(kDisplacementFilterId, MapEditorDialogB, Options());
         fresh.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
         ASSERT_EQ(fresh.Open({Probe(), plat::EventOk()}), 0);
         EXPECT_TRUE(Contains(described, "433 COMBOBOX \"columns.map\" selection=0")) << described;
         EXPECT_TRUE(Contains(described, "451 BUTTON \"each column\" checked")) << described;
-        EXPECT_EQ(fresh.BlockAs<CurveMapParams>()->option, 1);
+        EXPECT_EQ(fresh.Block<CurveMapParams>()->option, 1);
     }
 
     std::remove(file.c_str());
-    PictureDialogHarness reset(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,
-                               Options());
+    DialogHarness reset(kDisplacementFilterId, MapEditorDialogB, Options());
     reset.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(
         reset.Open({plat::EventClick(451), plat::EventCommand(196), Probe(), plat::EventOk()}), 0);
     EXPECT_TRUE(Contains(described, "450 BUTTON \"each row\" checked")) << described;
     EXPECT_TRUE(Contains(described, "442 TesseraSlider \"50\"")) << described;
-    const CurveMapParams* block = reset.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = reset.Block<CurveMapParams>();
     EXPECT_EQ(block->option, 0);
     EXPECT_EQ(block->amount, 50);
 }
@@ -139,8 +135,7 @@ TEST_F(DisplacementDialog, OpeningAFileWithOrientationZeroChecksRows) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    PictureDialogHarness dialog(kDisplacementFilterId, MapEditorDialogB, RegisterDisplacementDialog,
-                                Options());
+    DialogHarness dialog(kDisplacementFilterId, MapEditorDialogB, Options());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({plat::EventClick(451), plat::EventFile(path), plat::EventClick(414),
@@ -148,7 +143,7 @@ TEST_F(DisplacementDialog, OpeningAFileWithOrientationZeroChecksRows) {
               0);
     EXPECT_TRUE(Contains(described, "450 BUTTON \"each row\" checked")) << described;
     EXPECT_TRUE(Contains(described, "433 COMBOBOX \"Rows\"")) << described;
-    const CurveMapParams* block = dialog.BlockAs<CurveMapParams>();
+    const CurveMapParams* block = dialog.Block<CurveMapParams>();
     EXPECT_EQ(block->option, 0);
     EXPECT_EQ(block->maps[0][200], 100);
     EXPECT_EQ(block->maps[3][200], 200);

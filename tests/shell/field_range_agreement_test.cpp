@@ -12,7 +12,7 @@
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/params/defaults.h"
 #include "shell/params/validate.h"
-#include "slider_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "tessera/host_api.h"
 #include "ui/dialog_services.h"
 
@@ -80,7 +80,7 @@ TEST_P(FieldRangeAgreement, ShowSetClampAndSliderShareTheTableRange) {
     }
     const SliderDialogRow* row = FindSliderDialog(filterId);
     if (row == nullptr || sliders.empty()) return;
-    SliderDialogHarness harness(filterId);
+    DialogHarness harness(filterId);
     std::vector<SliderEnds> ends(sliders.size());
     harness.OnProbe([&](plat::HWND dialog) {
         for (size_t i = 0; i < sliders.size(); ++i) {

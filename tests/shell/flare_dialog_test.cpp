@@ -10,13 +10,13 @@
 
 #include "editors/flare/lens_flare.h"
 #include "platform/ui/driver.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 // The block a fresh dialog leaves with the centre on (x, y) of the 24 x 18 picture.
@@ -61,13 +61,13 @@ TEST(LensFlareDialog, AClickOrADragPlacesTheCentreAndThePreviewIsTheRun) {
          -1},
     };
     for (const Case& c : cases) {
-        PictureDialogHarness dialog(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
+        DialogHarness dialog(kLensFlareFilterId, LensFlareDialog, PictureDialogOptions());
         std::vector<plat::DriverEvent> events{plat::EventSet(104, "140"), plat::EventClick(107)};
         events.insert(events.end(), c.placing.begin(), c.placing.end());
         events.push_back(plat::EventClick(195));
         events.push_back(plat::EventOk());
         ASSERT_EQ(dialog.Open(events), 0) << c.name;
-        const auto* block = dialog.BlockAs<LensFlareParams>();
+        const auto* block = dialog.Block<LensFlareParams>();
         if (c.x >= 0) {
             ExpectBlock(block, Expected(c.x, c.y, 140, 1));
         } else {
@@ -84,14 +84,14 @@ TEST(LensFlareDialog, AClickOrADragPlacesTheCentreAndThePreviewIsTheRun) {
 }
 
 TEST(LensFlareDialog, AFreshDialogCentresTheFlareAndDescribesEveryValue) {
-    PictureDialogHarness dialog(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
+    DialogHarness dialog(kLensFlareFilterId, LensFlareDialog, PictureDialogOptions());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
     LensFlareParams expected = Expected(12, 9, 100, 0);
     expected.centerFracX = 0.5;
     expected.centerFracY = 0.5;
-    ExpectBlock(dialog.BlockAs<LensFlareParams>(), expected);
+    ExpectBlock(dialog.Block<LensFlareParams>(), expected);
     for (const char* part : {"104 TesseraSlider \"100\"", "106 BUTTON", "107 BUTTON", "108 BUTTON",
                              "Centre: 50.0 %, 50.0 %"}) {
         EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
@@ -100,35 +100,35 @@ TEST(LensFlareDialog, AFreshDialogCentresTheFlareAndDescribesEveryValue) {
 
 TEST(LensFlareDialog, CancelKeepsTheBlockAndResetCentresAgain) {
     {  // one harness at a time: they share the host's preview picture
-        PictureDialogHarness dialog(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
+        DialogHarness dialog(kLensFlareFilterId, LensFlareDialog, PictureDialogOptions());
         ASSERT_EQ(dialog.Open({plat::EventSet(193, "down 3 3"), plat::EventSet(193, "up 3 3"),
                                plat::EventOk()}),
                   0);
-        const LensFlareParams kept = *dialog.BlockAs<LensFlareParams>();
+        const LensFlareParams kept = *dialog.Block<LensFlareParams>();
         ASSERT_NE(dialog.Open({plat::EventSet(104, "30"), plat::EventClick(108),
                                plat::EventSet(193, "down 20 1"), plat::EventSet(193, "up 20 1"),
                                plat::EventCancel()}),
                   0);
-        ExpectBlock(dialog.BlockAs<LensFlareParams>(), kept);
+        ExpectBlock(dialog.Block<LensFlareParams>(), kept);
     }
-    PictureDialogHarness fresh(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
+    DialogHarness fresh(kLensFlareFilterId, LensFlareDialog, PictureDialogOptions());
     ASSERT_EQ(fresh.Open({plat::EventSet(104, "30"), plat::EventSet(193, "down 3 3"),
                           plat::EventCommand(196), plat::EventOk()}),
               0);
     LensFlareParams expected = Expected(12, 9, 100, 0);
     expected.centerFracX = 0.5;
     expected.centerFracY = 0.5;
-    ExpectBlock(fresh.BlockAs<LensFlareParams>(), expected);
+    ExpectBlock(fresh.Block<LensFlareParams>(), expected);
 }
 
 TEST(LensFlareDialog, EveryLensTypeAtEveryPlacePreviewsAsItRuns) {
     for (int32_t type = 0; type < 3; ++type) {
-        PictureDialogHarness dialog(kLensFlareFilterId, LensFlareDialog, RegisterLensFlareDialog);
+        DialogHarness dialog(kLensFlareFilterId, LensFlareDialog, PictureDialogOptions());
         ASSERT_EQ(
             dialog.Open({plat::EventClick(106 + type), plat::EventSet(193, "down 0 17"),
                          plat::EventSet(193, "up 0 17"), plat::EventClick(195), plat::EventOk()}),
             0);
-        EXPECT_EQ(dialog.BlockAs<LensFlareParams>()->lensType, type);
+        EXPECT_EQ(dialog.Block<LensFlareParams>()->lensType, type);
         const RunRecord run = dialog.RunWithoutDialog();
         ASSERT_TRUE(run.Succeeded());
         EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels()) << type;

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "kernel_dialog_harness.h"
 #include "platform/memory.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "shell/dialogs/kernel/kernel_file.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_services.h"
 
 namespace tessera::testing {
@@ -34,7 +34,7 @@ using plat::EventSet;
 constexpr const char* kSignature = "Tessera custom kernel 1";
 
 plat::DriverEvent Probe() {
-    return EventCommand(kOwnProbeCommand);
+    return EventCommand(kProbeCommand);
 }
 
 std::string FieldText(plat::HWND dialog, int id) {
@@ -96,7 +96,7 @@ struct KernelDialog : ::testing::Test {
         harness.Open({EventCancel()});
     }
     KernelParams Block() const { return harness.BlockCopy<KernelParams>(); }
-    OwnDialogHarness harness;
+    DialogHarness harness;
 };
 
 // --- Fields, block, automatic scale ----------------------------------------------------
@@ -484,9 +484,9 @@ TEST_F(KernelDialog, NothingIsLeftBehind) {
 }
 
 TEST(KernelDialogWithoutPreview, WarnsAndGoesOn) {
-    OwnDialogOptions options;
+    DialogOptions options;
     options.withPreview = false;
-    OwnDialogHarness harness(kKernelFilterId, CustomKernelDialog, options);
+    DialogHarness harness(kKernelFilterId, CustomKernelDialog, options);
     ASSERT_EQ(harness.Open({EventSet(200, "4"), EventCommand(195), EventOk()}), 0);
     EXPECT_EQ(harness.MessageBoxes().size(), 1u);
     EXPECT_EQ(harness.Block<KernelParams>()->kernel[0], 4);

@@ -11,7 +11,7 @@
 #include "editors/levels/levels_params.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "ui/levels_slider.h"
 
 namespace tessera::testing {
@@ -20,7 +20,7 @@ namespace {
 constexpr int kSlider = 102;
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 LevelsParams Levels(int32_t filterId, int32_t black, int32_t mid, int32_t white, int32_t option) {
@@ -70,10 +70,10 @@ TEST(LevelsSlider, HandlesAreChosenByNearnessAndPushTheOthers) {
 
 TEST(LevelsDialog, DraggingTheBlackHandleAndTypingLevelsGiveExactBlocks) {
     {
-        PictureDialogHarness dialog(kHistogramLevelsFilterId, HistogramLevelsDialog,
-                                    RegisterLevelsDialogs);
+        DialogHarness dialog(kHistogramLevelsFilterId, HistogramLevelsDialog,
+                             PictureDialogOptions());
         const LevelsParams kept = Levels(257, 0, 128, 190, 0);
-        dialog.KeepBlock(&kept, sizeof kept);
+        dialog.KeepBlock(kept);
         std::string described;
         dialog.OnProbe([&](plat::HWND window) {
             plat::RECT r;
@@ -86,7 +86,7 @@ TEST(LevelsDialog, DraggingTheBlackHandleAndTypingLevelsGiveExactBlocks) {
             described = plat::DescribeDialog(window);
         });
         ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
-        const LevelsParams* block = dialog.BlockAs<LevelsParams>();
+        const LevelsParams* block = dialog.Block<LevelsParams>();
         EXPECT_EQ(block->black, 200);
         EXPECT_EQ(block->mid, 200);
         EXPECT_EQ(block->white, 200);
@@ -96,20 +96,19 @@ TEST(LevelsDialog, DraggingTheBlackHandleAndTypingLevelsGiveExactBlocks) {
         }
     }
     {
-        PictureDialogHarness dialog(kLevelsFilterId, LevelsDialog, RegisterLevelsDialogs);
+        DialogHarness dialog(kLevelsFilterId, LevelsDialog, PictureDialogOptions());
         const LevelsParams kept = Levels(258, 0, 128, 255, 0);
-        dialog.KeepBlock(&kept, sizeof kept);
+        dialog.KeepBlock(kept);
         ASSERT_EQ(dialog.Open({plat::EventSet(105, "30"), plat::EventSet(106, "90"),
                                plat::EventSet(107, "220"), plat::EventClick(112), plat::EventOk()}),
                   0);
         LevelsParams expected = Levels(258, 30, 90, 220, 1);
-        EXPECT_EQ(std::memcmp(dialog.BlockAs<LevelsParams>(), &expected, sizeof expected), 0);
+        EXPECT_EQ(std::memcmp(dialog.Block<LevelsParams>(), &expected, sizeof expected), 0);
     }
 }
 
 TEST(LevelsDialog, TheHistogramShownIsThePreviewImages) {
-    PictureDialogHarness dialog(kHistogramLevelsFilterId, HistogramLevelsDialog,
-                                RegisterLevelsDialogs);
+    DialogHarness dialog(kHistogramLevelsFilterId, HistogramLevelsDialog, PictureDialogOptions());
     std::string luminance;
     std::string red;
     int probe = 0;
@@ -136,7 +135,7 @@ TEST(LevelsDialog, TheHistogramShownIsThePreviewImages) {
     EXPECT_NE(luminance.find(lumaText), std::string::npos) << lumaText << "\n" << luminance;
     EXPECT_NE(red.find(redText), std::string::npos) << redText << "\n" << red;
     // Choosing a channel shows its histogram and leaves the levels as they were.
-    const LevelsParams* block = dialog.BlockAs<LevelsParams>();
+    const LevelsParams* block = dialog.Block<LevelsParams>();
     EXPECT_EQ(block->channel, 1);
     EXPECT_EQ(block->black, 0);
     EXPECT_EQ(block->mid, 128);
@@ -148,12 +147,12 @@ TEST(LevelsDialog, TheHistogramShownIsThePreviewImages) {
 TEST(LevelsDialog, TheAfterPreviewIsTheRun) {
     for (int32_t filterId : {kHistogramLevelsFilterId, kLevelsFilterId}) {
         for (int32_t channels : {3, 4, 1}) {
-            PictureDialogOptions options;
+            DialogOptions options = PictureDialogOptions();
             options.channels = channels;
-            PictureDialogHarness dialog(
+            DialogHarness dialog(
                 filterId,
                 filterId == kHistogramLevelsFilterId ? HistogramLevelsDialog : LevelsDialog,
-                RegisterLevelsDialogs, options);
+                options);
             ASSERT_EQ(dialog.Open({plat::EventSet(105, "20"), plat::EventSet(106, "100"),
                                    plat::EventSet(107, "230"), plat::EventClick(112),
                                    plat::EventClick(195), plat::EventOk()}),

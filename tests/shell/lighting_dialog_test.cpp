@@ -18,19 +18,19 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 // The set a fresh dialog on the 24 x 18 picture leaves when nothing is changed.
-LightSet FreshSet(PictureDialogHarness& dialog) {
+LightSet FreshSet(DialogHarness& dialog) {
     EXPECT_EQ(dialog.Open({plat::EventOk()}), 0);
-    return *dialog.BlockAs<LightSet>();
+    return *dialog.Block<LightSet>();
 }
 
 std::string TextOf(plat::HWND dialog, int id) {
@@ -53,7 +53,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 // The lighting presets as the library ships them, in the harness's program directory.
-void ShipPresets(const PictureDialogHarness& dialog) {
+void ShipPresets(const DialogHarness& dialog) {
     std::filesystem::copy_file(std::filesystem::path(TESSERA_SAMPLES_DIR) / ".." / "editors" /
                                    "lighting" / "data" / "lighting.ini",
                                dialog.folder().Path("lighting.ini"),
@@ -74,11 +74,11 @@ void ExpectSet(const LightSet* set, const LightSet& expected) {
 }
 
 TEST(LightingDialog, AFreshSetHoldsTheDefaultSpotAndTheNewLight) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
-    const auto* set = dialog.BlockAs<LightSet>();
+    const auto* set = dialog.Block<LightSet>();
     EXPECT_EQ(set->newSetPending, 0);
     EXPECT_EQ(set->lightCount, 2);
     EXPECT_EQ(set->viewImageWidth, 24);
@@ -100,7 +100,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
     {
         // The position handle: the light follows the pointer. One harness at a time: they
         // share the host's preview picture.
-        PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+        DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
         fresh = FreshSet(dialog);
         ASSERT_EQ(
             dialog.Open({plat::EventSet(193, "down 12 6"), plat::EventSet(193, "move 5 10"),
@@ -110,7 +110,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
         expected.lights[0].posX = 4;
         expected.lights[0].posY = 12;
         KeepFractions(&expected.lights[0]);
-        ExpectSet(dialog.BlockAs<LightSet>(), expected);
+        ExpectSet(dialog.Block<LightSet>(), expected);
         const RunRecord run = dialog.RunWithoutDialog();
         ASSERT_TRUE(run.Succeeded());
         EXPECT_EQ(dialog.LastResultPreview(), run.output.PackedPixels());
@@ -119,7 +119,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
         // Height 30 puts the direction handle 10 pixels down the picture (direction 180);
         // dragging it to 5 pixels straight above the light turns it to 0 and gives height 15.
         // A move onto the light itself gives no direction and changes nothing.
-        PictureDialogHarness second(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+        DialogHarness second(kLightingFilterId, LightingDialog, PictureDialogOptions());
         ASSERT_EQ(second.Open({plat::EventSet(110, "30"), plat::EventSet(193, "down 12 16"),
                                plat::EventSet(193, "move 12 1"), plat::EventSet(193, "up 12 6"),
                                plat::EventClick(195), plat::EventOk()}),
@@ -128,7 +128,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
         expected.lights[0].height = 15;
         expected.lights[0].spotDirection = 0;
         expected.dragHandle = 1;
-        ExpectSet(second.BlockAs<LightSet>(), expected);
+        ExpectSet(second.Block<LightSet>(), expected);
         const RunRecord run = second.RunWithoutDialog();
         ASSERT_TRUE(run.Succeeded());
         EXPECT_EQ(second.LastResultPreview(), run.output.PackedPixels());
@@ -136,7 +136,7 @@ TEST(LightingDialog, DraggingALightAndItsDirectionHandleChangesExactlyThoseValue
 }
 
 TEST(LightingDialog, TheCurrentLightsValuesAddingAndRemovingLightsReachTheRun) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     const LightSet fresh = FreshSet(dialog);
     ASSERT_EQ(
         dialog.Open({plat::EventSet(104, "150"), plat::EventSet(105, "40"),
@@ -145,7 +145,7 @@ TEST(LightingDialog, TheCurrentLightsValuesAddingAndRemovingLightsReachTheRun) {
                      plat::EventSet(114, "255 0 0"), plat::EventClick(112), plat::EventClick(112),
                      plat::EventClick(113), plat::EventClick(195), plat::EventOk()}),
         0);
-    const auto* set = dialog.BlockAs<LightSet>();
+    const auto* set = dialog.Block<LightSet>();
     LightSet expected = fresh;
     LightSource& l = expected.lights[0];
     l.intensity = 150;
@@ -172,22 +172,21 @@ TEST(LightingDialog, TheCurrentLightsValuesAddingAndRemovingLightsReachTheRun) {
 }
 
 TEST(LightingDialog, CancelPutsTheSetBack) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     const LightSet fresh = FreshSet(dialog);
     ASSERT_NE(dialog.Open({plat::EventSet(193, "down 12 6"), plat::EventSet(193, "up 1 1"),
                            plat::EventClick(112), plat::EventCancel()}),
               0);
-    ExpectSet(dialog.BlockAs<LightSet>(), fresh);
+    ExpectSet(dialog.Block<LightSet>(), fresh);
 }
 
 TEST(LightingDialog, APresetSavedInOneRunGivesTheSameBlockInAFreshRun) {
     DataFolder state;
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.stateFolder = state.path;
     LightSet saved{};
     {
-        PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog,
-                                    options);
+        DialogHarness dialog(kLightingFilterId, LightingDialog, options);
         ShipPresets(dialog);
         ASSERT_EQ(dialog.Open({plat::EventSet(104, "150"), plat::EventSet(105, "40"),
                                plat::EventSet(108, "90"), plat::EventSet(109, "30"),
@@ -196,7 +195,7 @@ TEST(LightingDialog, APresetSavedInOneRunGivesTheSameBlockInAFreshRun) {
                                plat::EventSet(193, "up 5 13"), plat::EventClick(117),
                                plat::EventSet(120, "Studio"), plat::EventOk(), plat::EventOk()}),
                   0);
-        saved = *dialog.BlockAs<LightSet>();
+        saved = *dialog.Block<LightSet>();
         EXPECT_STREQ(saved.lights[0].name, "Studio");
         EXPECT_EQ(saved.lights[0].posX, 5);
         EXPECT_EQ(saved.lights[0].posY, 13);
@@ -213,20 +212,19 @@ TEST(LightingDialog, APresetSavedInOneRunGivesTheSameBlockInAFreshRun) {
           std::vector<plat::DriverEvent>{plat::EventSet(115, "Warm spot"),
                                          plat::EventSet(115, "Studio"), Probe(),
                                          plat::EventOk()}}) {
-        PictureDialogHarness fresh(kLightingFilterId, LightingDialog, RegisterLightingDialog,
-                                   options);
+        DialogHarness fresh(kLightingFilterId, LightingDialog, options);
         ShipPresets(fresh);
         std::string listed;
         fresh.OnProbe([&](plat::HWND window) { listed = TextOf(window, 115); });
         ASSERT_EQ(fresh.Open(events), 0);
         EXPECT_EQ(listed, "Studio");
-        ExpectSet(fresh.BlockAs<LightSet>(), saved);
+        ExpectSet(fresh.Block<LightSet>(), saved);
     }
     EXPECT_NE(ReadFile(state.Path("lighting.ini")).find("[Studio]"), std::string::npos);
 }
 
 TEST(LightingDialog, ThePresetsOfTheFilterAreKeptAndOthersAreReplacedOrDeletedOnRequest) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     ShipPresets(dialog);
     const LightSet fresh = FreshSet(dialog);
     // Saving under a protected name (letter case aside) and deleting the default preset are
@@ -244,7 +242,7 @@ TEST(LightingDialog, ThePresetsOfTheFilterAreKeptAndOthersAreReplacedOrDeletedOn
               "under another name.");
     EXPECT_EQ(texts[1], "The preset \"Default\" comes with the filter and cannot be deleted.");
     EXPECT_EQ(texts[2], "A preset named \"Footlight\" exists already. Replace it?");
-    ExpectSet(dialog.BlockAs<LightSet>(), fresh);
+    ExpectSet(dialog.Block<LightSet>(), fresh);
     EXPECT_EQ(ReadLightPresetNames().size(), 6u);
 
     // Replacing at OK: the current light is saved as Footlight. Then deleting the selected
@@ -259,11 +257,11 @@ TEST(LightingDialog, ThePresetsOfTheFilterAreKeptAndOthersAreReplacedOrDeletedOn
     EXPECT_EQ(texts[1], "Delete the preset \"Footlight\"?");
     EXPECT_EQ(ReadLightPresetNames(), (std::vector<std::string>{"Blue fill", "Default", "New light",
                                                                 "Red accent", "Warm spot"}));
-    ExpectSet(dialog.BlockAs<LightSet>(), fresh);
+    ExpectSet(dialog.Block<LightSet>(), fresh);
 }
 
 TEST(LightingDialog, ADamagedPresetIsToldAndTheLightKeepsItsValues) {
-    PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog);
+    DialogHarness dialog(kLightingFilterId, LightingDialog, PictureDialogOptions());
     const std::string profile =
         "[Presets]\nCount=3\nPreset1=Broken\nPreset2=Default\nPreset3=New light\n"
         "[Broken]\nPosition=150 150\nColour=1 2 3\n";
@@ -276,18 +274,17 @@ TEST(LightingDialog, ADamagedPresetIsToldAndTheLightKeepsItsValues) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("The preset \"Broken\" is damaged", 0), 0u) << texts[0];
     EXPECT_EQ(listed, "Default") << "the list shows the light's own preset again";
-    ExpectSet(dialog.BlockAs<LightSet>(), fresh);
+    ExpectSet(dialog.Block<LightSet>(), fresh);
     EXPECT_EQ(ReadFile(dialog.folder().Path("lighting.ini")), profile);
 }
 
 TEST(LightingDialog, HiddenMarkersTakeNoDragsAndHandlesFollowThePreviewsScale) {
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.width = 60;
     options.height = 60;
     LightSet fresh{};
     {
-        PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog,
-                                    options);
+        DialogHarness dialog(kLightingFilterId, LightingDialog, options);
         fresh = FreshSet(dialog);
         ASSERT_EQ(fresh.lights[0].posX, 30);
         ASSERT_EQ(fresh.lights[0].posY, 20);
@@ -299,14 +296,13 @@ TEST(LightingDialog, HiddenMarkersTakeNoDragsAndHandlesFollowThePreviewsScale) {
         EXPECT_EQ(button, "Show markers");
         LightSet expected = fresh;
         expected.lightMarkersShown = 0;
-        ExpectSet(dialog.BlockAs<LightSet>(), expected);
+        ExpectSet(dialog.Block<LightSet>(), expected);
     }
     {
         // At half size a screen pixel is two picture pixels: height 30 puts the direction
         // handle 10 screen pixels (20 picture pixels) below the light; dragging it to 10
         // picture pixels above the light is 5 screen pixels up: direction 0, height 15.
-        PictureDialogHarness dialog(kLightingFilterId, LightingDialog, RegisterLightingDialog,
-                                    options);
+        DialogHarness dialog(kLightingFilterId, LightingDialog, options);
         ASSERT_EQ(dialog.Open({plat::EventClick(199), plat::EventSet(110, "30"),
                                plat::EventSet(193, "down 30 40"), plat::EventSet(193, "up 30 10"),
                                plat::EventOk()}),
@@ -316,7 +312,7 @@ TEST(LightingDialog, HiddenMarkersTakeNoDragsAndHandlesFollowThePreviewsScale) {
         expected.lights[0].spotDirection = 0;
         expected.dragHandle = 1;
         expected.pixelScale = 2.0;
-        ExpectSet(dialog.BlockAs<LightSet>(), expected);
+        ExpectSet(dialog.Block<LightSet>(), expected);
     }
 }
 

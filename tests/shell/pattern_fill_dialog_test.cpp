@@ -26,9 +26,9 @@ TEST(PatternFillDialog, OkWritesWhatTheControlsSet) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     ScriptedHost host(262);
     plat::DriverReset();
-    plat::DriverAddEvents({plat::EventSelect(328, 4), plat::EventSelect(340, 7),
-                           plat::EventSet(344, "60"), plat::EventSet(343, "25"),
-                           plat::EventClick(329), plat::EventOk()});
+    plat::DriverAddEvents({plat::EventClick(328), plat::EventClick(358), plat::EventOk(),
+                           plat::EventSelect(340, 7), plat::EventSet(344, "60"),
+                           plat::EventSet(343, "25"), plat::EventClick(329), plat::EventOk()});
     const RunRecord run = host.Run(image);
     ASSERT_TRUE(run.Succeeded()) << run.parametersResult;
     const auto* block = host.Block<PatternParams>();
@@ -72,19 +72,24 @@ TEST(PatternFillDialog, APictureFileBecomesThePatchSource) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     ScriptedHost host(262);
     plat::DriverReset();
-    plat::DriverAddEvents({plat::EventFile(path), plat::EventSelect(330, 1), plat::EventOk()});
+    plat::DriverAddEvents(
+        {plat::EventFile(path), plat::EventSelect(330, 1), plat::EventOk(), plat::EventOk()});
     const RunRecord run = host.Run(image);
     ASSERT_TRUE(run.Succeeded());
     const auto* block = host.Block<PatternParams>();
     EXPECT_EQ(block->source, kPatternSourceFile);
     EXPECT_EQ(std::string(block->picturePath), path);
-    EXPECT_EQ(block->filePartRect[2], 120);
-    EXPECT_EQ(block->filePartRect[3], 90);
+    // A part of the area's size, centred in the picture, with the default patch in it.
+    EXPECT_EQ(block->filePartRect[0], 12);
+    EXPECT_EQ(block->filePartRect[1], 9);
+    EXPECT_EQ(block->filePartRect[2], 108);
+    EXPECT_EQ(block->filePartRect[3], 81);
     EXPECT_EQ(block->canvasWidth, 120);
-    EXPECT_EQ(block->patchHeight, 30);
+    EXPECT_EQ(block->patchHeight, 24);
     // Back to the whole image.
     plat::DriverReset();
-    plat::DriverAddEvents({plat::EventSelect(330, 0), plat::EventOk()});
+    plat::DriverAddEvents(
+        {plat::EventAnswer(plat::IDYES), plat::EventSelect(330, 0), plat::EventOk()});
     ASSERT_TRUE(host.Run(image).Succeeded());
     EXPECT_EQ(host.Block<PatternParams>()->source, kPatternSourceImage);
     EXPECT_EQ(host.Block<PatternParams>()->canvasWidth, 96);
@@ -95,7 +100,8 @@ TEST(PatternFillDialog, SaveTileWritesTheTileAndLeavesTheBlock) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     ScriptedHost host(262);
     plat::DriverReset();
-    plat::DriverAddEvents({plat::EventSelect(328, 2), plat::EventOk()});
+    plat::DriverAddEvents(
+        {plat::EventClick(328), plat::EventClick(356), plat::EventOk(), plat::EventOk()});
     ASSERT_TRUE(host.Run(image).Succeeded());
     const std::vector<uint8_t> before = BlockBytes(host);
     const std::string path = (std::filesystem::temp_directory_path() /

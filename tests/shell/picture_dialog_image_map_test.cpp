@@ -14,7 +14,8 @@
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/bitmap_builder.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_context.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
@@ -50,19 +51,19 @@ std::vector<uint8_t> Packed(const HostImage& image) {
 
 class ImageMapDialogTest : public ::testing::TestWithParam<int32_t> {
   protected:
-    ImageMapDialogTest() : dialog_(270, ImageMapDialog, RegisterImageMapDialog, Options()) {
+    ImageMapDialogTest() : dialog_(270, ImageMapDialog, Options()) {
         map_ = dialog_.folder().Path("map.bmp");
         EXPECT_TRUE(WriteTestBitmap(map_, 7, 5, Waves));
     }
-    static PictureDialogOptions Options() {
-        PictureDialogOptions options;
+    static DialogOptions Options() {
+        DialogOptions options = PictureDialogOptions();
         options.channels = GetParam();
         return options;
     }
     std::vector<DriverEvent> Choose(const std::string& path) {
         return {plat::EventFile(path), plat::EventCommand(108)};
     }
-    PictureDialogHarness dialog_;
+    DialogHarness dialog_;
     std::string map_;
 };
 
@@ -72,7 +73,7 @@ TEST_P(ImageMapDialogTest, ChosenMapIsKeptRememberedAndPreviewedAsItRuns) {
     events.push_back(plat::EventClick(116));  // the slider's move survives the radio click
     events.push_back(plat::EventClick(121));
     bool probed = false;
-    events.push_back(plat::EventCommand(kPictureProbeCommand));
+    events.push_back(plat::EventCommand(kProbeCommand));
     events.push_back(plat::EventCommand(195));
     events.push_back(plat::EventOk());
     dialog_.OnProbe([&](plat::HWND dialog) {
@@ -87,7 +88,7 @@ TEST_P(ImageMapDialogTest, ChosenMapIsKeptRememberedAndPreviewedAsItRuns) {
     });
     ASSERT_EQ(dialog_.Open(events), 0);
     EXPECT_TRUE(probed);
-    const PictureParams* block = dialog_.Block();
+    const PictureParams* block = dialog_.Block<PictureParams>();
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(std::string(block->picturePath), map_);
     EXPECT_EQ(block->stretchMap, 1);
@@ -110,9 +111,8 @@ TEST_P(ImageMapDialogTest, ASliderChangeRefreshesOnTheTimerAndHelpShowsTheTopic)
     std::vector<DriverEvent> events = Choose(map_);
     for (const DriverEvent& event :
          {plat::EventClick(kIdAutoPreview), plat::EventSet(110, "40"), plat::EventClock(999),
-          plat::EventCommand(kPictureProbeCommand), plat::EventClock(1),
-          plat::EventCommand(kPictureProbeCommand), plat::EventClick(kIdHelp), plat::EventHelp(110),
-          plat::EventOk()}) {
+          plat::EventCommand(kProbeCommand), plat::EventClock(1), plat::EventCommand(kProbeCommand),
+          plat::EventClick(kIdHelp), plat::EventHelp(110), plat::EventOk()}) {
         events.push_back(event);
     }
     ASSERT_EQ(dialog_.Open(events), 0);
@@ -122,7 +122,7 @@ TEST_P(ImageMapDialogTest, ASliderChangeRefreshesOnTheTimerAndHelpShowsTheTopic)
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0].answer, kImageMapTemplateId);
     EXPECT_EQ(help[1].answer, kImageMapTemplateId);
-    EXPECT_EQ(dialog_.Block()->horizontalPercent, 40);
+    EXPECT_EQ(dialog_.Block<PictureParams>()->horizontalPercent, 40);
 }
 
 TEST_P(ImageMapDialogTest, WithoutAMapOkEndsAsCancelledAndWritesTheEmptyEntry) {
@@ -139,9 +139,9 @@ TEST_P(ImageMapDialogTest, CancelAndUnreadableChoicesLeaveTheMap) {
     for (const DriverEvent& event : Choose("")) events.push_back(event);
     events.push_back(plat::EventOk());
     EXPECT_EQ(dialog_.Open(events), 0);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), map_);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), map_);
     EXPECT_EQ(dialog_.Open({plat::EventCancel()}), 1);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), map_);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), map_);
 }
 
 TEST_P(ImageMapDialogTest, ResetPutsTheDefaultsBack) {
@@ -151,7 +151,7 @@ TEST_P(ImageMapDialogTest, ResetPutsTheDefaultsBack) {
     events.push_back(plat::EventCommand(196));
     events.push_back(plat::EventOk());
     EXPECT_EQ(dialog_.Open(events), 0);
-    const PictureParams* block = dialog_.Block();
+    const PictureParams* block = dialog_.Block<PictureParams>();
     EXPECT_EQ(block->stretchMap, 0);
     EXPECT_EQ(block->verticalPercent, 10);
     EXPECT_EQ(std::string(block->picturePath), map_);
@@ -163,15 +163,15 @@ TEST_P(ImageMapDialogTest, OpensWithTheDefaultMapAndRemembersIt) {
     ASSERT_TRUE(WriteTestBitmap(first, 3, 3, Waves));
     EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);
     EXPECT_EQ(MapEntry(), first);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), first);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, ImageMapDialogTest, ::testing::Values(3, 4, 1));
 
 TEST(ImageMapDialogAlone, WithoutAHostPreviewTheDialogTellsAndEndsAsCancelled) {
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.withPreview = false;
-    PictureDialogHarness dialog(270, ImageMapDialog, RegisterImageMapDialog, options);
+    DialogHarness dialog(270, ImageMapDialog, options);
     EXPECT_EQ(dialog.Open({plat::EventOk()}), 1);
     EXPECT_FALSE(plat::DriverRecordsOf(plat::RecordKind::MessageBox).empty());
 }

@@ -9,7 +9,8 @@
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/dialogs/pictures/texture_dialog.h"
 #include "shell/dialogs/variations/variation_dialog.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/bitmap_builder.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
@@ -21,20 +22,19 @@ uint32_t Checks(int32_t x, int32_t y) {
 struct Dialog {
     int32_t filterId;
     plat::DLGPROC procedure;
-    void (*enter)();
     int chooseId;  // 0: no picture
     std::vector<int> clicks;
 };
 
 TEST(PictureDialogMemory, EveryFailedAllocationIsSurvived) {
     const std::vector<Dialog> dialogs = {
-        {267, TextureDialogProc, RegisterTextureDialog, 126, {}},
-        {270, ImageMapDialog, RegisterImageMapDialog, 108, {}},
-        {234, ColourVariationsDialog, RegisterColourVariationsDialog, 0, {128, 128, 131}},
-        {238, ToneVariationsDialog, RegisterToneVariationsDialog, 0, {128, 127, 131}},
+        {267, TextureDialogProc, 126, {}},
+        {270, ImageMapDialog, 108, {}},
+        {234, ColourVariationsDialog, 0, {128, 128, 131}},
+        {238, ToneVariationsDialog, 0, {128, 127, 131}},
     };
     for (const Dialog& d : dialogs) {
-        PictureDialogHarness dialog(d.filterId, d.procedure, d.enter);
+        DialogHarness dialog(d.filterId, d.procedure, PictureDialogOptions());
         const std::string picture = dialog.folder().Path("p.bmp");
         ASSERT_TRUE(WriteTestBitmap(picture, 6, 4, Checks));
         std::vector<plat::DriverEvent> events;

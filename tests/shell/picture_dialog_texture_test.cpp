@@ -17,7 +17,8 @@
 #include "shell/pictures/load_picture.h"
 #include "shell/pictures/packed_picture.h"
 #include "shell/pictures/picture_texts.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/bitmap_builder.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_context.h"
 #include "ui/dialog_ids.h"
 
@@ -27,7 +28,7 @@ namespace {
 using plat::DriverEvent;
 
 DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 // The profile entry of the texture: "<missing>" when there is no entry at all.
@@ -67,14 +68,14 @@ PictureParams EmptyBlock() {
 
 class TextureDialog : public ::testing::Test {
   protected:
-    TextureDialog() : dialog_(267, TextureDialogProc, RegisterTextureDialog) {
+    TextureDialog() : dialog_(267, TextureDialogProc, PictureDialogOptions()) {
         picture_ = dialog_.folder().Path("tex.bmp");
         EXPECT_TRUE(WriteTestBitmap(picture_, 10, 8, Stripes));
     }
     std::vector<DriverEvent> Choose(const std::string& path) {
         return {plat::EventFile(path), plat::EventCommand(126)};
     }
-    PictureDialogHarness dialog_;
+    DialogHarness dialog_;
     std::string picture_;
 };
 
@@ -111,14 +112,14 @@ TEST_F(TextureDialog, ChosenPictureIsLoadedShownRememberedAndKeptInTheBlock) {
         ASSERT_NE(instance->packedPicture, nullptr);
         EXPECT_EQ(instance->packedPicture->height, 8);
         EXPECT_EQ(ControlText(dialog, 124), "tex.bmp");
-        EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+        EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
         probed = true;
     });
     EXPECT_EQ(dialog_.Open(events), 0);
     EXPECT_TRUE(probed);
     EXPECT_EQ(ProfileEntry(), picture_);
-    ASSERT_NE(dialog_.Block(), nullptr);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    ASSERT_NE(dialog_.Block<PictureParams>(), nullptr);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
 }
 
 TEST_F(TextureDialog, CancelledOrUnreadableChoicesKeepThePicture) {
@@ -142,7 +143,7 @@ TEST_F(TextureDialog, CancelledOrUnreadableChoicesKeepThePicture) {
     });
     EXPECT_EQ(dialog_.Open(events), 0);
     EXPECT_TRUE(probed);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
 }
 
 TEST_F(TextureDialog, FieldsStoreTheirValuesAndPlaceTheTexture) {
@@ -169,7 +170,7 @@ TEST_F(TextureDialog, FieldsStoreTheirValuesAndPlaceTheTexture) {
     });
     EXPECT_EQ(dialog_.Open(events), 0);
     EXPECT_TRUE(probed);
-    const PictureParams* block = dialog_.Block();
+    const PictureParams* block = dialog_.Block<PictureParams>();
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->blendPercent, 40);
     EXPECT_EQ(block->strengthPercent, 70);
@@ -198,7 +199,7 @@ TEST_F(TextureDialog, AFieldChangeRefreshesOnTheTimerAndHelpShowsTheTopic) {
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0].answer, kTextureTemplateId);
     EXPECT_EQ(help[1].answer, kTextureTemplateId);
-    EXPECT_EQ(dialog_.Block()->blendPercent, 40);
+    EXPECT_EQ(dialog_.Block<PictureParams>()->blendPercent, 40);
 }
 
 TEST_F(TextureDialog, AfterPreviewEqualsTheRunOnTheSameImage) {
@@ -233,9 +234,9 @@ TEST_F(TextureDialog, AfterPreviewEqualsTheRunOnTheSameImage) {
 // The texture engine takes three-, four- and one-byte pixels alike in preview and run.
 TEST(TextureDialogChannels, AfterPreviewEqualsTheRunOnEveryPixelLayout) {
     for (int32_t channels : {4, 1}) {
-        PictureDialogOptions options;
+        DialogOptions options = PictureDialogOptions();
         options.channels = channels;
-        PictureDialogHarness dialog(267, TextureDialogProc, RegisterTextureDialog, options);
+        DialogHarness dialog(267, TextureDialogProc, options);
         const std::string picture = dialog.folder().Path("tex.bmp");
         ASSERT_TRUE(WriteTestBitmap(picture, 6, 10, Stripes));
         ASSERT_EQ(dialog.Open({plat::EventFile(picture), plat::EventCommand(126),
@@ -277,8 +278,8 @@ TEST_F(TextureDialog, ResetPutsTheDefaultsBackIntoFieldsBlockAndTexture) {
     });
     EXPECT_EQ(dialog_.Open(events), 0);
     EXPECT_TRUE(probed);
-    EXPECT_EQ(dialog_.Block()->offsets[0], 0);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    EXPECT_EQ(dialog_.Block<PictureParams>()->offsets[0], 0);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
 }
 
 TEST_F(TextureDialog, CancelLeavesTheProfileAlone) {
@@ -291,7 +292,7 @@ TEST_F(TextureDialog, CancelLeavesTheProfileAlone) {
 TEST_F(TextureDialog, OpensWithTheRememberedPicture) {
     ASSERT_NE(WriteRememberedPicture(267, picture_.c_str()), 0);
     PictureParams block = EmptyBlock();
-    dialog_.KeepBlock(&block, sizeof block);
+    dialog_.KeepBlock(block);
     bool probed = false;
     dialog_.OnProbe([&](plat::HWND dialog) {
         EXPECT_NE(InstanceOfDialog(dialog)->pictureImage, nullptr);
@@ -301,7 +302,7 @@ TEST_F(TextureDialog, OpensWithTheRememberedPicture) {
     EXPECT_EQ(
         dialog_.Open({Probe(), plat::EventFile(""), plat::EventCommand(126), plat::EventOk()}), 0);
     EXPECT_TRUE(probed);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
     // The open dialog started at the remembered picture.
     const auto opened = plat::DriverRecordsOf(plat::RecordKind::OpenFile);
     ASSERT_EQ(opened.size(), 1u);
@@ -315,7 +316,7 @@ TEST_F(TextureDialog, OpensWithTheDefaultPictureAndRemembersIt) {
     ASSERT_TRUE(WriteTestBitmap(dialog_.folder().Path("textures/b.bmp"), 5, 5, Stripes));
     EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);
     EXPECT_EQ(ProfileEntry(), first);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), first);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), first);
 }
 
 // A remembered picture that no longer loads leaves the block's own picture in place.
@@ -323,9 +324,9 @@ TEST_F(TextureDialog, UnreadableRememberedPictureKeepsTheBlocksPicture) {
     ASSERT_NE(WriteRememberedPicture(267, dialog_.folder().Path("gone.bmp").c_str()), 0);
     PictureParams block = EmptyBlock();
     std::snprintf(block.picturePath, sizeof block.picturePath, "%s", picture_.c_str());
-    dialog_.KeepBlock(&block, sizeof block);
+    dialog_.KeepBlock(block);
     EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
     EXPECT_EQ(ProfileEntry(), picture_);
 }
 
@@ -340,15 +341,15 @@ TEST_F(TextureDialog, OverlongPathsAreNeitherLoadedNorCut) {
               0);
     PictureParams block = EmptyBlock();
     std::snprintf(block.picturePath, sizeof block.picturePath, "%s", picture_.c_str());
-    dialog_.KeepBlock(&block, sizeof block);
+    dialog_.KeepBlock(block);
     EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
 
     PictureParams unended = EmptyBlock();
     std::memset(unended.picturePath, 'a', sizeof unended.picturePath);
-    dialog_.KeepBlock(&unended, sizeof unended);
+    dialog_.KeepBlock(unended);
     EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);  // the remembered picture is taken instead
-    EXPECT_EQ(std::string(dialog_.Block()->picturePath), picture_);
+    EXPECT_EQ(std::string(dialog_.Block<PictureParams>()->picturePath), picture_);
 }
 
 // Kept values outside 0..100 are brought into the fields' range before the texture uses them.
@@ -360,9 +361,9 @@ TEST_F(TextureDialog, KeptValuesOutsideTheRangeAreBounded) {
     block.offsets[1] = 1000;
     block.offsets[2] = 20;
     block.offsets[3] = 30;
-    dialog_.KeepBlock(&block, sizeof block);
+    dialog_.KeepBlock(block);
     EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);
-    const PictureParams* kept = dialog_.Block();
+    const PictureParams* kept = dialog_.Block<PictureParams>();
     EXPECT_EQ(kept->blendPercent, 100);
     EXPECT_EQ(kept->offsets[0], 0);
     EXPECT_EQ(kept->offsets[1], 100);

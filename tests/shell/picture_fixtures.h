@@ -1,13 +1,10 @@
-// Small fixtures of the picture tests: a temporary folder, the program directory pointed at
-// it, a host record over a caller's parameter block, and the test bitmaps.
+// Small fixtures of the picture tests: the test bitmaps, a host record over a caller's
+// parameter block, and the temporary folders of the test support.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "support/temporary_folder.h"
 #include "tessera/host_api.h"
 
 namespace tessera::testing {
@@ -15,56 +12,6 @@ namespace tessera::testing {
 inline std::string ImagePath(const char* name) {
     return std::string(TESSERA_IMAGES_DIR) + "/" + name;
 }
-
-// A folder under /tmp, removed with everything in it.
-struct DataFolder {
-    std::string path;
-    DataFolder() {
-        char pattern[] = "/tmp/tessera-pictures-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) path = pattern;
-    }
-    ~DataFolder() {
-        if (path.empty()) return;
-        const std::string command = "rm -rf '" + path + "'";
-        if (std::system(command.c_str()) != 0) path.clear();
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    std::string Path(const char* name) const { return path + "/" + name; }
-};
-
-// Sets an environment variable for the life of the object.
-struct ScopedVariable {
-    const char* name;
-    std::string previous;
-    bool had = false;
-    ScopedVariable(const char* variable, const std::string& value) : name(variable) {
-        if (const char* old = std::getenv(name)) {
-            previous = old;
-            had = true;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (had) {
-            setenv(name, previous.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-};
-
-// Points the program directory, and unless told otherwise the state folder, at a folder for
-// the life of the object.
-struct ScopedDataDir {
-    ScopedVariable data;
-    ScopedVariable state;
-    explicit ScopedDataDir(const std::string& folder) : ScopedDataDir(folder, folder) {}
-    ScopedDataDir(const std::string& folder, const std::string& stateFolder)
-        : data("TESSERA_DATA_DIR", folder), state("TESSERA_STATE_DIR", stateFolder) {}
-};
 
 // A host record whose kept block is the caller's bytes.
 struct BlockRecord {

@@ -47,7 +47,7 @@ class PreviewKinds : public DialogTest {
 
 TEST_F(PreviewKinds, PartOfALargePictureAtActualSizeEqualsTheRunOnThatPart) {
     const HostImage large = MakeHostImage(300, 220, 3, 11);
-    RasterImage* preview = RasterFromHost(large);
+    RasterImage* preview = MakeHostPreview(large);
     for (const int32_t id : {200, 239, 226, 203}) {
         ScriptedHost host(id);
         RunHost(host, MakeHostImage(8, 8, 3));  // makes the block
@@ -71,7 +71,7 @@ TEST_F(PreviewKinds, PartOfALargePictureAtActualSizeEqualsTheRunOnThatPart) {
         }
         ScriptedHost runner(id);
         const RunRecord run = RunHost(runner, part);
-        EXPECT_TRUE(PackedTopDown(result, 3) == run.output.PackedPixels()) << "filter " << id;
+        EXPECT_TRUE(PackedTopDown(result) == run.output.PackedPixels()) << "filter " << id;
         plat::DestroyWindow(dialog);
     }
     DestroyRasterImage(preview);
@@ -79,7 +79,7 @@ TEST_F(PreviewKinds, PartOfALargePictureAtActualSizeEqualsTheRunOnThatPart) {
 
 TEST_F(PreviewKinds, ScaledViewRendersTheViewSizedCopy) {
     const HostImage large = MakeHostImage(400, 260, 3, 13);
-    RasterImage* preview = RasterFromHost(large);
+    RasterImage* preview = MakeHostPreview(large);
     ScriptedHost host(226);
     RunHost(host, MakeHostImage(8, 8, 3));
     DialogContext context = ContextOf(host);
@@ -102,14 +102,14 @@ TEST_F(PreviewKinds, ScaledViewRendersTheViewSizedCopy) {
     DestroyPaintState(state);
     ScriptedHost runner(226);
     const RunRecord run = RunHost(runner, HostFromRaster(copy, 3));
-    EXPECT_TRUE(PackedTopDown(result, 3) == run.output.PackedPixels());
+    EXPECT_TRUE(PackedTopDown(result) == run.output.PackedPixels());
     DestroyRasterImage(copy);
     plat::DestroyWindow(dialog);
     DestroyRasterImage(preview);
 }
 
 TEST_F(PreviewKinds, KindsWithoutRendererRenderNothing) {
-    RasterImage* preview = RasterFromHost(MakeHostImage(30, 20, 3));
+    RasterImage* preview = MakeHostPreview(MakeHostImage(30, 20, 3));
     for (const int32_t id : {267, 234, 216}) {
         ScriptedHost host(id);
         RunHost(host, MakeHostImage(8, 8, 3));
@@ -145,7 +145,7 @@ TEST_F(PreviewKinds, NoPreviewImageFailsWithResult2AndReportsTheBracket) {
 }
 
 TEST_F(PreviewKinds, UserStopShowsNothingAndNoMessage) {
-    RasterImage* preview = RasterFromHost(MakeHostImage(60, 50, 3));
+    RasterImage* preview = MakeHostPreview(MakeHostImage(60, 50, 3));
     for (const int32_t id : {200, 259, 239}) {
         ScriptedHost host(id);
         RunHost(host, MakeHostImage(8, 8, 3));
@@ -164,7 +164,7 @@ TEST_F(PreviewKinds, UserStopShowsNothingAndNoMessage) {
 }
 
 TEST_F(PreviewKinds, AllocationFailuresFailCleanly) {
-    RasterImage* preview = RasterFromHost(MakeHostImage(40, 30, 3));
+    RasterImage* preview = MakeHostPreview(MakeHostImage(40, 30, 3));
     for (const int32_t mode : {1, 2}) {
         ScriptedHost host(239);
         RunHost(host, MakeHostImage(8, 8, 3));
@@ -187,7 +187,7 @@ TEST_F(PreviewKinds, AllocationFailuresFailCleanly) {
 }
 
 TEST_F(PreviewKinds, DesaturatePreviewStoresItsValuesInTheBlock) {
-    RasterImage* preview = RasterFromHost(MakeHostImage(20, 20, 3));
+    RasterImage* preview = MakeHostPreview(MakeHostImage(20, 20, 3));
     ScriptedHost host(233);
     RunHost(host, MakeHostImage(8, 8, 3));
     auto* block = host.Block<SliderParams>();

@@ -40,7 +40,7 @@ TEST_P(RunEqualsPreview, AtActualSize) {
         const RunRecord run = host.Run(image, options);
         ASSERT_TRUE(run.Succeeded());
 
-        RasterImage* preview = RasterFromHost(image);
+        RasterImage* preview = MakeHostPreview(image);
         ASSERT_NE(preview, nullptr);
         const int64_t live = memtest::LiveBlocks();
         DialogContext context{};
@@ -61,7 +61,7 @@ TEST_P(RunEqualsPreview, AtActualSize) {
         ASSERT_NE(shown, nullptr);
         ASSERT_EQ(shown->width, image.width);
         ASSERT_EQ(shown->height, image.height);
-        EXPECT_TRUE(PackedTopDown(shown, channels) == run.output.PackedPixels())
+        EXPECT_TRUE(PackedTopDown(shown) == run.output.PackedPixels())
             << "filter " << id << ": the preview differs from the run";
         plat::DestroyWindow(dialog);
         EXPECT_EQ(memtest::LiveBlocks(), live);
@@ -120,7 +120,7 @@ TEST_F(StepListPreview, ThePreviewOfAKeptListIsItsRun) {
             ASSERT_TRUE(run.Succeeded());
             ASSERT_NE(run.output.PackedPixels(), image.PackedPixels());
 
-            RasterImage* preview = RasterFromHost(image);
+            RasterImage* preview = MakeHostPreview(image);
             ASSERT_NE(preview, nullptr);
             DialogContext context{};
             context.hostRecord = &host.record();
@@ -131,7 +131,7 @@ TEST_F(StepListPreview, ThePreviewOfAKeptListIsItsRun) {
             EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0);
             const RasterImage* shown = PreviewGetResult(plat::GetDlgItem(dialog, kIdResultPreview));
             ASSERT_NE(shown, nullptr);
-            EXPECT_TRUE(PackedTopDown(shown, channels) == run.output.PackedPixels());
+            EXPECT_TRUE(PackedTopDown(shown) == run.output.PackedPixels());
             plat::DestroyWindow(dialog);
             DestroyRasterImage(preview);
         }

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "editors/scatter/scatter_presets.h"
-#include "kernel_dialog_harness.h"
 #include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "support/dialog_harness.h"
 #include "support/scatter_folders.h"
 #include "ui/dialog_ids.h"
 #include "ui/string_table.h"
@@ -37,7 +37,7 @@ using plat::EventSelect;
 using plat::EventSet;
 
 DriverEvent Probe() {
-    return EventCommand(kOwnProbeCommand);
+    return EventCommand(kProbeCommand);
 }
 
 std::string TextOf(plat::HWND dialog, int id) {
@@ -81,8 +81,8 @@ struct ScatterDialogTest : ::testing::Test {
         : folders(withData), harness(kScatterFilterId, ScatterDialog, Options(withPreview)) {
         harness.Open({EventCancel()});  // makes the block with its defaults
     }
-    static OwnDialogOptions Options(bool withPreview) {
-        OwnDialogOptions options;
+    static DialogOptions Options(bool withPreview) {
+        DialogOptions options;
         options.withPreview = withPreview;
         options.width = 40;
         options.height = 30;
@@ -90,7 +90,7 @@ struct ScatterDialogTest : ::testing::Test {
     }
     ScatterParams Block() const { return harness.BlockCopy<ScatterParams>(); }
     ScatterFolders folders;
-    OwnDialogHarness harness;
+    DialogHarness harness;
 };
 
 // The bytes the dialog gives for a shipped preset: the defaults, the preset loaded over them
@@ -137,9 +137,9 @@ TEST_F(ScatterDialogTest, ChoosingAPresetGivesExactlyItsValues) {
 // One harness at a time: the second stands for a fresh run of the host.
 TEST(ScatterDialogRuns, ASavedPresetComesBackInAFreshRunAndDeletingRemovesIt) {
     ScatterFolders folders;
-    std::optional<OwnDialogHarness> first;
+    std::optional<DialogHarness> first;
     first.emplace(kScatterFilterId, ScatterDialog, ScatterDialogTest::Options(true));
-    OwnDialogHarness& harness = *first;
+    DialogHarness& harness = *first;
     harness.Open({EventCancel()});
     harness.Open({EventSet(kIdDensity, "77"), EventSelect(kIdScatterTabs, 1),
                   EventSet(kIdFillBackground, "1"), EventSet(kIdBackgroundSwatch, "10 20 30"),
@@ -158,7 +158,7 @@ TEST(ScatterDialogRuns, ASavedPresetComesBackInAFreshRunAndDeletingRemovesIt) {
     first.reset();
     {
         // A fresh run: a new host without a block, a new window system.
-        OwnDialogHarness fresh(kScatterFilterId, ScatterDialog, ScatterDialogTest::Options(true));
+        DialogHarness fresh(kScatterFilterId, ScatterDialog, ScatterDialogTest::Options(true));
         std::string selected;
         bool deleteEnabled = false;
         fresh.OnProbe([&](plat::HWND dialog) {

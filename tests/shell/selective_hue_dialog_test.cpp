@@ -10,7 +10,7 @@
 
 #include "editors/selective_hue/selective_hue.h"
 #include "platform/ui/driver.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
@@ -19,21 +19,20 @@ constexpr int kSelected = 108;
 constexpr int kShifted = 109;
 
 plat::DriverEvent Probe() {
-    return plat::EventCommand(kPictureProbeCommand);
+    return plat::EventCommand(kProbeCommand);
 }
 
 TEST(SelectiveHueDialog, APickedColourIsSelectedAndThePreviewIsTheRun) {
     for (int32_t channels : {3, 4, 1}) {
-        PictureDialogOptions options;
+        DialogOptions options = PictureDialogOptions();
         options.channels = channels;
-        PictureDialogHarness dialog(kSelectiveHueFilterId, SelectiveHueSaturationDialog,
-                                    RegisterSelectiveHueDialog, options);
+        DialogHarness dialog(kSelectiveHueFilterId, SelectiveHueSaturationDialog, options);
         ASSERT_EQ(dialog.Open({plat::EventSet(193, "pick 5 4"), plat::EventSet(112, "90"),
                                plat::EventSet(113, "60"), plat::EventSet(114, "-20"),
                                plat::EventSet(115, "40"), plat::EventClick(195), plat::EventOk()}),
                   0)
             << channels;
-        const auto* block = dialog.BlockAs<SelectiveHueSaturationParams>();
+        const auto* block = dialog.Block<SelectiveHueSaturationParams>();
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->hueShift, 90);
         EXPECT_EQ(block->saturationShift, 60);
@@ -51,15 +50,15 @@ TEST(SelectiveHueDialog, APickedColourIsSelectedAndThePreviewIsTheRun) {
 }
 
 TEST(SelectiveHueDialog, SwatchesSetTheSelectionAndTheShifts) {
-    PictureDialogHarness dialog(kSelectiveHueFilterId, SelectiveHueSaturationDialog,
-                                RegisterSelectiveHueDialog);
+    DialogHarness dialog(kSelectiveHueFilterId, SelectiveHueSaturationDialog,
+                         PictureDialogOptions());
     std::string described;
     dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
     // Pure red selected, pure green chosen as what it becomes: a third of a turn.
     ASSERT_EQ(dialog.Open({plat::EventSet(kSelected, "255 0 0"),
                            plat::EventSet(kShifted, "0 255 0"), Probe(), plat::EventOk()}),
               0);
-    const auto* block = dialog.BlockAs<SelectiveHueSaturationParams>();
+    const auto* block = dialog.Block<SelectiveHueSaturationParams>();
     EXPECT_EQ(block->selectedHue, 0);
     EXPECT_EQ(block->selectedSaturation, 1000);
     EXPECT_EQ(block->selectedLightness, 501);  // lightness byte 128

@@ -124,6 +124,10 @@ constexpr NoEffect kNoEffect[] = {
     {261, "opacityTo", "the opacity does not follow an attribute"},
     {261, "centerX", "no attribute follows the distance from the centre"},
     {261, "centerY", "no attribute follows the distance from the centre"},
+    {262, "showBlendZone", "a setting of the dialog's source view"},
+    {262, "showTile", "a setting of the dialog's tile view"},
+    {262, "updateWhileDragging", "a setting of the dialog's source view"},
+    {262, "source", "without a picture the whole image is the source"},
     {265, "lightCount", "the added lights are off until the dialog sets them"},
     {265, "currentLight", "chooses the light the dialog edits"},
     {267, "rowShiftPercent", "the texture is taller than the test image: no band repeats"},
@@ -235,7 +239,9 @@ TEST_P(SetReachesTheRun, EveryFieldSetAfterTheDialogActsAsTheDialogWouldMakeIt) 
     // The picture filters remember their picture for the user: in a folder of this test.
     const DataFolder state;
     const ScopedVariable stateFolder("TESSERA_STATE_DIR", state.path);
-    const HostImage image = MakeHostImage(48, 32, 3, 2026);
+    // The pattern fill refuses areas under 50 x 50 pixels: it gets one it can fill.
+    const bool pattern = id == 262;
+    const HostImage image = MakeHostImage(pattern ? 64 : 48, pattern ? 56 : 32, 3, 2026);
     const FreshRun fresh = RunFresh(id, image);
     for (const TesseraFieldInfo& field : FieldsOf(id)) {
         const double value = ChosenValue(field);
@@ -266,6 +272,10 @@ TEST(SetReachesTheRun, SettingsThatWorkTogetherReachTheSameRun) {
         {254, {{"option", 0}, {"amountA", 7}, {"amountB", -3}}},
         {266, {{"centerFracX", 0.9}, {"centerFracY", 0.1}, {"lensType", 1}}},
         {275, {{"angleX", 30}, {"angleY", -20}, {"fitToFrame", 1}}},
+        // Corners pulled in: fitted and unfitted runs differ from each other and the picture.
+        {274, {{"cornerPosX0", 20}, {"cornerPosY1", 10}, {"cornerPosX2", 90}, {"fitToFrame", 0}}},
+        {274, {{"cornerPosX0", 20}, {"cornerPosY1", 10}, {"cornerPosX2", 90}, {"fitToFrame", 1}}},
+        {274, {{"cornerPosY3", 140}, {"cornerPosX1", 130}, {"dragMode", 8}}},
         {253, {{"lowGain", 0}, {"innerRadius", 40}, {"outerRadius", 3}}},
     };
     const HostImage image = MakeHostImage(48, 32, 3, 2026);

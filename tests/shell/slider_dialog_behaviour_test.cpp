@@ -12,7 +12,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialogs/slider_dialog.h"
-#include "slider_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_services.h"
 
 namespace tessera::testing {
@@ -35,7 +35,7 @@ struct Opened {
     explicit Opened(int32_t filterId, DialogOptions options = {}) : harness(filterId, options) {
         harness.Open({EventCancel()});
     }
-    SliderDialogHarness harness;
+    DialogHarness harness;
 };
 
 // --- Without a preview image --------------------------------------------------------------
@@ -45,7 +45,7 @@ TEST(SliderDialogWithoutPreview, EachDialogWarnsClosesOrGoesOnAsItsRowSays) {
         SCOPED_TRACE(sheet.filterId);
         DialogOptions options;
         options.withPreview = false;
-        SliderDialogHarness harness(sheet.filterId, options);
+        DialogHarness harness(sheet.filterId, options);
         const int16_t result = harness.Open({EventOk()});
         const auto boxes = harness.MessageBoxes();
         switch (sheet.withoutPreview) {
@@ -71,9 +71,9 @@ TEST(SliderDialogWithoutPreview, EachDialogWarnsClosesOrGoesOnAsItsRowSays) {
 TEST(SliderDialogWithoutPreview, AWarningDialogRunsAndRefreshesWithoutPreviews) {
     DialogOptions options;
     options.withPreview = false;
-    SliderDialogHarness harness(200, options);
+    DialogHarness harness(200, options);
     ASSERT_EQ(harness.Open({EventSet(100, "33"), EventCommand(195), EventOk()}), 0);
-    EXPECT_EQ(harness.Block()->amountA, 33);
+    EXPECT_EQ(harness.Block<SliderParams>()->amountA, 33);
     EXPECT_EQ(harness.ResultPreviewsShown(), 0);
 }
 
@@ -82,7 +82,7 @@ TEST(SliderDialogWithoutPreview, AWarningDialogRunsAndRefreshesWithoutPreviews) 
 TEST(SliderDialogLifecycle, CancelKeepsRadioChoicesAndTheNextOpeningShowsThem) {
     Opened o(213);
     ASSERT_EQ(o.harness.Open({EventClick(111), EventCancel()}), 1);
-    EXPECT_EQ(o.harness.Block()->mode, 1);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->mode, 1);
     bool second = false;
     bool first = true;
     o.harness.OnProbe([&](HWND dialog) {
@@ -96,12 +96,13 @@ TEST(SliderDialogLifecycle, CancelKeepsRadioChoicesAndTheNextOpeningShowsThem) {
 
 TEST(SliderDialogLifecycle, WithAutomaticPreviewASliderMoveIsReadByTheTimedRefresh) {
     Opened o(213);
-    const int32_t before = o.harness.Block()->amountA;
+    const int32_t before = o.harness.Block<SliderParams>()->amountA;
     ASSERT_EQ(
         o.harness.Open({EventClick(190), EventSet(100, "200"), EventClock(999), EventCancel()}), 1);
-    EXPECT_EQ(o.harness.Block()->amountA, before) << "no refresh before the second is up";
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, before)
+        << "no refresh before the second is up";
     o.harness.Open({EventClick(190), EventSet(100, "200"), EventClock(1000), EventCancel()});
-    EXPECT_EQ(o.harness.Block()->amountA, 200);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 200);
     EXPECT_EQ(o.harness.ResultPreviewsShown(), 1);
 }
 
@@ -109,22 +110,22 @@ TEST(SliderDialogLifecycle, WithoutAutomaticPreviewAMoveRendersNothingUntilTheRe
     Opened o(207);
     o.harness.Open({EventSet(106, "80"), EventClock(5000), EventCancel()});
     EXPECT_EQ(o.harness.ResultPreviewsShown(), 0);
-    EXPECT_NE(o.harness.Block()->amountA, 80);
+    EXPECT_NE(o.harness.Block<SliderParams>()->amountA, 80);
     o.harness.Open({EventSet(106, "80"), EventCommand(195), EventCancel()});
     EXPECT_EQ(o.harness.ResultPreviewsShown(), 1);
-    EXPECT_EQ(o.harness.Block()->amountA, 80);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 80);
 }
 
 TEST(SliderDialogLifecycle, ResetWritesTheDefaultsAndShowsThem) {
     Opened o(227);
-    const SliderParams defaults = o.harness.BlockCopy();
+    const SliderParams defaults = o.harness.BlockCopy<SliderParams>();
     int32_t shown = 99;
     o.harness.OnProbe([&](HWND dialog) { shown = SliderValue(dialog, 107); });
     ASSERT_EQ(o.harness.Open({EventSet(106, "40"), EventSet(107, "-70"), EventCommand(195),
                               EventCommand(196), Probe(), EventCancel()}),
               1);
-    EXPECT_EQ(o.harness.Block()->amountA, defaults.amountA);
-    EXPECT_EQ(o.harness.Block()->amountB, defaults.amountB);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, defaults.amountA);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountB, defaults.amountB);
     EXPECT_EQ(shown, defaults.amountB);
     EXPECT_EQ(o.harness.ResultPreviewsShown(), 2) << "the reset renders too";
 }
@@ -134,7 +135,7 @@ TEST(SliderDialogLifecycle, ResetWritesTheDefaultsAndShowsThem) {
 // reads outside the group.
 TEST(SliderDialogLifecycle, AKeptRadioIndexOutsideItsGroupChecksNoButton) {
     Opened o(220);
-    SliderParams block = o.harness.BlockCopy();
+    SliderParams block = o.harness.BlockCopy<SliderParams>();
     block.mode = 7;
     o.harness.KeepBlock(block);
     std::vector<bool> checked;
@@ -148,7 +149,7 @@ TEST(SliderDialogLifecycle, AKeptRadioIndexOutsideItsGroupChecksNoButton) {
     for (bool c : checked) count += c ? 1 : 0;
     EXPECT_LE(count, 1);
     if (count == 1) {
-        EXPECT_TRUE(checked[static_cast<size_t>(o.harness.Block()->mode)]);
+        EXPECT_TRUE(checked[static_cast<size_t>(o.harness.Block<SliderParams>()->mode)]);
     }
 }
 
@@ -156,14 +157,14 @@ TEST(SliderDialogLifecycle, AKeptRadioIndexOutsideItsGroupChecksNoButton) {
 
 TEST(SliderDialogParticulars, MedianOkWritesRadiusAndModeAndLeavesTheAmount) {
     Opened o(206);
-    SliderParams block = o.harness.BlockCopy();
+    SliderParams block = o.harness.BlockCopy<SliderParams>();
     block.amountA = 77;
     block.mode = 5;
     o.harness.KeepBlock(block);
     ASSERT_EQ(o.harness.Open({EventSet(108, "4"), EventOk()}), 0);
-    EXPECT_EQ(o.harness.Block()->radius, 4);
-    EXPECT_EQ(o.harness.Block()->mode, 0);
-    EXPECT_EQ(o.harness.Block()->amountA, 77);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->radius, 4);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->mode, 0);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 77);
 }
 
 TEST(SliderDialogParticulars, NoiseColourBoxIsDisabledOnOnePlaneImagesAndKeepsItsValue) {
@@ -172,9 +173,9 @@ TEST(SliderDialogParticulars, NoiseColourBoxIsDisabledOnOnePlaneImagesAndKeepsIt
     {  // one harness at a time: they share the host's preview
         DialogOptions grey;
         grey.channels = 1;
-        SliderDialogHarness harness(210, grey);
+        DialogHarness harness(210, grey);
         harness.Open({EventCancel()});
-        SliderParams block = harness.BlockCopy();
+        SliderParams block = harness.BlockCopy<SliderParams>();
         block.option = 1;
         harness.KeepBlock(block);
         harness.OnProbe([&](HWND dialog) {
@@ -184,9 +185,9 @@ TEST(SliderDialogParticulars, NoiseColourBoxIsDisabledOnOnePlaneImagesAndKeepsIt
         ASSERT_EQ(harness.Open({Probe(), EventClick(109), EventOk()}), 0);
         EXPECT_FALSE(enabled);
         EXPECT_TRUE(checked);
-        EXPECT_EQ(harness.Block()->option, 1);
+        EXPECT_EQ(harness.Block<SliderParams>()->option, 1);
     }
-    SliderDialogHarness colour(210);
+    DialogHarness colour(210);
     colour.Open({EventCancel()});
     colour.OnProbe([&](HWND dialog) { enabled = IsEnabled(dialog, 109); });
     colour.Open({Probe(), EventCancel()});
@@ -195,7 +196,7 @@ TEST(SliderDialogParticulars, NoiseColourBoxIsDisabledOnOnePlaneImagesAndKeepsIt
 
 TEST(SliderDialogParticulars, DespeckleSwitchEnablesTheThresholdAndWritesAtOnce) {
     Opened o(212);
-    ASSERT_EQ(o.harness.Block()->option, 1);
+    ASSERT_EQ(o.harness.Block<SliderParams>()->option, 1);
     std::vector<bool> enabled;
     o.harness.OnProbe([&](HWND dialog) { enabled.push_back(IsEnabled(dialog, 106)); });
     ASSERT_EQ(
@@ -203,8 +204,8 @@ TEST(SliderDialogParticulars, DespeckleSwitchEnablesTheThresholdAndWritesAtOnce)
     ASSERT_EQ(enabled.size(), 2u);
     EXPECT_FALSE(enabled[0]);
     EXPECT_TRUE(enabled[1]);
-    EXPECT_EQ(o.harness.Block()->option, 0);
-    EXPECT_EQ(o.harness.Block()->amountA, 40) << "written without a refresh";
+    EXPECT_EQ(o.harness.Block<SliderParams>()->option, 0);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 40) << "written without a refresh";
     EXPECT_EQ(o.harness.ResultPreviewsShown(), 0);
 }
 
@@ -230,18 +231,18 @@ TEST(SliderDialogParticulars, EmbossDirectionButtonsRepaintTheOldAndTheNewButton
     EXPECT_EQ(delta(1, 125), 0);
     EXPECT_GT(delta(2, 123), 0) << "reset repaints the old direction";
     EXPECT_GT(delta(2, 120), 0) << "and the default one";
-    EXPECT_EQ(o.harness.Block()->direction, 0);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->direction, 0);
 }
 
 TEST(SliderDialogParticulars, EmbossClickSetsTheDirectionAtOnce) {
     Opened o(219);
     ASSERT_EQ(o.harness.Open({EventClick(123), EventCancel()}), 1);
-    EXPECT_EQ(o.harness.Block()->direction, 3);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->direction, 3);
 }
 
 TEST(SliderDialogParticulars, LinkedWindowSizesMoveTogether) {
     Opened o(225);
-    ASSERT_EQ(o.harness.Block()->option, 1);
+    ASSERT_EQ(o.harness.Block<SliderParams>()->option, 1);
     std::vector<int32_t> values;
     o.harness.OnProbe([&](HWND dialog) {
         values.push_back(SliderValue(dialog, 110));
@@ -257,15 +258,15 @@ TEST(SliderDialogParticulars, LinkedWindowSizesMoveTogether) {
     EXPECT_EQ(values[3], 4);
     EXPECT_EQ(values[4], 2) << "unlinked, the sliders move alone";
     EXPECT_EQ(values[5], 4);
-    EXPECT_EQ(o.harness.Block()->amountA, 2);
-    EXPECT_EQ(o.harness.Block()->amountB, 4);
-    EXPECT_EQ(o.harness.Block()->option, 0);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 2);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountB, 4);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->option, 0);
 }
 
 // Linking copies the width slider as the user left it, not the older block value.
 TEST(SliderDialogParticulars, LinkingCopiesTheMovedWidthNotTheStaleBlock) {
     Opened o(225);
-    SliderParams block = o.harness.BlockCopy();
+    SliderParams block = o.harness.BlockCopy<SliderParams>();
     block.option = 0;
     block.amountA = 3;
     block.amountB = 1;
@@ -279,15 +280,15 @@ TEST(SliderDialogParticulars, LinkingCopiesTheMovedWidthNotTheStaleBlock) {
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[0], 5);
     EXPECT_EQ(values[1], 5);
-    EXPECT_EQ(o.harness.Block()->amountA, 5);
-    EXPECT_EQ(o.harness.Block()->amountB, 5);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 5);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountB, 5);
 }
 
 TEST(SliderDialogParticulars, WindowAverageOkBuildsTheMaskTheRunUses) {
     Opened o(225);
     ASSERT_EQ(o.harness.Open({EventSet(110, "2"), EventOk()}), 0);
-    EXPECT_EQ(o.harness.Block()->amountA, 2);
-    EXPECT_EQ(o.harness.Block()->amountB, 2);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 2);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountB, 2);
     const RunRecord run = o.harness.RunWithoutDialog();
     EXPECT_TRUE(run.Succeeded());
 }
@@ -297,9 +298,9 @@ TEST(SliderDialogParticulars, WindowAverageOkBuildsTheMaskTheRunUses) {
 TEST(SliderDialogParticulars, BitPlanesOnAOnePlaneImageStayLinked) {
     DialogOptions grey;
     grey.channels = 1;
-    SliderDialogHarness harness(228, grey);
+    DialogHarness harness(228, grey);
     harness.Open({EventCancel()});
-    SliderParams block = harness.BlockCopy();
+    SliderParams block = harness.BlockCopy<SliderParams>();
     block.option = 0;
     block.amountA = 1;
     block.amountB = 2;
@@ -316,13 +317,13 @@ TEST(SliderDialogParticulars, BitPlanesOnAOnePlaneImageStayLinked) {
         0);
     EXPECT_EQ(linked, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(values, (std::vector<int32_t>{1, 1, 1, 1, 1, 1, 6, 6, 6}));
-    EXPECT_EQ(harness.Block()->amountB, 6);
-    EXPECT_EQ(harness.Block()->amountC, 6);
+    EXPECT_EQ(harness.Block<SliderParams>()->amountB, 6);
+    EXPECT_EQ(harness.Block<SliderParams>()->amountC, 6);
 }
 
 TEST(SliderDialogParticulars, BitPlanesUnlinkedMoveAloneAndLinkingCopiesTheFirst) {
     Opened o(228);
-    SliderParams block = o.harness.BlockCopy();
+    SliderParams block = o.harness.BlockCopy<SliderParams>();
     block.option = 0;
     block.amountA = 1;
     block.amountB = 2;
@@ -338,7 +339,7 @@ TEST(SliderDialogParticulars, BitPlanesUnlinkedMoveAloneAndLinkingCopiesTheFirst
                               Probe(), EventOk()}),
               0);
     EXPECT_EQ(values, (std::vector<int32_t>{1, 7, 3, 4, 4, 4}));
-    const SliderParams after = o.harness.BlockCopy();
+    const SliderParams after = o.harness.BlockCopy<SliderParams>();
     EXPECT_EQ(after.option, 1);
     EXPECT_EQ(after.amountA, 4);
     EXPECT_EQ(after.amountB, 4);
@@ -354,7 +355,7 @@ TEST(SliderDialogParticulars, HueSlidersReachTheBlockAtOnceAndRepaintTheChangedR
         paints.push_back(plat::WindowPaintCount(plat::GetDlgItem(dialog, 114)));
     });
     ASSERT_EQ(o.harness.Open({Probe(), EventSet(110, "90"), Probe(), EventCancel()}), 1);
-    EXPECT_EQ(o.harness.Block()->amountA, 90) << "no refresh needed";
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 90) << "no refresh needed";
     ASSERT_EQ(paints.size(), 4u);
     EXPECT_EQ(paints[2], paints[0]) << "the plain ramp stays";
     EXPECT_GT(paints[3], paints[1]) << "the changed ramp is repainted";
@@ -364,10 +365,10 @@ TEST(SliderDialogParticulars, DialogsWithoutControlsIgnoreResetAndTheAutomaticPr
     for (int32_t filterId : {233, 236}) {
         SCOPED_TRACE(filterId);
         Opened o(filterId);
-        const SliderParams before = o.harness.BlockCopy();
+        const SliderParams before = o.harness.BlockCopy<SliderParams>();
         ASSERT_EQ(o.harness.Open({EventClick(190), EventCommand(196), EventClock(3000), EventOk()}),
                   0);
-        const SliderParams after = o.harness.BlockCopy();
+        const SliderParams after = o.harness.BlockCopy<SliderParams>();
         EXPECT_EQ(std::memcmp(&before, &after, sizeof after), 0) << "OK writes nothing";
         EXPECT_EQ(o.harness.ResultPreviewsShown(), 0);
         o.harness.Open({EventCommand(195), EventCancel()});
@@ -386,7 +387,8 @@ TEST(SliderDialogParticulars, WaveRadiosAndTheAngleSlider) {
     };
     std::vector<Seen> seen;
     o.harness.OnProbe([&](HWND dialog) {
-        seen.push_back({SliderValue(dialog, 108), o.harness.Block()->mode, IsChecked(dialog, 115)});
+        seen.push_back({SliderValue(dialog, 108), o.harness.Block<SliderParams>()->mode,
+                        IsChecked(dialog, 115)});
     });
     ASSERT_EQ(o.harness.Open({EventClick(114), Probe(), EventSet(108, "30"), Probe(),
                               EventClick(113), Probe(), EventCancel()}),
@@ -399,7 +401,7 @@ TEST(SliderDialogParticulars, WaveRadiosAndTheAngleSlider) {
     EXPECT_TRUE(seen[1].angleRadio);
     EXPECT_EQ(seen[2].angle, 90);
     EXPECT_EQ(seen[2].mode, 0);
-    EXPECT_EQ(o.harness.Block()->amountC, 90);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountC, 90);
 }
 
 // The range of a slider, found by pushing it past both ends (done last in a probe).
@@ -415,7 +417,7 @@ TEST(SliderDialogParticulars, OffsetUnitSwitchConvertsTheSliders) {
     options.width = 200;
     options.height = 100;
     Opened o(254, options);
-    SliderParams block = o.harness.BlockCopy();
+    SliderParams block = o.harness.BlockCopy<SliderParams>();
     block.option = 1;
     block.amountA = 50;
     block.amountB = -50;
@@ -444,7 +446,7 @@ TEST(SliderDialogParticulars, OffsetPercentDivisionsTruncateTowardZero) {
     options.width = 200;
     options.height = 300;
     Opened o(254, options);
-    SliderParams block = o.harness.BlockCopy();
+    SliderParams block = o.harness.BlockCopy<SliderParams>();
     block.option = 0;
     block.amountA = 1;
     block.amountB = -1;
@@ -456,20 +458,20 @@ TEST(SliderDialogParticulars, OffsetPercentDivisionsTruncateTowardZero) {
     });
     ASSERT_EQ(o.harness.Open({Probe(), EventClick(109), Probe(), EventCommand(195), EventOk()}), 0);
     EXPECT_EQ(values, (std::vector<int32_t>{1, -1, 0, 0}));
-    EXPECT_EQ(o.harness.Block()->option, 1);
-    EXPECT_EQ(o.harness.Block()->amountA, 0);
-    EXPECT_EQ(o.harness.Block()->amountB, 0);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->option, 1);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountA, 0);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->amountB, 0);
 }
 
 TEST(SliderDialogParticulars, DeinterlaceRadiosAloneDecideTheMode) {
     Opened o(255);
     ASSERT_EQ(o.harness.Open({EventClick(112), EventCommand(195), EventOk()}), 0);
-    EXPECT_EQ(o.harness.Block()->mode, 2);
+    EXPECT_EQ(o.harness.Block<SliderParams>()->mode, 2);
 }
 
 TEST(SliderDialogParticulars, ProfileShadeButtonsAndRadioGroups) {
     Opened o(271);
-    const SliderParams before = o.harness.BlockCopy();
+    const SliderParams before = o.harness.BlockCopy<SliderParams>();
     std::vector<bool> checks;
     o.harness.OnProbe([&](HWND dialog) {
         for (int id : {110, 111, 115, 116}) checks.push_back(IsChecked(dialog, id));
@@ -479,7 +481,7 @@ TEST(SliderDialogParticulars, ProfileShadeButtonsAndRadioGroups) {
     SliderParams expected = before;
     expected.direction = 2;
     expected.option = 1;
-    const SliderParams after = o.harness.BlockCopy();
+    const SliderParams after = o.harness.BlockCopy<SliderParams>();
     EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0) << "OK writes nothing else";
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/dialogs/slider_dialog.h"
-#include "slider_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
@@ -41,9 +41,9 @@ class SliderDialogBinding : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(SliderDialogBinding, TheSetUpShowsTheBlock) {
     const SliderDialogRow& sheet = *FindSliderDialog(GetParam());
-    SliderDialogHarness harness(sheet.filterId);
+    DialogHarness harness(sheet.filterId);
     harness.Open({plat::EventCancel()});
-    const SliderParams kept = ChosenValues(sheet, harness.BlockCopy());
+    const SliderParams kept = ChosenValues(sheet, harness.BlockCopy<SliderParams>());
     harness.KeepBlock(kept);
     std::vector<std::string> mismatches;
     harness.OnProbe([&](plat::HWND dialog) {
@@ -76,20 +76,20 @@ TEST_P(SliderDialogBinding, TheSetUpShowsTheBlock) {
     });
     ASSERT_EQ(harness.Open({plat::EventCommand(kProbeCommand), plat::EventCancel()}), 1);
     EXPECT_TRUE(mismatches.empty()) << mismatches.front();
-    const SliderParams after = harness.BlockCopy();
+    const SliderParams after = harness.BlockCopy<SliderParams>();
     EXPECT_EQ(std::memcmp(&after, &kept, sizeof after), 0) << "opening and Cancel change nothing";
 }
 
 TEST_P(SliderDialogBinding, ResetWritesTheDefaults) {
     const SliderDialogRow& sheet = *FindSliderDialog(GetParam());
-    SliderDialogHarness harness(sheet.filterId);
+    DialogHarness harness(sheet.filterId);
     harness.Open({plat::EventCancel()});
-    const SliderParams defaults = harness.BlockCopy();
+    const SliderParams defaults = harness.BlockCopy<SliderParams>();
     SliderParams kept = ChosenValues(sheet, defaults);
     kept.direction = sheet.filterId == 219 || sheet.filterId == 260 ? 5 : kept.direction;
     harness.KeepBlock(kept);
     ASSERT_EQ(harness.Open({plat::EventCommand(196), plat::EventCancel()}), 1);
-    const SliderParams after = harness.BlockCopy();
+    const SliderParams after = harness.BlockCopy<SliderParams>();
     const SliderParams& expected =
         sheet.particular == SliderParticular::kNoControls ? kept : defaults;
     EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/dialogs/slider_dialog.h"
-#include "slider_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
@@ -106,18 +106,18 @@ void CheckCase(int32_t filterId, int32_t channels) {
     options.width = 96;
     options.height = 72;
     options.channels = channels;
-    SliderDialogHarness harness(filterId, options);
+    DialogHarness harness(filterId, options);
 
     // A first opening, cancelled at once, leaves the fresh block with its defaults.
     ASSERT_EQ(harness.Open({plat::EventCancel()}), 1);
-    ASSERT_NE(harness.Block(), nullptr);
-    const SliderParams defaults = harness.BlockCopy();
+    ASSERT_NE(harness.Block<SliderParams>(), nullptr);
+    const SliderParams defaults = harness.BlockCopy<SliderParams>();
     EXPECT_EQ(defaults.filterId, filterId);
     EXPECT_EQ(defaults.commandKind, kKindSlider);
 
     const Change change = ChangeFirstControl(*sheet, defaults);
     ASSERT_EQ(harness.Open(change.events), 0);
-    const SliderParams after = harness.BlockCopy();
+    const SliderParams after = harness.BlockCopy<SliderParams>();
     EXPECT_EQ(std::memcmp(&after, &change.expected, sizeof after), 0)
         << "kept     " << Describe(after) << "\nexpected " << Describe(change.expected);
     EXPECT_TRUE(harness.MessageBoxes().empty());

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/ui/window.h"
-#include "slider_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 namespace tessera::testing {
 namespace {
@@ -31,7 +31,7 @@ TEST_P(SliderDialogPicture, IsSavedAsABitmapOfTheWholeDialog) {
     DialogOptions options;
     options.width = 140;
     options.height = 110;
-    SliderDialogHarness harness(GetParam(), options);
+    DialogHarness harness(GetParam(), options);
     harness.Open({plat::EventCancel()});
     const std::string path =
         (PictureFolder() / ("slider-dialog-" + std::to_string(GetParam()) + ".bmp")).string();

@@ -13,7 +13,7 @@
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "shell/dialogs/slider_dialog_templates.h"
 #include "shell/params/blocks.h"
-#include "slider_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_registry.h"
 
 namespace tessera {

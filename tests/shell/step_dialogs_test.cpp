@@ -11,7 +11,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "shell/params/blocks.h"
-#include "tests/shell/picture_dialog_harness.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_services.h"
 
 namespace tessera::testing {
@@ -33,8 +33,8 @@ plat::DLGPROC ProcedureOf(int32_t filterId) {
 }
 
 // The steps of the kind-17 block the host keeps.
-std::vector<Step> StoredSteps(const PictureDialogHarness& dialog, int32_t filterId) {
-    const auto* head = dialog.BlockAs<StepListBlockHead>();
+std::vector<Step> StoredSteps(const DialogHarness& dialog, int32_t filterId) {
+    const auto* head = dialog.Block<StepListBlockHead>();
     std::vector<Step> steps;
     if (head == nullptr || head->commandKind != kKindStepListBlock) return steps;
     const auto* bytes = reinterpret_cast<const uint8_t*>(head) + sizeof *head;
@@ -79,10 +79,9 @@ std::vector<BuildCase> BuildCases() {
 TEST(StepDialogs, AListBuiltInTheDialogIsStoredAndRunAsThePreviewShowedIt) {
     for (const BuildCase& c : BuildCases()) {
         for (int32_t channels : {3, 4, 1}) {
-            PictureDialogOptions options;
+            DialogOptions options = PictureDialogOptions();
             options.channels = channels;
-            PictureDialogHarness dialog(c.filterId, ProcedureOf(c.filterId), RegisterStepDialogs,
-                                        options);
+            DialogHarness dialog(c.filterId, ProcedureOf(c.filterId), options);
             ASSERT_EQ(dialog.Open(c.events), 0) << c.filterId;
             EXPECT_EQ(StoredSteps(dialog, c.filterId), c.expected) << c.filterId;
             // A fresh run from the block gives what the result preview showed.
@@ -98,12 +97,12 @@ TEST(StepDialogs, AListBuiltInTheDialogIsStoredAndRunAsThePreviewShowedIt) {
 
 TEST(StepDialogs, UndoOfTheOnlyStepShowsTheUnprocessedPartAndAnEmptyListKeepsTheImage) {
     for (int32_t filterId : {216, 217, 218}) {
-        PictureDialogHarness dialog(filterId, ProcedureOf(filterId), RegisterStepDialogs);
+        DialogHarness dialog(filterId, ProcedureOf(filterId), PictureDialogOptions());
         ASSERT_EQ(dialog.Open({EventClick(126), EventClick(kIdUndoStep), EventClick(195),
                                EventClick(kIdUndoStep), EventOk()}),
                   0);
         EXPECT_TRUE(StoredSteps(dialog, filterId).empty()) << filterId;
-        EXPECT_EQ(dialog.BlockAs<StepListBlockHead>()->stepCount, 0);
+        EXPECT_EQ(dialog.Block<StepListBlockHead>()->stepCount, 0);
         EXPECT_EQ(dialog.LastResultPreview(), dialog.image().PackedPixels()) << filterId;
         const RunRecord run = dialog.RunWithoutDialog();
         ASSERT_TRUE(run.Succeeded());
@@ -112,7 +111,7 @@ TEST(StepDialogs, UndoOfTheOnlyStepShowsTheUnprocessedPartAndAnEmptyListKeepsThe
 }
 
 TEST(StepDialogs, PressingAStepTwiceAppliesItTwice) {
-    PictureDialogHarness dialog(217, StepSequenceDialogB, RegisterStepDialogs);
+    DialogHarness dialog(217, StepSequenceDialogB, PictureDialogOptions());
     std::vector<uint8_t> once;
     ASSERT_EQ(dialog.Open({EventClick(130), EventClick(195), plat::EventCancel()}), 1);
     once = dialog.LastResultPreview();
@@ -122,7 +121,7 @@ TEST(StepDialogs, PressingAStepTwiceAppliesItTwice) {
 }
 
 TEST(StepDialogs, ReopeningStartsEmptyAndCancelKeepsTheStoredList) {
-    PictureDialogHarness dialog(216, StepSequenceDialogA, RegisterStepDialogs);
+    DialogHarness dialog(216, StepSequenceDialogA, PictureDialogOptions());
     ASSERT_EQ(dialog.Open({EventClick(127), EventClick(131), EventOk()}), 0);
     const std::vector<Step> stored = StoredSteps(dialog, 216);
     ASSERT_EQ(stored.size(), 2u);
@@ -138,9 +137,9 @@ TEST(StepDialogs, ReopeningStartsEmptyAndCancelKeepsTheStoredList) {
 }
 
 TEST(StepDialogs, WithoutAPreviewImageStepsAreStillListed) {
-    PictureDialogOptions options;
+    DialogOptions options = PictureDialogOptions();
     options.withPreview = false;
-    PictureDialogHarness dialog(218, StepSequenceDialogC, RegisterStepDialogs, options);
+    DialogHarness dialog(218, StepSequenceDialogC, options);
     ASSERT_EQ(dialog.Open({EventClick(126), EventClick(127), EventClick(kIdUndoStep),
                            EventClick(128), EventOk()}),
               0);

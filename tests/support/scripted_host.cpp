@@ -56,33 +56,16 @@ uint32_t Lcg(uint32_t& state) {
     return (state >> 16) & 0x7FFF;
 }
 
-HostImage EmptyImage(int32_t width, int32_t height, int32_t channels, int32_t rowPadding) {
-    HostImage image;
-    image.width = width;
-    image.height = height;
-    image.channels = channels;
-    image.stride = static_cast<ptrdiff_t>(width) * channels + rowPadding;
-    image.buffer.assign(2 * HostImage::kGuard + static_cast<size_t>(image.stride) * height,
-                        HostImage::kGuardByte);
-    return image;
+// Guard rows enough to hold 64 bytes before the first row and after the last.
+GuardFrame HostGuards(int32_t width, int32_t channels, int32_t rowPadding) {
+    const int32_t stride = std::max(1, width * channels + rowPadding);
+    return GuardFrame{rowPadding, (64 + stride - 1) / stride};
 }
 
 }  // namespace
 
-bool HostImage::GuardsIntact() const {
-    const auto guardOk = [this](size_t from, size_t count) {
-        return std::all_of(buffer.begin() + static_cast<ptrdiff_t>(from),
-                           buffer.begin() + static_cast<ptrdiff_t>(from + count),
-                           [](uint8_t b) { return b == kGuardByte; });
-    };
-    if (!guardOk(0, kGuard) || !guardOk(buffer.size() - kGuard, kGuard)) return false;
-    const size_t rowBytes = static_cast<size_t>(width) * channels;
-    for (int32_t y = 0; y < height; ++y) {
-        const size_t padding = static_cast<size_t>(stride) - rowBytes;
-        if (!guardOk(kGuard + static_cast<size_t>(y) * stride + rowBytes, padding)) return false;
-    }
-    return true;
-}
+HostImage::HostImage(int32_t w, int32_t h, int32_t n, int32_t rowPadding)
+    : GuardedImage(w, h, n, HostGuards(w, n, rowPadding)) {}
 
 std::vector<uint8_t> HostImage::PackedPixels() const {
     std::vector<uint8_t> out;
@@ -94,7 +77,7 @@ std::vector<uint8_t> HostImage::PackedPixels() const {
 
 HostImage MakeHostImage(int32_t width, int32_t height, int32_t channels, uint32_t seed,
                         int32_t rowPadding) {
-    HostImage image = EmptyImage(width, height, channels, rowPadding);
+    HostImage image = HostImage(width, height, channels, rowPadding);
     uint32_t state = seed;
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
@@ -113,7 +96,7 @@ HostImage MakeHostImage(int32_t width, int32_t height, int32_t channels, uint32_
 
 HostImage MakeFlatImage(int32_t width, int32_t height, int32_t channels, uint8_t value,
                         int32_t rowPadding) {
-    HostImage image = EmptyImage(width, height, channels, rowPadding);
+    HostImage image = HostImage(width, height, channels, rowPadding);
     for (int32_t y = 0; y < height; ++y)
         std::memset(image.Row(y), value, static_cast<size_t>(width) * channels);
     return image;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/guarded_image.h"
 #include "support/test_state_folder.h"
 #include "tessera/host_api.h"
 #include "tessera/image_api.h"
@@ -23,27 +24,11 @@ inline std::ostream& operator<<(std::ostream& os, const HostRect& r) {
 
 namespace tessera::testing {
 
-// An image as a host holds it: rows top to bottom, channels interleaved, inside a buffer with
-// padding after every row and guard bytes before and after.
-struct HostImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t channels = 0;
-    ptrdiff_t stride = 0;
-    static constexpr size_t kGuard = 64;
-    static constexpr uint8_t kGuardByte = 0xA5;
-    std::vector<uint8_t> buffer;
-
-    uint8_t* Row(int32_t y) { return buffer.data() + kGuard + static_cast<size_t>(y) * stride; }
-    const uint8_t* Row(int32_t y) const {
-        return buffer.data() + kGuard + static_cast<size_t>(y) * stride;
-    }
-    uint8_t* Pixel(int32_t x, int32_t y) { return Row(y) + static_cast<size_t>(x) * channels; }
-    const uint8_t* Pixel(int32_t x, int32_t y) const {
-        return Row(y) + static_cast<size_t>(x) * channels;
-    }
-    // True when the guard bytes and the row padding still hold their marks.
-    bool GuardsIntact() const;
+// An image as a host holds it: rows top to bottom, channels interleaved, inside a guarded
+// buffer with padding after every row and at least 64 guard bytes before and after.
+struct HostImage : GuardedImage {
+    HostImage() = default;
+    HostImage(int32_t w, int32_t h, int32_t n, int32_t rowPadding);
     // The pixel bytes without padding, row after row.
     std::vector<uint8_t> PackedPixels() const;
 };

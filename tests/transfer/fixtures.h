@@ -1,4 +1,4 @@
-// Image builders, a seeded generator and digests shared by the transfer tests.
+// Image builders and a seeded generator shared by the transfer tests (digests: support/digest.h).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "imaging/raster_image.h"
 #include "imaging/region.h"
 #include "platform/memory.h"
+#include "support/digest.h"
 #include "support/test_random.h"
 
 namespace tessera::testing {
@@ -134,17 +135,6 @@ inline std::vector<uint8_t> Meaningful(const RasterImage* image) {
         }
     }
     return out;
-}
-
-inline uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
 }
 
 }  // namespace tessera::testing

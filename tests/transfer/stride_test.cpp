@@ -4,56 +4,35 @@
 
 #include <vector>
 
+#include "support/guarded_image.h"
 #include "tests/transfer/fixtures.h"
 #include "transfer/transfer_rect.h"
 
 namespace tessera::testing {
 namespace {
 
-constexpr uint8_t kGuard = 0xA7;
 constexpr int32_t kPad = 8;
-constexpr int32_t kGuardBytes = 16;
 
+// An image over a caller's buffer: its rows of bytes inside a guarded image, each row kPad
+// bytes wider than the image's own rows, two guard rows above and below.
 struct Padded {
-    std::vector<uint8_t> block;
+    GuardedImage block;
     ImagePtr image;
-    int32_t plainRowBytes = 0;
 };
 
 Padded MakePadded(int32_t mode, ColorTable* table, int32_t w, int32_t h, Prng& rng) {
     Padded p;
     p.image = mode == kModeIndexed ? ImagePtr(WrapIndexedImage(table, w, h, 8, 1, 0, 0, nullptr))
                                    : ImagePtr(WrapRasterImage(mode, w, h, 0, 0, nullptr));
-    p.plainRowBytes = p.image->rowBytes;
-    const int32_t stride = p.image->rowBytes + kPad;
-    p.block.assign(static_cast<size_t>(stride * h + 2 * kGuardBytes), kGuard);
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < p.plainRowBytes; ++x) {
-            uint8_t v = rng.Byte();
-            if (mode == kModeIndexed) v = static_cast<uint8_t>(v % table->count);
-            p.block[static_cast<size_t>(kGuardBytes + y * stride + x)] = v;
-        }
-    }
-    p.image->pixels = p.block.data() + kGuardBytes;
-    p.image->rowBytes = stride;
-    p.image->imageBytes = stride * h;
+    p.block = GuardedImage(p.image->rowBytes, h, 1, GuardFrame{kPad, 2, 0, 0xA7});
+    p.block.Fill([&](int32_t, int32_t, int32_t) {
+        const uint8_t v = rng.Byte();
+        return mode == kModeIndexed ? static_cast<uint8_t>(v % table->count) : v;
+    });
+    p.image->pixels = p.block.First();
+    p.image->rowBytes = static_cast<int32_t>(p.block.stride);
+    p.image->imageBytes = p.image->rowBytes * h;
     return p;
-}
-
-bool GuardsIntact(const Padded& p) {
-    const int32_t stride = p.image->rowBytes;
-    for (int32_t i = 0; i < kGuardBytes; ++i) {
-        if (p.block[static_cast<size_t>(i)] != kGuard ||
-            p.block[p.block.size() - 1 - static_cast<size_t>(i)] != kGuard) {
-            return false;
-        }
-    }
-    for (int32_t y = 0; y < p.image->height; ++y) {
-        for (int32_t x = p.plainRowBytes; x < stride; ++x) {
-            if (p.block[static_cast<size_t>(kGuardBytes + y * stride + x)] != kGuard) return false;
-        }
-    }
-    return true;
 }
 
 TEST(Strides, PaddingAndGuardsStayUntouched) {
@@ -78,8 +57,8 @@ TEST(Strides, PaddingAndGuardsStayUntouched) {
                 if (type == 1 || type == 6 || type == 17) {
                     ASSERT_EQ(r, 1) << s << ">" << d << " type " << type;
                 }
-                ASSERT_TRUE(GuardsIntact(dst)) << s << ">" << d << " type " << type;
-                ASSERT_TRUE(GuardsIntact(src)) << s << ">" << d << " type " << type;
+                ASSERT_TRUE(dst.block.GuardsIntact()) << s << ">" << d << " type " << type;
+                ASSERT_TRUE(src.block.GuardsIntact()) << s << ">" << d << " type " << type;
             }
         }
     }

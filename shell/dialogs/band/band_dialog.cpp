@@ -277,10 +277,13 @@ void RefreshBandPreview(HWND dialog, DialogContext* context) {
 
 INT_PTR FrequencyBandDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     // Without a preview image the dialog warns and stays open.
-    static const FilterDialogHooks hooks{
-        SetupBandControls, ReadBand,    BandCommand, ResetBand, true, false,
-        InitBandDialog,    RepaintBand, nullptr,     nullptr};
-    if (message == WM_DESTROY) Destroy(dialog, GetDialogContext(dialog));
+    static const FilterDialogHooks hooks{.setup = SetupBandControls,
+                                         .read = ReadBand,
+                                         .command = BandCommand,
+                                         .reset = ResetBand,
+                                         .open = InitBandDialog,
+                                         .refreshed = RepaintBand,
+                                         .destroy = Destroy};
     return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 

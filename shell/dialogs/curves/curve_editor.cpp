@@ -17,6 +17,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/params/blocks.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_services.h"
@@ -572,11 +573,44 @@ bool RunSaveMapDialog(HWND dialog, CurveEditor* editor) {
     return ended == 1 && session.written;
 }
 
-namespace {
+CurveMapParams* CurveBlockOf(const DialogContext* context) {
+    if (context == nullptr || context->params == nullptr) return nullptr;
+    return context->params->commandKind == kKindCurveMap
+               ? reinterpret_cast<CurveMapParams*>(context->params)
+               : nullptr;
+}
 
-void DestroyEditor(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
+CurveEditor* ReadyEditorOf(HWND dialog) {
     CurveEditor* editor = EditorOf(dialog);
+    if (editor == nullptr || editor->state == nullptr ||
+        CurveBlockOf(GetDialogContext(dialog)) == nullptr) {
+        return nullptr;
+    }
+    return editor;
+}
+
+CurveEditor* OpenCurveEditor(HWND dialog, DialogContext* context, const CurveEditorShape& shape) {
+    AddCurveTexts();
+    if (CurveBlockOf(context) == nullptr) return nullptr;
+    auto* editor = AllocRecord<CurveEditor>();
+    if (editor == nullptr) {
+        EndDialog(dialog, 0);
+        return nullptr;
+    }
+    editor->kind = shape.kind;
+    editor->orientationRequest = shape.orientationRequest;
+    editor->graphId = shape.graphId;
+    editor->toolComboId = shape.toolComboId;
+    editor->presetComboId = shape.presetComboId;
+    editor->firstToolText = shape.firstToolText;
+    editor->toolCount = shape.toolCount;
+    editor->edited = shape.edited;
+    context->filterState = editor;
+    return editor;
+}
+
+void CloseCurveEditor(HWND dialog, DialogContext* context) {
+    auto* editor = static_cast<CurveEditor*>(context->filterState);
     if (editor == nullptr) return;
     RestoreGraph(dialog, context);
     FreeEditorPresets(editor);
@@ -585,24 +619,15 @@ void DestroyEditor(HWND dialog) {
     context->filterState = nullptr;
 }
 
-}  // namespace
-
-INT_PTR CurveEditorMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
-                           INT_PTR (*init)(HWND, LPARAM),
-                           INT_PTR (*command)(HWND, WPARAM, LPARAM)) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return init(dialog, lParam);
-        case WM_COMMAND:
-            return command(dialog, wParam, lParam);
-        case WM_DESTROY:
-            DestroyEditor(dialog);
-            return TRUE;
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
+void OpenMapIntoEditor(HWND dialog, CurveEditor* editor, void (*loaded)(HWND, CurveEditor*)) {
+    ErasePointMarkersOf(dialog, editor);
+    if (!OpenMapFile(dialog, editor)) {
+        DrawPointMarkersOf(dialog, editor);
+        return;
     }
+    loaded(dialog, editor);
+    InvalidateGraph(dialog, *editor, true);
+    PostScheduleRefresh(dialog);
 }
 
 void ShowCurveText(HWND dialog, const CurveEditor& editor) {

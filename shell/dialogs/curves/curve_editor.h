@@ -71,13 +71,35 @@ bool OpenMapFile(plat::HWND dialog, CurveEditor* editor);
 // refused name or a failed write.
 bool RunSaveMapDialog(plat::HWND dialog, CurveEditor* editor);
 
-// The message procedure both editors share, around their own WM_INITDIALOG and WM_COMMAND;
-// WM_DESTROY frees the editor with its list, state and background and puts the graph's own
-// procedure back.
-plat::INT_PTR CurveEditorMessage(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
-                                 plat::LPARAM lParam,
-                                 plat::INT_PTR (*init)(plat::HWND, plat::LPARAM),
-                                 plat::INT_PTR (*command)(plat::HWND, plat::WPARAM, plat::LPARAM));
+// What sets one editor's record apart: its kind, controls, tools and edit follow-up.
+struct CurveEditorShape {
+    MapEditor kind;
+    int32_t orientationRequest;
+    int graphId;
+    int toolComboId;
+    int presetComboId;
+    int32_t firstToolText;
+    int32_t toolCount;
+    void (*edited)(plat::HWND dialog, CurveEditor* editor);
+};
+
+// The curve map block of the context; null for a block of another kind.
+CurveMapParams* CurveBlockOf(const DialogContext* context);
+// The editor of an open dialog with its state and block; null while any is missing (the
+// dialog then ignores its own commands).
+CurveEditor* ReadyEditorOf(plat::HWND dialog);
+// A new editor record of that shape kept in the context (the editors' texts added to the
+// string table first); null when there is no block or no room, the dialog then ended with 0.
+CurveEditor* OpenCurveEditor(plat::HWND dialog, DialogContext* context,
+                             const CurveEditorShape& shape);
+// WM_DESTROY of both editors: frees the editor with its list, state and background and puts
+// the graph's own procedure back.
+void CloseCurveEditor(plat::HWND dialog, DialogContext* context);
+
+// Open...: a chosen map file loaded into the editor, then `loaded` shows what it brought,
+// the graph is repainted and a refresh scheduled; without one the markers come back.
+void OpenMapIntoEditor(plat::HWND dialog, CurveEditor* editor,
+                       void (*loaded)(plat::HWND dialog, CurveEditor* editor));
 
 // The short text of a curve the graph shows as its window text (its levels at the five
 // point indices), so that a description of the dialog names the curve.

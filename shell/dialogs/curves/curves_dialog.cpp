@@ -9,6 +9,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/curves/curve_editor.h"
 #include "shell/params/blocks.h"
 #include "shell/preview/render_preview.h"
@@ -33,10 +34,7 @@ constexpr int kIdSavePreset = 313;
 constexpr int kIdOpenMap = 314;
 
 CurveMapParams* BlockOf(const DialogContext* context) {
-    if (context == nullptr || context->params == nullptr) return nullptr;
-    return context->params->commandKind == kKindCurveMap
-               ? reinterpret_cast<CurveMapParams*>(context->params)
-               : nullptr;
+    return CurveBlockOf(context);
 }
 
 int16_t HostModeOf(const DialogContext* context) {
@@ -116,11 +114,15 @@ void SelectChannel(HWND dialog, CurveEditor* editor) {
     ChannelChoiceFlags(choice, &slot->channelSet, &slot->allChannels);
 }
 
-void Refresh(HWND dialog, DialogContext* context, CurveEditor* editor) {
-    BeginRefresh(dialog);
-    StoreMapsA(editor->state, editor->list, BlockOf(context));
-    // A stopped or failed preview leaves the editor open: the render shows its message.
-    RefreshResultPreview(dialog, context);
+// The curves into the block, at OK and before each preview. A stopped or failed preview
+// leaves the editor open: the render shows its message.
+void StoreCurves(HWND dialog, DialogContext* context) {
+    CurveEditor* editor = ReadyEditorOf(dialog);
+    if (editor != nullptr) StoreMapsA(editor->state, editor->list, BlockOf(context));
+}
+
+void RenderCurves(HWND dialog, DialogContext* context) {
+    if (ReadyEditorOf(dialog) != nullptr) RefreshResultPreview(dialog, context);
 }
 
 void Edited(HWND, CurveEditor*) {}
@@ -136,29 +138,16 @@ bool Rebuild(HWND dialog, CurveEditor* editor, DialogContext* context, bool from
     return true;
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    AddCurveTexts();
-    BeginFilterDialog(dialog, lParam, true, false);
-    DialogContext* context = GetDialogContext(dialog);
-    if (context == nullptr || BlockOf(context) == nullptr) return TRUE;
-    auto* editor = AllocRecord<CurveEditor>();
-    if (editor == nullptr) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    editor->kind = MapEditor::kCurves;
-    editor->orientationRequest = 0;
-    editor->graphId = kIdGraph;
-    editor->toolComboId = kIdTool;
-    editor->presetComboId = kIdPreset;
-    editor->firstToolText = kTextToolPointsA;
-    editor->toolCount = 4;
-    editor->edited = &Edited;
-    context->filterState = editor;
+constexpr CurveEditorShape kCurvesShape{MapEditor::kCurves, 0, kIdGraph, kIdTool, kIdPreset,
+                                        kTextToolPointsA,   4, &Edited};
+
+void OpenCurves(HWND dialog, DialogContext* context) {
+    CurveEditor* editor = OpenCurveEditor(dialog, context, kCurvesShape);
+    if (editor == nullptr) return;
     if (!ListEditorPresets(editor, context->dataPath) ||
         !BuildEditorState(dialog, editor, context, true)) {
         EndDialog(dialog, 0);
-        return TRUE;
+        return;
     }
     FillComboFromTexts(dialog, kIdTool, kTextToolPointsA, kTextToolGammaA, kTextToolPointsA);
     SelectStartPreset(dialog, editor);
@@ -168,10 +157,13 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
                    BlockOf(context)->option != 0 ? BST_CHECKED : BST_UNCHECKED);
     SubclassGraph(dialog, context);
     ShowCurveText(dialog, *editor);
-    return TRUE;
 }
 
-void Reset(HWND dialog, DialogContext* context, CurveEditor* editor) {
+// Reset: no channel alone, the presets listed again and the start preset loaded; the
+// skeleton then renders the preview.
+void ResetCurves(HWND dialog, DialogContext* context) {
+    CurveEditor* editor = ReadyEditorOf(dialog);
+    if (editor == nullptr) return;
     CurveMapParams* block = BlockOf(context);
     CheckDlgButton(dialog, kIdOnlyChannel, BST_UNCHECKED);
     block->option = 0;
@@ -184,7 +176,6 @@ void Reset(HWND dialog, DialogContext* context, CurveEditor* editor) {
     FillChannelCombo(dialog, *editor->state);
     ShowGammaSlider(dialog, *editor);
     InvalidateGraph(dialog, *editor, true);
-    PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
 }
 
 void Save(HWND dialog, DialogContext* context, CurveEditor* editor) {
@@ -216,56 +207,41 @@ void Save(HWND dialog, DialogContext* context, CurveEditor* editor) {
     InvalidateGraph(dialog, *editor, true);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    CurveEditor* editor = EditorOf(dialog);
+// OK keeps the name of the preset shown for the next opening.
+int CurvesOkResult(HWND dialog, DialogContext*) {
+    if (ReadyEditorOf(dialog) == nullptr) return 0;
+    char text[kMapNameSize + 8] = {};
+    const LRESULT index = SendDlgItemMessage(dialog, kIdPreset, CB_GETCURSEL, 0, 0);
+    if (index != CB_ERR) {
+        SendDlgItemMessage(dialog, kIdPreset, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(text));
+        WriteRememberedPreset(text);
+    }
+    return 1;
+}
+
+void ShowOpenedMap(HWND dialog, CurveEditor* editor) {
+    SetSliderValue(dialog, kIdGamma, editor->state->modeValue);
+}
+
+bool CurvesCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* context) {
+    CurveEditor* editor = ReadyEditorOf(dialog);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (editor == nullptr || editor->state == nullptr || BlockOf(context) == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (editor == nullptr) return true;
     CurveMapParams* block = BlockOf(context);
     MapEditorState* state = editor->state;
     switch (id) {
-        case kIdOk: {
-            StoreMapsA(state, editor->list, block);
-            char text[kMapNameSize + 8] = {};
-            const LRESULT index = SendDlgItemMessage(dialog, kIdPreset, CB_GETCURSEL, 0, 0);
-            if (index != CB_ERR) {
-                SendDlgItemMessage(dialog, kIdPreset, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                   reinterpret_cast<LPARAM>(text));
-                WriteRememberedPreset(text);
-            }
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        case kIdCancel:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case kIdRefresh:
-            Refresh(dialog, context, editor);
-            return TRUE;
-        case kIdReset:
-            Reset(dialog, context, editor);
-            return TRUE;
         case kIdSavePreset:
             Save(dialog, context, editor);
-            return TRUE;
+            return true;
         case kIdOpenMap:
-            ErasePointMarkersOf(dialog, editor);
-            if (OpenMapFile(dialog, editor)) {
-                SetSliderValue(dialog, kIdGamma, state->modeValue);
-                InvalidateGraph(dialog, *editor, true);
-                PostScheduleRefresh(dialog);
-            } else {
-                DrawPointMarkersOf(dialog, editor);
-            }
-            return TRUE;
+            OpenMapIntoEditor(dialog, editor, &ShowOpenedMap);
+            return true;
         case kIdOnlyChannel:
             ReadBoundField(dialog, kCurvesFilterId, kIdOnlyChannel, block);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         case kIdGamma: {
             const int32_t v = GetSliderValue(dialog, kIdGamma);
             editor->list->entries[kWorkingSlot]
@@ -274,17 +250,17 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             ApplyGammaCurve(HostModeOf(context), state, block, v);
             InvalidateGraph(dialog, *editor, true);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         }
         case kIdTool:
-            if (code != CBN_SELCHANGE || lParam == 0) return TRUE;
+            if (code != CBN_SELCHANGE || lParam == 0) return true;
             ErasePointMarkersOf(dialog, editor);
             SelectTool(dialog, editor, context);
             InvalidateGraph(dialog, *editor, true);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         case kIdPreset: {
-            if (code != CBN_SELCHANGE || lParam == 0) return TRUE;
+            if (code != CBN_SELCHANGE || lParam == 0) return true;
             ErasePointMarkersOf(dialog, editor);
             // A text no listed preset has (not found) loads nothing.
             if (LoadPresetIntoEditor(state, editor->list, SelectedPreset(dialog, *editor),
@@ -293,19 +269,29 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             }
             InvalidateGraph(dialog, *editor, true);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         }
         case kIdChannel:
-            if (code != CBN_SELCHANGE || lParam == 0) return TRUE;
+            if (code != CBN_SELCHANGE || lParam == 0) return true;
             ErasePointMarkersOf(dialog, editor);
             SelectChannel(dialog, editor);
             InvalidateGraph(dialog, *editor, false);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
+
+// Without a preview image the dialog warns and goes on; the first control takes the focus.
+const FilterDialogHooks kCurvesHooks{.read = StoreCurves,
+                                     .command = CurvesCommand,
+                                     .reset = ResetCurves,
+                                     .open = OpenCurves,
+                                     .render = RenderCurves,
+                                     .okResult = CurvesOkResult,
+                                     .destroy = CloseCurveEditor,
+                                     .focusFirstControl = true};
 
 // Null texts come from the filter table (TakeBoundLabels).
 DialogItemTemplate kCurvesItems[] = {
@@ -326,7 +312,7 @@ DialogItemTemplate kCurvesItems[] = {
 }  // namespace
 
 INT_PTR MapEditorDialogA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CurveEditorMessage(dialog, message, wParam, lParam, &InitDialog, &Command);
+    return FilterDialogMessage(dialog, message, wParam, lParam, kCurvesHooks);
 }
 
 void RegisterCurvesDialog() {

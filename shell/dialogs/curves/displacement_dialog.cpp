@@ -10,6 +10,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/curves/curve_editor.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
@@ -37,10 +38,7 @@ constexpr int kIdWrap = 460;     // modes 460..462
 constexpr int kIdForeground = 462;
 
 CurveMapParams* BlockOf(const DialogContext* context) {
-    if (context == nullptr || context->params == nullptr) return nullptr;
-    return context->params->commandKind == kKindCurveMap
-               ? reinterpret_cast<CurveMapParams*>(context->params)
-               : nullptr;
+    return CurveBlockOf(context);
 }
 
 void SetupMapControlsB(HWND dialog, CurveMapParams* block) {
@@ -90,39 +88,30 @@ void SelectTool(HWND dialog, CurveEditor* editor) {
     }
 }
 
-void Refresh(HWND dialog, DialogContext* context, CurveEditor* editor) {
-    BeginRefresh(dialog);
-    StoreMapsB(editor->state, editor->list, BlockOf(context));
-    RefreshResultPreview(dialog, context);
+// The curve into the block, at OK and before each preview.
+void StoreCurve(HWND dialog, DialogContext* context) {
+    CurveEditor* editor = ReadyEditorOf(dialog);
+    if (editor != nullptr) StoreMapsB(editor->state, editor->list, BlockOf(context));
+}
+
+void RenderCurve(HWND dialog, DialogContext* context) {
+    if (ReadyEditorOf(dialog) != nullptr) RefreshResultPreview(dialog, context);
 }
 
 void Edited(HWND, CurveEditor* editor) {
     CopyAfterEdit(editor->state);
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    AddCurveTexts();
-    BeginFilterDialog(dialog, lParam, true, false);
-    DialogContext* context = GetDialogContext(dialog);
+constexpr CurveEditorShape kDisplacementShape{
+    MapEditor::kDisplacement, 1, kIdGraph, kIdTool, kIdPreset, kTextToolPointsB, 3, &Edited};
+
+void OpenDisplacement(HWND dialog, DialogContext* context) {
+    CurveEditor* editor = OpenCurveEditor(dialog, context, kDisplacementShape);
+    if (editor == nullptr) return;
     CurveMapParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
-    auto* editor = AllocRecord<CurveEditor>();
-    if (editor == nullptr) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    editor->kind = MapEditor::kDisplacement;
-    editor->orientationRequest = 1;
-    editor->graphId = kIdGraph;
-    editor->toolComboId = kIdTool;
-    editor->presetComboId = kIdPreset;
-    editor->firstToolText = kTextToolPointsB;
-    editor->toolCount = 3;
-    editor->edited = &Edited;
-    context->filterState = editor;
     if (!StartEditor(dialog, editor, context, block)) {
         EndDialog(dialog, 0);
-        return TRUE;
+        return;
     }
     // Without a preset the orientation is the block's; a loaded preset brings its own.
     if (editor->state->presetIndex < 0 || SelectedPreset(dialog, *editor) < 0) {
@@ -133,10 +122,13 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     SetupMapControlsB(dialog, block);
     SubclassGraph(dialog, context);
     ShowCurveText(dialog, *editor);
-    return TRUE;
 }
 
-void Reset(HWND dialog, DialogContext* context, CurveEditor* editor) {
+// Reset: the defaults, the presets listed again and the last one loaded; the skeleton then
+// renders the preview.
+void ResetDisplacement(HWND dialog, DialogContext* context) {
+    CurveEditor* editor = ReadyEditorOf(dialog);
+    if (editor == nullptr) return;
     CurveMapParams* block = BlockOf(context);
     ErasePointMarkersOf(dialog, editor);
     SetCurveMapDefaults(context->hostRecord);
@@ -149,7 +141,6 @@ void Reset(HWND dialog, DialogContext* context, CurveEditor* editor) {
     block->option = editor->state->modeValue;
     SetupMapControlsB(dialog, block);
     InvalidateGraph(dialog, *editor, true);
-    Refresh(dialog, context, editor);
 }
 
 void Save(HWND dialog, DialogContext* context, CurveEditor* editor) {
@@ -176,53 +167,40 @@ void Save(HWND dialog, DialogContext* context, CurveEditor* editor) {
     InvalidateGraph(dialog, *editor, true);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    CurveEditor* editor = EditorOf(dialog);
+// OK takes the amount and the two choices as the controls show them.
+int DisplacementOkResult(HWND dialog, DialogContext* context) {
+    CurveMapParams* block = BlockOf(context);
+    if (ReadyEditorOf(dialog) == nullptr) return 0;
+    ReadBoundFields(dialog, kDisplacementFilterId, block);
+    return 1;
+}
+
+void ShowOpenedMap(HWND dialog, CurveEditor* editor) {
+    TakeOrientation(dialog, editor, BlockOf(GetDialogContext(dialog)));
+}
+
+bool DisplacementCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* context) {
+    CurveEditor* editor = ReadyEditorOf(dialog);
     CurveMapParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (editor == nullptr || editor->state == nullptr || block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (editor == nullptr) return true;
     MapEditorState* state = editor->state;
     switch (id) {
-        case kIdOk:
-            ReadBoundFields(dialog, kDisplacementFilterId, block);
-            StoreMapsB(state, editor->list, block);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case kIdRefresh:
-            Refresh(dialog, context, editor);
-            return TRUE;
-        case kIdReset:
-            Reset(dialog, context, editor);
-            return TRUE;
         case kIdSavePreset:
             Save(dialog, context, editor);
-            return TRUE;
+            return true;
         case kIdOpenMap:
-            ErasePointMarkersOf(dialog, editor);
-            if (OpenMapFile(dialog, editor)) {
-                TakeOrientation(dialog, editor, block);
-                InvalidateGraph(dialog, *editor, true);
-                PostScheduleRefresh(dialog);
-            } else {
-                DrawPointMarkersOf(dialog, editor);
-            }
-            return TRUE;
+            OpenMapIntoEditor(dialog, editor, &ShowOpenedMap);
+            return true;
         case kIdTool:
-            if (code != CBN_SELCHANGE || lParam == 0) return TRUE;
+            if (code != CBN_SELCHANGE || lParam == 0) return true;
             ErasePointMarkersOf(dialog, editor);
             SelectTool(dialog, editor);
             InvalidateGraph(dialog, *editor, true);
-            return TRUE;
+            return true;
         case kIdPreset:
-            if (code != CBN_SELCHANGE || lParam == 0) return TRUE;
+            if (code != CBN_SELCHANGE || lParam == 0) return true;
             ErasePointMarkersOf(dialog, editor);
             if (LoadPresetIntoEditor(state, editor->list, SelectedPreset(dialog, *editor),
                                      editor->kind)) {
@@ -230,11 +208,11 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             }
             InvalidateGraph(dialog, *editor, true);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         case kIdAmount:
             ReadBoundField(dialog, kDisplacementFilterId, kIdAmount, block);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         case kIdRows:
         case kIdColumns: {
             ErasePointMarkersOf(dialog, editor);
@@ -247,7 +225,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             }
             InvalidateGraph(dialog, *editor, false);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         }
         case kIdWrap:
         case kIdWrap + 1:
@@ -255,11 +233,21 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             CheckRadioButton(dialog, kIdWrap, kIdForeground, id);
             ReadBoundField(dialog, kDisplacementFilterId, id, block);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
+
+// Without a preview image the dialog warns and goes on; the first control takes the focus.
+const FilterDialogHooks kDisplacementHooks{.read = StoreCurve,
+                                           .command = DisplacementCommand,
+                                           .reset = ResetDisplacement,
+                                           .open = OpenDisplacement,
+                                           .render = RenderCurve,
+                                           .okResult = DisplacementOkResult,
+                                           .destroy = CloseCurveEditor,
+                                           .focusFirstControl = true};
 
 // Null texts come from the filter table (TakeBoundLabels).
 DialogItemTemplate kDisplacementItems[] = {
@@ -284,7 +272,7 @@ DialogItemTemplate kDisplacementItems[] = {
 }  // namespace
 
 INT_PTR MapEditorDialogB(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CurveEditorMessage(dialog, message, wParam, lParam, &InitDialog, &Command);
+    return FilterDialogMessage(dialog, message, wParam, lParam, kDisplacementHooks);
 }
 
 void RegisterDisplacementDialog() {

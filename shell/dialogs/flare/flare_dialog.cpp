@@ -10,6 +10,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
 #include "shell/params/derived_values.h"
@@ -60,11 +61,11 @@ void DefaultFlareCentre(LensFlareParams* b, const RasterImage* image) {
     b->centerY = static_cast<int32_t>(h * b->centerFracY);
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    if (!BeginFilterDialog(dialog, lParam, true, false)) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+// The block as it opened kept for Cancel, picking on the source preview, the centre of a
+// block that never saw the dialog, the controls, and a first preview at once.
+void OpenFlare(HWND dialog, DialogContext* context) {
     LensFlareParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
     auto* state = AllocRecord<FlareDialogState>();
     if (state != nullptr) state->opened = *block;
     context->filterState = state;
@@ -72,34 +73,50 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     DefaultFlareCentre(block, context->sourcePreviewImage);
     ShowControls(dialog, *block);
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
-    return TRUE;
 }
 
-void Refresh(HWND dialog, DialogContext* context) {
-    BeginRefresh(dialog);
-    RefreshResultPreview(dialog, context);
+void ShowFlare(HWND dialog, DialogContext* context) {
+    if (const LensFlareParams* block = BlockOf(context)) ShowControls(dialog, *block);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+void ResetFlare(HWND, DialogContext* context) {
+    LensFlareParams* block = BlockOf(context);
+    if (block == nullptr) return;
+    SetLensFlareDefaults(context->hostRecord);
+    DefaultFlareCentre(block, context->sourcePreviewImage);
+}
+
+void RenderFlare(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) != nullptr) RefreshResultPreview(dialog, context);
+}
+
+int FlareOkResult(HWND dialog, DialogContext* context) {
+    LensFlareParams* block = BlockOf(context);
+    if (block == nullptr) return 0;
+    ReadBoundFields(dialog, kLensFlareFilterId, block);
+    return 1;
+}
+
+// The controls write the block as they change: Cancel puts back the block as it opened.
+void RestoreFlare(HWND, DialogContext* context) {
+    LensFlareParams* block = BlockOf(context);
+    const auto* state = static_cast<const FlareDialogState*>(context->filterState);
+    if (block != nullptr && state != nullptr) *block = state->opened;
+}
+
+void ReleaseFlare(HWND, DialogContext* context) {
+    FreeMemory(context->filterState);
+    context->filterState = nullptr;
+}
+
+// A point on the source preview places the centre; the values schedule a refresh. Without
+// a usable block every command but OK and Cancel is ignored.
+bool FlareCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* context) {
     LensFlareParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (block == nullptr) return true;
     switch (id) {
-        case kIdOk:
-            ReadBoundFields(dialog, kLensFlareFilterId, block);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            if (const auto* state = static_cast<const FlareDialogState*>(context->filterState)) {
-                *block = state->opened;
-            }
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdSourcePreview:
             if ((code == kPreviewPointDown || code == kPreviewPointMove ||
                  code == kPreviewPointUp) &&
@@ -109,30 +126,35 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                                  context->sourcePreviewImage->height);
                 ShowCentre(dialog, *block);
                 // A click shows the flare at once; a drag when the button is released.
-                if (code != kPreviewPointMove) Refresh(dialog, context);
-                return TRUE;
+                if (code != kPreviewPointMove) {
+                    BeginRefresh(dialog);
+                    RefreshResultPreview(dialog, context);
+                }
+                return true;
             }
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
         case 104:
         case 106:
         case 107:
         case 108:
             ReadBoundField(dialog, kLensFlareFilterId, id, block);
             PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdRefresh:
-            Refresh(dialog, context);
-            return TRUE;
-        case kIdReset:
-            SetLensFlareDefaults(context->hostRecord);
-            DefaultFlareCentre(block, context->sourcePreviewImage);
-            ShowControls(dialog, *block);
-            Refresh(dialog, context);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
+
+// Without a preview image the dialog warns and goes on; the first control takes the focus.
+const FilterDialogHooks kFlareHooks{.setup = ShowFlare,
+                                    .command = FlareCommand,
+                                    .reset = ResetFlare,
+                                    .open = OpenFlare,
+                                    .render = RenderFlare,
+                                    .okResult = FlareOkResult,
+                                    .cancel = RestoreFlare,
+                                    .destroy = ReleaseFlare,
+                                    .focusFirstControl = true};
 
 // Null texts come from the filter table (TakeBoundLabels).
 DialogItemTemplate kFlareItems[] = {
@@ -160,24 +182,7 @@ void PlaceFlareCentre(LensFlareParams* block, int32_t column, int32_t row, int32
 }
 
 INT_PTR LensFlareDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case WM_DESTROY: {
-            DialogContext* context = GetDialogContext(dialog);
-            if (context != nullptr) {
-                FreeMemory(context->filterState);
-                context->filterState = nullptr;
-            }
-            return TRUE;
-        }
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-    }
+    return FilterDialogMessage(dialog, message, wParam, lParam, kFlareHooks);
 }
 
 void RegisterLensFlareDialog() {

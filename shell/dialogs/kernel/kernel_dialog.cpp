@@ -249,8 +249,37 @@ bool KernelCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* con
     }
 }
 
-const FilterDialogHooks kKernelHooks{SetupKernel, nullptr, KernelCommand, ResetKernel, true,
-                                     false,       nullptr, nullptr,       nullptr,     nullptr};
+// The values shown, and a copy of the block for Cancel.
+void OpenKernel(HWND dialog, DialogContext* context) {
+    SetupKernel(dialog, context);
+    KernelParams* block = BlockOf(context);
+    if (block == nullptr || context->filterState != nullptr) return;
+    // Without room for the copy, Cancel keeps the changes as OK would.
+    auto* kept =
+        static_cast<KernelParams*>(AllocMemory(static_cast<int32_t>(sizeof(KernelParams))));
+    if (kept != nullptr) *kept = *block;
+    context->filterState = kept;
+}
+
+// The fields write the block as they change: Cancel puts back what it held.
+void RestoreKeptKernel(HWND, DialogContext* context) {
+    const auto* kept = static_cast<const KernelParams*>(context->filterState);
+    KernelParams* block = BlockOf(context);
+    if (kept != nullptr && block != nullptr) *block = *kept;
+}
+
+// The copy of the block kept for Cancel.
+void ReleaseKeptKernel(HWND, DialogContext* context) {
+    FreeMemory(context->filterState);
+    context->filterState = nullptr;
+}
+
+const FilterDialogHooks kKernelHooks{.setup = SetupKernel,
+                                     .command = KernelCommand,
+                                     .reset = ResetKernel,
+                                     .open = OpenKernel,
+                                     .cancel = RestoreKeptKernel,
+                                     .destroy = ReleaseKeptKernel};
 
 // Panel geometry in dialog units.
 constexpr int kCellWidth = 30;
@@ -312,30 +341,7 @@ void RefreshKernelPreview(HWND dialog, DialogContext* context) {
 }
 
 INT_PTR CustomKernelDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    if (message == WM_COMMAND && LOWORD(wParam) == kIdCancel && context != nullptr) {
-        // The fields write the block as they change: Cancel puts back what it held.
-        const auto* kept = static_cast<const KernelParams*>(context->filterState);
-        KernelParams* block = BlockOf(context);
-        if (kept != nullptr && block != nullptr) *block = *kept;
-    }
-    if (message == WM_DESTROY && context != nullptr && context->filterState != nullptr) {
-        FreeMemory(context->filterState);
-        context->filterState = nullptr;
-    }
-    const INT_PTR result = FilterDialogMessage(dialog, message, wParam, lParam, kKernelHooks);
-    if (message == WM_INITDIALOG) {
-        context = GetDialogContext(dialog);
-        KernelParams* block = BlockOf(context);
-        if (context != nullptr && block != nullptr && context->filterState == nullptr) {
-            // Without room for the copy, Cancel keeps the changes as OK would.
-            auto* kept =
-                static_cast<KernelParams*>(AllocMemory(static_cast<int32_t>(sizeof(KernelParams))));
-            if (kept != nullptr) *kept = *block;
-            context->filterState = kept;
-        }
-    }
-    return result;
+    return FilterDialogMessage(dialog, message, wParam, lParam, kKernelHooks);
 }
 
 const DialogTemplate* CustomKernelTemplate() {

@@ -153,10 +153,6 @@ bool MapCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
     }
 }
 
-// Without a preview image the dialog warns and closes.
-const FilterDialogHooks kMapHooks{SetupMap, nullptr, MapCommand, ResetMap,  true,
-                                  true,     OpenMap, nullptr,    RenderMap, MapOkResult};
-
 void DrawMapButton(const DRAWITEMSTRUCT* item, bool diagonals) {
     HDC dc = item->hDC;
     HPEN pen = CreatePen(PS_SOLID, 1, GetTextColor(dc));
@@ -195,22 +191,28 @@ void DrawMapPictureButton(const DRAWITEMSTRUCT* item, DialogContext* context) {
     DestroyRasterImage(fitted);
 }
 
-INT_PTR DrawItem(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (item == nullptr || DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
-    if (static_cast<int>(item->CtlID) != kIdMapButton) return TRUE;
+void DrawMapItem(HWND dialog, const DRAWITEMSTRUCT* item, DialogContext* context) {
+    if (static_cast<int>(item->CtlID) != kIdMapButton) return;
     if ((item->itemAction & ODA_FOCUS) != 0) {
         SetFocus(dialog);
     } else if ((item->itemAction & ODA_DRAWENTIRE) != 0) {
-        DialogContext* context = GetDialogContext(dialog);
         if (HasMap(context)) {
             DrawMapPictureButton(item, context);
         } else {
             DrawMapButton(item, true);
         }
     }
-    return TRUE;
 }
+
+// Without a preview image the dialog warns and closes.
+const FilterDialogHooks kMapHooks{.setup = SetupMap,
+                                  .command = MapCommand,
+                                  .reset = ResetMap,
+                                  .closeWithoutPreview = true,
+                                  .open = OpenMap,
+                                  .render = RenderMap,
+                                  .okResult = MapOkResult,
+                                  .drawItem = DrawMapItem};
 
 const DialogItemTemplate kImageMapItems[] = {
     {"STATIC", -1, "Map:", 0, 0, 30, 10, SS_LEFT},
@@ -244,15 +246,7 @@ MapPlacement FitMapToButton(int mapWidth, int mapHeight, int buttonRight, int bu
 }
 
 INT_PTR ImageMapDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_DRAWITEM:
-            return DrawItem(dialog, wParam, lParam);
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        default:
-            return FilterDialogMessage(dialog, message, wParam, lParam, kMapHooks);
-    }
+    return FilterDialogMessage(dialog, message, wParam, lParam, kMapHooks);
 }
 
 void RegisterImageMapDialog() {

@@ -212,11 +212,6 @@ bool TextureCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) 
     }
 }
 
-// Without a preview image the dialog opens without a message; the result preview stays empty.
-const FilterDialogHooks kTextureHooks{
-    ShowTexture, nullptr,     TextureCommand, ResetTexture,          false,
-    false,       OpenTexture, nullptr,        RefreshTexturePreview, TextureOkResult};
-
 void FramePen(HDC dc, COLORREF colour, int left, int top, int right, int bottom, bool diagonals) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -235,13 +230,13 @@ void FramePen(HDC dc, COLORREF colour, int left, int top, int right, int bottom,
     DeleteObject(pen);
 }
 
-void DrawPictureButton(HWND dialog, const DRAWITEMSTRUCT* item) {
+void DrawPictureButton(HWND dialog, const DRAWITEMSTRUCT* item, DialogContext* context) {
+    if (static_cast<int>(item->CtlID) != kIdPictureButton) return;
     if ((item->itemAction & ODA_FOCUS) != 0) {
         SetFocus(dialog);
         return;
     }
     if ((item->itemAction & ODA_DRAWENTIRE) == 0) return;
-    DialogContext* context = GetDialogContext(dialog);
     const RECT& r = item->rcItem;
     const COLORREF colour = GetTextColor(item->hDC);
     if (!HasPicture(context)) {
@@ -257,6 +252,18 @@ void DrawPictureButton(HWND dialog, const DRAWITEMSTRUCT* item) {
     const RECT target{x, y, x + picture->width - 1, y + picture->height - 1};
     DrawImageWithSettings(context->view, item->hDC, picture, &target);
 }
+
+// Without a preview image the dialog opens without a message; the result preview stays empty.
+// The first control takes the focus, as the dialog has always opened.
+const FilterDialogHooks kTextureHooks{.setup = ShowTexture,
+                                      .command = TextureCommand,
+                                      .reset = ResetTexture,
+                                      .warnWithoutPreview = false,
+                                      .open = OpenTexture,
+                                      .render = RefreshTexturePreview,
+                                      .okResult = TextureOkResult,
+                                      .drawItem = DrawPictureButton,
+                                      .focusFirstControl = true};
 
 // The dialog's own controls, right of the previews.
 const DialogItemTemplate kTextureItems[] = {
@@ -281,23 +288,7 @@ const DialogItemTemplate kTextureItems[] = {
 }  // namespace
 
 INT_PTR TextureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            // The first control takes the focus, as the dialog has always opened.
-            FilterDialogMessage(dialog, message, wParam, lParam, kTextureHooks);
-            return TRUE;
-        case WM_DRAWITEM: {
-            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            if (item == nullptr || DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
-            if (static_cast<int>(item->CtlID) == kIdPictureButton) DrawPictureButton(dialog, item);
-            return TRUE;
-        }
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        default:
-            return FilterDialogMessage(dialog, message, wParam, lParam, kTextureHooks);
-    }
+    return FilterDialogMessage(dialog, message, wParam, lParam, kTextureHooks);
 }
 
 void RegisterTextureDialog() {

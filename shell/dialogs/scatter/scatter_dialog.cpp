@@ -134,8 +134,10 @@ bool ScatterCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) 
 }
 
 // Without a preview image the dialog opens without a message; the result preview stays empty.
-const FilterDialogHooks kScatterHooks{SetupScatter, nullptr, ScatterCommand, nullptr, false,
-                                      false,        nullptr, nullptr,        nullptr, nullptr};
+const FilterDialogHooks kScatterHooks{.setup = SetupScatter,
+                                      .command = ScatterCommand,
+                                      .warnWithoutPreview = false,
+                                      .destroy = ReleaseScatterState};
 
 }  // namespace
 
@@ -214,9 +216,6 @@ INT_PTR ScatterDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY:
             if (HandlePageNotify(dialog, lParam)) return TRUE;
             return FALSE;
-        case WM_DESTROY:
-            ReleaseScatterState(dialog, context);
-            break;
         default:
             break;
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
 #include "shell/preview/render_preview.h"
@@ -163,8 +164,8 @@ void FreeMask(DialogContext* context) {
     context->filterState = nullptr;
 }
 
-void DrawMask(HWND dialog, const DRAWITEMSTRUCT* item) {
-    const DialogContext* context = GetDialogContext(dialog);
+void DrawMask(HWND, const DRAWITEMSTRUCT* item, DialogContext* context) {
+    if (static_cast<int>(item->CtlID) != kIdMask) return;
     const MaskImages* images = MaskOf(context);
     const RECT& r = item->rcItem;
     FrameRect(item->hDC, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -184,11 +185,9 @@ void ChangedSelection(HWND dialog, const DialogContext* context) {
     PostScheduleRefresh(dialog);
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    if (!BeginFilterDialog(dialog, lParam, true, true)) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+void OpenSelectiveHue(HWND dialog, DialogContext* context) {
     SelectiveHueSaturationParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
     PreviewPickColours(GetDlgItem(dialog, kIdSourcePreview), true);
     SetUpMask(dialog, context);
     LoadSliders(dialog, *block);
@@ -197,30 +196,50 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     InitColorSwatch(context->colorContext, dialog, kIdSelected, &selected, 1, 1);
     InitColorSwatch(context->colorContext, dialog, kIdShifted, &shifted, 1, 1);
     RedrawMask(dialog, context);
-    return TRUE;
+}
+
+// The controls from the block again, after reset.
+void ShowSelectiveHue(HWND dialog, DialogContext* context) {
+    const SelectiveHueSaturationParams* block = BlockOf(context);
+    if (block == nullptr) return;
+    LoadSliders(dialog, *block);
+    ShowSwatches(dialog, *block);
+    RedrawMask(dialog, context);
+}
+
+void ResetSelectiveHue(HWND, DialogContext* context) {
+    if (BlockOf(context) != nullptr) SetHueSaturationDefaults(context->hostRecord);
+}
+
+void RenderSelectiveHue(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) != nullptr) RefreshResultPreview(dialog, context);
 }
 
 void ReadSliders(HWND dialog, SelectiveHueSaturationParams* block) {
     ReadBoundFields(dialog, kSelectiveHueFilterId, block);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+int SelectiveHueOkResult(HWND dialog, DialogContext* context) {
+    SelectiveHueSaturationParams* block = BlockOf(context);
+    if (block == nullptr) return 0;
+    ReadSliders(dialog, block);
+    return 1;
+}
+
+void ReleaseSelectiveHue(HWND dialog, DialogContext* context) {
+    ReleaseColorSwatch(dialog, kIdSelected);
+    ReleaseColorSwatch(dialog, kIdShifted);
+    FreeMask(context);
+}
+
+// A colour picked on the source preview or a swatch, and the sliders. Without a usable
+// block every command but OK and Cancel is ignored.
+bool SelectiveHueCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* context) {
     SelectiveHueSaturationParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (block == nullptr) return true;
     switch (id) {
-        case kIdOk:
-            ReadSliders(dialog, block);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdSourcePreview:
             if (code == kPreviewColourPicked && lParam != 0) {
                 ColorValue colour = *reinterpret_cast<const ColorValue*>(lParam);
@@ -228,9 +247,9 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 SelectColour(block, ColorHueDegrees(&colour), colour.components[2],
                              colour.components[3]);
                 ChangedSelection(dialog, context);
-                return TRUE;
+                return true;
             }
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
         case kIdSelected: {
             ColorValue picked = SelectedColourValue(*block);
             if (PickSwatchColor(context->colorContext, dialog, wParam, lParam, 0, &picked, 0,
@@ -240,7 +259,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                              picked.components[3]);
                 ChangedSelection(dialog, context);
             }
-            return TRUE;
+            return true;
         }
         case kIdShifted: {
             ColorValue picked = SelectedColourValue(*block);
@@ -253,7 +272,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 ShowSwatches(dialog, *block);
                 PostScheduleRefresh(dialog);
             }
-            return TRUE;
+            return true;
         }
         case kIdHue:
         case kIdSaturation:
@@ -261,28 +280,28 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             ReadSliders(dialog, block);
             ShowSwatches(dialog, *block);
             PostScheduleRefresh(dialog);
-            return TRUE;
+            return true;
         case kIdRange:
             ReadSliders(dialog, block);
             RedrawMask(dialog, context);
             PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdRefresh:
-            BeginRefresh(dialog);
-            RefreshResultPreview(dialog, context);
-            return TRUE;
-        case kIdReset:
-            BeginRefresh(dialog);
-            SetHueSaturationDefaults(context->hostRecord);
-            LoadSliders(dialog, *block);
-            ShowSwatches(dialog, *block);
-            RedrawMask(dialog, context);
-            RefreshResultPreview(dialog, context);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
+
+// Without a preview image the dialog warns and closes; the first control takes the focus.
+const FilterDialogHooks kSelectiveHueHooks{.setup = ShowSelectiveHue,
+                                           .command = SelectiveHueCommand,
+                                           .reset = ResetSelectiveHue,
+                                           .closeWithoutPreview = true,
+                                           .open = OpenSelectiveHue,
+                                           .render = RenderSelectiveHue,
+                                           .okResult = SelectiveHueOkResult,
+                                           .drawItem = DrawMask,
+                                           .destroy = ReleaseSelectiveHue,
+                                           .focusFirstControl = true};
 
 // Null texts come from the filter table (TakeBoundLabels).
 DialogItemTemplate kSelectiveHueItems[] = {
@@ -335,28 +354,7 @@ void ShiftsTowards(SelectiveHueSaturationParams* block, int32_t degrees, int32_t
 }
 
 INT_PTR SelectiveHueSaturationDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item == nullptr || DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
-            if (static_cast<int>(item->CtlID) == kIdMask) DrawMask(dialog, item);
-            return TRUE;
-        }
-        case WM_DESTROY: {
-            ReleaseColorSwatch(dialog, kIdSelected);
-            ReleaseColorSwatch(dialog, kIdShifted);
-            FreeMask(GetDialogContext(dialog));
-            return TRUE;
-        }
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-    }
+    return FilterDialogMessage(dialog, message, wParam, lParam, kSelectiveHueHooks);
 }
 
 void RegisterSelectiveHueDialog() {

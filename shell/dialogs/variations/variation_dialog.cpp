@@ -1,6 +1,7 @@
 #include "shell/dialogs/variations/variation_dialog.h"
 
 #include <cstring>
+#include <vector>
 
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/pictures/picture_dialogs.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
@@ -47,16 +49,20 @@ struct ThumbnailStep {
     int first;   // value index changed, kNone for none
     int second;  // a second index changed the same way, kNone for none
     int sign;
+    const char* caption;  // what a click does, shown under the thumbnail
 };
 
-// Buttons 127..132 in order.
+// Buttons 127..132 in order. The colour shifts A, B and C are those of red, green and blue:
+// less red shows as more cyan, less of red and green together as more blue.
 constexpr ThumbnailStep kColourSteps[6] = {
-    {kShiftB, kNone, 1}, {kShiftA, kShiftB, 1},  {kShiftA, kNone, -1},
-    {kShiftA, kNone, 1}, {kShiftA, kShiftB, -1}, {kShiftB, kNone, -1},
+    {kShiftB, kNone, 1, "More green"},   {kShiftA, kShiftB, 1, "More yellow"},
+    {kShiftA, kNone, -1, "More cyan"},   {kShiftA, kNone, 1, "More red"},
+    {kShiftA, kShiftB, -1, "More blue"}, {kShiftB, kNone, -1, "More magenta"},
 };
 constexpr ThumbnailStep kToneSteps[6] = {
-    {kContrast, kNone, 1}, {kShiftA, kNone, 1},     {kContrast, kNone, -1},
-    {kShiftA, kNone, -1},  {kSaturation, kNone, 1}, {kSaturation, kNone, -1},
+    {kContrast, kNone, 1, "More contrast"},     {kShiftA, kNone, 1, "Brighter"},
+    {kContrast, kNone, -1, "Less contrast"},    {kShiftA, kNone, -1, "Darker"},
+    {kSaturation, kNone, 1, "More saturation"}, {kSaturation, kNone, -1, "Less saturation"},
 };
 
 struct VariationKind {
@@ -81,6 +87,12 @@ VariationParams* BlockOf(const DialogContext* context) {
         return nullptr;
     }
     return reinterpret_cast<VariationParams*>(context->params);
+}
+
+// The block's filter says which of the twins the dialog shows, as it says which row routine
+// the run takes.
+const VariationKind& KindOf(const VariationParams& block) {
+    return block.filterId == kToneKind.filterId ? kToneKind : kColourKind;
 }
 
 VariationState* StateOf(const DialogContext* context) {
@@ -111,20 +123,25 @@ void ShowOptions(HWND dialog, const VariationParams* block) {
 // as the host run will apply them. Showing only the kind clicked last (the brightness gone
 // from the picture after a contrast click) would let the user confirm a picture that OK does
 // not make.
-void UpdateWorkingImage(HWND dialog, DialogContext* context, VariationState* state) {
-    if (state->workingImage == nullptr || context->sourcePreviewImage == nullptr) return;
+void UpdateWorkingImage(HWND dialog, DialogContext* context) {
+    VariationState* state = StateOf(context);
+    if (state == nullptr || state->workingImage == nullptr ||
+        context->sourcePreviewImage == nullptr) {
+        return;
+    }
     ApplyVariationToImage(context, context->sourcePreviewImage, state->workingImage);
     InvalidateRect(GetDlgItem(dialog, kIdResultPreview), nullptr, FALSE);
 }
 
-INT_PTR InitDialog(const VariationKind& kind, HWND dialog, LPARAM lParam) {
-    BeginFilterDialog(dialog, lParam, false, false);
-    DialogContext* context = GetDialogContext(dialog);
+// WM_INITDIALOG after the frame's share: the state with the working preview, the options,
+// the shifts cleared and the step slider. Without a preview (or its copy) the dialog says
+// so and goes on: clicks still gather shifts.
+void OpenVariations(HWND dialog, DialogContext* context) {
     VariationParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
     auto* state = static_cast<VariationState*>(AllocMemory(sizeof(VariationState)));
     context->filterState = state;
-    if (kind.hasOptions) ShowOptions(dialog, block);
+    if (KindOf(*block).hasOptions) ShowOptions(dialog, block);
     for (int index : {kSaturation, kContrast, kShiftA, kShiftB, kShiftC}) block->values[index] = 0;
     block->values[kStepValue] = block->values[kStepValue] < 0     ? 0
                                 : block->values[kStepValue] > 100 ? 100
@@ -140,30 +157,35 @@ INT_PTR InitDialog(const VariationKind& kind, HWND dialog, LPARAM lParam) {
         }
     }
     if (state == nullptr || state->workingImage == nullptr) {
-        ShowTextMessage(dialog, 1005, 1003, MB_OK);
+        ShowTextMessage(dialog, kTextNoPreview, kTextCaption, MB_OK);
     }
-    return TRUE;
 }
 
-void Click(const VariationKind& kind, HWND dialog, DialogContext* context, VariationParams* block,
-           VariationState* state, int id) {
-    AddStep(block, kind.steps[id - kIdFirstThumbnail]);
-    if (state != nullptr) {
-        state->selected = id;
-        UpdateWorkingImage(dialog, context, state);
-        state->selected = kNone;
-    }
-    InvalidateThumbnails(dialog);
-    SetFocus(dialog);
-}
-
-void Reset(const VariationKind& kind, HWND dialog, DialogContext* context, VariationParams* block,
-           VariationState* state) {
-    SetVariationDefaults(context->hostRecord);
-    if (kind.hasOptions) ShowOptions(dialog, block);
+// The controls from the block again, after reset.
+void ShowVariations(HWND dialog, DialogContext* context) {
+    const VariationParams* block = BlockOf(context);
+    if (block == nullptr) return;
+    if (KindOf(*block).hasOptions) ShowOptions(dialog, block);
     SetSliderValue(dialog, kIdStep, block->values[kStepValue]);
-    if (state != nullptr) UpdateWorkingImage(dialog, context, state);
-    InvalidateThumbnails(dialog);
+}
+
+// Reset: the defaults clear every shift, so the working preview is the source again.
+void ResetVariations(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) == nullptr) return;
+    SetVariationDefaults(context->hostRecord);
+    UpdateWorkingImage(dialog, context);
+}
+
+// Refresh: the working preview shows the source preview's area. There is nothing to render
+// (clicks make the working image) and no refresh timer.
+void ShowWorkingArea(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) == nullptr) return;
+    PreviewCopyView(GetDlgItem(dialog, kIdResultPreview), GetDlgItem(dialog, kIdSourcePreview));
+    InvalidateRect(GetDlgItem(dialog, kIdResultPreview), nullptr, FALSE);
+}
+
+void RepaintThumbnails(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) != nullptr) InvalidateThumbnails(dialog);
 }
 
 bool AnyShift(const VariationKind& kind, const VariationParams* block) {
@@ -174,59 +196,58 @@ bool AnyShift(const VariationKind& kind, const VariationParams* block) {
     return any;
 }
 
-INT_PTR Command(const VariationKind& kind, HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    VariationParams* block = BlockOf(context);
+// OK without a shift has nothing to run: the dialog ends as cancelled.
+int VariationsOkResult(HWND, DialogContext* context) {
+    const VariationParams* block = BlockOf(context);
+    return block != nullptr && AnyShift(KindOf(*block), block) ? 1 : 0;
+}
+
+void Click(HWND dialog, DialogContext* context, VariationParams* block, int id) {
+    AddStep(block, KindOf(*block).steps[id - kIdFirstThumbnail]);
     VariationState* state = StateOf(context);
+    if (state != nullptr) {
+        state->selected = id;
+        UpdateWorkingImage(dialog, context);
+        state->selected = kNone;
+    }
+    InvalidateThumbnails(dialog);
+    SetFocus(dialog);
+}
+
+// The thumbnails, the options and the step slider. Without a usable block every command
+// but OK and Cancel is ignored.
+bool VariationsCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
+    VariationParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (block == nullptr) return true;
     if (id >= kIdFirstThumbnail && id <= kIdLastThumbnail) {
-        Click(kind, dialog, context, block, state, id);
-        return TRUE;
+        Click(dialog, context, block, id);
+        return true;
     }
-    if (kind.hasOptions && id >= kIdFirstOption && id <= kIdLastOption) {
+    if (KindOf(*block).hasOptions && id >= kIdFirstOption && id <= kIdLastOption) {
         block->values[kFirstOptionValue + id - kIdFirstOption] =
             IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
-        if (state != nullptr) UpdateWorkingImage(dialog, context, state);
+        UpdateWorkingImage(dialog, context);
         InvalidateThumbnails(dialog);
-        return TRUE;
+        return true;
     }
-    switch (id) {
-        case kIdOk:
-            EndDialog(dialog, AnyShift(kind, block) ? 1 : 0);
-            return TRUE;
-        case kIdCancel:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case kIdStep:
-            block->values[kStepValue] = GetSliderValue(dialog, kIdStep);
-            InvalidateThumbnails(dialog);
-            return TRUE;
-        case kIdRefresh:
-            PreviewCopyView(GetDlgItem(dialog, kIdResultPreview),
-                            GetDlgItem(dialog, kIdSourcePreview));
-            InvalidateRect(GetDlgItem(dialog, kIdResultPreview), nullptr, FALSE);
-            InvalidateThumbnails(dialog);
-            return TRUE;
-        case kIdReset:
-            Reset(kind, dialog, context, block, state);
-            return TRUE;
-        default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+    if (id == kIdStep) {
+        block->values[kStepValue] = GetSliderValue(dialog, kIdStep);
+        InvalidateThumbnails(dialog);
+        return true;
     }
+    return false;
 }
 
 // One thumbnail: the source preview scaled to the button, with the gathered shifts and this
 // button's step, i.e. what the working preview shows after a click on it.
-void DrawThumbnail(const VariationKind& kind, HWND dialog, const DRAWITEMSTRUCT* item) {
-    DialogContext* context = GetDialogContext(dialog);
-    VariationParams* block = BlockOf(context);
-    RasterImage* source = context != nullptr ? context->sourcePreviewImage : nullptr;
-    if (block == nullptr || source == nullptr) return;
+void DrawThumbnail(HWND, const DRAWITEMSTRUCT* item, DialogContext* context) {
     const int id = static_cast<int>(item->CtlID);
+    VariationParams* block = BlockOf(context);
+    RasterImage* source = context->sourcePreviewImage;
+    if (id < kIdFirstThumbnail || id > kIdLastThumbnail || block == nullptr || source == nullptr) {
+        return;
+    }
     const ThumbnailSize size =
         ThumbnailSizeFor(source->width, source->height, item->rcItem.right, item->rcItem.bottom);
     if (size.width < 1 || size.height < 1) return;
@@ -238,7 +259,7 @@ void DrawThumbnail(const VariationKind& kind, HWND dialog, const DRAWITEMSTRUCT*
                      source->height, kTransferCopy) != 0) {
         int32_t saved[12];
         std::memcpy(saved, block->values, sizeof saved);
-        AddStep(block, kind.steps[id - kIdFirstThumbnail]);
+        AddStep(block, KindOf(*block).steps[id - kIdFirstThumbnail]);
         const int32_t done = ApplyVariationToImage(context, scaled, result);
         std::memcpy(block->values, saved, sizeof saved);
         if (done != 0) {
@@ -255,8 +276,7 @@ void DrawThumbnail(const VariationKind& kind, HWND dialog, const DRAWITEMSTRUCT*
     if (result != nullptr) DestroyRasterImage(result);
 }
 
-void Destroy(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
+void DestroyVariations(HWND, DialogContext* context) {
     VariationState* state = StateOf(context);
     if (state == nullptr) return;
     if (state->workingImage != nullptr) DestroyRasterImage(state->workingImage);
@@ -264,51 +284,80 @@ void Destroy(HWND dialog) {
     context->filterState = nullptr;
 }
 
-INT_PTR VariationDialogProc(const VariationKind& kind, HWND dialog, UINT message, WPARAM wParam,
-                            LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(kind, dialog, lParam);
-        case WM_COMMAND:
-            return Command(kind, dialog, wParam, lParam);
-        case WM_DRAWITEM: {
-            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            if (item == nullptr || DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
-            const int id = static_cast<int>(item->CtlID);
-            if (id >= kIdFirstThumbnail && id <= kIdLastThumbnail)
-                DrawThumbnail(kind, dialog, item);
-            return TRUE;
-        }
-        case WM_CTLCOLOR:
-            return reinterpret_cast<INT_PTR>(DialogCtlColor(message, reinterpret_cast<HDC>(wParam),
-                                                            reinterpret_cast<HWND>(lParam)));
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
-        case WM_DESTROY:
-            Destroy(dialog);
-            return TRUE;
-        default:
-            return FALSE;
+// The user's clicks change the block and the working preview at once: nothing is read back
+// at OK or refresh. The first thumbnail takes the focus when the dialog opens.
+const FilterDialogHooks kVariationHooks{.setup = ShowVariations,
+                                        .command = VariationsCommand,
+                                        .reset = ResetVariations,
+                                        .warnWithoutPreview = false,
+                                        .open = OpenVariations,
+                                        .refreshed = RepaintThumbnails,
+                                        .render = ShowWorkingArea,
+                                        .okResult = VariationsOkResult,
+                                        .drawItem = DrawThumbnail,
+                                        .destroy = DestroyVariations,
+                                        .focusFirstControl = true};
+
+// The panel, in dialog units: two rows of three thumbnails, each with its caption under
+// it, then the step slider and (234) the options in two columns.
+constexpr int kThumbnailWidth = 60;
+constexpr int kThumbnailHeight = 40;
+constexpr int kCaptionHeight = 10;
+constexpr int kColumnGap = 6;  // as between the two previews
+constexpr int kRowGap = 4;
+constexpr int kPanelWidth = 3 * kThumbnailWidth + 2 * kColumnGap;
+constexpr int kThumbnailPitch = kThumbnailHeight + 1 + kCaptionHeight + kRowGap;
+constexpr int kStepTop = 2 * kThumbnailPitch;
+constexpr int kSliderHeight = 14;
+constexpr int kOptionTop = kStepTop + kSliderHeight + 6;
+constexpr int kOptionHeight = 10;
+constexpr int kOptionPitch = 12;
+constexpr int kOptionWidth = kPanelWidth / 2 - kColumnGap;
+constexpr int kTonePanelHeight = kStepTop + kSliderHeight;
+constexpr int kColourPanelHeight = kOptionTop + 2 * kOptionPitch + kOptionHeight;
+
+std::vector<DialogItemTemplate> VariationItems(const VariationKind& kind) {
+    std::vector<DialogItemTemplate> items;
+    for (int i = 0; i < 6; ++i) {
+        const int x = (i % 3) * (kThumbnailWidth + kColumnGap);
+        const int y = (i / 3) * kThumbnailPitch;
+        items.push_back(DialogItemTemplate{"BUTTON", kIdFirstThumbnail + i, "", x, y,
+                                           kThumbnailWidth, kThumbnailHeight,
+                                           BS_OWNERDRAW | WS_TABSTOP});
+        items.push_back(DialogItemTemplate{"STATIC", -1, kind.steps[i].caption, x,
+                                           y + kThumbnailHeight + 1, kThumbnailWidth,
+                                           kCaptionHeight, SS_CENTER});
     }
+    items.push_back(DialogItemTemplate{"STATIC", -1, "Step", 0, kStepTop + 3, 30, 10, SS_LEFT});
+    items.push_back(DialogItemTemplate{kSliderClass, kIdStep, "", 32, kStepTop, kPanelWidth - 32,
+                                       kSliderHeight, WS_TABSTOP});
+    if (!kind.hasOptions) return items;
+    const struct {
+        int id;
+        const char* text;
+        int column;
+        int row;
+    } options[] = {{150, "Shadows", 0, 0},
+                   {151, "Midtones", 0, 1},
+                   {152, "Highlights", 0, 2},
+                   {153, "Keep luminance", 1, 0},
+                   {154, "(not used)", 1, 1}};
+    for (const auto& option : options) {
+        items.push_back(DialogItemTemplate{"BUTTON", option.id, option.text,
+                                           option.column * (kPanelWidth / 2),
+                                           kOptionTop + option.row * kOptionPitch, kOptionWidth,
+                                           kOptionHeight, BS_AUTOCHECKBOX | WS_TABSTOP});
+    }
+    return items;
 }
 
-const DialogItemTemplate kColourItems[] = {
-    {"BUTTON", 127, "", 0, 0, 56, 42, BS_OWNERDRAW | WS_TABSTOP},
-    {"BUTTON", 128, "", 60, 0, 56, 42, BS_OWNERDRAW | WS_TABSTOP},
-    {"BUTTON", 129, "", 120, 0, 56, 42, BS_OWNERDRAW | WS_TABSTOP},
-    {"BUTTON", 130, "", 0, 46, 56, 42, BS_OWNERDRAW | WS_TABSTOP},
-    {"BUTTON", 131, "", 60, 46, 56, 42, BS_OWNERDRAW | WS_TABSTOP},
-    {"BUTTON", 132, "", 120, 46, 56, 42, BS_OWNERDRAW | WS_TABSTOP},
-    {"STATIC", -1, "Step", 0, 96, 30, 10, SS_LEFT},
-    {kSliderClass, kIdStep, "", 32, 94, 144, 14, WS_TABSTOP},
-    {"BUTTON", 150, "Shadows", 0, 112, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 151, "Midtones", 0, 124, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 152, "Highlights", 0, 136, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 153, "Keep luminance", 92, 112, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {"BUTTON", 154, "(not used)", 92, 124, 84, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-};
-constexpr int kToneItemCount = 8;  // the colour items without the options
+// The template copies the items; their texts are literals.
+const plat::DialogTemplate* VariationTemplate(const VariationKind& kind, const char* caption,
+                                              int height) {
+    const std::vector<DialogItemTemplate> items = VariationItems(kind);
+    return MakeFilterTemplate(kind.templateId, caption, items.data(),
+                              static_cast<int32_t>(items.size()), kPanelWidth, height);
+}
 
 }  // namespace
 
@@ -355,26 +404,23 @@ int32_t ApplyVariationToImage(const DialogContext* context, const RasterImage* s
 }
 
 INT_PTR ColourVariationsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return VariationDialogProc(kColourKind, dialog, message, wParam, lParam);
+    return FilterDialogMessage(dialog, message, wParam, lParam, kVariationHooks);
 }
 
 INT_PTR ToneVariationsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return VariationDialogProc(kToneKind, dialog, message, wParam, lParam);
+    return FilterDialogMessage(dialog, message, wParam, lParam, kVariationHooks);
 }
 
 void RegisterColourVariationsDialog() {
     if (FindFilterDialog(kColourKind.filterId) != nullptr) return;
-    const int count = static_cast<int>(sizeof kColourItems / sizeof kColourItems[0]);
     RegisterDialog(kColourKind.filterId, kColourKind.templateId, ColourVariationsDialog,
-                   MakeFilterTemplate(kColourKind.templateId, "Colour variations", kColourItems,
-                                      count, 176, 148));
+                   VariationTemplate(kColourKind, "Colour variations", kColourPanelHeight));
 }
 
 void RegisterToneVariationsDialog() {
     if (FindFilterDialog(kToneKind.filterId) != nullptr) return;
     RegisterDialog(kToneKind.filterId, kToneKind.templateId, ToneVariationsDialog,
-                   MakeFilterTemplate(kToneKind.templateId, "Tone variations", kColourItems,
-                                      kToneItemCount, 176, 110));
+                   VariationTemplate(kToneKind, "Tone variations", kTonePanelHeight));
 }
 
 }  // namespace tessera

@@ -1,9 +1,11 @@
-// Builds small bitmap files byte by byte for the reader's tests and the fuzz seeds.
+// Builds small bitmap files byte by byte: any header, depth and palette for the reader's
+// tests, and a plain 24-bit file of a colour rule for the tests that choose a picture.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -95,10 +97,26 @@ inline std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+// False when the file cannot be written.
+inline bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+// Writes a 24-bit bitmap file of w x h pixels; pixel (x, y) from the top has the colour
+// 0x00RRGGBB given by colour(x, y). False when the file cannot be written.
+inline bool WriteTestBitmap(const std::string& path, int32_t w, int32_t h,
+                            const std::function<uint32_t(int32_t, int32_t)>& colour) {
+    BmpLayout layout;
+    layout.width = w;
+    layout.height = h;
+    for (int32_t y = h - 1; y >= 0; --y) {
+        std::vector<uint32_t>& row = layout.rows.emplace_back();
+        for (int32_t x = 0; x < w; ++x) row.push_back(colour(x, y));
+    }
+    return WriteWholeFile(path, BuildBmp(layout));
 }
 
 }  // namespace tessera::testing

@@ -1,17 +1,15 @@
-#include "slider_dialog_harness.h"
+#include "support/dialog_harness.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 #include "imaging/raster_image.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/run_filter_dialog.h"
-#include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_procedures.h"
 #include "support/dialog_host.h"
 #include "ui/colour_context.h"
+#include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"
 #include "ui/dialog_services.h"
 #include "ui/preview_control.h"
@@ -20,7 +18,7 @@
 namespace tessera::testing {
 namespace {
 
-SliderDialogHarness* g_current = nullptr;
+DialogHarness* g_current = nullptr;
 RasterImage* g_previewImage = nullptr;
 DisplaySettings g_hostView{};
 ColorContext g_hostContext{};
@@ -37,8 +35,28 @@ int32_t Extension(int32_t selector, void* data) {
 
 }  // namespace
 
-SliderDialogHarness::SliderDialogHarness(int32_t filterId, const DialogOptions& options)
-    : filterId_(filterId),
+DialogOptions PictureDialogOptions() {
+    DialogOptions options;
+    options.width = 24;
+    options.height = 18;
+    options.seed = 11;
+    options.ownDataFolder = true;
+    return options;
+}
+
+DialogHarness::DialogHarness(int32_t filterId, const DialogOptions& options)
+    : DialogHarness(filterId, SliderDialogProcedure(filterId), options) {}
+
+DialogHarness::DialogHarness(int32_t filterId, plat::DLGPROC procedure,
+                             const DialogOptions& options)
+    : folder_(options.ownDataFolder ? std::make_unique<DataFolder>() : nullptr),
+      dataDir_(options.ownDataFolder
+                   ? std::make_unique<ScopedDataDir>(folder_->path, options.stateFolder.empty()
+                                                                        ? folder_->path
+                                                                        : options.stateFolder)
+                   : nullptr),
+      filterId_(filterId),
+      procedure_(procedure),
       options_(options),
       image_(MakeHostImage(options.width, options.height, options.channels, options.seed)),
       host_(filterId) {
@@ -53,72 +71,56 @@ SliderDialogHarness::SliderDialogHarness(int32_t filterId, const DialogOptions& 
     EnterAllSliderDialogs();
     const FilterDialogEntry* entry = FindFilterDialog(filterId);
     if (entry != nullptr) RegisterDialog(filterId, entry->templateId, ObservingProc, nullptr);
-    g_previewImage = MakeHostPreview(image_);
+    preview_ = MakeHostPreview(image_);
+    g_previewImage = preview_;
     g_current = this;
 }
 
-SliderDialogHarness::~SliderDialogHarness() {
+DialogHarness::~DialogHarness() {
     g_current = nullptr;
-    DestroyRasterImage(g_previewImage);
     g_previewImage = nullptr;
+    DestroyRasterImage(preview_);
+    UnregisterDialog(filterId_);
     RestoreRunnerDialogs();
     plat::ResetWindowSystem();
     plat::DriverReset();
 }
 
-void SliderDialogHarness::PrepareRecord() {
-    PrepareDialogHostRecord(host_.record(), image_, options_.withPreview ? Extension : nullptr);
-}
-
-int16_t SliderDialogHarness::Open(const std::vector<plat::DriverEvent>& events) {
+int16_t DialogHarness::Open(const std::vector<plat::DriverEvent>& events) {
     plat::DriverReset();
     plat::DriverAddEvents(events);
     resultsShown_ = 0;
     lastResult_.clear();
-    PrepareRecord();
+    PrepareDialogHostRecord(host_.record(), image_, options_.withPreview ? Extension : nullptr);
     return host_.Call(1);
 }
 
-SliderParams* SliderDialogHarness::Block() const {
-    return host_.Block<SliderParams>();
-}
-
-SliderParams SliderDialogHarness::BlockCopy() const {
-    SliderParams copy{};
-    if (const SliderParams* block = Block()) copy = *block;
-    return copy;
-}
-
-void SliderDialogHarness::KeepBlock(const SliderParams& block) {
-    host_.KeepBlock(&block, sizeof block);
-}
-
-RunRecord SliderDialogHarness::RunWithoutDialog() {
+RunRecord DialogHarness::RunWithoutDialog() {
     RunOptions run;
     run.runParameters = false;
     run.hostMode = HostModeForChannels(image_.channels);
     return host_.Run(image_, run);
 }
 
-std::vector<plat::DriverRecord> SliderDialogHarness::MessageBoxes() const {
+std::vector<plat::DriverRecord> DialogHarness::MessageBoxes() const {
     return plat::DriverRecordsOf(plat::RecordKind::MessageBox);
 }
 
-plat::INT_PTR SliderDialogHarness::ObservingProc(plat::HWND dialog, plat::UINT message,
-                                                 plat::WPARAM wParam, plat::LPARAM lParam) {
-    SliderDialogHarness* self = g_current;
+plat::INT_PTR DialogHarness::ObservingProc(plat::HWND dialog, plat::UINT message,
+                                           plat::WPARAM wParam, plat::LPARAM lParam) {
+    DialogHarness* self = g_current;
     if (self == nullptr) return plat::FALSE;
     if (message == plat::WM_COMMAND && plat::LOWORD(wParam) == kProbeCommand) {
         if (self->probe_) self->probe_(dialog);
         return plat::TRUE;
     }
-    const plat::DLGPROC procedure = SliderDialogProcedure(self->filterId_);
-    if (procedure == nullptr) return plat::FALSE;
-    const plat::INT_PTR result = procedure(dialog, message, wParam, lParam);
+    if (self->procedure_ == nullptr) return plat::FALSE;
+    const plat::INT_PTR result = self->procedure_(dialog, message, wParam, lParam);
     if (message == plat::WM_COMMAND) {
+        // After a refresh or a reset, keep what the result preview shows.
         const int id = plat::LOWORD(wParam);
-        if (id == 195 || id == 196) {
-            plat::HWND control = plat::GetDlgItem(dialog, 194);
+        if (id == kIdRefresh || id == kIdReset) {
+            plat::HWND control = plat::GetDlgItem(dialog, kIdResultPreview);
             const int32_t shown = PreviewResultCount(control);
             if (shown != self->resultsShown_) {
                 self->resultsShown_ = shown;
@@ -145,6 +147,10 @@ ShownRange SliderRangeShown(int32_t filterId, const SliderDialogControl& control
 
 int32_t SliderValue(plat::HWND dialog, int id) {
     return GetSliderValue(dialog, id);
+}
+
+int32_t NumberValue(plat::HWND dialog, int id) {
+    return static_cast<int32_t>(GetNumberFieldValue(dialog, id, 16));
 }
 
 bool IsChecked(plat::HWND dialog, int id) {
