@@ -114,9 +114,9 @@ void SavePresetAs(HWND dialog, ScatterParams* params) {
     }
     const ScatterParams before = *params;
     std::memset(params->presetName, 0, sizeof params->presetName);
-    // A valid name fits; the bound keeps the copy inside the field anyway.
-    std::memcpy(params->presetName, request.name,
-                strnlen(request.name, sizeof params->presetName - 1));
+    // The name field takes fewer characters than the block's name holds.
+    std::snprintf(params->presetName, sizeof params->presetName, "%.*s",
+                  static_cast<int>(sizeof params->presetName - 1), request.name);
     params->userPreset = 1;
     const LRESULT index = SendDlgItemMessage(dialog, kIdPresetList, CB_ADDSTRING, 0,
                                              reinterpret_cast<LPARAM>(request.name));
