@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/bitmap_builder.h"
+
 extern char** environ;
 
 namespace tessera::hosttest {
@@ -128,43 +130,27 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 }
 
 std::vector<uint8_t> BuildBitmap(const BitmapLayout& layout) {
-    const size_t paletteEntries = layout.palette.size() / 3;
-    const size_t rowBytes = (static_cast<size_t>(layout.width) * layout.bits + 31) / 32 * 4;
-    const size_t offset = 54 + 4 * paletteEntries;
-    std::vector<uint8_t> bytes(offset + rowBytes * static_cast<size_t>(layout.height), 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
-    Put32(bytes, 10, static_cast<uint32_t>(offset));
-    Put32(bytes, 14, 40);
-    Put32(bytes, 18, static_cast<uint32_t>(layout.width));
-    Put32(bytes, 22, static_cast<uint32_t>(layout.topDown ? -layout.height : layout.height));
-    Put16(bytes, 26, 1);
-    Put16(bytes, 28, layout.bits);
-    Put32(bytes, 46, static_cast<uint32_t>(paletteEntries));
-    for (size_t i = 0; i < paletteEntries; ++i) {
-        bytes[54 + 4 * i] = layout.palette[3 * i];
-        bytes[54 + 4 * i + 1] = layout.palette[3 * i + 1];
-        bytes[54 + 4 * i + 2] = layout.palette[3 * i + 2];
-    }
-    for (int32_t y = 0; y < layout.height; ++y) {
-        const size_t fileRow =
-            layout.topDown ? static_cast<size_t>(y) : static_cast<size_t>(layout.height - 1 - y);
-        uint8_t* row = bytes.data() + offset + fileRow * rowBytes;
+    testing::BmpLayout bmp;
+    bmp.width = layout.width;
+    bmp.height = layout.topDown ? -layout.height : layout.height;
+    bmp.bitCount = layout.bits;
+    const size_t entries = layout.palette.size() / 3;
+    bmp.colorsUsed = static_cast<uint32_t>(entries);
+    const auto colour = [](const uint8_t* bgr) {
+        return static_cast<uint32_t>(bgr[0]) | static_cast<uint32_t>(bgr[1]) << 8 |
+               static_cast<uint32_t>(bgr[2]) << 16;
+    };
+    for (size_t i = 0; i < entries; ++i) bmp.palette.push_back(colour(&layout.palette[3 * i]));
+    // The builder takes the rows from the bottom up.
+    for (int32_t y = layout.height - 1; y >= 0; --y) {
+        std::vector<uint32_t>& row = bmp.rows.emplace_back();
         for (int32_t x = 0; x < layout.width; ++x) {
             const size_t at =
                 static_cast<size_t>(y) * static_cast<size_t>(layout.width) + static_cast<size_t>(x);
-            if (layout.bits == 24) {
-                for (size_t c = 0; c < 3; ++c)
-                    row[3 * static_cast<size_t>(x) + c] = layout.pixels[3 * at + c];
-                continue;
-            }
-            const size_t bit = static_cast<size_t>(x) * layout.bits;
-            const unsigned shift = 8u - layout.bits - static_cast<unsigned>(bit % 8);
-            row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (layout.pixels[at] << shift));
+            row.push_back(layout.bits == 24 ? colour(&layout.pixels[3 * at]) : layout.pixels[at]);
         }
     }
-    return bytes;
+    return testing::BuildBmp(bmp);
 }
 
 BitmapLayout SmallColourBitmap(int32_t width, int32_t height) {

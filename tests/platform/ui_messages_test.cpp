@@ -239,10 +239,17 @@ TEST_F(UiMessages, ExtremePlacesAndSizesAreBounded) {
     HDC dc = GetDC(child);
     FillRect(dc, &all, GetStockObject(BLACK_BRUSH));
     ReleaseDC(child, dc);
+    // Dialog units and screen places saturate instead of wrapping around.
     RECT units{lo, lo, hi, hi};
-    MapDialogRect(nullptr, &units);
+    EXPECT_TRUE(MapDialogRect(nullptr, &units));
+    EXPECT_LT(units.left, 0);
+    EXPECT_LT(units.top, 0);
+    EXPECT_GT(units.right, 0);
+    EXPECT_GT(units.bottom, 0);
     POINT p{hi, lo};
-    ClientToScreen(child, &p);
+    EXPECT_TRUE(ClientToScreen(child, &p));
+    EXPECT_GT(p.x, 0);
+    EXPECT_LT(p.y, 0);
     // The places stay bounded after the move, the windows stay sound, and the child goes with
     // its parent.
     GetWindowRect(w, &r);

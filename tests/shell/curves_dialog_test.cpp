@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -363,7 +364,8 @@ TEST_F(CurvesDialog, AFullListRefusesAnotherFileAndAFailedWriteKeepsTheDialogOpe
     bytes[1] = 0x4D;
     bytes[3] = 0x02;
     const std::string shipped = dialog.folder().path + "/curves/";
-    ASSERT_EQ(std::system(("mkdir -p '" + shipped + "'").c_str()), 0);
+    std::filesystem::create_directories(shipped);
+    ASSERT_TRUE(std::filesystem::is_directory(shipped));
     for (int i = 0; i <= 100; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "p%03d.map", i);

@@ -3,6 +3,7 @@
 // the dialog without a host preview, and the map's place in its button.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "filters/filter_instance_record.h"
@@ -158,7 +159,7 @@ TEST_P(ImageMapDialogTest, ResetPutsTheDefaultsBack) {
 }
 
 TEST_P(ImageMapDialogTest, OpensWithTheDefaultMapAndRemembersIt) {
-    ASSERT_EQ(system(("mkdir -p '" + dialog_.folder().Path("maps") + "'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(dialog_.folder().Path("maps")));
     const std::string first = dialog_.folder().Path("maps/first.bmp");
     ASSERT_TRUE(WriteTestBitmap(first, 3, 3, Waves));
     EXPECT_EQ(dialog_.Open({plat::EventOk()}), 0);

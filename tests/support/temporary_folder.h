@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tessera::testing {
 
@@ -18,8 +20,8 @@ struct DataFolder {
     }
     ~DataFolder() {
         if (path.empty()) return;
-        const std::string command = "rm -rf '" + path + "'";
-        if (std::system(command.c_str()) != 0) path.clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;
