@@ -2,6 +2,7 @@
 // (with the name dialog) and delete.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -114,7 +115,9 @@ void SavePresetAs(HWND dialog, ScatterParams* params) {
     }
     const ScatterParams before = *params;
     std::memset(params->presetName, 0, sizeof params->presetName);
-    std::snprintf(params->presetName, sizeof params->presetName, "%s", request.name);
+    // Within the block's field, which keeps its terminating zero.
+    std::memcpy(params->presetName, request.name,
+                std::min(std::strlen(request.name), sizeof params->presetName - 1));
     params->userPreset = 1;
     const LRESULT index = SendDlgItemMessage(dialog, kIdPresetList, CB_ADDSTRING, 0,
                                              reinterpret_cast<LPARAM>(request.name));
