@@ -359,16 +359,10 @@ void PreviewPickColours(plat::HWND control, bool on) {
 
 bool PreviewImageToClient(plat::HWND control, double column, double rowFromTop,
                           plat::POINT* point) {
-    const PreviewState* s = StateOf(control);
-    if (s == nullptr || point == nullptr || s->image == nullptr) return false;
-    int32_t pw = 0, ph = 0;
-    PictureArea(control, &pw, &ph);
-    const Geometry g = GeometryOf(control, *s);
-    if (g.viewW <= 0 || g.viewH <= 0 || g.shownW <= 0 || g.shownH <= 0) return false;
-    const double ox = 1 + (pw - g.viewW) / 2;
-    const double oy = 1 + (ph - g.viewH) / 2;
-    const double x = ox + (column - s->left) * g.viewW / g.shownW;
-    const double y = oy + (rowFromTop - s->rowTop) * g.viewH / g.shownH;
+    PreviewPlacement p{};
+    if (point == nullptr || !PreviewGetPlacement(control, &p)) return false;
+    const double x = p.originX + (column - p.left) * p.viewW / p.shownW;
+    const double y = p.originY + (rowFromTop - p.rowTop) * p.viewH / p.shownH;
     constexpr double kLimit = 1 << 20;  // far outside any control
     point->x = static_cast<int32_t>(std::floor(std::clamp(x, -kLimit, kLimit)));
     point->y = static_cast<int32_t>(std::floor(std::clamp(y, -kLimit, kLimit)));
@@ -376,11 +370,9 @@ bool PreviewImageToClient(plat::HWND control, double column, double rowFromTop,
 }
 
 double PreviewPixelScale(plat::HWND control) {
-    const PreviewState* s = StateOf(control);
-    if (s == nullptr || s->image == nullptr) return 1.0;
-    const Geometry g = GeometryOf(control, *s);
-    if (g.viewW <= 0 || g.shownW <= 0) return 1.0;
-    return static_cast<double>(g.shownW) / g.viewW;
+    PreviewPlacement p{};
+    if (!PreviewGetPlacement(control, &p)) return 1.0;
+    return static_cast<double>(p.shownW) / p.viewW;
 }
 
 void PreviewPickPoints(plat::HWND control, bool on) {

@@ -106,6 +106,17 @@ bool BuiltInPreset(const char* name, LightSource* light, int32_t* x, int32_t* y)
     return true;
 }
 
+// Values a preset leaves alone held to the dialog's ranges, so that a preset that names only
+// some of them still gives a light the dialog and the run can use.
+void HoldLightValues(LightSource* l) {
+    if (l->height != kAmbientHeight) l->height = std::clamp(l->height, 1, 200);
+    l->spotDirection = ((l->spotDirection % 360) + 360) % 360;
+    l->spotElevation = std::clamp(l->spotElevation, 0, 90);
+    l->coneAngle = std::clamp(l->coneAngle, 1, 180);
+    l->intensity = std::clamp(l->intensity, 1, 200);
+    l->lightAmount = std::clamp(l->lightAmount, 1, 200);
+}
+
 void NameLight(LightSource* light, const char* name) {
     std::memset(light->name, 0, sizeof light->name);
     std::snprintf(light->name, sizeof light->name, "%s", name);
@@ -213,6 +224,7 @@ PresetLoad LoadLightPreset(LightSet* set, int32_t index) {
         next.color = MakeBgrColor(static_cast<uint8_t>(colour[2]), static_cast<uint8_t>(colour[1]),
                                   static_cast<uint8_t>(colour[0]));
     }
+    HoldLightValues(&next);
     if (placed) {
         const ViewSize view = ViewOf(set);
         double fx = 0, fy = 0;
@@ -227,9 +239,9 @@ PresetLoad LoadLightPreset(LightSet* set, int32_t index) {
             next.posX = ToPixels(x, view.w);
             next.posY = ToPixels(y, view.h);
         }
-        next.posX = std::clamp(next.posX, 0, view.w - 1);
-        next.posY = std::clamp(next.posY, 0, view.h - 1);
     }
+    next.posX = std::clamp(next.posX, 0, ViewOf(set).w - 1);
+    next.posY = std::clamp(next.posY, 0, ViewOf(set).h - 1);
     light = next;
     return PresetLoad::kLoaded;
 }

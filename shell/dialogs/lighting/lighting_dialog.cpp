@@ -299,24 +299,41 @@ void Changed(HWND dialog, LightSet* set) {
     PostScheduleRefresh(dialog);
 }
 
+// The preview runs the filter over the part of the picture the source preview shows (at
+// actual pixels) or over that part scaled to the view; the run places the lights by their
+// fractions of its buffer. For the preview the fractions are those of the lights' places in
+// that buffer, so each light lights the part where its marker stands; the dialog's own
+// places and fractions are put back afterwards.
 void Refresh(HWND dialog, DialogContext* context) {
     BeginRefresh(dialog);
-    // The preview runs the filter over the shown part, which places the lights in that part's
-    // pixels; the dialog keeps them in the picture's.
     LightSet* set = BlockOf(context);
-    POINT kept[kMaxLights] = {};
-    if (set != nullptr) {
-        for (int32_t i = 0; i < kMaxLights; ++i)
-            kept[i] = {set->lights[i].posX, set->lights[i].posY};
+    if (set == nullptr) {
+        RefreshResultPreview(dialog, context);
+        return;
+    }
+    LightSource kept[kMaxLights];
+    std::memcpy(kept, set->lights, sizeof kept);
+    PixelRect shown{};
+    RECT view{};
+    PreviewGetSourceRect(dialog, kIdSourcePreview, &shown);
+    PreviewGetViewRect(dialog, kIdSourcePreview, &view);
+    const double w = static_cast<double>(shown.right) - shown.left + 1;
+    const double h = static_cast<double>(shown.top) - shown.bottom + 1;
+    const bool unscaled = PreviewIsUnscaled(dialog, kIdSourcePreview) != 0;
+    const double bw = unscaled ? w : static_cast<double>(view.right) - view.left + 1;
+    const double bh = unscaled ? h : static_cast<double>(view.bottom) - view.top + 1;
+    const double topRow = static_cast<double>(set->viewImageHeight) - 1 - shown.top;
+    if (w > 0 && h > 0 && bw > 0 && bh > 0) {
+        for (LightSource& l : set->lights) {
+            const double bx = std::floor((l.posX - shown.left) * bw / w);
+            const double by = std::floor((l.posY - topRow) * bh / h);
+            l.fracX = (bx + 0.5) / bw;
+            l.fracY = (by + 0.5) / bh;
+        }
     }
     RefreshResultPreview(dialog, context);
-    if (set != nullptr) {
-        for (int32_t i = 0; i < kMaxLights; ++i) {
-            set->lights[i].posX = kept[i].x;
-            set->lights[i].posY = kept[i].y;
-        }
-        RedrawMarkers(dialog);
-    }
+    std::memcpy(set->lights, kept, sizeof kept);
+    RedrawMarkers(dialog);
 }
 
 void PointOnPreview(HWND dialog, DialogContext* context, LightSet* set, int code, const POINT& p) {

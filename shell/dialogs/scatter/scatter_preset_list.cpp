@@ -2,7 +2,6 @@
 // (with the name dialog) and delete.
 #include <strings.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -115,9 +114,9 @@ void SavePresetAs(HWND dialog, ScatterParams* params) {
     }
     const ScatterParams before = *params;
     std::memset(params->presetName, 0, sizeof params->presetName);
-    // Within the block's field, which keeps its terminating zero.
-    std::memcpy(params->presetName, request.name,
-                std::min(std::strlen(request.name), sizeof params->presetName - 1));
+    // The name field takes fewer characters than the block's name holds.
+    std::snprintf(params->presetName, sizeof params->presetName, "%.*s",
+                  static_cast<int>(sizeof params->presetName - 1), request.name);
     params->userPreset = 1;
     const LRESULT index = SendDlgItemMessage(dialog, kIdPresetList, CB_ADDSTRING, 0,
                                              reinterpret_cast<LPARAM>(request.name));
