@@ -6,14 +6,10 @@
 
 #include <cstdint>
 
+#include "imaging/rect.h"
 #include "platform/gfx/gfx_types.h"
 
 namespace tessera {
-
-struct PixelPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
 
 // Left, top, right, bottom; right and bottom exclusive.
 struct OutlineBounds {

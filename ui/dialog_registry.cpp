@@ -92,6 +92,44 @@ Layout& BuildLayout(int32_t templateId, const char* caption,
     return layout;
 }
 
+// A dialog that shows its own views instead of the frame's previews: the filter's controls
+// from the top-left margin, then a row with the host menu, help, Cancel and OK buttons.
+Layout& BuildOwnViewsLayout(int32_t templateId, const char* caption,
+                            const plat::DialogItemTemplate* ownItems, int32_t ownCount,
+                            int32_t ownWidth, int32_t ownHeight) {
+    using plat::DialogItemTemplate;
+    Registry& registry = TheRegistry();
+    registry.layouts.emplace_back();
+    Layout& layout = registry.layouts.back();
+    const int m = kFrameMargin;
+    const int h = kFrameButtonHeight;
+    const int width = std::max(ownWidth, 170);
+    const int rowY = m + std::max(ownHeight, 0) + 6;
+    for (int32_t i = 0; i < ownCount && ownItems != nullptr; ++i) {
+        DialogItemTemplate item = ownItems[i];
+        item.x += m;
+        item.y += m;
+        layout.items.push_back(item);
+    }
+    const plat::DWORD push = plat::BS_PUSHBUTTON | plat::WS_TABSTOP;
+    const int right = m + width;
+    layout.items.push_back(DialogItemTemplate{"BUTTON", kIdHostMenu, "Host", m, rowY, 24, h, push});
+    layout.items.push_back(
+        DialogItemTemplate{"BUTTON", kIdHelp, "Help", right - 138, rowY, 40, h, push});
+    layout.items.push_back(
+        DialogItemTemplate{"BUTTON", kIdCancel, "Cancel", right - 94, rowY, 44, h, push});
+    layout.items.push_back(DialogItemTemplate{"BUTTON", kIdOk, "OK", right - 44, rowY, 44, h,
+                                              plat::BS_DEFPUSHBUTTON | plat::WS_TABSTOP});
+    plat::DialogTemplate& t = layout.dialogTemplate;
+    t.id = templateId;
+    t.caption = caption != nullptr ? caption : "";
+    t.cx = right + m;
+    t.cy = rowY + h + m;
+    t.items = layout.items.data();
+    t.itemCount = static_cast<int>(layout.items.size());
+    return layout;
+}
+
 }  // namespace
 
 int32_t DialogTemplateIdFor(int32_t filterId) {
@@ -167,6 +205,14 @@ const plat::DialogTemplate* MakeFilterTemplate(int32_t templateId, const char* c
                                                int32_t ownCount, int32_t ownWidth,
                                                int32_t ownHeight) {
     return &BuildLayout(templateId, caption, ownItems, ownCount, ownWidth, ownHeight)
+                .dialogTemplate;
+}
+
+const plat::DialogTemplate* MakeOwnViewsTemplate(int32_t templateId, const char* caption,
+                                                 const plat::DialogItemTemplate* ownItems,
+                                                 int32_t ownCount, int32_t ownWidth,
+                                                 int32_t ownHeight) {
+    return &BuildOwnViewsLayout(templateId, caption, ownItems, ownCount, ownWidth, ownHeight)
                 .dialogTemplate;
 }
 

@@ -55,6 +55,14 @@ const plat::DialogTemplate* MakeFilterTemplate(int32_t templateId, const char* c
                                                int32_t ownCount, int32_t ownWidth,
                                                int32_t ownHeight);
 
+// A template for a dialog that draws its own views in place of the frame's previews (and so
+// has no preview buttons): the filter's controls from the top-left margin, ownWidth x
+// ownHeight dialog units, then the host menu, help, Cancel and OK buttons below them.
+const plat::DialogTemplate* MakeOwnViewsTemplate(int32_t templateId, const char* caption,
+                                                 const plat::DialogItemTemplate* ownItems,
+                                                 int32_t ownCount, int32_t ownWidth,
+                                                 int32_t ownHeight);
+
 // The template the frame uses for a filter whose dialog is not registered: the frame's
 // controls only.
 const plat::DialogTemplate* FrameOnlyTemplate(int32_t templateId);

@@ -2,6 +2,7 @@
 
 #include "editors/editors_api.h"
 #include "editors/scatter/scatter_presets.h"
+#include "filters/filter_table.h"
 
 namespace tessera {
 
@@ -33,40 +34,17 @@ int32_t VariationSourceCode(int32_t storedId) {
 
 int32_t FillScatterDefaults(ScatterParams* params) {
     if (params == nullptr) return kNoPresetFound;
+    // The fields a user sets take the filter table's defaults, the values of the default
+    // preset, so that a filter opened for the first time draws a visible scatter of the
+    // built-in shape in the image's own colours.
+    PutFieldDefaults(params, sizeof(ScatterParams), kScatterFilterId);
     params->itemColor = MakeBgrColor(0, 0, 0);
     params->backgroundColor = MakeBgrColor(0, 0, 0);
-    params->mode = kScatterModeRandomOrder;
-    params->sizeSource = kSourceIdFixed;
-    params->angleSource = kSourceIdFixed;
-    params->opacitySource = kSourceIdFixed;
     params->shapePath[0] = 0;
     params->userPreset = 1;
     params->modified = 0;
-    params->centerX = 0.5;
-    params->centerY = 0.5;
     params->presetName[0] = 0;
-
-    // The values of the default preset, so that a filter opened for the first time draws
-    // a visible scatter of the built-in shape in the image's own colours.
     params->shapeButton = 0;
-    params->density = 30;
-    params->randomSeed = 1;
-    params->jitterX = 50;
-    params->jitterY = 50;
-    params->useFixedColor = 0;
-    params->fillBackground = 0;
-    params->hueVariation = 0;
-    params->saturationVariation = 0;
-    params->valueVariation = 10;
-    params->sizeFrom = 50;
-    params->sizeTo = 50;
-    params->sizeRandom = 20;
-    params->angleFrom = 0;
-    params->angleTo = 0;
-    params->angleRandom = 30;
-    params->opacityFrom = 0;
-    params->opacityTo = 0;
-    params->opacityRandom = 0;
     params->reserved684 = 0;
     return kNoPresetFound;
 }

@@ -114,6 +114,12 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
             }
             return plat::TRUE;
         }
+        case kScheduleRefreshMessage:
+            ScheduleRefresh(dialog, lParam);
+            if (hooks.valueChanged != nullptr && context != nullptr) {
+                hooks.valueChanged(dialog, context);
+            }
+            return plat::TRUE;
         case plat::WM_DESTROY:
             if (hooks.destroy != nullptr && context != nullptr) hooks.destroy(dialog, context);
             return plat::TRUE;

@@ -1,5 +1,7 @@
-// The message skeleton that every filter dialog procedure follows, for dialogs whose own
-// part is a set-up from the block, a read-back into it and a few commands of their own.
+// The message skeleton that every filter dialog procedure follows. A dialog gives only its
+// own parts as hooks (set-up and read-back, its commands, reset, render, what OK and Cancel
+// do, its drawn controls, its state's release); the frame's share (previews, refresh timer,
+// drawn frame buttons, control colours, help, host menu) is the skeleton's.
 #pragma once
 
 #include "platform/ui/ui_types.h"
@@ -31,6 +33,9 @@ struct FilterDialogHooks {
     // Cancel, before the dialog ends with 0: puts back what the controls wrote into the
     // block as they changed; null: the block keeps what earlier previews read into it.
     void (*cancel)(plat::HWND dialog, DialogContext* context) = nullptr;
+    // Message 1924 (a value control changed), after the frame restarted the refresh timer:
+    // what the dialog shows at once of the new value; null: nothing.
+    void (*valueChanged)(plat::HWND dialog, DialogContext* context) = nullptr;
     // The filter's own owner-drawn controls (WM_DRAWITEM of an item the frame does not
     // draw); null: the frame's buttons only.
     void (*drawItem)(plat::HWND dialog, const plat::DRAWITEMSTRUCT* item,

@@ -66,15 +66,19 @@ void LinkedWindowBeforeSetup(HWND, DialogContext*, SliderParams* params) {
     LinkWindowSize(params);
 }
 
-bool LinkedWindowCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
-                         SliderParams* params, int32_t id, int32_t code) {
-    if (id == kWidthSlider || id == kHeightSlider) {
+// Sliders first..last joined by a link box (option): while linked, moving one gives its value
+// to the first amount and the set-up shows it on all of them; the box itself shows the
+// sliders again as the set-up links or frees them.
+bool LinkedSlidersCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
+                          SliderParams* params, int32_t id, int32_t code, int32_t firstSlider,
+                          int32_t lastSlider, int32_t linkBox) {
+    if (id >= firstSlider && id <= lastSlider) {
         if (params->option != 0) {
             ReadSliderControls(dialog, sheet, params);
             params->amountA = GetSliderValue(dialog, id);
             SetupSliderControls(dialog, sheet, context, params);
         }
-    } else if (id == kLinkBox) {
+    } else if (id == linkBox) {
         if (code != BN_CLICKED) return true;
         // The sliders as the user left them, not the block's older values, are what the
         // link copies.
@@ -84,6 +88,12 @@ bool LinkedWindowCommand(HWND dialog, const SliderDialogRow& sheet, DialogContex
     }
     PostScheduleRefresh(dialog);
     return true;
+}
+
+bool LinkedWindowCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
+                         SliderParams* params, int32_t id, int32_t code) {
+    return LinkedSlidersCommand(dialog, sheet, context, params, id, code, kWidthSlider,
+                                kHeightSlider, kLinkBox);
 }
 
 void BuildMask(HWND, DialogContext* context, SliderParams* params) {
@@ -101,20 +111,8 @@ void BitPlanesBeforeSetup(HWND, DialogContext* context, SliderParams* params) {
 
 bool BitPlanesCommand(HWND dialog, const SliderDialogRow& sheet, DialogContext* context,
                       SliderParams* params, int32_t id, int32_t code) {
-    if (id >= kFirstBitSlider && id <= kLastBitSlider) {
-        if (params->option != 0) {
-            ReadSliderControls(dialog, sheet, params);
-            params->amountA = GetSliderValue(dialog, id);
-            SetupSliderControls(dialog, sheet, context, params);
-        }
-    } else if (id == kBitLinkBox) {
-        if (code != BN_CLICKED) return true;
-        RerunSetup(dialog, sheet, context, params);
-    } else {
-        return false;
-    }
-    PostScheduleRefresh(dialog);
-    return true;
+    return LinkedSlidersCommand(dialog, sheet, context, params, id, code, kFirstBitSlider,
+                                kLastBitSlider, kBitLinkBox);
 }
 
 // --- 232: the hue ramps follow the sliders at once -----------------------------------------

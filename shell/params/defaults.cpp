@@ -1,8 +1,11 @@
 #include "shell/params/defaults.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "editors/editors_api.h"
+#include "filters/blocks.h"
+#include "filters/editor_blocks.h"
 #include "filters/filter_table.h"
 #include "patternfill/pattern_fill_api.h"
 #include "platform/handles.h"
@@ -31,6 +34,11 @@ int32_t NotGreyFlag(const HostFilterRecord* record) {
     return record->channelCount != 1 ? 1 : 0;
 }
 
+// The fields the filter table lists for the block's filter, at their defaults.
+void PutTableDefaults(uint8_t* block, int32_t bytes) {
+    PutFieldDefaults(block, static_cast<uint32_t>(bytes), BlockInt32(block, 0));
+}
+
 }  // namespace
 
 int32_t SetParamsFilterId(HostFilterRecord* record, FilterInstance*, int32_t filterId) {
@@ -41,7 +49,8 @@ int32_t SetParamsFilterId(HostFilterRecord* record, FilterInstance*, int32_t fil
 }
 
 // The fields a slider filter reads take their defaults from the filter table; the others
-// hold the values common to every block of the kind.
+// hold the values common to every block of the kind. So do the fields of the other kinds
+// below: each routine writes the table's defaults and only the values no field describes.
 void SetDefaultParams(HostFilterRecord* record) {
     auto* p = reinterpret_cast<SliderParams*>(BlockBytes(record, sizeof(SliderParams)));
     if (p == nullptr) return;
@@ -56,9 +65,14 @@ void SetDefaultParams(HostFilterRecord* record) {
     UnlockParams(record);
 }
 
+// The colour and tone variations share one block: a new one holds the fields of both at
+// their defaults, whichever of the two it is for.
 void SetVariationDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, sizeof(VariationParams))) {
-        PutValues(b, 8, {0, 0, 10, 0, 0, 0, 50, 1, 1, 1, 1, 0});
+        PutFieldDefaults(b, sizeof(VariationParams), 234);
+        PutFieldDefaults(b, sizeof(VariationParams), 238);
+        PutBlockInt32(b, offsetof(VariationParams, values) + 6 * 4, 50);
+        PutBlockInt32(b, offsetof(VariationParams, values) + 11 * 4, 0);
     }
 }
 
@@ -74,57 +88,66 @@ int32_t SetScatterParamsDefaults(HostFilterRecord* record) {
     return SetScatterDefaults(b) == 0 ? -9989 : 0;
 }
 
+// The two levels filters share one block: a new one holds the histogram levels' fields at
+// their defaults, then the filter's own (the threshold levels has no channel: it keeps the
+// luminance).
 void SetLevelsDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kLevelsParamsSize)) {
-        const int32_t option = BlockInt32(b, 0) == 257 ? 1 : 0;
-        // Channel, a reserved 1, the black, mid and white levels, the automatic levels and
-        // the option, in the order the levels engine reads them.
-        PutValues(b, 8, {0, 1, 0, 128, 255, 0, 128, 255, option});
+        PutFieldDefaults(b, kLevelsParamsSize, 257);
+        PutTableDefaults(b, kLevelsParamsSize);
+        // A reserved 1, and the automatic levels, which start where the levels do.
+        PutBlockInt32(b, offsetof(LevelsParams, reserved), 1);
+        PutValues(b, offsetof(LevelsParams, autoBlack),
+                  {BlockInt32(b, offsetof(LevelsParams, black)),
+                   BlockInt32(b, offsetof(LevelsParams, mid)),
+                   BlockInt32(b, offsetof(LevelsParams, white))});
     }
 }
 
 void SetPictureDefaults(HostFilterRecord* record) {
     auto* p = reinterpret_cast<PictureParams*>(BlockBytes(record, sizeof(PictureParams)));
     if (p == nullptr) return;
+    PutTableDefaults(reinterpret_cast<uint8_t*>(p), sizeof(PictureParams));
     if (p->filterId == 267) {
-        p->blendPercent = 100;
-        p->strengthPercent = 100;
-        std::memset(p->offsets, 0, sizeof p->offsets);
+        // The texture has no map: its map fields hold half scales, neither stretched nor
+        // wrapped.
         p->horizontalPercent = 50;
         p->verticalPercent = 50;
-    } else {
-        p->horizontalPercent = 10;
-        p->verticalPercent = 10;
+        p->stretchMap = 0;
+        p->wrapEdges = 0;
     }
-    p->stretchMap = 0;
-    p->wrapEdges = 0;
 }
 
 void SetHueSaturationDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kSelectiveHueParamsSize)) {
-        PutValues(b, 8, {0, 0, 0, 50, 0, 500, 500});
+        PutTableDefaults(b, kSelectiveHueParamsSize);
     }
 }
 
 void SetMeshWarpDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kMeshWarpParamsSize)) {
-        PutValues(b, 8, {NotGreyFlag(record), 5, 5});
+        PutBlockInt32(b, offsetof(MeshWarpParams, multiChannel), NotGreyFlag(record));
+        PutTableDefaults(b, kMeshWarpParamsSize);
+        // The preview's scales start at one image pixel per preview pixel.
         for (int32_t offset = 992; offset <= 1016; offset += 8) PutBlockDouble(b, offset, 1.0);
     }
 }
 
 void SetLightingDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kLightSetSize)) {
-        PutValues(b, 8, {0, 1});
-        // The current light is kept as an index into the block's lights: 0 is the first.
-        PutValues(b, 1096, {0, 1});
+        PutTableDefaults(b, kLightSetSize);
+        // The position handle is the one dragged; no set is built for the block yet.
+        PutBlockInt32(b, offsetof(LightSet, dragHandle), 0);
+        PutBlockInt32(b, offsetof(LightSet, newSetPending), 1);
     }
 }
 
 void SetLensFlareDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kLensFlareParamsSize)) {
         std::memset(b + 8, 0, kLensFlareParamsSize - 8);
-        PutValues(b, 44, {1, 100, 0});
+        PutTableDefaults(b, kLensFlareParamsSize);
+        // The centre stands in the middle of the image until one is chosen.
+        PutBlockInt32(b, offsetof(LensFlareParams, centerUnset), 1);
     }
 }
 
@@ -132,36 +155,40 @@ void SetKernelDefaults(HostFilterRecord* record) {
     auto* p = reinterpret_cast<KernelParams*>(BlockBytes(record, sizeof(KernelParams)));
     if (p == nullptr) return;
     std::memset(reinterpret_cast<uint8_t*>(p) + 8, 0, 120);
-    p->kernel[12] = 1;
-    p->scale = 1;
-    p->autoScale = 1;
+    PutTableDefaults(reinterpret_cast<uint8_t*>(p), sizeof(KernelParams));
 }
 
 void SetThreeDRotateDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, kRotateParamsSize)) {
-        PutValues(b, 8, {0, 0, NotGreyFlag(record)});
+        // The angles go back to the table's defaults; the fit to the frame is the user's
+        // choice and stays.
+        const int32_t fit = BlockInt32(b, offsetof(RotateParams, fitToFrame));
+        PutTableDefaults(b, kRotateParamsSize);
+        PutBlockInt32(b, offsetof(RotateParams, fitToFrame), fit);
+        PutBlockInt32(b, offsetof(RotateParams, multiChannel), NotGreyFlag(record));
     }
 }
 
 void SetCornerDistortDefaults(HostFilterRecord* record) {
     uint8_t* b = BlockBytes(record, kCornerDistortParamsSize);
     if (b == nullptr) return;
-    constexpr float kCorners[8] = {0, 100, 100, 0, 0, 0, 100, 100};
-    for (int32_t i = 0; i < 8; ++i) PutBlockFloat(b, 28 + 4 * i, kCorners[i]);
-    PutValues(b, 8, {NotGreyFlag(record), 0, 0, 1});
-    PutBlockInt32(b, 60, 16);
+    PutTableDefaults(b, kCornerDistortParamsSize);
+    PutValues(b, offsetof(CornerDistortParams, multiChannel), {NotGreyFlag(record), 0, 0});
 }
 
 void SetBandFilterDefaults(HostFilterRecord* record) {
     if (uint8_t* b = BlockBytes(record, sizeof(FrequencyParams))) {
-        PutValues(b, 8, {100, 100, 100, 25, 50});
+        PutTableDefaults(b, sizeof(FrequencyParams));
     }
 }
 
 void SetCurveMapDefaults(HostFilterRecord* record) {
     uint8_t* b = BlockBytes(record, kMapParamsSize);
     if (b == nullptr) return;
-    PutValues(b, 8, {0, 50, 0});
+    // The curves and the curve displacement share one block: a new one holds the fields of
+    // both at their defaults.
+    PutFieldDefaults(b, kMapParamsSize, 256);
+    PutFieldDefaults(b, kMapParamsSize, 237);
     // The four channel maps start as the identity, the curve the editors start from; a run
     // that never saw the dialog then leaves the image as it is instead of blackening it.
     for (int32_t map = 0; map < 4; ++map) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "editors/mesh/mesh_params.h"
+#include "patternfill/outline_blend.h"
+#include "patternfill/pattern_params.h"
 #include "shell/params/params_access.h"
 
 namespace tessera {
@@ -109,6 +111,8 @@ void DeriveBlockValues(HostFilterRecord* record, int32_t imageWidth, int32_t ima
         DefaultFlareCentreFractions(head);
     } else if (head->commandKind == kKindLighting && size >= sizeof(LightSet)) {
         HoldCurrentLight(reinterpret_cast<LightSet*>(head));
+    } else if (head->commandKind == kKindPattern && size >= sizeof(PatternParams)) {
+        DeriveOutlineBlend(reinterpret_cast<PatternParams*>(head));
     } else if (head->commandKind == kKindMeshWarp) {
         FitMeshGridToSize(record);
     }

@@ -42,6 +42,9 @@ void DefaultFlareCentreFractions(void* lensFlareBlock);
 // 265: between one and ten lights in use, and the light being edited one of them.
 void HoldCurrentLight(LightSet* set);
 
+// 262: the blend width in pixels and the drag bounds the dialog keeps with its outline follow
+// the blend percentage (patternfill/outline_blend.h).
+
 // What a dialog derives as it opens: the flare centre of a block that never had one.
 void DeriveBeforeDialog(HostFilterRecord* record);
 

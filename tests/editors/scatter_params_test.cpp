@@ -41,6 +41,33 @@ TEST(ScatterParams, DefaultsFillTheBlockAndReportNoPreset) {
     EXPECT_NE(p.randomSeed, kClockSeed);
     EXPECT_GT(p.sizeFrom, 0);
     EXPECT_LT(p.opacityFrom, 100);
+    // Exactly the values of the default preset.
+    const struct {
+        const char* name;
+        int32_t value;
+        int32_t expected;
+    } values[] = {
+        {"density", p.density, 30},
+        {"randomSeed", p.randomSeed, 1},
+        {"jitterX", p.jitterX, 50},
+        {"jitterY", p.jitterY, 50},
+        {"useFixedColor", p.useFixedColor, 0},
+        {"fillBackground", p.fillBackground, 0},
+        {"hueVariation", p.hueVariation, 0},
+        {"saturationVariation", p.saturationVariation, 0},
+        {"valueVariation", p.valueVariation, 10},
+        {"sizeFrom", p.sizeFrom, 50},
+        {"sizeTo", p.sizeTo, 50},
+        {"sizeRandom", p.sizeRandom, 20},
+        {"angleFrom", p.angleFrom, 0},
+        {"angleTo", p.angleTo, 0},
+        {"angleRandom", p.angleRandom, 30},
+        {"opacityFrom", p.opacityFrom, 0},
+        {"opacityTo", p.opacityTo, 0},
+        {"opacityRandom", p.opacityRandom, 0},
+        {"shapeButton", p.shapeButton, 0},
+    };
+    for (const auto& v : values) EXPECT_EQ(v.value, v.expected) << v.name;
 }
 
 TEST(ScatterParams, SourceIdsMapToCodes) {

@@ -10,33 +10,6 @@
 namespace tessera::celltest {
 namespace {
 
-CellParams Cell(int32_t type, int32_t p2, int32_t p3, int32_t p4, int32_t p5, double option = 0.0) {
-    CellParams p;
-    p.type = type;
-    p.p2 = p2;
-    p.p3 = p3;
-    p.p4 = p4;
-    p.p5 = p5;
-    p.option = option;
-    return p;
-}
-
-GuardedImage Picture(int32_t w, int32_t h, int32_t n, uint32_t seed = 1) {
-    GuardedImage b(w, h, n);
-    b.FillPicture(seed);
-    return b;
-}
-
-GuardedImage Apply(const CellParams& p, const GuardedImage& src) {
-    InstancePtr e = MakeCell(p, src.channels, src.width, src.height);
-    EXPECT_NE(e, nullptr);
-    if (e == nullptr) return src;
-    int32_t result = -5;
-    GuardedImage out = RunWhole(e.get(), src, &result);
-    EXPECT_EQ(result, 0);
-    return out;
-}
-
 int32_t Limit(int64_t v, int32_t n) {
     return v < 1 ? 0 : (v > n - 1 ? n - 1 : static_cast<int32_t>(v));
 }

@@ -93,56 +93,76 @@ struct NamedCell {
     CellParams params;
 };
 
+// The values of a cell effect of a type, in the shell's order.
+inline CellParams Cell(int32_t type, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
+                       double option = 0.0) {
+    CellParams p;
+    p.type = type;
+    p.p2 = p2;
+    p.p3 = p3;
+    p.p4 = p4;
+    p.p5 = p5;
+    p.option = option;
+    return p;
+}
+
+// A picture-like block of w x h pixels of n bytes.
+inline GuardedImage Picture(int32_t w, int32_t h, int32_t n, uint32_t seed = 1) {
+    GuardedImage b(w, h, n);
+    b.FillPicture(seed);
+    return b;
+}
+
+// The effect run over the whole block; a failure to make or run it fails the test.
+inline GuardedImage Apply(const CellParams& p, const GuardedImage& src) {
+    InstancePtr e = MakeCell(p, src.channels, src.width, src.height);
+    EXPECT_NE(e, nullptr);
+    if (e == nullptr) return src;
+    int32_t result = -5;
+    GuardedImage out = RunWhole(e.get(), src, &result);
+    EXPECT_EQ(result, 0);
+    return out;
+}
+
 // One or more settings of every cell routine that changes a picture.
 inline std::vector<NamedCell> AllCellSettings() {
-    auto cell = [](int32_t type, int32_t p2, int32_t p3, int32_t p4, int32_t p5,
-                   double option = 0.0) {
-        CellParams p;
-        p.type = type;
-        p.p2 = p2;
-        p.p3 = p3;
-        p.p4 = p4;
-        p.p5 = p5;
-        p.option = option;
-        return p;
-    };
     std::vector<NamedCell> all = {
-        {"Mosaic", cell(100, 0, 70, 5, 3)},
-        {"PolarMosaic", cell(100, 1, 60, 30, 4)},
-        {"Jitter", cell(101, 0, 0, 5, 3)},
-        {"VignetteBlack", cell(102, 0, 0, 20, 50)},
-        {"VignetteWhite", cell(102, 1, 0, 40, 0)},
-        {"VignetteColour", cell(102, 2, 0, 0, 100)},
-        {"SpherizeBulge", cell(103, 0, 0, 60, 0)},
-        {"SpherizePinch", cell(103, 0, 0, -60, 0)},
-        {"SpherizeY", cell(103, 1, 0, 70, 0)},
-        {"SpherizeX", cell(103, 2, 0, -70, 0)},
-        {"Twirl", cell(104, 0, 0, 180, 0)},
-        {"PinchOut", cell(105, 0, 0, 50, 0)},
-        {"PinchIn", cell(105, 0, 0, -50, 0)},
-        {"MirrorTiles", cell(106, 0, 0, 6, 4)},
-        {"HorizontalStreaks", cell(107, 0, 0, 75, 10)},
-        {"ReducedTiles", cell(108, 0, 0, 3, 2)},
-        {"VerticalStreaksUp", cell(109, 0, 0, 100, 45)},
-        {"VerticalStreaksDown", cell(109, 0, 0, 60, -30)},
-        {"SoftenTint", cell(110, 0, 0, 40, 90)},
-        {"WaveRows", cell(111, 0, 0, 9, 4)},
-        {"WaveColumnsTwice", cell(111, 1, 0, 7, 3, 1.0)},
-        {"WaveAngle", cell(111, 2, 30, 11, 5, 1.0)},
-        {"RippleDamped", cell(113, 0, 50, 8, 100)},
-        {"OffsetWrap", cell(115, 0, 0, 7, -5)},
-        {"OffsetEdgePercent", cell(115, 1, 0, 30, 40, 1.0)},
-        {"OffsetFill", cell(115, 2, 0, -13, 9)},
+        {"Mosaic", Cell(100, 0, 70, 5, 3)},
+        {"PolarMosaic", Cell(100, 1, 60, 30, 4)},
+        {"Jitter", Cell(101, 0, 0, 5, 3)},
+        {"VignetteBlack", Cell(102, 0, 0, 20, 50)},
+        {"VignetteWhite", Cell(102, 1, 0, 40, 0)},
+        {"VignetteColour", Cell(102, 2, 0, 0, 100)},
+        {"SpherizeBulge", Cell(103, 0, 0, 60, 0)},
+        {"SpherizePinch", Cell(103, 0, 0, -60, 0)},
+        {"SpherizeY", Cell(103, 1, 0, 70, 0)},
+        {"SpherizeX", Cell(103, 2, 0, -70, 0)},
+        {"Twirl", Cell(104, 0, 0, 180, 0)},
+        {"PinchOut", Cell(105, 0, 0, 50, 0)},
+        {"PinchIn", Cell(105, 0, 0, -50, 0)},
+        {"MirrorTiles", Cell(106, 0, 0, 6, 4)},
+        {"HorizontalStreaks", Cell(107, 0, 0, 75, 10)},
+        {"ReducedTiles", Cell(108, 0, 0, 3, 2)},
+        {"VerticalStreaksUp", Cell(109, 0, 0, 100, 45)},
+        {"VerticalStreaksDown", Cell(109, 0, 0, 60, -30)},
+        {"SoftenTint", Cell(110, 0, 0, 40, 90)},
+        {"WaveRows", Cell(111, 0, 0, 9, 4)},
+        {"WaveColumnsTwice", Cell(111, 1, 0, 7, 3, 1.0)},
+        {"WaveAngle", Cell(111, 2, 30, 11, 5, 1.0)},
+        {"RippleDamped", Cell(113, 0, 50, 8, 100)},
+        {"OffsetWrap", Cell(115, 0, 0, 7, -5)},
+        {"OffsetEdgePercent", Cell(115, 1, 0, 30, 40, 1.0)},
+        {"OffsetFill", Cell(115, 2, 0, -13, 9)},
     };
     for (int32_t mode = 0; mode <= 4; ++mode) {
-        all.push_back({"RandomTilesMode" + std::to_string(mode), cell(112, mode, 150, 6, 5)});
+        all.push_back({"RandomTilesMode" + std::to_string(mode), Cell(112, mode, 150, 6, 5)});
     }
     for (int32_t mode = 0; mode <= 3; ++mode) {
-        all.push_back({"DeinterlaceMode" + std::to_string(mode), cell(116, mode, 0, 0, 0)});
+        all.push_back({"DeinterlaceMode" + std::to_string(mode), Cell(116, mode, 0, 0, 0)});
     }
     for (int32_t mode = 0; mode <= 2; ++mode) {
         for (double option : {0.0, 1.0}) {
-            CellParams p = cell(117, mode, 0, 80, 0, option);
+            CellParams p = Cell(117, mode, 0, 80, 0, option);
             p.data = SampleCurves();
             all.push_back(
                 {"CurveMode" + std::to_string(mode) + (option != 0.0 ? "Columns" : "Rows"), p});

@@ -9,33 +9,6 @@
 namespace tessera::celltest {
 namespace {
 
-CellParams Warp(int32_t type, int32_t p2, int32_t p3, int32_t p4, int32_t p5, double option = 0.0) {
-    CellParams p;
-    p.type = type;
-    p.p2 = p2;
-    p.p3 = p3;
-    p.p4 = p4;
-    p.p5 = p5;
-    p.option = option;
-    return p;
-}
-
-GuardedImage Apply(const CellParams& p, const GuardedImage& src) {
-    InstancePtr e = MakeCell(p, src.channels, src.width, src.height);
-    EXPECT_NE(e, nullptr);
-    if (e == nullptr) return src;
-    int32_t result = -5;
-    GuardedImage out = RunWhole(e.get(), src, &result);
-    EXPECT_EQ(result, 0);
-    return out;
-}
-
-GuardedImage Picture(int32_t w, int32_t h, int32_t n, uint32_t seed) {
-    GuardedImage b(w, h, n);
-    b.FillPicture(seed);
-    return b;
-}
-
 bool InsideEllipse(int32_t x, int32_t y, int32_t w, int32_t h) {
     const double nx = (x - w / 2) / static_cast<double>(std::max(w / 2, 1));
     const double ny = (y - h / 2) / static_cast<double>(std::max(h / 2, 1));
@@ -44,17 +17,17 @@ bool InsideEllipse(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 TEST(WarpIdentities, AmountsOfZeroChangeNothing) {
     const std::pair<const char*, CellParams> cases[] = {
-        {"spherize", Warp(103, 0, 0, 0, 0)},
-        {"spherize rows", Warp(103, 1, 0, 0, 0)},
-        {"spherize columns", Warp(103, 2, 0, 0, 0)},
-        {"twirl of 0 degrees", Warp(104, 0, 0, 0, 0)},
-        {"twirl of 0 degrees, whatever the other amounts", Warp(104, 0, 77, 0, 50)},
-        {"pinch", Warp(105, 0, 0, 0, 0)},
-        {"wave rows of amplitude 0", Warp(111, 0, 0, 12, 0)},
-        {"wave columns of amplitude 0", Warp(111, 1, 0, 12, 0, 1.0)},
-        {"wave at 37 degrees of amplitude 0", Warp(111, 2, 37, 12, 0, 1.0)},
-        {"ripple of amplitude 0", Warp(113, 0, 50, 10, 0)},
-        {"polar mosaic mix 0", Warp(100, 1, 0, 20, 5)},
+        {"spherize", Cell(103, 0, 0, 0, 0)},
+        {"spherize rows", Cell(103, 1, 0, 0, 0)},
+        {"spherize columns", Cell(103, 2, 0, 0, 0)},
+        {"twirl of 0 degrees", Cell(104, 0, 0, 0, 0)},
+        {"twirl of 0 degrees, whatever the other amounts", Cell(104, 0, 77, 0, 50)},
+        {"pinch", Cell(105, 0, 0, 0, 0)},
+        {"wave rows of amplitude 0", Cell(111, 0, 0, 12, 0)},
+        {"wave columns of amplitude 0", Cell(111, 1, 0, 12, 0, 1.0)},
+        {"wave at 37 degrees of amplitude 0", Cell(111, 2, 37, 12, 0, 1.0)},
+        {"ripple of amplitude 0", Cell(113, 0, 50, 10, 0)},
+        {"polar mosaic mix 0", Cell(100, 1, 0, 20, 5)},
     };
     for (int32_t n : {1, 3, 4}) {
         for (const auto& [w, h] : {std::pair{33, 21}, std::pair{40, 40}, std::pair{1, 7}}) {
@@ -71,7 +44,7 @@ TEST(Spherize, PixelsOutsideTheEllipseAndTheCentreAreCopied) {
     for (int32_t type : {103, 104, 105}) {
         for (int32_t amount : {-100, -40, 60, 100}) {
             const GuardedImage out =
-                Apply(Warp(type, 0, 0, type == 104 ? amount * 3 : amount, 0), src);
+                Apply(Cell(type, 0, 0, type == 104 ? amount * 3 : amount, 0), src);
             for (int32_t y = 0; y < 24; ++y) {
                 for (int32_t x = 0; x < 36; ++x) {
                     if (InsideEllipse(x, y, 36, 24)) continue;
@@ -91,11 +64,11 @@ TEST(Spherize, TheBulgeSamplesNearerTheCentreThroughTheTable) {
     // A block whose pixels record their own column and row.
     GuardedImage src(40, 40, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const GuardedImage out = Apply(Warp(103, 0, 0, 100, 0), src);
+    const GuardedImage out = Apply(Cell(103, 0, 0, 100, 0), src);
     // At (30, 20): nx = 0.5, r2 = 0.25, entry 25 of the bulge table is 0.6667.
     EXPECT_EQ(out.At(30, 20, 0), 20 + static_cast<int32_t>(10 * 0.6667));
     EXPECT_EQ(out.At(30, 20, 1), 20);
-    const GuardedImage pinch = Apply(Warp(103, 0, 0, -50, 0), src);
+    const GuardedImage pinch = Apply(Cell(103, 0, 0, -50, 0), src);
     // Half the pinch entry 25 (1.4142): g = 1 + 0.5 x 0.4142.
     EXPECT_EQ(pinch.At(30, 20, 0), 20 + static_cast<int32_t>(10 * (1 + 0.5 * 0.4142)));
 }
@@ -103,8 +76,8 @@ TEST(Spherize, TheBulgeSamplesNearerTheCentreThroughTheTable) {
 TEST(Spherize, OneAxisModesMoveOnlyTheirAxis) {
     GuardedImage src(30, 20, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const GuardedImage rows = Apply(Warp(103, 1, 0, 80, 0), src);
-    const GuardedImage columns = Apply(Warp(103, 2, 0, -80, 0), src);
+    const GuardedImage rows = Apply(Cell(103, 1, 0, 80, 0), src);
+    const GuardedImage columns = Apply(Cell(103, 2, 0, -80, 0), src);
     for (int32_t y = 0; y < 20; ++y) {
         for (int32_t x = 0; x < 30; ++x) {
             EXPECT_EQ(rows.At(x, y, 0), x);
@@ -121,20 +94,20 @@ TEST(Twirl, TurnsTheCentreByTheFullAngle) {
     GuardedImage src(41, 41, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
     // 180 degrees: near the centre the source lies on the opposite side.
-    const GuardedImage out = Apply(Warp(104, 0, 0, 180, 0), src);
+    const GuardedImage out = Apply(Cell(104, 0, 0, 180, 0), src);
     EXPECT_NEAR(out.At(21, 20, 0), 19, 1);
     EXPECT_NEAR(out.At(21, 20, 1), 20, 1);
     // Opposite angles turn opposite ways.
-    const GuardedImage left = Apply(Warp(104, 0, 0, 90, 0), src);
-    const GuardedImage right = Apply(Warp(104, 0, 0, -90, 0), src);
+    const GuardedImage left = Apply(Cell(104, 0, 0, 90, 0), src);
+    const GuardedImage right = Apply(Cell(104, 0, 0, -90, 0), src);
     EXPECT_NEAR(left.At(25, 20, 1) - 20, 20 - right.At(25, 20, 1), 1);
 }
 
 TEST(Pinch, InwardAndOutwardMoveOppositeWays) {
     GuardedImage src(41, 41, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const GuardedImage in = Apply(Warp(105, 0, 0, -100, 0), src);
-    const GuardedImage out = Apply(Warp(105, 0, 0, 100, 0), src);
+    const GuardedImage in = Apply(Cell(105, 0, 0, -100, 0), src);
+    const GuardedImage out = Apply(Cell(105, 0, 0, 100, 0), src);
     // x = 32: dx = 12, r = 0.6, sin^2(0.3 pi) = 0.6545: negative X + (7 - 12), positive
     // X + (4 - 12).
     EXPECT_EQ(in.At(32, 20, 0), 27);
@@ -147,7 +120,7 @@ TEST(Pinch, InwardAndOutwardMoveOppositeWays) {
 TEST(Wave, RowsMoveSidewaysAsWholes) {
     GuardedImage src(30, 16, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const GuardedImage out = Apply(Warp(111, 0, 0, 8, 5), src);
+    const GuardedImage out = Apply(Cell(111, 0, 0, 8, 5), src);
     for (int32_t y = 0; y < 16; ++y) {
         // P = -Y; q = int(5 sin((P mod 8) 2 pi / 8)); rows move by q.
         const int32_t q = static_cast<int32_t>(5 * std::sin((-y % 8) * 2 * M_PI / 8));
@@ -157,7 +130,7 @@ TEST(Wave, RowsMoveSidewaysAsWholes) {
             EXPECT_EQ(out.At(x, y, 1), y);
         }
     }
-    const GuardedImage columns = Apply(Warp(111, 1, 0, 8, 5), src);
+    const GuardedImage columns = Apply(Cell(111, 1, 0, 8, 5), src);
     for (int32_t x = 0; x < 30; ++x) {
         const int32_t q = static_cast<int32_t>(5 * std::sin((x % 8) * 2 * M_PI / 8));
         for (int32_t y = 0; y < 16; ++y) {
@@ -169,18 +142,18 @@ TEST(Wave, RowsMoveSidewaysAsWholes) {
 
 TEST(Wave, TheSecondWaveAddsAShorterOne) {
     const GuardedImage src = Picture(30, 20, 1, 22);
-    const GuardedImage one = Apply(Warp(111, 0, 0, 10, 6), src);
-    const GuardedImage two = Apply(Warp(111, 0, 0, 10, 6, 1.0), src);
+    const GuardedImage one = Apply(Cell(111, 0, 0, 10, 6), src);
+    const GuardedImage two = Apply(Cell(111, 0, 0, 10, 6, 1.0), src);
     EXPECT_FALSE(one.SamePixels(two));
     // A wavelength of 1 has no second wave (its length would be 0).
     EXPECT_TRUE(
-        Apply(Warp(111, 0, 0, 1, 6), src).SamePixels(Apply(Warp(111, 0, 0, 1, 6, 1.0), src)));
+        Apply(Cell(111, 0, 0, 1, 6), src).SamePixels(Apply(Cell(111, 0, 0, 1, 6, 1.0), src)));
 }
 
 TEST(Ripple, TurnsRingsAroundTheCentre) {
     GuardedImage src(41, 41, 3);
     src.Fill([](int32_t x, int32_t y, int32_t c) { return c == 0 ? x : (c == 1 ? y : 0); });
-    const GuardedImage out = Apply(Warp(113, 0, 0, 12, 100), src);
+    const GuardedImage out = Apply(Cell(113, 0, 0, 12, 100), src);
     EXPECT_GT(out.DifferingPixels(src), 0);
     // The centre stays, and every sample lies on (about) the same ring as its pixel.
     EXPECT_EQ(out.At(20, 20, 0), 20);
@@ -197,7 +170,7 @@ TEST(Ripple, TurnsRingsAroundTheCentre) {
 TEST(PolarMosaic, FullMixTakesEachCellsSample) {
     GuardedImage src(30, 24, 3);
     src.FillPicture(23);
-    const GuardedImage out = Apply(Warp(100, 1, 100, 45, 6), src);
+    const GuardedImage out = Apply(Cell(100, 1, 100, 45, 6), src);
     const double w = 45 * M_PI / 180;
     for (int32_t y = 0; y < 24; ++y) {
         for (int32_t x = 0; x < 30; ++x) {

@@ -683,6 +683,37 @@ TEST_F(HostProgram, ASliderValueBeyondItsRangeIsHeldAtItsEndWithANote) {
     EXPECT_TRUE(Contains(Run({"show", "259"}).out, " 50 ")) << "the held value is kept";
 }
 
+// The 3-D rotation's angles and fit set on the command line make the same picture and keep the
+// same block as the dialog's sliders, drag and check box, each from a fresh state.
+TEST_F(HostProgram, TheRotationSetOnTheCommandLineRunsAsItsDialogMakesIt) {
+    WriteBytes(input, BuildBitmap(SmallColourBitmap(40, 30)));
+    const struct {
+        std::vector<std::string> settings;
+        std::string script;
+    } cases[] = {
+        {{"--set", "angleX=30"}, "set 111 30\nok\n"},
+        {{"--set", "angleY=-40"}, "set 112 -40\nok\n"},
+        {{"--set", "angleX=20", "--set", "angleY=15"}, "drag 110 60 60 75 40\nok\n"},
+        {{"--set", "angleX=-25", "--set", "angleY=35", "--set", "fitToFrame=1"},
+         "set 111 -25\nset 112 35\nclick 113\nok\n"},
+    };
+    ASSERT_TRUE(RunsOnInput("275")) << last.err;
+    const std::vector<uint8_t> unturned = ReadBytes(output);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove_all(stateFolder());
+        ASSERT_TRUE(RunsOnInput("275", c.settings)) << last.err;
+        const std::vector<uint8_t> bySet = ReadBytes(output);
+        const std::vector<uint8_t> setBlock = ReadBytes(keptBlock(275));
+        std::filesystem::remove_all(stateFolder());
+        WriteText(files("script.txt"), c.script);
+        ASSERT_TRUE(RunsOnInput("275", {"--dialog", files("script.txt")})) << last.err;
+        EXPECT_EQ(ReadBytes(output), bySet);
+        EXPECT_EQ(ReadBytes(keptBlock(275)), setBlock);
+        EXPECT_NE(bySet, unturned);
+    }
+}
+
 TEST_F(HostProgram, ADialogLeftWithoutItsChoiceSaysWhatIsMissing) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"234", "no variation was chosen"},

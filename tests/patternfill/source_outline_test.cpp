@@ -13,7 +13,7 @@ namespace {
 using namespace plat;
 
 struct Outline {
-    PixelPoint points[kOutlineMaxPoints];
+    PixelPoint points[kOutlineMaxPoints] = {};
     int32_t handles[kOutlineMaxHandles] = {-1, -1, -1};
     int32_t count = 0;
 

@@ -74,6 +74,66 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(param.param.offset);
     });
 
+// What a dialog's reset writes over a kept block whose every byte was changed: the default
+// routine of the block's kind puts back each value a new block holds.
+struct ResetCase {
+    int32_t filterId;
+    void (*reset)(HostFilterRecord*);
+    int32_t offset;
+    std::vector<int32_t> values;
+};
+
+TEST(Defaults, EveryRoutinePutsItsValuesBackOverASpoiledBlock) {
+    const ResetCase cases[] = {
+        {234, SetVariationDefaults, 8, {0, 0, 10, 0, 0, 0, 50, 1, 1, 1, 1, 0}},
+        {238, SetVariationDefaults, 8, {0, 0, 10, 0, 0, 0, 50, 1, 1, 1, 1, 0}},
+        {257, SetLevelsDefaults, 8, {0, 1, 0, 128, 255, 0, 128, 255, 1}},
+        {258, SetLevelsDefaults, 8, {0, 1, 0, 128, 255, 0, 128, 255, 0}},
+        {267, SetPictureDefaults, 272, {0, 0, 0, 0, 0, 50, 50, 0}},
+        {270, SetPictureDefaults, 288, {0, 10, 10, 0}},
+        {235, SetHueSaturationDefaults, 8, {0, 0, 0, 50, 0, 500, 500}},
+        {273, SetMeshWarpDefaults, 8, {1, 5, 5}},
+        {265, SetLightingDefaults, 8, {0, 1}},
+        {265, SetLightingDefaults, 1096, {0, 1}},
+        {266, SetLensFlareDefaults, 8, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100, 0, 0, 0}},
+        {224, SetKernelDefaults, 52, {0, 1, 0}},
+        {224, SetKernelDefaults, 104, {0, 1, 0, 0, 0, 0}},
+        {275, SetThreeDRotateDefaults, 8, {0, 0, 1}},
+        {274, SetCornerDistortDefaults, 8, {1, 0, 0, 1}},
+        {274, SetCornerDistortDefaults, 60, {16}},
+        {253, SetBandFilterDefaults, 8, {100, 100, 100, 25, 50}},
+        {237, SetCurveMapDefaults, 8, {0, 50, 0}},
+        {256, SetCurveMapDefaults, 8, {0, 50, 0}},
+    };
+    for (const ResetCase& c : cases) {
+        SCOPED_TRACE(c.filterId);
+        HostFilterRecord record = RgbRecord();
+        ASSERT_EQ(CreateParams(&record, nullptr, c.filterId), 1);
+        auto* bytes = static_cast<uint8_t*>(record.paramHandle->data);
+        std::memset(bytes + 8, 0x5C, record.paramHandle->size - 8);
+        c.reset(&record);
+        EXPECT_EQ(Int32s(bytes, c.offset, static_cast<int32_t>(c.values.size())), c.values);
+        if (c.filterId == 224) {
+            EXPECT_EQ(BlockInt32(bytes, 128) & 0xFFFF, 1) << "automatic scale";
+        }
+        if (c.filterId == 267) {
+            const auto* picture = reinterpret_cast<const PictureParams*>(bytes);
+            EXPECT_EQ(picture->blendPercent, 100);
+            EXPECT_EQ(picture->strengthPercent, 100);
+        }
+        if (c.filterId == 274) {
+            float corners[8];
+            std::memcpy(corners, bytes + 28, sizeof corners);
+            const float expected[8] = {0, 100, 100, 0, 0, 0, 100, 100};
+            for (int i = 0; i < 8; ++i) EXPECT_EQ(corners[i], expected[i]) << i;
+        }
+        if (c.filterId == 237 || c.filterId == 256) {
+            for (int i = 0; i < 1024; ++i) ASSERT_EQ(bytes[20 + i], i % 256) << i;
+        }
+        DisposeHandle(record.paramHandle);
+    }
+}
+
 TEST(Defaults, SliderSpecialsAndCorners) {
     HostFilterRecord record = RgbRecord();
     ASSERT_EQ(CreateParams(&record, nullptr, 267), 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "filters/editor_blocks.h"
+#include "platform/gfx/gdi.h"
 #include "platform/memory.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
@@ -138,6 +139,15 @@ TEST(CornerDialog, DragsMoveACornerAndItsPartnerExactlyAsTheModeSays) {
               Down(kLeft, kTop), Move(kLeft - 30, kTop), Up(kLeft - 30, kTop)},
              e});
     }
+    {  // a corner stops at the end of the range a kept block is held in: 210 % is refused
+        CornerDistortParams e = Opened(16);
+        e.cornerPosX[0] = PercentX(-10);
+        e.cornerPosX[1] = PercentX(200);
+        cases.push_back({"range end",
+                         {Down(kLeft, kTop), Move(kLeft - 20, kTop), Up(kLeft - 20, kTop),
+                          Down(kLeft, kTop), Move(kLeft - 10, kTop), Up(kLeft - 10, kTop)},
+                         e});
+    }
     {  // a press beside every handle drags nothing
         cases.push_back({"missed handle",
                          {Down(kLeft + 4, kTop), Move(kLeft + 30, kTop), Up(kLeft + 30, kTop)},
@@ -156,6 +166,11 @@ TEST(CornerDialog, DragsMoveACornerAndItsPartnerExactlyAsTheModeSays) {
             CornerDistortParams kept = Opened(12);
             kept.editorOpened = 0;
             kept.editorSize = 0;
+            dialog.KeepBlock(kept);
+        }
+        if (std::string(c.name) == "range end") {
+            CornerDistortParams kept = Opened(16);
+            kept.cornerPosX[1] = 190;
             dialog.KeepBlock(kept);
         }
         std::vector<DriverEvent> events = c.events;
@@ -238,9 +253,10 @@ TEST(CornerDialog, ResetGivesThePicturesRectangleAndTheDefaults) {
     for (const char* part :
          {"110 STATIC", "111 BUTTON \"the opposite way (mirrored)\" checked",
           "112 BUTTON \"the same way (parallel)\"\n", "113 BUTTON \"Fit to frame\" checked",
-          "120 STATIC \"Top left: 0.00, 0.00\"", "121 STATIC \"Top right: 100.00, 0.00\"",
-          "122 STATIC \"Bottom right: 100.00, 100.00\"", "123 STATIC \"Bottom left: 0.00, 100.00\"",
-          "196 BUTTON \"Reset\""}) {
+          "130 TesseraNumber \"0.00\"", "131 TesseraNumber \"0.00\"",
+          "132 TesseraNumber \"100.00\"", "133 TesseraNumber \"0.00\"",
+          "134 TesseraNumber \"100.00\"", "135 TesseraNumber \"100.00\"",
+          "136 TesseraNumber \"0.00\"", "137 TesseraNumber \"100.00\"", "196 BUTTON \"Reset\""}) {
         EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
     }
 }
@@ -256,8 +272,7 @@ TEST(CornerDialog, TheDescriptionFollowsADragAndTheMode) {
         0);
     for (const char* part : {"111 BUTTON \"the opposite way (mirrored)\"\n",
                              "112 BUTTON \"the same way (parallel)\" checked",
-                             "122 STATIC \"Bottom right: 125.00, 100.00\"",
-                             "123 STATIC \"Bottom left: 25.00, 100.00\""}) {
+                             "134 TesseraNumber \"125.00\"", "136 TesseraNumber \"25.00\""}) {
         EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
     }
     EXPECT_EQ(described.find("\"Fit to frame\" checked"), std::string::npos) << described;
@@ -292,7 +307,7 @@ TEST(CornerDialog, ThePreviewOfEveryDragIsTheRun) {
           Up(kRight, kBottom + 30)}},
     };
     for (const auto& c : cases) {
-        for (const int32_t channels : {3, 1}) {
+        for (const int32_t channels : {3, 1, 4}) {
             DialogOptions options = PictureDialogOptions();
             options.channels = channels;
             DialogHarness dialog(kCornerFilterId, CornerDistortDialog, options);
@@ -350,6 +365,72 @@ TEST(CornerDialog, WithAutomaticPreviewADragShowsASecondAfterTheButtonIsUp) {
             EXPECT_EQ(dialog.LastResultPreview(), dialog.RunWithoutDialog().output.PackedPixels());
         }
     }
+}
+
+TEST(CornerDialog, TheEditorDrawsThePictureTheQuadrilateralAndHandlesWhereTheyAreHit) {
+    DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+    std::vector<plat::COLORREF> seen;
+    bool redOnTheLeftSide = false;
+    dialog.OnProbe([&](plat::HWND window) {
+        plat::HWND editor = plat::GetDlgItem(window, kIdCornerEditor);
+        plat::UpdateWindow(editor);
+        plat::HDC dc = plat::GetDC(editor);
+        for (const plat::POINT p : {plat::POINT{kLeft + 10, kTop}, plat::POINT{kRight - 10, kTop},
+                                    plat::POINT{kRight, kBottom}, plat::POINT{0, 0},
+                                    plat::POINT{10, 10}, plat::POINT{kLeft + 50, kTop + 37}}) {
+            seen.push_back(plat::GetPixel(dc, p.x, p.y));
+        }
+        // The left side now runs from (58, 60) to (48, 135): red somewhere half way down.
+        for (int x = kLeft + 1; x < kLeft + 10; ++x) {
+            redOnTheLeftSide =
+                redOnTheLeftSide || plat::GetPixel(dc, x, 97) == plat::RGB(255, 0, 0);
+        }
+        plat::ReleaseDC(editor, dc);
+    });
+    ASSERT_EQ(dialog.Open({Down(kLeft, kTop), Move(kLeft + 10, kTop), Up(kLeft + 10, kTop),
+                           plat::EventCommand(kProbeCommand), plat::EventOk()}),
+              0);
+    ASSERT_EQ(seen.size(), 6u);
+    const plat::COLORREF white = plat::RGB(255, 255, 255);
+    EXPECT_EQ(seen[0], white) << "the moved top-left handle";
+    EXPECT_EQ(seen[1], white) << "its partner's handle";
+    EXPECT_EQ(seen[2], white) << "the bottom-right handle, unmoved";
+    EXPECT_EQ(seen[3], plat::RGB(0, 0, 0)) << "the editor's frame";
+    EXPECT_EQ(seen[4], plat::GetSysColor(plat::COLOR_BTNFACE));
+    EXPECT_NE(seen[5], plat::GetSysColor(plat::COLOR_BTNFACE)) << "the picture in its rectangle";
+    EXPECT_TRUE(redOnTheLeftSide);
+}
+
+TEST(CornerDialog, ACornerTypedInIsKeptExactlyAndMovesItsHandle) {
+    {  // one harness at a time: they share the host's preview picture
+        DialogHarness dialog(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+        // 33.3 % of the width: the handle of the top-right corner moves to 33 + 48; a value beyond
+        // the range stops at its end.
+        ASSERT_EQ(dialog.Open({plat::EventSet(kIdCornerFirstField + 2, "33.3"),
+                               plat::EventSet(kIdCornerFirstField + 7, "250"),
+                               Down(kMargin + 33, kTop), Move(kMargin + 40, kTop + 1),
+                               Up(kMargin + 40, kTop + 1), plat::EventClick(195), plat::EventOk()}),
+                  0);
+        CornerDistortParams e = Opened(16);
+        e.cornerPosY[3] = 200;
+        // The drag starts from 33.3 % (33.3 editor pixels, 33 whole): mirrored, the top-left corner
+        // goes from 0 to -7 and the top-right one to 33 + 7.
+        e.cornerPosX[1] = PercentX(40);
+        e.cornerPosX[0] = PercentX(-7);
+        ExpectBlock(dialog.Block<CornerDistortParams>(), e, "typed");
+    }
+
+    DialogHarness exact(kCornerFilterId, CornerDistortDialog, PictureDialogOptions());
+    ASSERT_EQ(exact.Open({plat::EventSet(kIdCornerFirstField + 1, "12.34"),
+                          plat::EventSet(kIdCornerFirstField + 4, "-55.5"), plat::EventClick(195),
+                          plat::EventOk()}),
+              0);
+    const auto* b = exact.Block<CornerDistortParams>();
+    EXPECT_EQ(b->cornerPosY[0], 12.34f);
+    EXPECT_EQ(b->cornerPosX[2], -55.5f);
+    const RunRecord run = exact.RunWithoutDialog();
+    ASSERT_TRUE(run.Succeeded());
+    EXPECT_EQ(exact.LastResultPreview(), run.output.PackedPixels());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/window.h"
 #include "support/dialog_host.h"
 #include "support/scripted_host.h"
+#include "support/ui_layer_test.h"
 #include "ui/dialog_context.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"
@@ -19,20 +20,8 @@
 
 namespace tessera::testing {
 
-class DialogTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        plat::ResetWindowSystem();
-        plat::DriverReset();
-        EnsureLibraryClasses(LibraryModule());
-    }
-    void TearDown() override {
-        UnregisterAllDialogs();
-        plat::ResetWindowSystem();
-        EXPECT_EQ(plat::LiveWindowCount(), 0);
-        plat::DriverReset();
-    }
-};
+// A clean window system and driver for each test, with the library's window classes.
+using DialogTest = UiLayerTest;
 
 inline plat::INT_PTR KeepContextProc(plat::HWND dialog, plat::UINT message, plat::WPARAM,
                                      plat::LPARAM lParam) {

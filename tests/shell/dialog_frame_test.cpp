@@ -108,6 +108,7 @@ constexpr int kProbeFocus = 152;  // a command of the test dialog: note the focu
 
 struct OwnHookCalls {
     std::vector<int> drawn;
+    int valueChanges = 0;
     int destroyed = 0;
     int focusAtProbe = 0;
 };
@@ -117,14 +118,28 @@ void DrawOwn(plat::HWND, const plat::DRAWITEMSTRUCT* item, DialogContext*) {
     g_own.drawn.push_back(static_cast<int>(item->CtlID));
 }
 
+void OwnValueChanged(plat::HWND, DialogContext*) {
+    ++g_own.valueChanges;
+}
+
 void DestroyOwn(plat::HWND, DialogContext*) {
     ++g_own.destroyed;
 }
 
-bool OwnCommand(plat::HWND, plat::WPARAM wParam, plat::LPARAM, DialogContext*) {
-    if (plat::LOWORD(wParam) != kProbeFocus) return false;
-    g_own.focusAtProbe = plat::GetDlgCtrlID(plat::GetFocus());
-    return true;
+bool OwnCommand(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM, DialogContext*) {
+    switch (plat::LOWORD(wParam)) {
+        case kProbeFocus:
+            g_own.focusAtProbe = plat::GetDlgCtrlID(plat::GetFocus());
+            return true;
+        case kSlider:
+            PostScheduleRefresh(dialog);
+            return true;
+        case kPostWithParam:
+            plat::PostMessage(dialog, kScheduleRefreshMessage, 0, 1);
+            return true;
+        default:
+            return false;
+    }
 }
 
 template <bool focusFirst>
@@ -133,6 +148,7 @@ plat::INT_PTR OwnHooksDialogProc(plat::HWND dialog, plat::UINT message, plat::WP
     static const FilterDialogHooks hooks{.setup = &Setup,
                                          .read = &Read,
                                          .command = &OwnCommand,
+                                         .valueChanged = &OwnValueChanged,
                                          .drawItem = &DrawOwn,
                                          .destroy = &DestroyOwn,
                                          .focusFirstControl = focusFirst};
@@ -353,7 +369,7 @@ TEST_F(DialogFrame, HostMenuButtonWithoutMenuDoesNothing) {
     EXPECT_TRUE(plat::DriverRecordsOf(RecordKind::Menu).empty());
 }
 
-TEST_F(DialogFrame, OwnDrawnControlsReleaseAndFirstFocusReachTheirHooks) {
+TEST_F(DialogFrame, OwnDrawnControlsValueChangesReleaseAndFirstFocusReachTheirHooks) {
     const plat::DialogTemplate* t =
         MakeFilterTemplate(kTemplate, "Own hooks", kOwnDrawnItems, 2, 170, 30);
     const struct {
@@ -365,7 +381,13 @@ TEST_F(DialogFrame, OwnDrawnControlsReleaseAndFirstFocusReachTheirHooks) {
         UnregisterDialog(kFilter);
         ASSERT_TRUE(RegisterDialog(kFilter, kTemplate, c.procedure, t));
         g_own = OwnHookCalls{};
-        EXPECT_EQ(Run(Extension::Full, {plat::EventCommand(kProbeFocus), plat::EventOk()}), 0);
+        Block()->amountA = 0;  // so that the slider moves
+        EXPECT_EQ(
+            Run(Extension::Full, {plat::EventCommand(kProbeFocus), plat::EventSet(kSlider, "77"),
+                                  plat::EventCommand(kPostWithParam), plat::EventOk()}),
+            0);
+        // Every announced change reaches the dialog, also one that starts no timer.
+        EXPECT_EQ(g_own.valueChanges, 2);
         // The frame draws its own buttons (Auto, the preview modes); only the dialog's own
         // control reaches the hook.
         ASSERT_FALSE(g_own.drawn.empty());

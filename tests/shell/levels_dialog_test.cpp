@@ -144,6 +144,39 @@ TEST(LevelsDialog, TheHistogramShownIsThePreviewImages) {
     EXPECT_EQ(block->autoWhite, redLast);
 }
 
+// The two percentage fields follow each change of the levels at once: the share of the
+// picture's pixels below the mid point that lie at or above black, and of those above the
+// mid point that lie at or below white.
+TEST(LevelsDialog, ThePercentagesFollowEachChangeOfTheLevels) {
+    DialogHarness dialog(kHistogramLevelsFilterId, HistogramLevelsDialog, PictureDialogOptions());
+    const LevelsParams kept = Levels(257, 0, 128, 255, 0);
+    dialog.KeepBlock(kept);
+    std::string described;
+    dialog.OnProbe([&](plat::HWND window) { described = plat::DescribeDialog(window); });
+    ASSERT_EQ(dialog.Open({plat::EventSet(105, "60"), plat::EventSet(106, "120"),
+                           plat::EventSet(107, "170"), Probe(), plat::EventCancel()}),
+              1);
+    int64_t below = 0, inside = 0, above = 0, beyond = 0;
+    const HostImage& image = dialog.image();
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            const int luma = LevelsLuminance(image.Pixel(x, y));
+            if (luma < 60) ++below;
+            if (luma >= 60 && luma < 120) ++inside;
+            if (luma > 120 && luma <= 170) ++above;
+            if (luma > 170) ++beyond;
+        }
+    }
+    ASSERT_GT(below + inside, 0);
+    ASSERT_GT(above + beyond, 0);
+    const std::string belowText =
+        "109 TesseraNumber \"" + std::to_string(inside * 100 / (below + inside)) + "\"";
+    const std::string aboveText =
+        "110 TesseraNumber \"" + std::to_string(above * 100 / (above + beyond)) + "\"";
+    EXPECT_NE(described.find(belowText), std::string::npos) << belowText << "\n" << described;
+    EXPECT_NE(described.find(aboveText), std::string::npos) << aboveText << "\n" << described;
+}
+
 TEST(LevelsDialog, TheAfterPreviewIsTheRun) {
     for (int32_t filterId : {kHistogramLevelsFilterId, kLevelsFilterId}) {
         for (int32_t channels : {3, 4, 1}) {

@@ -293,8 +293,8 @@ TEST(MeshWarpDialog, TheGridIsDrawnOnThePictureAndNowhereElse) {
     }
 }
 
-TEST(MeshWarpDialog, OnAFittedPictureTheDragIsScaledToTheImage) {
-    // A 300 x 200 picture fitted into the square preview fills its width.
+TEST(MeshWarpDialog, OnAPartOrAFittedPictureTheDragIsMappedToTheImage) {
+    // A 300 x 200 picture larger than the square preview; fitted, it fills its width.
     DialogOptions options = PictureDialogOptions();
     options.width = 300;
     options.height = 200;
@@ -309,8 +309,18 @@ TEST(MeshWarpDialog, OnAFittedPictureTheDragIsScaledToTheImage) {
     const int32_t oy = 1 + (client.bottom - 2 - viewH) / 2;
     // The middle node (150, 100) is shown at (ox + pw / 2, oy + viewH / 2).
     const int32_t fromX = ox + pw / 2, fromY = oy + viewH / 2;
+    // At 1:1 the middle part shows, from column (300 - pw) / 2 and row (200 - ph) / 2: the
+    // middle node is at client (1 + 150 - left, 1 + 100 - top), and pixels map one to one.
+    const int32_t ph = client.bottom - 2;
+    const int32_t atX = 1 + 150 - (300 - pw) / 2, atY = 1 + 100 - (200 - ph) / 2;
+    ASSERT_EQ(dialog.Open({plat::EventDrag(193, atX, atY, atX + 5, atY - 3), plat::EventOk()}), 0);
+    EXPECT_EQ(dialog.Block<MeshWarpParams>()->gridX[At(2, 2)], Fraction(155.0, 300));
+    EXPECT_EQ(dialog.Block<MeshWarpParams>()->gridY[At(2, 2)], Fraction(97.0, 200));
+    EXPECT_EQ(dialog.Block<MeshWarpParams>()->toImageX, 1.0);
+
+    // Fitted, the middle node's pixel is scaled.
     ASSERT_EQ(
-        dialog.Open({plat::EventClick(192),
+        dialog.Open({plat::EventClick(196), plat::EventClick(192),
                      plat::EventDrag(193, fromX, fromY, fromX + 10, fromY - 7), plat::EventOk()}),
         0);
     const auto* block = dialog.Block<MeshWarpParams>();
@@ -322,6 +332,17 @@ TEST(MeshWarpDialog, OnAFittedPictureTheDragIsScaledToTheImage) {
     EXPECT_EQ(block->gridX[At(2, 2)], Fraction(static_cast<float>(x), 300));
     EXPECT_EQ(block->gridY[At(2, 2)], Fraction(static_cast<float>(y), 200));
     EXPECT_EQ(block->gridX[At(2, 1)], 0.25f) << "the other nodes stay even";
+}
+
+TEST(MeshWarpDialog, WithoutAPictureTheSizeAndResetStillWork) {
+    DialogOptions options = PictureDialogOptions();
+    options.withPreview = false;
+    DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, options);
+    ASSERT_EQ(dialog.Open({plat::EventDrag(193, 70, 70, 90, 90), plat::EventSet(110, "6"),
+                           plat::EventOk()}),
+              0);
+    // Without a picture on the screen the scale factors stay the defaults.
+    ExpectBlock(dialog.Block<MeshWarpParams>(), EvenBlock(7));
 }
 
 TEST(MeshWarpDialog, TheAfterPreviewIsTheRun) {

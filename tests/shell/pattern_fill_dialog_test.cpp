@@ -49,10 +49,12 @@ TEST(PatternFillDialog, CancelLeavesTheBlockAsItWas) {
     ASSERT_TRUE(host.Run(image).Succeeded());
     const std::vector<uint8_t> before = BlockBytes(host);
     plat::DriverReset();
+    // The outline dragged on the source view as well: Cancel undoes every change.
     plat::DriverAddEvents({plat::EventSet(344, "30"), plat::EventSet(343, "80"),
-                           plat::EventClick(195), plat::EventCancel()});
+                           plat::EventDrag(345, 150, 87, 170, 100), plat::EventCancel()});
     const RunRecord run = host.Run(image);
     EXPECT_EQ(run.parametersResult, 1);
+    EXPECT_FALSE(plat::DriverScriptFailed());
     EXPECT_EQ(BlockBytes(host), before);
 }
 

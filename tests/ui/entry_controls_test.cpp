@@ -11,8 +11,8 @@
 #include "platform/memory.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
+#include "support/ui_layer_test.h"
 #include "ui/dialog_ids.h"
-#include "ui_fixture.h"
 
 namespace tessera::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include "imaging/raster_image.h"
 #include "platform/gfx/gdi.h"
 #include "platform/memory.h"
+#include "support/ui_layer_test.h"
 #include "ui/colour_context.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
-#include "ui_fixture.h"
 
 namespace tessera::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "imaging/raster_image.h"
+#include "support/ui_layer_test.h"
 #include "ui/dialog_ids.h"
-#include "ui_fixture.h"
 
 namespace tessera::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "support/ui_layer_test.h"
 #include "ui/dialog_ids.h"
 #include "ui/string_table.h"
-#include "ui_fixture.h"
 
 namespace tessera::testing {
 namespace {

@@ -16,6 +16,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"
+#include "ui/dialog_services.h"
 
 namespace tessera {
 
@@ -60,14 +61,29 @@ void PictureSize(const DialogContext* context, int32_t* width, int32_t* height) 
     }
 }
 
-void ShowCornerTexts(HWND dialog, const CornerDistortParams& b) {
-    static constexpr const char* kNames[4] = {"Top left", "Top right", "Bottom right",
-                                              "Bottom left"};
+constexpr int32_t kTwoDecimals = 18;  // number field format: two decimals
+
+int FieldOf(int32_t corner, bool vertical) {
+    return kIdCornerFirstField + 2 * corner + (vertical ? 1 : 0);
+}
+
+void ShowCornerFields(HWND dialog, const CornerDistortParams& b) {
     for (int32_t i = 0; i < 4; ++i) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%s: %.2f, %.2f", kNames[i],
-                      static_cast<double>(b.cornerPosX[i]), static_cast<double>(b.cornerPosY[i]));
-        SetDlgItemText(dialog, kIdCornerFirstText + i, text);
+        SetNumberFieldValue(dialog, FieldOf(i, false), b.cornerPosX[i], kTwoDecimals);
+        SetNumberFieldValue(dialog, FieldOf(i, true), b.cornerPosY[i], kTwoDecimals);
+    }
+}
+
+void InitCornerFields(HWND dialog, const CornerDistortParams& b) {
+    float low = 0.0f, high = 0.0f;
+    CornerRange(&low, &high);
+    for (int32_t i = 0; i < 4; ++i) {
+        for (const bool vertical : {false, true}) {
+            const int id = FieldOf(i, vertical);
+            InitNumberField(dialog, id, kTwoDecimals, 0, 0, 0, 0);
+            SetNumberFieldRange(dialog, id, low, high, vertical ? b.cornerPosY[i] : b.cornerPosX[i],
+                                0, kTwoDecimals, 0, 0, 1.0, kTwoDecimals);
+        }
     }
 }
 
@@ -154,7 +170,7 @@ void SetupCornerControls(HWND dialog, DialogContext* context) {
     CheckDlgButton(dialog, kIdCornerParallel, parallel ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kIdCornerMirrored, parallel ? BST_UNCHECKED : BST_CHECKED);
     CheckDlgButton(dialog, kIdCornerFit, b->fitToFrame == 1 ? BST_CHECKED : BST_UNCHECKED);
-    ShowCornerTexts(dialog, *b);
+    ShowCornerFields(dialog, *b);
 }
 
 // The block's corners in the editor's pixels, with the editor's size as the control has it.
@@ -185,6 +201,7 @@ void OpenCornerEditor(HWND dialog, DialogContext* context) {
         InitCornerEditor(editor, *b);
         PlaceOnEditor(dialog, context, editor);
     }
+    InitCornerFields(dialog, *b);
     SetupCornerControls(dialog, context);
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
 }
@@ -196,7 +213,7 @@ void ChooseMode(HWND dialog, DialogContext* context, int32_t mode) {
     CheckDlgButton(dialog, kIdCornerParallel, mode == kDragParallel ? BST_CHECKED : BST_UNCHECKED);
     // A new mode starts again from the undistorted picture.
     if (CornerEditor* editor = EditorOf(context)) CornersToRectangle(editor, b);
-    ShowCornerTexts(dialog, *b);
+    ShowCornerFields(dialog, *b);
     RedrawEditor(dialog);
     PostScheduleRefresh(dialog);
 }
@@ -216,8 +233,23 @@ bool CornerCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
             PostScheduleRefresh(dialog);
             return true;
         default:
-            return false;
+            break;
     }
+    const int id = LOWORD(wParam);
+    if (id < kIdCornerFirstField || id >= kIdCornerFirstField + 8) return false;
+    // Only a new value counts; the fields' other notifications are not theirs to act on.
+    if (HIWORD(wParam) != kNumberFieldChanged) return true;
+    const int32_t corner = (id - kIdCornerFirstField) / 2;
+    const auto value = static_cast<float>(GetNumberFieldValue(dialog, id, kTwoDecimals));
+    if ((id - kIdCornerFirstField) % 2 == 0) {
+        b->cornerPosX[corner] = value;
+    } else {
+        b->cornerPosY[corner] = value;
+    }
+    if (CornerEditor* editor = EditorOf(context)) PlaceCorner(editor, *b, corner);
+    RedrawEditor(dialog);
+    PostScheduleRefresh(dialog);
+    return true;
 }
 
 void ResetCorners(HWND dialog, DialogContext* context) {
@@ -272,7 +304,7 @@ void Mouse(HWND dialog, UINT message, LPARAM lParam) {
             return;
         case WM_MOUSEMOVE:
             if (editor->dragging == 1 && inside && DragCornerPair(b, editor, p, client)) {
-                ShowCornerTexts(dialog, *b);
+                ShowCornerFields(dialog, *b);
                 RedrawEditor(dialog);
             }
             return;
@@ -307,6 +339,12 @@ constexpr int kPanelWidth = kRight + kRightWidth;
 constexpr int kTextX = kRight + 6;
 constexpr int kTextWidth = kRightWidth - 6;
 
+constexpr int kFieldWidth = 40;
+constexpr int kFieldX = kRight + 58;
+constexpr int kFieldY = kFieldX + kFieldWidth + 6;
+constexpr int kRowTop = 70;
+constexpr int kRowStep = 13;
+
 const DialogItemTemplate kCornerItems[] = {
     {"STATIC", kIdCornerEditor, "Corner editor", 0, 0, kEditorSide, kEditorSide, SS_LEFT},
     {"STATIC", -1, "The partner corner moves:", kRight, 1, kRightWidth, 9, SS_LEFT},
@@ -317,13 +355,29 @@ const DialogItemTemplate kCornerItems[] = {
     {"BUTTON", kIdCornerFit, "Fit to frame", kRight, 41, 80, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
     {"BUTTON", kIdReset, "Reset", kRight + kRightWidth - 44, 39, 44, 14,
      BS_PUSHBUTTON | WS_TABSTOP},
-    {"STATIC", -1, "Corners (x, y in percent):", kRight, 60, kRightWidth, 9, SS_LEFT},
-    {"STATIC", kIdCornerFirstText, "", kTextX, 71, kTextWidth, 9, SS_LEFT},
-    {"STATIC", kIdCornerFirstText + 1, "", kTextX, 81, kTextWidth, 9, SS_LEFT},
-    {"STATIC", kIdCornerFirstText + 2, "", kTextX, 91, kTextWidth, 9, SS_LEFT},
-    {"STATIC", kIdCornerFirstText + 3, "", kTextX, 101, kTextWidth, 9, SS_LEFT},
-    {"STATIC", -1, "Drag a white handle: its corner and the partner corner move with it.", kRight,
-     116, kRightWidth, 18, SS_LEFT},
+    {"STATIC", -1, "Corner", kRight, kRowTop - 11, 56, 9, SS_LEFT},
+    {"STATIC", -1, "x %", kFieldX, kRowTop - 11, kFieldWidth, 9, SS_CENTER},
+    {"STATIC", -1, "y %", kFieldY, kRowTop - 11, kFieldWidth, 9, SS_CENTER},
+    {"STATIC", -1, "Top left", kTextX, kRowTop + 2, 50, 9, SS_LEFT},
+    {kNumberFieldClass, kIdCornerFirstField, "", kFieldX, kRowTop, kFieldWidth, 12, WS_TABSTOP},
+    {kNumberFieldClass, kIdCornerFirstField + 1, "", kFieldY, kRowTop, kFieldWidth, 12, WS_TABSTOP},
+    {"STATIC", -1, "Top right", kTextX, kRowTop + kRowStep + 2, 50, 9, SS_LEFT},
+    {kNumberFieldClass, kIdCornerFirstField + 2, "", kFieldX, kRowTop + kRowStep, kFieldWidth, 12,
+     WS_TABSTOP},
+    {kNumberFieldClass, kIdCornerFirstField + 3, "", kFieldY, kRowTop + kRowStep, kFieldWidth, 12,
+     WS_TABSTOP},
+    {"STATIC", -1, "Bottom right", kTextX, kRowTop + 2 * kRowStep + 2, 50, 9, SS_LEFT},
+    {kNumberFieldClass, kIdCornerFirstField + 4, "", kFieldX, kRowTop + 2 * kRowStep, kFieldWidth,
+     12, WS_TABSTOP},
+    {kNumberFieldClass, kIdCornerFirstField + 5, "", kFieldY, kRowTop + 2 * kRowStep, kFieldWidth,
+     12, WS_TABSTOP},
+    {"STATIC", -1, "Bottom left", kTextX, kRowTop + 3 * kRowStep + 2, 50, 9, SS_LEFT},
+    {kNumberFieldClass, kIdCornerFirstField + 6, "", kFieldX, kRowTop + 3 * kRowStep, kFieldWidth,
+     12, WS_TABSTOP},
+    {kNumberFieldClass, kIdCornerFirstField + 7, "", kFieldY, kRowTop + 3 * kRowStep, kFieldWidth,
+     12, WS_TABSTOP},
+    {"STATIC", -1, "Drag a handle or type a value.", kRight, kRowTop + 4 * kRowStep + 2,
+     kRightWidth, 9, SS_LEFT},
 };
 
 }  // namespace

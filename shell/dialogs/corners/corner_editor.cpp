@@ -1,7 +1,10 @@
 #include "shell/dialogs/corners/corner_editor.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+#include "filters/filter_table.h"
 
 namespace tessera {
 namespace {
@@ -9,25 +12,20 @@ namespace {
 constexpr float kRectangleX[4] = {0, 100, 100, 0};
 constexpr float kRectangleY[4] = {0, 0, 100, 100};
 
+constexpr int32_t kCornerFilter = 274;
+
 int32_t Whole(float v) {
     return static_cast<int32_t>(v);  // toward zero
 }
 
-// Corner i's coordinate along the axis, in editor pixels, back to the block's percent; the
-// other coordinate did not move and keeps its percent.
-void StorePercent(const CornerEditor& e, CornerDistortParams* block, int32_t i, bool vertical) {
-    if (vertical) {
-        block->cornerPosY[i] = (e.cornerY[i] - e.frame.oy) / e.frame.sy * 100.0f;
-    } else {
-        block->cornerPosX[i] = (e.cornerX[i] - e.frame.ox) / e.frame.sx * 100.0f;
-    }
+// A coordinate along the axis, in editor pixels, as percent of the picture.
+float PercentAlong(const CornerEditor& e, float v, bool vertical) {
+    return vertical ? (v - e.frame.oy) / e.frame.sy * 100.0f
+                    : (v - e.frame.ox) / e.frame.sx * 100.0f;
 }
 
 void PixelsFromPercent(CornerEditor* e, const CornerDistortParams& block) {
-    for (int32_t i = 0; i < 4; ++i) {
-        e->cornerX[i] = block.cornerPosX[i] / 100.0f * e->frame.sx + e->frame.ox;
-        e->cornerY[i] = block.cornerPosY[i] / 100.0f * e->frame.sy + e->frame.oy;
-    }
+    for (int32_t i = 0; i < 4; ++i) PlaceCorner(e, block, i);
 }
 
 // The corner on the same side as i along the axis: the same vertical side (0 and 3, 1 and 2)
@@ -38,6 +36,25 @@ int32_t PartnerOf(int32_t i, int32_t axis) {
 }
 
 }  // namespace
+
+// A kept block is held in the table's range, so a drag stops at its ends rather than show
+// corners a run would not use.
+void CornerRange(float* low, float* high) {
+    *low = 0.0f;
+    *high = 100.0f;
+    for (const BlockField& f : FieldsOfFilter(kCornerFilter)) {
+        if (f.offset == static_cast<int32_t>(offsetof(CornerDistortParams, cornerPosX))) {
+            *low = static_cast<float>(f.minimum);
+            *high = static_cast<float>(f.maximum);
+        }
+    }
+}
+
+void PlaceCorner(CornerEditor* editor, const CornerDistortParams& block, int32_t i) {
+    if (i < 0 || i > 3) return;
+    editor->cornerX[i] = block.cornerPosX[i] / 100.0f * editor->frame.sx + editor->frame.ox;
+    editor->cornerY[i] = block.cornerPosY[i] / 100.0f * editor->frame.sy + editor->frame.oy;
+}
 
 int32_t CornerEditorSize(int32_t clientHeight) {
     return clientHeight > 1 ? (clientHeight - 1) / 2 : 0;
@@ -133,6 +150,8 @@ bool DragCornerPair(CornerDistortParams* block, CornerEditor* editor, plat::POIN
     const int32_t j = PartnerOf(i, editor->dragAxis);
     float* along = vertical ? editor->cornerY : editor->cornerX;
     const int32_t d = vertical ? dy : dx;
+    float movedI = 0.0f;
+    float movedJ = 0.0f;
     if (block->dragMode == kDragParallel) {
         const int32_t b = Whole(along[j]);
         bool refused = false;
@@ -142,19 +161,28 @@ bool DragCornerPair(CornerDistortParams* block, CornerEditor* editor, plat::POIN
             refused = (i == 0 || i == 3) ? d + mx + b > w : d + b < -mx;
         }
         if (refused) return false;
-        along[i] += static_cast<float>(d);
-        along[j] += static_cast<float>(d);
+        movedI = along[i] + static_cast<float>(d);
+        movedJ = along[j] + static_cast<float>(d);
     } else {
         // Every mode but the parallel one mirrors, as the mode buttons show it.
         const int32_t a = Whole(along[i]);
         const int32_t b = Whole(along[j]);
         const bool apart = b > a ? b - d > a + d : b - d < a + d;
         if (!apart) return false;
-        along[i] = static_cast<float>(a + d);
-        along[j] = static_cast<float>(b - d);
+        movedI = static_cast<float>(a + d);
+        movedJ = static_cast<float>(b - d);
     }
-    StorePercent(*editor, block, i, vertical);
-    StorePercent(*editor, block, j, vertical);
+    float low = 0.0f, high = 0.0f;
+    CornerRange(&low, &high);
+    const float percentI = PercentAlong(*editor, movedI, vertical);
+    const float percentJ = PercentAlong(*editor, movedJ, vertical);
+    if (!(percentI >= low && percentI <= high && percentJ >= low && percentJ <= high)) return false;
+    along[i] = movedI;
+    along[j] = movedJ;
+    // Only the coordinate along the axis moved: the other keeps its percent.
+    float* stored = vertical ? block->cornerPosY : block->cornerPosX;
+    stored[i] = percentI;
+    stored[j] = percentJ;
     editor->lastPointerX = point.x;
     editor->lastPointerY = point.y;
     return true;

@@ -56,6 +56,12 @@ void InitCornerEditor(CornerEditor* editor, const CornerDistortParams& block);
 void PlaceCorners(CornerEditor* editor, CornerDistortParams* block, int32_t editorSize,
                   int32_t width, int32_t height);
 
+// Corner i's editor pixels from its percent in the block (a value typed in).
+void PlaceCorner(CornerEditor* editor, const CornerDistortParams& block, int32_t i);
+
+// The range the filter's table gives the corners, in percent.
+void CornerRange(float* low, float* high);
+
 // The corners become the image rectangle: exactly 0 and 100 percent.
 void CornersToRectangle(CornerEditor* editor, CornerDistortParams* block);
 

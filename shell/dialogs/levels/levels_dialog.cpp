@@ -15,6 +15,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
 #include "shell/preview/render_preview.h"
@@ -203,17 +204,51 @@ LRESULT HistogramViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-void Refresh(HWND dialog, DialogContext* context, int32_t filterId) {
-    BeginRefresh(dialog);
-    ReadLevelsControls(dialog, filterId, BlockOf(context));
-    RefreshResultPreview(dialog, context);
+// The two filters' dialogs differ in their panels, the histogram's channels and whether
+// they warn without a preview image; the routines take the filter as a parameter.
+template <int32_t filterId>
+struct LevelsHooks {
+    static void Open(HWND dialog, DialogContext* context);
+    static void Setup(HWND dialog, DialogContext* context);
+    static void Read(HWND dialog, DialogContext* context);
+    static void Reset(HWND dialog, DialogContext* context);
+    static bool Command(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* context);
+    static void ValueChanged(HWND dialog, DialogContext* context);
+};
+
+void CancelLevels(HWND dialog, DialogContext*) {
+    KillTimer(dialog, kRefreshTimerId);
+    FreeLevelsHandleBitmap();
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam, int32_t filterId) {
-    BeginFilterDialog(dialog, lParam, filterId == kLevelsFilterId, false);
-    DialogContext* context = GetDialogContext(dialog);
+int LevelsOkResult(HWND, DialogContext* context) {
+    FreeLevelsHandleBitmap();
+    return BlockOf(context) != nullptr ? 1 : 0;
+}
+
+void RenderLevels(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) != nullptr) RefreshResultPreview(dialog, context);
+}
+
+template <int32_t filterId>
+void LevelsHooks<filterId>::Read(HWND dialog, DialogContext* context) {
+    if (LevelsParams* block = BlockOf(context)) ReadLevelsControls(dialog, filterId, block);
+}
+
+// After a value changed: the controls into the block and the percentages of the histogram
+// beyond the new points.
+template <int32_t filterId>
+void LevelsHooks<filterId>::ValueChanged(HWND dialog, DialogContext* context) {
+    if (LevelsParams* block = BlockOf(context)) {
+        ReadLevelsControls(dialog, filterId, block);
+        ShowPercentages(dialog, context);
+    }
+}
+
+template <int32_t filterId>
+void LevelsHooks<filterId>::Open(HWND dialog, DialogContext* context) {
     LevelsParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
     auto* state = AllocRecord<LevelsDialogState>();
     context->filterState = state;
     if (state != nullptr) {
@@ -249,13 +284,22 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam, int32_t filterId) {
     }
     SetupLevelsControls(dialog, filterId, block);
     PostMessage(dialog, kScheduleRefreshMessage, 0, 1);
-    if (HWND ok = GetDlgItem(dialog, kIdOk)) SetFocus(ok);
-    return TRUE;
 }
 
-void Reset(HWND dialog, DialogContext* context, int32_t filterId) {
+template <int32_t filterId>
+void LevelsHooks<filterId>::Setup(HWND dialog, DialogContext* context) {
     LevelsParams* block = BlockOf(context);
-    BeginRefresh(dialog);
+    if (block == nullptr) return;
+    SetupLevelsControls(dialog, filterId, block);
+    RepaintSlider(dialog);
+}
+
+// Reset: the histogram levels go back to the points found in the picture, the levels
+// filter's to the defaults.
+template <int32_t filterId>
+void LevelsHooks<filterId>::Reset(HWND, DialogContext* context) {
+    LevelsParams* block = BlockOf(context);
+    if (block == nullptr) return;
     if (filterId == kHistogramLevelsFilterId) {
         block->black = block->autoBlack;
         block->mid = block->autoMid;
@@ -263,31 +307,17 @@ void Reset(HWND dialog, DialogContext* context, int32_t filterId) {
     } else {
         SetLevelsDefaults(context->hostRecord);
     }
-    SetupLevelsControls(dialog, filterId, block);
-    RepaintSlider(dialog);
-    Refresh(dialog, context, filterId);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam, int32_t filterId) {
-    DialogContext* context = GetDialogContext(dialog);
+// The three points, the option and (histogram levels) the channel. Without a usable block
+// every command but OK and Cancel is ignored.
+template <int32_t filterId>
+bool LevelsHooks<filterId>::Command(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
     LevelsParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (block == nullptr) return true;
     switch (id) {
-        case kIdOk:
-            ReadLevelsControls(dialog, filterId, block);
-            FreeLevelsHandleBitmap();
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            KillTimer(dialog, kRefreshTimerId);
-            FreeLevelsHandleBitmap();
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdBlackField:
         case kIdMidField:
         case kIdWhiteField:
@@ -299,12 +329,6 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam, int32_t filterId) {
         case kIdOption:
             ReadBoundField(dialog, filterId, kIdOption, block);
             PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdRefresh:
-            Refresh(dialog, context, filterId);
-            return TRUE;
-        case kIdReset:
-            Reset(dialog, context, filterId);
             return TRUE;
         default:
             break;
@@ -325,13 +349,12 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam, int32_t filterId) {
         InvalidateRect(GetDlgItem(dialog, kIdHistogram), nullptr, FALSE);
         PostScheduleRefresh(dialog);
         RepaintSlider(dialog);
-        return TRUE;
+        return true;
     }
-    return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+    return false;
 }
 
-void Destroy(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
+void DestroyLevels(HWND dialog, DialogContext* context) {
     LevelsDialogState* state = StateOf(context);
     if (state == nullptr) return;
     if (state->histogramProc != nullptr) {
@@ -344,29 +367,23 @@ void Destroy(HWND dialog) {
     context->filterState = nullptr;
 }
 
-INT_PTR LevelsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, int32_t filterId) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam, filterId);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam, filterId);
-        case kScheduleRefreshMessage: {
-            ScheduleRefresh(dialog, lParam);
-            DialogContext* context = GetDialogContext(dialog);
-            if (LevelsParams* block = BlockOf(context)) {
-                ReadLevelsControls(dialog, filterId, block);
-                ShowPercentages(dialog, context);
-            }
-            return TRUE;
-        }
-        case WM_DESTROY:
-            Destroy(dialog);
-            return TRUE;
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-    }
+// Only the levels filter warns without a preview image; the first control takes the focus.
+template <int32_t filterId>
+INT_PTR LevelsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    using Hooks = LevelsHooks<filterId>;
+    static const FilterDialogHooks hooks{.setup = Hooks::Setup,
+                                         .read = Hooks::Read,
+                                         .command = Hooks::Command,
+                                         .reset = Hooks::Reset,
+                                         .warnWithoutPreview = filterId == kLevelsFilterId,
+                                         .open = Hooks::Open,
+                                         .render = RenderLevels,
+                                         .okResult = LevelsOkResult,
+                                         .cancel = CancelLevels,
+                                         .valueChanged = Hooks::ValueChanged,
+                                         .destroy = DestroyLevels,
+                                         .focusFirstControl = true};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 // Null texts come from the filter table (TakeBoundLabels).
@@ -498,11 +515,11 @@ void DrawHistogram(HWND, HDC dc, const uint32_t* heights, int32_t count, uint32_
 }
 
 INT_PTR HistogramLevelsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return LevelsMessage(dialog, message, wParam, lParam, kHistogramLevelsFilterId);
+    return LevelsMessage<kHistogramLevelsFilterId>(dialog, message, wParam, lParam);
 }
 
 INT_PTR LevelsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return LevelsMessage(dialog, message, wParam, lParam, kLevelsFilterId);
+    return LevelsMessage<kLevelsFilterId>(dialog, message, wParam, lParam);
 }
 
 void RegisterLevelsDialogs() {

@@ -10,10 +10,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/mesh/mesh_drawing.h"
 #include "shell/params/blocks.h"
 #include "shell/params/defaults.h"
-#include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
 #include "ui/dialog_registry.h"
@@ -207,13 +207,13 @@ LRESULT MeshPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam
     return CallWindowProc(saved, control, message, wParam, lParam);
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    if (!BeginFilterDialog(dialog, lParam, true, false)) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+// The block as it opened kept for Cancel, the grid over the source preview (subclassed),
+// the controls, and a first preview at once.
+void OpenMesh(HWND dialog, DialogContext* context) {
     MeshWarpParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
     auto* state = AllocRecord<MeshDialogState>();
-    if (state == nullptr) return TRUE;
+    if (state == nullptr) return;
     state->opened = *block;
     GridArea(context, &state->width, &state->height);
     context->filterState = state;
@@ -228,59 +228,37 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     ShowTexts(dialog, *block, *state);
     RedrawGrid(dialog);
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
-    return TRUE;
 }
 
-void Refresh(HWND dialog, DialogContext* context) {
-    BeginRefresh(dialog);
-    RefreshResultPreview(dialog, context);
+void ShowMesh(HWND dialog, DialogContext* context) {
+    MeshWarpParams* block = BlockOf(context);
+    const MeshDialogState* s = StateOf(context);
+    if (block == nullptr || s == nullptr) return;
+    SetSliderValue(dialog, kIdMeshGridSize, MeshGridColumns(block) - 1);
+    ShowTexts(dialog, *block, *s);
     RedrawGrid(dialog);
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+void ResetMesh(HWND, DialogContext* context) {
     MeshWarpParams* block = BlockOf(context);
     MeshDialogState* s = StateOf(context);
-    const int id = LOWORD(wParam);
-    if (block == nullptr || s == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
-    switch (id) {
-        case kIdOk:
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            *block = s->opened;
-            EndDialog(dialog, 0);
-            return TRUE;
-        case kIdMeshGridSize: {
-            const int32_t points = GetSliderValue(dialog, id) + 1;
-            block->gridColumns = block->gridRows = std::clamp(points, kMeshGridMin, kMeshGridMax);
-            EvenGrid(block, s);
-            ShowTexts(dialog, *block, *s);
-            RedrawGrid(dialog);
-            PostScheduleRefresh(dialog);
-            return TRUE;
-        }
-        case kIdRefresh:
-            Refresh(dialog, context);
-            return TRUE;
-        case kIdReset:
-            SetMeshWarpDefaults(context->hostRecord);
-            SetSliderValue(dialog, kIdMeshGridSize, MeshGridColumns(block) - 1);
-            EvenGrid(block, s);
-            ShowTexts(dialog, *block, *s);
-            Refresh(dialog, context);
-            return TRUE;
-        default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
-    }
+    if (block == nullptr || s == nullptr) return;
+    SetMeshWarpDefaults(context->hostRecord);
+    EvenGrid(block, s);
 }
 
-void EndDialogState(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
-    if (context == nullptr) return;
+void RedrawAfterRefresh(HWND dialog, DialogContext*) {
+    RedrawGrid(dialog);
+}
+
+// The grid's points write the block as they move: Cancel puts back the block as it opened.
+void RestoreMesh(HWND, DialogContext* context) {
+    MeshWarpParams* block = BlockOf(context);
+    const MeshDialogState* s = StateOf(context);
+    if (block != nullptr && s != nullptr) *block = s->opened;
+}
+
+void ReleaseMesh(HWND dialog, DialogContext* context) {
     if (context->savedWindowProc != nullptr) {
         SetWindowLongPtr(GetDlgItem(dialog, kIdSourcePreview), GWLP_WNDPROC,
                          reinterpret_cast<LONG_PTR>(context->savedWindowProc));
@@ -289,6 +267,30 @@ void EndDialogState(HWND dialog) {
     FreeMemory(context->filterState);
     context->filterState = nullptr;
 }
+
+// The grid size slider makes an even grid of its size. Without a usable block every command
+// but OK and Cancel is ignored.
+bool MeshCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
+    MeshWarpParams* block = BlockOf(context);
+    MeshDialogState* s = StateOf(context);
+    if (block == nullptr || s == nullptr) return true;
+    if (LOWORD(wParam) != kIdMeshGridSize) return false;
+    const int32_t points = GetSliderValue(dialog, kIdMeshGridSize) + 1;
+    block->gridColumns = block->gridRows = std::clamp(points, kMeshGridMin, kMeshGridMax);
+    EvenGrid(block, s);
+    ShowTexts(dialog, *block, *s);
+    RedrawGrid(dialog);
+    PostScheduleRefresh(dialog);
+    return true;
+}
+
+const FilterDialogHooks kMeshHooks{.setup = ShowMesh,
+                                   .command = MeshCommand,
+                                   .reset = ResetMesh,
+                                   .open = OpenMesh,
+                                   .refreshed = RedrawAfterRefresh,
+                                   .cancel = RestoreMesh,
+                                   .destroy = ReleaseMesh};
 
 DialogItemTemplate kMeshItems[] = {
     {"STATIC", -1, "Cells per side:", 0, 2, 60, 9, SS_LEFT},
@@ -305,19 +307,7 @@ DialogItemTemplate kMeshItems[] = {
 }  // namespace
 
 INT_PTR MeshWarpDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case WM_DESTROY:
-            EndDialogState(dialog);
-            return TRUE;
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-    }
+    return FilterDialogMessage(dialog, message, wParam, lParam, kMeshHooks);
 }
 
 void RegisterMeshWarpDialog() {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "filters/filter_instance_record.h"
 #include "imaging/bitmap_dialogs.h"
@@ -27,6 +28,8 @@
 #include "shell/dialogs/pattern_fill/file_part_dialog.h"
 #include "shell/dialogs/pattern_fill/kind_picker_dialog.h"
 #include "shell/dialogs/pattern_fill/kind_pictures.h"
+#include "shell/dialogs/pattern_fill/pattern_views.h"
+#include "shell/dialogs/pattern_fill/preview_render.h"
 #include "shell/params/blocks.h"
 #include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
@@ -102,21 +105,6 @@ int32_t Width(const HostRect& r) {
 }
 int32_t Height(const HostRect& r) {
     return r.bottom - r.top;
-}
-
-// The tile the block gives on the filter rectangle, as text in control 349.
-void ShowTileSize(HWND dialog, const DialogContext* context, const PatternParams& block) {
-    char text[64];
-    const HostRect t = context->hostRecord->targetRect;
-    PatternParams copy = block;
-    if (SetUpPatternEffect(copy, Width(t), Height(t), Width(t), Height(t))) {
-        const SymmetryEffect& effect = *Engine().effect;
-        std::snprintf(text, sizeof text, "Tile: %d x %d", effect.tileWidth, effect.tileHeight);
-    } else {
-        std::snprintf(text, sizeof text, "Tile: none");
-    }
-    ReleasePatternState();
-    SetDlgItemText(dialog, kIdTileSize, block.showTile != 0 ? text : "Tile size not shown");
 }
 
 void ShowKind(HWND dialog, const PatternParams& block) {
@@ -393,7 +381,7 @@ void ShowControls(HWND dialog, const DialogContext* context, const PatternParams
     const int32_t mode = block.blendMode >= 1 && block.blendMode <= 9 ? block.blendMode : 1;
     SendDlgItemMessage(dialog, kIdBlendMode, CB_SETCURSEL, static_cast<WPARAM>(mode - 1), 0);
     ShowKind(dialog, block);
-    ShowTileSize(dialog, context, block);
+    (void)context;
 }
 
 INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
@@ -428,6 +416,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
         CentreDefaultPatch(block);
     }
     ShowControls(dialog, context, *block);
+    AttachPatternViews(dialog);
     // No tile to save in host mode 4, nor without the host's preview of the document.
     const bool canSave =
         context->hostRecord->hostImageMode != kHostModeFourChannel &&
@@ -448,23 +437,27 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
     switch (id) {
         case kIdOk:
             ReadBoundFields(dialog, kFilterId, block);
+            StoreDialogGeometry(block);
             EndDialog(dialog, 1);
             return TRUE;
         case kIdCancel:
             if (PatternDialogState* state = StateOf(context)) *block = state->kept;
             EndDialog(dialog, 0);
             return TRUE;
-        case kIdSaveTile:
-            SaveTile(dialog, context, *block);
+        case kIdSaveTile: {
+            // The tile of the outline as it is now; the block itself stays as it was.
+            PatternParams current = *block;
+            StoreDialogGeometry(&current);
+            SaveTile(dialog, context, current);
+            RefreshPatternPreviews(dialog, true, true);
             return TRUE;
+        }
         case kIdSource: {
             if (code != CBN_SELCHANGE) return TRUE;
             const LRESULT entry = SendDlgItemMessage(dialog, kIdSource, CB_GETCURSEL, 0, 0);
             if (entry < 0 || entry > 2) return TRUE;
             SetSourceChoice(dialog, context, block, kTextWholeImage + static_cast<int32_t>(entry));
             TellSourceView(dialog, kMsgSourceChanged);
-            ShowTileSize(dialog, context, *block);
-            PostScheduleRefresh(dialog);
             return TRUE;
         }
         case kIdKind: {
@@ -472,9 +465,8 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             if (ChooseKindDialog(dialog, block, state != nullptr ? state->kindBitmaps : nullptr) ==
                 1) {
                 ShowKind(dialog, *block);
+                // The source view rebuilds the outline and refreshes the previews.
                 TellSourceView(dialog, kMsgKindChanged);
-                ShowTileSize(dialog, context, *block);
-                PostScheduleRefresh(dialog);
             }
             return TRUE;
         }
@@ -483,14 +475,26 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
             const LRESULT index = SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0);
             if (index < 0) return TRUE;
             block->blendMode = static_cast<int32_t>(index) + 1;
-            PostScheduleRefresh(dialog);
+            RefreshPatternPreviews(dialog, false, true);
             return TRUE;
         }
         case kIdShowTile:
+            ReadBoundField(dialog, kFilterId, id, block);
+            if (block->showTile != 0) {
+                ShowTileSize(dialog);
+            } else {
+                SetDlgItemText(dialog, kIdTileSize, kTileHiddenText);
+                SendDlgItemMessage(dialog, kIdPatternTileView, kViewRefresh, 0, 0);
+            }
+            return TRUE;
         case kIdShowBlendZone:
+            // The zone is drawn by inverting: erased with the old setting, drawn with the new.
+            SendDlgItemMessage(dialog, kIdPatternSourceView, kViewDrawOutline, 0, 0);
+            ReadBoundField(dialog, kFilterId, id, block);
+            SendDlgItemMessage(dialog, kIdPatternSourceView, kViewDrawOutline, 0, 0);
+            return TRUE;
         case kIdUpdateWhileDragging:
             ReadBoundField(dialog, kFilterId, id, block);
-            ShowTileSize(dialog, context, *block);
             return TRUE;
         case kIdBlendWidth: {
             ReadBoundField(dialog, kFilterId, id, block);
@@ -504,26 +508,18 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 SetSliderValue(dialog, kIdBlendWidth, block->blendPercent);
                 PostMessage(GetDlgItem(dialog, kIdBlendWidth), WM_LBUTTONUP, 0, 0);
             }
-            ShowTileSize(dialog, context, *block);
-            PostScheduleRefresh(dialog);
+            RefreshPatternPreviews(dialog, true, true);
             return TRUE;
         }
         case kIdOpacity:
             ReadBoundField(dialog, kFilterId, id, block);
-            ShowTileSize(dialog, context, *block);
-            PostScheduleRefresh(dialog);
-            return TRUE;
-        case kIdRefresh:
-            BeginRefresh(dialog);
-            RefreshResultPreview(dialog, context);
+            RefreshPatternPreviews(dialog, false, true);
             return TRUE;
         case kIdReset:
-            BeginRefresh(dialog);
             SetDefaultPatternParams(context->hostRecord, block);
             RemoveFilePartEntry(dialog);
             ShowControls(dialog, context, *block);
             TellSourceView(dialog, kMsgSourceChanged);
-            RefreshResultPreview(dialog, context);
             return TRUE;
         default:
             return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
@@ -569,6 +565,8 @@ INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
         }
         case WM_DESTROY: {
+            DetachPatternViews(dialog);
+            ReleasePatternState();
             DialogContext* context = GetDialogContext(dialog);
             if (PatternDialogState* state = StateOf(context)) {
                 for (HBITMAP& bitmap : state->kindBitmaps) {
@@ -591,10 +589,15 @@ void RegisterPatternFillDialog() {
     RegisterKindPickerTemplate();
     RegisterFilePartTemplate();
     if (FindFilterDialog(kFilterId) != nullptr) return;
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<DialogItemTemplate> items =
+        WithPatternViews(kPatternFillItems, static_cast<int32_t>(std::size(kPatternFillItems)), 184,
+                         162, &width, &height);
     RegisterDialog(
         kFilterId, kPatternFillTemplateId, PatternFillDialogProc,
-        MakeFilterTemplate(kPatternFillTemplateId, "Symmetric pattern fill", kPatternFillItems,
-                           static_cast<int32_t>(std::size(kPatternFillItems)), 184, 162));
+        MakeOwnViewsTemplate(kPatternFillTemplateId, "Symmetric pattern fill", items.data(),
+                             static_cast<int32_t>(items.size()), width, height));
 }
 
 }  // namespace tessera

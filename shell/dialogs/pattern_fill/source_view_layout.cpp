@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "patternfill/outline_blend.h"
 #include "patternfill/pattern_params.h"
 
 namespace tessera {
@@ -49,8 +50,7 @@ SourceViewLayout LayOutSourceView(int32_t clientWidth, int32_t clientHeight, int
 }
 
 OutlineBounds DragBoundsFor(const OutlineBounds& image, int32_t blendPixels) {
-    const int32_t b = std::max(blendPixels, 0);
-    return OutlineBounds{image.left + b + 1, image.top + b + 1, image.right - b, image.bottom - b};
+    return OutlineDragBounds(image, blendPixels);
 }
 
 OutlineBounds OutlineBoxFromFractions(const PatternParams& block, const OutlineBounds& image) {

@@ -113,10 +113,10 @@ void SavePresetAs(HWND dialog, ScatterParams* params) {
         return;
     }
     const ScatterParams before = *params;
-    // The name dialog took at most kPresetNameMax characters, which the field holds.
     std::memset(params->presetName, 0, sizeof params->presetName);
-    std::memcpy(params->presetName, request.name,
-                strnlen(request.name, sizeof params->presetName - 1));
+    // The name field takes fewer characters than the block's name holds.
+    std::snprintf(params->presetName, sizeof params->presetName, "%.*s",
+                  static_cast<int>(sizeof params->presetName - 1), request.name);
     params->userPreset = 1;
     const LRESULT index = SendDlgItemMessage(dialog, kIdPresetList, CB_ADDSTRING, 0,
                                              reinterpret_cast<LPARAM>(request.name));

@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/params/blocks.h"
 #include "shell/params/step_lists.h"
 #include "shell/preview/render_preview.h"
@@ -335,28 +336,11 @@ bool OnCommand(HWND dialog, DialogContext* context, StepDialogState* state, WPAR
         return true;
     }
     switch (id) {
-        case kIdOk:
-            FreeStepList(state->keptList);
-            state->keptList = nullptr;
-            EndDialog(dialog, 1);
-            return true;
-        case kIdCancel:
-            RestoreKeptList(context, state);
-            EndDialog(dialog, 0);
-            return true;
         case kIdSourcePreview:
             if (HIWORD(wParam) == 1 && RefreshPreviewSourceCopy(dialog, state, false)) {
                 RunWholeList(dialog, context, state);
             }
             return false;  // the frame follows the view change too
-        case kIdRefresh:
-            // The result already holds the list applied: it is shown again as it is.
-            BeginRefresh(dialog);
-            ShowResult(dialog, state);
-            return true;
-        case kIdReset:
-            ResetStepDialog(dialog, context, state);
-            return true;
         case kIdUndoStep:
             UndoLastStep(dialog, context, state);
             return true;
@@ -365,53 +349,74 @@ bool OnCommand(HWND dialog, DialogContext* context, StepDialogState* state, WPAR
     }
 }
 
-INT_PTR StepDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
-                          int32_t filterId) {
-    DialogContext* context = GetDialogContext(dialog);
-    StepDialogState* state = StateOf(context);
-    switch (message) {
-        case WM_INITDIALOG: {
-            if (!BeginFilterDialog(dialog, lParam, true, false)) return TRUE;
-            context = GetDialogContext(dialog);
-            if (context == nullptr) return TRUE;
-            state = static_cast<StepDialogState*>(AllocMemory(sizeof(StepDialogState)));
-            if (state == nullptr) {
-                EndDialog(dialog, 0);
-                return TRUE;
-            }
-            *state = StepDialogState{};
-            state->sheet = SheetOf(filterId);
-            context->filterState = state;
-            // The dialog starts with an empty list, whatever list the block held; that list
-            // is kept aside until the dialog ends.
-            if (StepListParams* block = BlockOf(context); block != nullptr) {
-                state->keptList = StepListHead(block, filterId);
-                SetStepListHead(block, filterId, nullptr);
-            }
-            ResetStepDialog(dialog, context, state);
-            return FALSE;
-        }
-        case WM_COMMAND:
-            if (state != nullptr && context != nullptr &&
-                OnCommand(dialog, context, state, wParam)) {
-                return TRUE;
-            }
-            return HandleCommonCommand(dialog, wParam, lParam);
-        case WM_DESTROY:
-            if (state != nullptr) {
-                // Ended another way than OK or Cancel (the window closed): as Cancel.
-                if (state->keptList != nullptr) RestoreKeptList(context, state);
-                FreeStepList(state->keptList);
-                DestroyCopies(state);
-                FreeMemory(state);
-                context->filterState = nullptr;
-            }
-            return TRUE;
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
+// The dialog starts with an empty list, whatever list the block held; that list is kept
+// aside until the dialog ends.
+template <int32_t filterId>
+void OpenSteps(HWND dialog, DialogContext* context) {
+    auto* state = static_cast<StepDialogState*>(AllocMemory(sizeof(StepDialogState)));
+    if (state == nullptr) {
+        EndDialog(dialog, 0);
+        return;
     }
+    *state = StepDialogState{};
+    state->sheet = SheetOf(filterId);
+    context->filterState = state;
+    if (StepListParams* block = BlockOf(context); block != nullptr) {
+        state->keptList = StepListHead(block, filterId);
+        SetStepListHead(block, filterId, nullptr);
+    }
+    ResetStepDialog(dialog, context, state);
+}
+
+bool StepsCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
+    StepDialogState* state = StateOf(context);
+    return state != nullptr && OnCommand(dialog, context, state, wParam);
+}
+
+void ResetSteps(HWND dialog, DialogContext* context) {
+    if (StepDialogState* state = StateOf(context)) ResetStepDialog(dialog, context, state);
+}
+
+// Refresh: the result already holds the list applied; it is shown again as it is.
+void ShowSteps(HWND dialog, DialogContext* context) {
+    if (const StepDialogState* state = StateOf(context)) ShowResult(dialog, state);
+}
+
+// OK: the list built stays in the block; the one it held before is freed.
+int StepsOkResult(HWND, DialogContext* context) {
+    StepDialogState* state = StateOf(context);
+    if (state == nullptr) return 0;
+    FreeStepList(state->keptList);
+    state->keptList = nullptr;
+    return 1;
+}
+
+void RestoreSteps(HWND, DialogContext* context) {
+    if (StepDialogState* state = StateOf(context)) RestoreKeptList(context, state);
+}
+
+void ReleaseSteps(HWND, DialogContext* context) {
+    StepDialogState* state = StateOf(context);
+    if (state == nullptr) return;
+    // Ended another way than OK or Cancel (the window closed): as Cancel.
+    if (state->keptList != nullptr) RestoreKeptList(context, state);
+    FreeStepList(state->keptList);
+    DestroyCopies(state);
+    FreeMemory(state);
+    context->filterState = nullptr;
+}
+
+// Without a preview image the dialog warns and goes on.
+template <int32_t filterId>
+INT_PTR StepDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    static const FilterDialogHooks hooks{.command = StepsCommand,
+                                         .reset = ResetSteps,
+                                         .open = OpenSteps<filterId>,
+                                         .render = ShowSteps,
+                                         .okResult = StepsOkResult,
+                                         .cancel = RestoreSteps,
+                                         .destroy = ReleaseSteps};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 // The panel of each dialog: the step buttons in a grid of three columns, the amounts below
@@ -491,15 +496,15 @@ bool StepOfButton(int32_t filterId, int buttonId, int32_t* stepFilterId, int32_t
 }
 
 INT_PTR StepSequenceDialogA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return StepDialogMessage(dialog, message, wParam, lParam, 216);
+    return StepDialogMessage<216>(dialog, message, wParam, lParam);
 }
 
 INT_PTR StepSequenceDialogB(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return StepDialogMessage(dialog, message, wParam, lParam, 217);
+    return StepDialogMessage<217>(dialog, message, wParam, lParam);
 }
 
 INT_PTR StepSequenceDialogC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    return StepDialogMessage(dialog, message, wParam, lParam, 218);
+    return StepDialogMessage<218>(dialog, message, wParam, lParam);
 }
 
 void RegisterStepDialogs() {
