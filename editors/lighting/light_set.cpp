@@ -24,16 +24,16 @@ int32_t ToPixel(double size, double fraction) {
                                            -kPositionLimit, kPositionLimit));
 }
 
-void NameLight(LightSource* light, const char* name) {
-    std::memset(light->name, 0, sizeof light->name);
-    std::strncpy(light->name, name, sizeof light->name - 1);
-}
-
 int32_t LightsInUse(const LightSet* set) {
     return std::clamp(set->lightCount, 1, kMaxLights);
 }
 
 }  // namespace
+
+void NameLight(LightSource* light, const char* name) {
+    std::memset(light->name, 0, sizeof light->name);
+    if (name != nullptr) std::memcpy(light->name, name, strnlen(name, sizeof light->name - 1));
+}
 
 void FillDefaultLightSet(LightSet* set) {
     std::memset(set->lights, 0, sizeof set->lights);
