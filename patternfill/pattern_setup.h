@@ -3,8 +3,9 @@
 //
 // How the dialog renders with the engine (the same state as a run; one pattern fill at a
 // time): SetUpPatternEffect(block, view width, view height, view width, view height) for
-// the stored patch, or CreateSymmetryEffect + SetCanvasSize + ClampSourceRect + SetGeometry
-// + ComputePatternGeometry for the outline being edited; then RenderPatternTile with
+// the stored patch, or CreateSymmetryEffect + SetCanvasSize + ClampSourceRect + SetPatchRect
+// (of the outline's box, the run's own rule) + ComputePatternGeometry for the outline being
+// edited; then RenderPatternTile with
 // CanvasFromImage(view image) (render_pass.h); CompositePatternPreview for the result view;
 // MoveOffsets + PlacePatternTile when the pattern is dragged; StoreRenderSettings on OK;
 // ReleasePatternState when the dialog closes. The tile (Engine().render->pattern) is stored

@@ -117,11 +117,6 @@ void HoldLightValues(LightSource* l) {
     l->lightAmount = std::clamp(l->lightAmount, 1, 200);
 }
 
-void NameLight(LightSource* light, const char* name) {
-    std::memset(light->name, 0, sizeof light->name);
-    std::snprintf(light->name, sizeof light->name, "%s", name);
-}
-
 // Loads the preset the light is named after, else (for a preset that comes with the filter
 // but cannot be read) its built-in light.
 void LoadOrBuiltIn(LightSet* set, int32_t index) {

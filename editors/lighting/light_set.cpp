@@ -13,16 +13,15 @@ namespace tessera {
 namespace {
 
 constexpr double kPositionLimit = 1e9;
+constexpr double kRoundingSlack = 1e-6;
 
+// trunc(size * fraction), a hair away from zero first: a fraction kept as p / size gives
+// back p even where the product falls a rounding error short of it (100 / 300 * 300).
 int32_t ToPixel(double size, double fraction) {
     if (!std::isfinite(fraction)) return 0;
-    return static_cast<int32_t>(
-        std::clamp(std::trunc(size * fraction), -kPositionLimit, kPositionLimit));
-}
-
-void NameLight(LightSource* light, const char* name) {
-    std::memset(light->name, 0, sizeof light->name);
-    std::strncpy(light->name, name, sizeof light->name - 1);
+    const double v = size * fraction;
+    return static_cast<int32_t>(std::clamp(std::trunc(v + std::copysign(kRoundingSlack, v)),
+                                           -kPositionLimit, kPositionLimit));
 }
 
 int32_t LightsInUse(const LightSet* set) {
@@ -30,6 +29,11 @@ int32_t LightsInUse(const LightSet* set) {
 }
 
 }  // namespace
+
+void NameLight(LightSource* light, const char* name) {
+    std::memset(light->name, 0, sizeof light->name);
+    if (name != nullptr) std::memcpy(light->name, name, strnlen(name, sizeof light->name - 1));
+}
 
 void FillDefaultLightSet(LightSet* set) {
     std::memset(set->lights, 0, sizeof set->lights);

@@ -40,6 +40,9 @@ int32_t RenderLightSet(const LightSet* set, const LightingBuffers& buffers);
 // are fractions; pixels follow from ScaleLightSet.
 void FillDefaultLightSet(LightSet* set);
 
+// Gives the light a name (its preset's), cut to the field with its end.
+void NameLight(LightSource* light, const char* name);
+
 // posX, posY = trunc(width * fracX), trunc(height * fracY) for every light in use.
 void ScaleLightSet(LightSet* set, int32_t width, int32_t height);
 

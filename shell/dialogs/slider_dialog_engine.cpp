@@ -3,6 +3,7 @@
 // preview.
 #include "platform/gfx/gdi.h"
 #include "platform/ui/dialog.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/slider_dialog.h"
 #include "shell/dialogs/slider_dialog_particulars.h"
 #include "shell/params/defaults.h"
@@ -63,33 +64,62 @@ bool HasControls(const SliderDialogRow& sheet) {
     return sheet.particular != SliderParticular::kNoControls;
 }
 
-// WM_INITDIALOG: the frame's steps, then the row's set-up. TRUE when the dialog was ended
-// because it closes without a preview image.
-INT_PTR InitDialog(const SliderDialogRow& sheet, HWND dialog, LPARAM lParam) {
-    const bool warn = sheet.withoutPreview != NoPreviewBehaviour::kSilent;
-    const bool close = sheet.withoutPreview == NoPreviewBehaviour::kClose;
-    if (!BeginFilterDialog(dialog, lParam, warn, close)) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+// The row of the slider dialog whose message is being handled; the skeleton's hooks take
+// it from here. Set for the length of each message, so a message of another slider dialog
+// sent meanwhile sees its own row.
+const SliderDialogRow* g_sheet = nullptr;
+
+class CurrentSheet {
+  public:
+    explicit CurrentSheet(const SliderDialogRow& sheet) : previous_(g_sheet) { g_sheet = &sheet; }
+    ~CurrentSheet() { g_sheet = previous_; }
+    CurrentSheet(const CurrentSheet&) = delete;
+    CurrentSheet& operator=(const CurrentSheet&) = delete;
+
+  private:
+    const SliderDialogRow* previous_;
+};
+
+// WM_INITDIALOG after the frame's steps: the row's set-up.
+void OpenSliders(HWND dialog, DialogContext* context) {
+    const SliderDialogRow& sheet = *g_sheet;
     SliderParams* params = BlockOf(context);
     if (HasControls(sheet) && params != nullptr) {
         SetupSliderControls(dialog, sheet, context, params);
         const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
         if (routines.afterInit != nullptr) routines.afterInit(dialog, context, params);
     }
-    return FALSE;
 }
 
-void Reset(const SliderDialogRow& sheet, HWND dialog, DialogContext* context,
-           SliderParams* params) {
+// Reset (rows with controls): the defaults, the controls from them, the row's follow-up.
+void ResetSliders(HWND dialog, DialogContext* context) {
+    const SliderDialogRow& sheet = *g_sheet;
+    SliderParams* params = BlockOf(context);
+    if (params == nullptr) return;
     const SliderDialogControl* buttons = DirectionControl(sheet);
     if (buttons != nullptr) InvalidateDirectionButton(dialog, *buttons, params->direction);
-    PreviewPrepareRefresh(dialog, kIdSourcePreview);
     SetDefaultParams(context->hostRecord);
     SetupSliderControls(dialog, sheet, context, params);
     if (buttons != nullptr) InvalidateDirectionButton(dialog, *buttons, params->direction);
     const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
     if (routines.afterReset != nullptr) routines.afterReset(dialog, context, params);
-    RefreshSliderPreview(dialog, sheet, context);
+}
+
+// The after-preview: the controls read back, the source's area, the render.
+void RenderSliders(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) != nullptr) RefreshSliderPreview(dialog, *g_sheet, context);
+}
+
+// OK: the controls into the block and the row's last word. Without a usable block OK still
+// ends with 1.
+int SlidersOkResult(HWND dialog, DialogContext* context) {
+    const SliderDialogRow& sheet = *g_sheet;
+    SliderParams* params = BlockOf(context);
+    if (params == nullptr) return 1;
+    if (sheet.readsControls) ReadSliderControls(dialog, sheet, params);
+    const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
+    if (routines.beforeOk != nullptr) routines.beforeOk(dialog, context, params);
+    return 1;
 }
 
 // A command from one of the row's controls (steps 3 and 4 of the pattern).
@@ -119,70 +149,41 @@ void OwnControlCommand(const SliderDialogRow& sheet, HWND dialog, SliderParams* 
     PostScheduleRefresh(dialog);
 }
 
-INT_PTR Command(const SliderDialogRow& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+// The row's own controls. Without a usable block every command but OK and Cancel is
+// ignored.
+bool SlidersCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
+    const SliderDialogRow& sheet = *g_sheet;
     SliderParams* params = BlockOf(context);
     const int32_t id = LOWORD(wParam);
     const int32_t code = HIWORD(wParam);
-    if (context == nullptr || params == nullptr) {
-        if (id == IDOK || id == IDCANCEL) EndDialog(dialog, id == IDOK ? 1 : 0);
-        return TRUE;
-    }
+    if (params == nullptr) return true;
+    if (!HasControls(sheet)) return false;
+    if (g_settingControls > 0 && ControlOfId(sheet, id) != nullptr) return true;
     const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
-    switch (id) {
-        case IDOK:
-            if (sheet.readsControls) ReadSliderControls(dialog, sheet, params);
-            if (routines.beforeOk != nullptr) routines.beforeOk(dialog, context, params);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        case kIdRefresh:
-            if (HasControls(sheet)) {
-                BeginRefresh(dialog);
-            } else {
-                PreviewPrepareRefresh(dialog, kIdSourcePreview);
-            }
-            RefreshSliderPreview(dialog, sheet, context);
-            return TRUE;
-        case kIdReset:
-            if (!HasControls(sheet)) break;
-            Reset(sheet, dialog, context, params);
-            return TRUE;
-        default:
-            break;
+    if (routines.command != nullptr && routines.command(dialog, sheet, context, params, id, code)) {
+        return true;
     }
-    if (HasControls(sheet)) {
-        if (g_settingControls > 0 && ControlOfId(sheet, id) != nullptr) return TRUE;
-        if (routines.command != nullptr &&
-            routines.command(dialog, sheet, context, params, id, code)) {
-            return TRUE;
-        }
-        if (const SliderDialogControl* control = ControlOfId(sheet, id)) {
-            OwnControlCommand(sheet, dialog, params, *control, id, code);
-            return TRUE;
-        }
-        if (sheet.extraRefreshId != 0 && id == sheet.extraRefreshId) {
-            PostScheduleRefresh(dialog);
-            return TRUE;
-        }
+    if (const SliderDialogControl* control = ControlOfId(sheet, id)) {
+        OwnControlCommand(sheet, dialog, params, *control, id, code);
+        return true;
     }
-    return HandleCommonCommand(dialog, wParam, lParam);
+    if (sheet.extraRefreshId != 0 && id == sheet.extraRefreshId) {
+        PostScheduleRefresh(dialog);
+        return true;
+    }
+    return false;
 }
 
-INT_PTR DrawItem(const SliderDialogRow& sheet, HWND dialog, WPARAM wParam, LPARAM lParam) {
-    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (item == nullptr) return TRUE;
-    if (DrawDialogButton(dialog, wParam, item) != 0) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+// The row's drawn controls: its own drawing first, then the direction buttons.
+void DrawSliderItem(HWND dialog, const DRAWITEMSTRUCT* item, DialogContext* context) {
+    const SliderDialogRow& sheet = *g_sheet;
     SliderParams* params = BlockOf(context);
-    if (context == nullptr || params == nullptr) return TRUE;
+    if (params == nullptr) return;
     const SliderParticularRoutines& routines = ParticularRoutines(sheet.particular);
-    if (routines.drawItem != nullptr && routines.drawItem(dialog, context, item)) return TRUE;
+    if (routines.drawItem != nullptr && routines.drawItem(dialog, context, item)) return;
     const SliderDialogControl* buttons = DirectionControl(sheet);
     const int32_t id = static_cast<int32_t>(item->CtlID);
-    if (buttons == nullptr || id < buttons->id || id > buttons->lastId) return TRUE;
+    if (buttons == nullptr || id < buttons->id || id > buttons->lastId) return;
     const bool selected = id - buttons->id == params->direction;
     RECT rect = item->rcItem;
     DrawButtonBitmap(context->buttonBitmaps, item->hDC, &rect, id - sheet.bitmapOffset, 0, 0, 0, 0,
@@ -196,7 +197,6 @@ INT_PTR DrawItem(const SliderDialogRow& sheet, HWND dialog, WPARAM wParam, LPARA
         mark.bottom -= 3;
         DrawFocusRect(item->hDC, &mark);
     }
-    return TRUE;
 }
 
 }  // namespace
@@ -302,29 +302,18 @@ void RerunSetup(HWND dialog, const SliderDialogRow& sheet, DialogContext* contex
 
 INT_PTR SliderDialogProc(const SliderDialogRow& sheet, HWND dialog, UINT message, WPARAM wParam,
                          LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(sheet, dialog, lParam);
-        case WM_COMMAND:
-            return Command(sheet, dialog, wParam, lParam);
-        case kScheduleRefreshMessage:
-            if (!HasControls(sheet)) return FALSE;
-            ScheduleRefresh(dialog, lParam);
-            return TRUE;
-        case WM_TIMER:
-            if (!HasControls(sheet)) return FALSE;
-            HandleRefreshTimer(dialog, wParam);
-            return TRUE;
-        case WM_DRAWITEM:
-            return DrawItem(sheet, dialog, wParam, lParam);
-        case WM_HELP:
-        case WM_CONTEXTMENU:
-            return HandleDialogHelp(dialog, message, wParam, lParam);
-        case WM_DESTROY:
-            return TRUE;
-        default:
-            return FALSE;
-    }
+    const CurrentSheet current(sheet);
+    // What a row says about a missing preview image, and whether it has a reset.
+    FilterDialogHooks hooks{
+        .command = SlidersCommand,
+        .reset = HasControls(sheet) ? ResetSliders : nullptr,
+        .warnWithoutPreview = sheet.withoutPreview != NoPreviewBehaviour::kSilent,
+        .closeWithoutPreview = sheet.withoutPreview == NoPreviewBehaviour::kClose,
+        .open = OpenSliders,
+        .render = RenderSliders,
+        .okResult = SlidersOkResult,
+        .drawItem = DrawSliderItem};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 }  // namespace tessera

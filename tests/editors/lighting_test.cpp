@@ -249,5 +249,22 @@ TEST(LightingRun, AbortFailuresAndNoProgressProcedure) {
     EXPECT_EQ(RenderLighting(nullptr, px, px, 1, 1, 3, 3), 1);
 }
 
+TEST(LightingBlock, EveryPixelPositionComesBackFromItsFraction) {
+    // Positions kept as fractions of the picture give back the same pixel in the run, for
+    // sizes where p / size * size falls a rounding error short of p (100 of 300, for one).
+    for (int32_t size : {3, 7, 24, 49, 300, 301, 599, 600, 1000, 4097}) {
+        for (int32_t p = 0; p < size; ++p) {
+            LightSet set{};
+            set.lightCount = 1;
+            set.lights[0].posX = p;
+            set.lights[0].posY = size - 1 - p;
+            LightSetToFractions(&set, size, size);
+            ScaleLightSet(&set, size, size);
+            ASSERT_EQ(set.lights[0].posX, p) << size;
+            ASSERT_EQ(set.lights[0].posY, size - 1 - p) << size;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessera::testing

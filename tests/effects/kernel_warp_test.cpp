@@ -210,6 +210,7 @@ TEST(KernelPerspective, NothingOutsideTheQuadrilateralChanges) {
         {10, 30, 12, 28, 6, 13, 30, 24},  // top rising to the right
         {8, 33, 5, 36, 15, 4, 31, 37},    // top falling, bottom rising
         {10, 38, 0, 48, 24, 2, 40, 40},   // steep top meeting the frame's top row
+        {10, 38, 0, 48, 2, 24, 40, 40},   // the same, falling to the right
     };
     const uint8_t fill[3] = {255, 255, 255};
     for (const auto& quad : quads) {

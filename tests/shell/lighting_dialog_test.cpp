@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
 #include "support/dialog_harness.h"
+#include "ui/dialog_ids.h"
+#include "ui/preview_control.h"
 
 namespace tessera::testing {
 namespace {
@@ -314,6 +317,48 @@ TEST(LightingDialog, HiddenMarkersTakeNoDragsAndHandlesFollowThePreviewsScale) {
         expected.pixelScale = 2.0;
         ExpectSet(dialog.Block<LightSet>(), expected);
     }
+}
+
+TEST(LightingDialog, APreviewOfPartOfThePictureIsThatPartOfTheRun) {
+    // A picture larger than the preview: at actual pixels the preview shows its middle, and
+    // the lights (a narrow spot moved near the part's corner, its pool of light inside the
+    // part, and the ambient light) light the part as they light the picture.
+    DialogOptions options = PictureDialogOptions();
+    options.width = 300;
+    options.height = 220;
+    DialogHarness dialog(kLightingFilterId, LightingDialog, options);
+    PixelRect shown{};
+    dialog.OnProbe(
+        [&](plat::HWND window) { PreviewGetSourceRect(window, kIdSourcePreview, &shown); });
+    ASSERT_EQ(dialog.Open({plat::EventSet(193, "down 150 73"), plat::EventSet(193, "up 100 60"),
+                           plat::EventSet(105, "20"), plat::EventSet(109, "85"),
+                           plat::EventClick(195), Probe(), plat::EventOk()}),
+              0);
+    const int32_t w = shown.right - shown.left + 1;
+    const int32_t h = shown.top - shown.bottom + 1;
+    ASSERT_GT(w, 0);
+    ASSERT_LT(w, options.width);
+    ASSERT_LT(h, options.height);
+    EXPECT_EQ(dialog.Block<LightSet>()->lights[0].posX, 100);
+    const RunRecord run = dialog.RunWithoutDialog();
+    ASSERT_TRUE(run.Succeeded());
+    const std::vector<uint8_t> whole = run.output.PackedPixels();
+    std::vector<uint8_t> part;
+    const int32_t topRow = options.height - 1 - shown.top;
+    for (int32_t y = topRow; y < topRow + h; ++y) {
+        const auto* row = whole.data() + (static_cast<size_t>(y) * options.width + shown.left) * 3;
+        part.insert(part.end(), row, row + static_cast<size_t>(w) * 3);
+    }
+    const std::vector<uint8_t>& preview = dialog.LastResultPreview();
+    ASSERT_EQ(preview.size(), part.size());
+    size_t differing = 0, first = part.size();
+    for (size_t i = 0; i < part.size(); ++i) {
+        if (preview[i] == part[i]) continue;
+        ++differing;
+        first = std::min(first, i);
+    }
+    EXPECT_EQ(differing, 0u) << "first at pixel " << first / 3 % static_cast<size_t>(w) << ", "
+                             << first / 3 / static_cast<size_t>(w) << " of " << w << "x" << h;
 }
 
 }  // namespace

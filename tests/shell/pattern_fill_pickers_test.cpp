@@ -590,6 +590,32 @@ TEST_F(PatternFillBlendWarning, ALoweredBlendIsShownAndKept) {
     ExpectBlock(host, expected);
 }
 
+TEST(PatternFillBlendWarningWithTheSourceView, APatchAtTheEdgeLowersTheBlend) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+    // A patch in the top left corner leaves no room for a wide blend zone.
+    PatternParams corner = BlockOf(host);
+    const double fractions[5] = {0.02, 0.02, 0.45, 0.45, 0.0};
+    std::memcpy(corner.patchFractions, fractions, sizeof fractions);
+    host.KeepBlock(&corner, sizeof corner);
+    DriverEvent describe;
+    describe.kind = EventKind::Describe;
+    ASSERT_TRUE(
+        RunWith(host, image, {plat::EventSet(343, "100"), describe, plat::EventOk()}).Succeeded());
+    const int32_t lowered = BlockOf(host).blendPercent;
+    EXPECT_LT(lowered, 100);
+    EXPECT_GT(lowered, 0) << "room for some blend is left";
+    const auto boxes = MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The blend width was lowered to fit the patch.");
+    const auto descriptions = plat::DriverRecordsOf(RecordKind::Description);
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_NE(descriptions[0].text.find("343 TesseraSlider \"" + std::to_string(lowered) + "\""),
+              std::string::npos)
+        << descriptions[0].text;
+}
+
 TEST(PatternFillDamagedPatch, AnUnusablePatchIsReplacedAndCancelKeepsTheBlock) {
     const HostImage image = MakeHostImage(96, 72, 3, 8);
     ScriptedHost host(262);

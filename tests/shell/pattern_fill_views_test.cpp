@@ -4,22 +4,23 @@
 // the run then makes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "imaging/bitmap_file.h"
 #include "imaging/raster_image.h"
 #include "patternfill/engine_state.h"
 #include "patternfill/pattern_params.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
-#include "shell/dialog/run_filter_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
 #include "shell/dialogs/pattern_fill/pattern_views.h"
-#include "support/scripted_host.h"
+#include "support/dialog_harness.h"
 #include "ui/dialog_context.h"
-#include "ui/dialog_registry.h"
 
 namespace tessera::testing {
 namespace {
@@ -27,7 +28,6 @@ namespace {
 using plat::DriverEvent;
 using plat::EventKind;
 
-constexpr int kProbe = 9997;
 constexpr int kSourceView = 345;
 constexpr int kResultView = 346;
 constexpr int kBlendWidth = 343;
@@ -42,7 +42,6 @@ struct Snapshot {
     plat::RECT tile{};   // where the tile view shows the tile
 };
 
-std::vector<Snapshot>* g_snapshots = nullptr;
 // Run by a command event with kAction inside the dialog.
 std::function<void(plat::HWND)> g_action;
 bool g_checkSteady = false;  // the probes compare the source view with a fresh paint
@@ -79,21 +78,22 @@ std::vector<uint8_t> TopDown(const RasterImage* image, int32_t channels) {
     return out;
 }
 
-plat::INT_PTR Observer(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
-                       plat::LPARAM lParam) {
-    if (message == plat::WM_COMMAND && plat::LOWORD(wParam) == kProbe) {
-        const DialogContext* context = GetDialogContext(dialog);
-        Snapshot s;
-        std::memcpy(&s.block, context->params, sizeof s.block);
-        const RasterImage* result = PatternViews().resultImage;
-        s.result = TopDown(result, result != nullptr && result->mode == kModeGray ? 1 : 3);
-        s.blendEnabled = plat::IsWindowEnabled(plat::GetDlgItem(dialog, kBlendWidth)) != 0;
-        s.cursor = plat::CursorResourceId(plat::GetCursor());
-        s.tile = PatternViews().tileRect;
-        s.steady = !g_checkSteady || SourceViewSteady(dialog);
-        if (g_snapshots != nullptr) g_snapshots->push_back(s);
-        return plat::TRUE;
-    }
+Snapshot Snap(plat::HWND dialog) {
+    const DialogContext* context = GetDialogContext(dialog);
+    Snapshot s;
+    std::memcpy(&s.block, context->params, sizeof s.block);
+    const RasterImage* result = PatternViews().resultImage;
+    s.result = TopDown(result, result != nullptr && result->mode == kModeGray ? 1 : 3);
+    s.blendEnabled = plat::IsWindowEnabled(plat::GetDlgItem(dialog, kBlendWidth)) != 0;
+    s.cursor = plat::CursorResourceId(plat::GetCursor());
+    s.tile = PatternViews().tileRect;
+    s.steady = !g_checkSteady || SourceViewSteady(dialog);
+    return s;
+}
+
+// The dialog's procedure, with a command that runs the test's action inside the dialog.
+plat::INT_PTR WithAction(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                         plat::LPARAM lParam) {
     if (message == plat::WM_COMMAND && plat::LOWORD(wParam) == kAction) {
         if (g_action) g_action(dialog);
         return plat::TRUE;
@@ -101,61 +101,46 @@ plat::INT_PTR Observer(plat::HWND dialog, plat::UINT message, plat::WPARAM wPara
     return PatternFillDialogProc(dialog, message, wParam, lParam);
 }
 
+// A 96 x 72 image: shown 1:1 in the views.
+DialogOptions ViewOptions(int32_t channels = 3, uint32_t seed = 8) {
+    DialogOptions o;
+    o.width = 96;
+    o.height = 72;
+    o.channels = channels;
+    o.seed = seed;
+    return o;
+}
+
 class PatternFillViews : public ::testing::Test {
   protected:
-    void SetUp() override {
-        plat::ResetWindowSystem();
-        plat::DriverReset();
-        HostFilterRecord empty{};
-        RunFilterDialog(&empty, nullptr);  // enters the library's dialogs
-        RegisterDialog(262, kPatternFillTemplateId, Observer, nullptr);
-        g_snapshots = &snapshots;
-    }
     void TearDown() override {
-        g_snapshots = nullptr;
         g_action = nullptr;
         g_checkSteady = false;
-        UnregisterDialog(262);
-        RegisterPatternFillDialog();
-        plat::ResetWindowSystem();
-        plat::DriverReset();
     }
 
-    // Runs the dialog with a probe after every event, then OK.
-    RunRecord Run(ScriptedHost& host, const HostImage& image, const std::vector<DriverEvent>& steps,
-                  int16_t hostMode = kHostModeRgb) {
+    // Opens the dialog with a probe before and after every event, then OK.
+    int16_t Open(DialogHarness& harness, const std::vector<DriverEvent>& steps) {
         snapshots.clear();
-        std::vector<DriverEvent> events{plat::EventCommand(kProbe)};
+        harness.OnProbe([this](plat::HWND dialog) { snapshots.push_back(Snap(dialog)); });
+        std::vector<DriverEvent> events{plat::EventCommand(kProbeCommand)};
         for (const DriverEvent& e : steps) {
             events.push_back(e);
-            events.push_back(plat::EventCommand(kProbe));
+            events.push_back(plat::EventCommand(kProbeCommand));
         }
         events.push_back(plat::EventOk());
-        plat::DriverReset();
-        plat::DriverAddEvents(events);
-        RunOptions options;
-        options.hostMode = hostMode;
-        return host.Run(image, options);
+        return harness.Open(events);
     }
 
-    // The next dialog of host opens on the block of a dialog left with OK, with kind set.
-    void KeepKind(ScriptedHost& host, const HostImage& image, int32_t kind,
-                  int16_t hostMode = kHostModeRgb) {
-        ASSERT_TRUE(Run(host, image, {}, hostMode).Succeeded());
-        PatternParams block = *host.Block<PatternParams>();
+    // The next opening starts from the block a dialog left with OK, with kind set.
+    void KeepKind(DialogHarness& harness, int32_t kind) {
+        ASSERT_EQ(harness.Open({plat::EventOk()}), 0);
+        PatternParams block = harness.BlockCopy<PatternParams>();
         block.symmetryKind = kind;
-        host.KeepBlock(&block, sizeof block);
+        harness.KeepBlock(block);
     }
 
     std::vector<Snapshot> snapshots;
 };
-
-RunOptions NoDialog(int16_t hostMode = kHostModeRgb) {
-    RunOptions o;
-    o.runParameters = false;
-    o.hostMode = hostMode;
-    return o;
-}
 
 DriverEvent Drag(int x1, int y1, int x2, int y2) {
     return plat::EventDrag(kSourceView, x1, y1, x2, y2);
@@ -215,7 +200,6 @@ struct Step {
 // the default patch of 24 pixels at (36, 24) is the outline box (138, 75) to (162, 99).
 TEST_F(PatternFillViews, DragsAndNudgesOfASquareChangeTheBlockStepByStep) {
     g_checkSteady = true;
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
     const Step steps[] = {
         {"drag inside by (10, 5)", Drag(150, 87, 160, 92),
          [](PatternParams& b) {
@@ -267,8 +251,8 @@ TEST_F(PatternFillViews, DragsAndNudgesOfASquareChangeTheBlockStepByStep) {
     };
     std::vector<DriverEvent> events;
     for (const Step& s : steps) events.push_back(s.event);
-    ScriptedHost host(262);
-    ASSERT_TRUE(Run(host, image, events).Succeeded());
+    DialogHarness host(262, WithAction, ViewOptions());
+    ASSERT_EQ(Open(host, events), 0);
     ASSERT_EQ(snapshots.size(), std::size(steps) + 1);
 
     // As the dialog opens: the default patch as the outline, the views' rectangles.
@@ -304,9 +288,8 @@ TEST_F(PatternFillViews, DragsAndNudgesOfASquareChangeTheBlockStepByStep) {
 
 // Kind 1, the parallelogram: its top-right corner widens it, its bottom-left corner shears it.
 TEST_F(PatternFillViews, TheParallelogramsTwoCornersShearAndWidenIt) {
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
-    ScriptedHost host(262);
-    KeepKind(host, image, 1);
+    DialogHarness host(262, WithAction, ViewOptions());
+    KeepKind(host, 1);
     // Opened: no shear, the box of the default patch.
     // (138, 75) (138, 98) (161, 98) (161, 75): handles at points 1 and 3.
     const Step steps[] = {
@@ -331,7 +314,7 @@ TEST_F(PatternFillViews, TheParallelogramsTwoCornersShearAndWidenIt) {
     };
     std::vector<DriverEvent> events;
     for (const Step& s : steps) events.push_back(s.event);
-    ASSERT_TRUE(Run(host, image, events).Succeeded());
+    ASSERT_EQ(Open(host, events), 0);
     ASSERT_EQ(snapshots.size(), std::size(steps) + 1);
     PatternParams want = snapshots[0].block;
     EXPECT_EQ(want.handleList[0], 1);
@@ -344,35 +327,35 @@ TEST_F(PatternFillViews, TheParallelogramsTwoCornersShearAndWidenIt) {
 }
 
 TEST_F(PatternFillViews, TheBlendZoneKeepsToThePictureAndNoBlendKindsDisableIt) {
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
-    ScriptedHost host(262);
-    ASSERT_TRUE(Run(host, image,
-                    {plat::EventSet(kBlendWidth, "50"), Drag(150, 87, 290, 87),
-                     plat::EventSet(kBlendWidth, "0"), Drag(180, 87, 290, 87),
-                     plat::EventSet(kBlendWidth, "80")})
-                    .Succeeded());
-    ASSERT_EQ(snapshots.size(), 6u);
-    // 50 % of kind 8's limit for a 24-pixel box (12 - 1): 5 pixels; the drag bounds shrink.
-    const PatternParams& half = snapshots[1].block;
-    EXPECT_EQ(half.blendPixels, 5);
-    EXPECT_EQ(half.dragBounds[0], 108);
-    EXPECT_EQ(half.dragBounds[2], 193);
-    EXPECT_EQ(half.dragBounds[3], 118);
-    // Dragged right: the outline stops where its zone meets the picture's edge.
-    EXPECT_EQ(snapshots[2].block.outlinePoints[6], 192);
-    // Without blending the outline reaches the edge; a blend width asked for there is lowered
-    // to what fits (none), with the warning, and the slider shows it.
-    EXPECT_EQ(snapshots[4].block.outlinePoints[6], 197);
-    EXPECT_EQ(snapshots[5].block.blendPercent, 0);
-    EXPECT_EQ(snapshots[5].block.blendPixels, 0);
-    const auto boxes = plat::DriverRecordsOf(plat::RecordKind::MessageBox);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("lowered"), std::string::npos) << boxes[0].text;
-    EXPECT_TRUE(snapshots[5].blendEnabled);
+    {
+        DialogHarness host(262, WithAction, ViewOptions());
+        ASSERT_EQ(Open(host, {plat::EventSet(kBlendWidth, "50"), Drag(150, 87, 290, 87),
+                              plat::EventSet(kBlendWidth, "0"), Drag(180, 87, 290, 87),
+                              plat::EventSet(kBlendWidth, "80")}),
+                  0);
+        ASSERT_EQ(snapshots.size(), 6u);
+        // 50 % of kind 8's limit for a 24-pixel box (12 - 1): 5 pixels; the drag bounds shrink.
+        const PatternParams& half = snapshots[1].block;
+        EXPECT_EQ(half.blendPixels, 5);
+        EXPECT_EQ(half.dragBounds[0], 108);
+        EXPECT_EQ(half.dragBounds[2], 193);
+        EXPECT_EQ(half.dragBounds[3], 118);
+        // Dragged right: the outline stops where its zone meets the picture's edge.
+        EXPECT_EQ(snapshots[2].block.outlinePoints[6], 192);
+        // Without blending the outline reaches the edge; a blend width asked for there is lowered
+        // to what fits (none), with the warning, and the slider shows it.
+        EXPECT_EQ(snapshots[4].block.outlinePoints[6], 197);
+        EXPECT_EQ(snapshots[5].block.blendPercent, 0);
+        EXPECT_EQ(snapshots[5].block.blendPixels, 0);
+        const auto boxes = plat::DriverRecordsOf(plat::RecordKind::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("lowered"), std::string::npos) << boxes[0].text;
+        EXPECT_TRUE(snapshots[5].blendEnabled);
+    }
     // Kind 7 never blends: the blend slider is disabled and no zone is kept.
-    ScriptedHost plain(262);
-    KeepKind(plain, image, 7);
-    ASSERT_TRUE(Run(plain, image, {plat::EventSet(kBlendWidth, "60")}).Succeeded());
+    DialogHarness plain(262, WithAction, ViewOptions());
+    KeepKind(plain, 7);
+    ASSERT_EQ(Open(plain, {}), 0);
     EXPECT_FALSE(snapshots[0].blendEnabled);
     EXPECT_EQ(snapshots[0].block.blendPixels, 0);
     EXPECT_EQ(snapshots[0].block.dragBounds[2], 198);
@@ -382,37 +365,31 @@ TEST_F(PatternFillViews, TheBlendZoneKeepsToThePictureAndNoBlendKindsDisableIt) 
 // for kinds of every family, after the outline was moved and reshaped.
 TEST_F(PatternFillViews, TheResultViewAtActualSizeIsTheRun) {
     for (const int32_t channels : {3, 1}) {
-        const HostImage image = MakeHostImage(96, 72, channels, 21);
         for (int32_t kind = 1; kind <= 17; ++kind) {
             SCOPED_TRACE("kind " + std::to_string(kind) + ", channels " + std::to_string(channels));
-            const int16_t mode = channels == 1 ? kHostModeGrey : kHostModeRgb;
-            ScriptedHost host(262);
-            KeepKind(host, image, kind, mode);
-            ASSERT_TRUE(Run(host, image,
-                            {plat::EventSet(kBlendWidth, "40"), Drag(150, 87, 141, 83),
-                             Drag(153, 94, 157, 97)},
-                            mode)
-                            .Succeeded());
-            const RunRecord run = host.Run(image, NoDialog(mode));
+            DialogHarness host(262, WithAction, ViewOptions(channels, 21));
+            KeepKind(host, kind);
+            ASSERT_EQ(Open(host, {plat::EventSet(kBlendWidth, "40"), Drag(150, 87, 141, 83),
+                                  Drag(153, 94, 157, 97)}),
+                      0);
+            const RunRecord run = host.RunWithoutDialog();
             ASSERT_TRUE(run.Succeeded());
             ASSERT_FALSE(snapshots.empty());
             EXPECT_TRUE(snapshots.back().result == run.output.PackedPixels())
                 << "the result view differs from the run";
-            EXPECT_FALSE(snapshots.back().result == image.PackedPixels());
+            EXPECT_FALSE(snapshots.back().result == host.image().PackedPixels());
         }
     }
 }
 
 TEST_F(PatternFillViews, DraggingTheResultViewMovesThePatternByWholeTiles) {
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
-    ScriptedHost host(262);
+    DialogHarness host(262, WithAction, ViewOptions());
     // Kind 3 on the default patch: a tile of 48 x 24.
-    KeepKind(host, image, 3);
-    ASSERT_TRUE(Run(host, image,
-                    {plat::EventDrag(kResultView, 120, 60, 127, 63),
-                     plat::EventDrag(kResultView, 127, 63, 175, 63),
-                     plat::EventDrag(kResultView, 20, 20, 40, 40)})
-                    .Succeeded());
+    KeepKind(host, 3);
+    ASSERT_EQ(Open(host, {plat::EventDrag(kResultView, 120, 60, 127, 63),
+                          plat::EventDrag(kResultView, 127, 63, 175, 63),
+                          plat::EventDrag(kResultView, 20, 20, 40, 40)}),
+              0);
     ASSERT_EQ(snapshots.size(), 4u);
     const PatternParams& moved = snapshots[1].block;
     EXPECT_EQ(moved.patternOffsetX, 7);
@@ -426,7 +403,7 @@ TEST_F(PatternFillViews, DraggingTheResultViewMovesThePatternByWholeTiles) {
     // A drag that starts outside the picture does nothing.
     ExpectSameBytes(snapshots[3].block, snapshots[2].block, "outside the picture");
     // The run uses the offset the drag left.
-    const RunRecord again = host.Run(image, NoDialog());
+    const RunRecord again = host.RunWithoutDialog();
     EXPECT_TRUE(again.output.PackedPixels() == snapshots[3].result);
 }
 
@@ -434,19 +411,17 @@ TEST_F(PatternFillViews, DraggingTheResultViewMovesThePatternByWholeTiles) {
 // horizontal one on the parallelogram's right corner, the diagonal one on another handle;
 // the cursor of before when the button is let go.
 TEST_F(PatternFillViews, EachDragShowsItsCursorAndPutsTheOldOneBack) {
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
     const auto press = [](int x, int y) {
         return plat::EventMouse(EventKind::Down, kSourceView, x, y);
     };
     const auto release = [](int x, int y) {
         return plat::EventMouse(EventKind::Up, kSourceView, x, y);
     };
-    ScriptedHost host(262);
-    KeepKind(host, image, 1);
-    ASSERT_TRUE(Run(host, image,
-                    {press(150, 87), release(150, 87), press(161, 75), release(161, 75),
-                     press(138, 98), release(138, 98)})
-                    .Succeeded());
+    DialogHarness host(262, WithAction, ViewOptions());
+    KeepKind(host, 1);
+    ASSERT_EQ(Open(host, {press(150, 87), release(150, 87), press(161, 75), release(161, 75),
+                          press(138, 98), release(138, 98)}),
+              0);
     ASSERT_EQ(snapshots.size(), 7u);
     const int before = snapshots[0].cursor;
     EXPECT_EQ(snapshots[1].cursor, kMoveCursorId);
@@ -460,9 +435,8 @@ TEST_F(PatternFillViews, EachDragShowsItsCursorAndPutsTheOldOneBack) {
 // With Ctrl held the parallelogram's corner drags its box as the other kinds do: the shear is
 // dropped.
 TEST_F(PatternFillViews, TheParallelogramsCornerWithCtrlDropsTheShear) {
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
-    ScriptedHost host(262);
-    KeepKind(host, image, 1);
+    DialogHarness host(262, WithAction, ViewOptions());
+    KeepKind(host, 1);
     g_action = [](plat::HWND dialog) {
         plat::HWND view = plat::GetDlgItem(dialog, kSourceView);
         const plat::WPARAM keys = plat::MK_LBUTTON | plat::MK_CONTROL;
@@ -470,8 +444,7 @@ TEST_F(PatternFillViews, TheParallelogramsCornerWithCtrlDropsTheShear) {
         plat::SendMessage(view, plat::WM_MOUSEMOVE, keys, plat::MAKELPARAM(140, 102));
         plat::SendMessage(view, plat::WM_LBUTTONUP, plat::MK_CONTROL, plat::MAKELPARAM(140, 102));
     };
-    ASSERT_TRUE(
-        Run(host, image, {Drag(138, 98, 144, 98), plat::EventCommand(kAction)}).Succeeded());
+    ASSERT_EQ(Open(host, {Drag(138, 98, 144, 98), plat::EventCommand(kAction)}), 0);
     ASSERT_EQ(snapshots.size(), 3u);
     EXPECT_EQ(snapshots[1].block.outlinePoints[2], 144);  // sheared by the plain drag
     // The box (138, 75) to (168, 99) with its left edge 4 pixels further left and its bottom 4
@@ -488,10 +461,9 @@ TEST_F(PatternFillViews, TheParallelogramsCornerWithCtrlDropsTheShear) {
 // A tile smaller than the tile view is shown at its own size in the middle of the view; a
 // larger one is fitted inside it with its shape kept.
 TEST_F(PatternFillViews, TheTileViewShowsTheTileCentredAndFitsALargeOne) {
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
-    ScriptedHost host(262);
-    KeepKind(host, image, 3);  // a tile of 48 x 24 at 1:1
-    ASSERT_TRUE(Run(host, image, {Drag(161, 98, 197, 122)}).Succeeded());
+    DialogHarness host(262, WithAction, ViewOptions());
+    KeepKind(host, 3);  // a tile of 48 x 24 at 1:1
+    ASSERT_EQ(Open(host, {Drag(161, 98, 197, 122)}), 0);
     ASSERT_EQ(snapshots.size(), 2u);
     // The tile view is 276 x 105 pixels.
     const plat::RECT small = snapshots[0].tile;
@@ -509,19 +481,17 @@ TEST_F(PatternFillViews, TheTileViewShowsTheTileCentredAndFitsALargeOne) {
 // looks as a fresh paint would.
 TEST_F(PatternFillViews, TheOutlineLeavesNoTracesWhileItIsDragged) {
     g_checkSteady = true;
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
     const auto mouse = [](EventKind kind, int x, int y) {
         return plat::EventMouse(kind, kSourceView, x, y);
     };
-    ScriptedHost host(262);
-    ASSERT_TRUE(Run(host, image,
-                    {plat::EventSet(kBlendWidth, "60"), mouse(EventKind::Down, 150, 87),
-                     mouse(EventKind::Move, 157, 91), mouse(EventKind::Move, 166, 70),
-                     mouse(EventKind::Up, 166, 70), mouse(EventKind::Down, 177, 81),
-                     mouse(EventKind::Move, 185, 88), mouse(EventKind::Move, 181, 85),
-                     mouse(EventKind::Up, 181, 85), plat::EventKey("down"), plat::EventClick(342),
-                     plat::EventClick(342)})
-                    .Succeeded());
+    DialogHarness host(262, WithAction, ViewOptions());
+    ASSERT_EQ(Open(host, {plat::EventSet(kBlendWidth, "60"), mouse(EventKind::Down, 150, 87),
+                          mouse(EventKind::Move, 157, 91), mouse(EventKind::Move, 166, 70),
+                          mouse(EventKind::Up, 166, 70), mouse(EventKind::Down, 177, 81),
+                          mouse(EventKind::Move, 185, 88), mouse(EventKind::Move, 181, 85),
+                          mouse(EventKind::Up, 181, 85), plat::EventKey("down"),
+                          plat::EventClick(342), plat::EventClick(342)}),
+              0);
     ASSERT_EQ(snapshots.size(), 13u);
     for (size_t i = 0; i < snapshots.size(); ++i) {
         EXPECT_TRUE(snapshots[i].steady) << "after event " << i;
@@ -536,35 +506,35 @@ TEST_F(PatternFillViews, TheOutlineLeavesNoTracesWhileItIsDragged) {
 // A new kind keeps the outline's box and gives it the kind's shape and handles; a kind that
 // never blends disables the blend controls.
 TEST_F(PatternFillViews, ANewKindKeepsTheBoxAndChangesTheShape) {
-    const HostImage image = MakeHostImage(96, 72, 3, 8);
     const auto kind = [](int32_t k) {
         g_action = [k](plat::HWND dialog) {
             reinterpret_cast<PatternParams*>(GetDialogContext(dialog)->params)->symmetryKind = k;
             plat::SendDlgItemMessage(dialog, kSourceView, kViewKindChanged, 0, 0);
         };
     };
-    ScriptedHost host(262);
-    kind(3);
-    ASSERT_TRUE(Run(host, image,
-                    {plat::EventSet(kBlendWidth, "40"), Drag(161, 98, 171, 103),
-                     plat::EventCommand(kAction)})
-                    .Succeeded());
-    ASSERT_EQ(snapshots.size(), 4u);
-    // Kind 8's square followed the handle's x only: 34 x 34 at (138, 75).
-    const PatternParams& square = snapshots[2].block;
-    EXPECT_EQ(square.outlinePoints[4], 171);
-    EXPECT_EQ(square.outlinePoints[5], 108);
-    // Kind 3 keeps that box as a rectangle with the same corners and handle.
-    const PatternParams& rect = snapshots[3].block;
-    EXPECT_EQ(std::memcmp(rect.outlinePoints, square.outlinePoints, sizeof rect.outlinePoints), 0);
-    EXPECT_EQ(rect.handleList[0], 2);
-    EXPECT_TRUE(snapshots[3].blendEnabled);
-
+    {
+        DialogHarness host(262, WithAction, ViewOptions());
+        kind(3);
+        ASSERT_EQ(Open(host, {plat::EventSet(kBlendWidth, "40"), Drag(161, 98, 171, 103),
+                              plat::EventCommand(kAction)}),
+                  0);
+        ASSERT_EQ(snapshots.size(), 4u);
+        // Kind 8's square followed the handle's x only: 34 x 34 at (138, 75).
+        const PatternParams& square = snapshots[2].block;
+        EXPECT_EQ(square.outlinePoints[4], 171);
+        EXPECT_EQ(square.outlinePoints[5], 108);
+        // Kind 3 keeps that box as a rectangle with the same corners and handle.
+        const PatternParams& rect = snapshots[3].block;
+        EXPECT_EQ(std::memcmp(rect.outlinePoints, square.outlinePoints, sizeof rect.outlinePoints),
+                  0);
+        EXPECT_EQ(rect.handleList[0], 2);
+        EXPECT_TRUE(snapshots[3].blendEnabled);
+    }
     for (const int32_t k : {13, 14, 15, 17, 1}) {
         SCOPED_TRACE("kind " + std::to_string(k));
-        ScriptedHost other(262);
+        DialogHarness other(262, WithAction, ViewOptions());
         kind(k);
-        ASSERT_TRUE(Run(other, image, {plat::EventCommand(kAction)}).Succeeded());
+        ASSERT_EQ(Open(other, {plat::EventCommand(kAction)}), 0);
         ASSERT_EQ(snapshots.size(), 2u);
         const PatternParams& b = snapshots[1].block;
         // The same top-left corner; the kind's own point count and handles.
@@ -574,6 +544,39 @@ TEST_F(PatternFillViews, ANewKindKeepsTheBoxAndChangesTheShape) {
         EXPECT_EQ(b.handleList[0], k == 1 ? 1 : k == 13 || k == 15 ? 3 : 2);
         EXPECT_EQ(snapshots[1].blendEnabled, k != 14 && k != 17);
     }
+}
+
+// A picture file of the image's size as the patch source: the source view shows the picture
+// 1:1, the outline's box is the stored pixel patch, and the result view is the run.
+TEST_F(PatternFillViews, APictureFileSourceIsShownAndTheResultViewIsTheRun) {
+    RasterImage* picture = CreateRasterImage(kModeRgb, 96, 72, 2835, 2835);
+    ASSERT_NE(picture, nullptr);
+    for (int32_t y = 0; y < 72; ++y) {
+        for (int32_t x = 0; x < 96 * 3; ++x)
+            PixelAddress(picture, 0, y)[x] = static_cast<uint8_t>(x * 5 + y * 11);
+    }
+    const char* folder = std::getenv("TESSERA_STATE_DIR");
+    ASSERT_NE(folder, nullptr);
+    std::filesystem::create_directories(folder);
+    const std::string path = (std::filesystem::path(folder) / "views-picture.bmp").string();
+    ASSERT_EQ(SaveBitmapFile(nullptr, picture, path.c_str()), kBitmapOk);
+    DestroyRasterImage(picture);
+    DialogHarness host(262, WithAction, ViewOptions());
+    KeepKind(host, 9);
+    ASSERT_EQ(
+        Open(host, {plat::EventFile(path), plat::EventSelect(330, 1), Drag(142, 95, 122, 78)}), 0);
+    ASSERT_EQ(snapshots.size(), 4u);
+    const PatternParams& chosen = snapshots[2].block;
+    EXPECT_EQ(chosen.source, kPatternSourceFile);
+    EXPECT_EQ(chosen.outlinePoints[0], 138);  // the default patch of the picture, 24 at (36, 24)
+    EXPECT_EQ(chosen.outlinePoints[1], 75);
+    const PatternParams& moved = snapshots[3].block;
+    EXPECT_EQ(moved.patchOriginX, 16);
+    EXPECT_EQ(moved.patchOriginY, 7);
+    const RunRecord run = host.RunWithoutDialog();
+    ASSERT_TRUE(run.Succeeded());
+    EXPECT_TRUE(snapshots.back().result == run.output.PackedPixels());
+    EXPECT_FALSE(snapshots.back().result == snapshots[1].result);
 }
 
 }  // namespace

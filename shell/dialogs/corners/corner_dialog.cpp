@@ -69,8 +69,10 @@ int FieldOf(int32_t corner, bool vertical) {
 
 void ShowCornerFields(HWND dialog, const CornerDistortParams& b) {
     for (int32_t i = 0; i < 4; ++i) {
-        SetNumberFieldValue(dialog, FieldOf(i, false), b.cornerPosX[i], kTwoDecimals);
-        SetNumberFieldValue(dialog, FieldOf(i, true), b.cornerPosY[i], kTwoDecimals);
+        SetNumberFieldValue(dialog, FieldOf(i, false), static_cast<double>(b.cornerPosX[i]),
+                            kTwoDecimals);
+        SetNumberFieldValue(dialog, FieldOf(i, true), static_cast<double>(b.cornerPosY[i]),
+                            kTwoDecimals);
     }
 }
 
@@ -81,8 +83,10 @@ void InitCornerFields(HWND dialog, const CornerDistortParams& b) {
         for (const bool vertical : {false, true}) {
             const int id = FieldOf(i, vertical);
             InitNumberField(dialog, id, kTwoDecimals, 0, 0, 0, 0);
-            SetNumberFieldRange(dialog, id, low, high, vertical ? b.cornerPosY[i] : b.cornerPosX[i],
-                                0, kTwoDecimals, 0, 0, 1.0, kTwoDecimals);
+            const float value = vertical ? b.cornerPosY[i] : b.cornerPosX[i];
+            SetNumberFieldRange(dialog, id, static_cast<double>(low), static_cast<double>(high),
+                                static_cast<double>(value), 0, kTwoDecimals, 0, 0, 1.0,
+                                kTwoDecimals);
         }
     }
 }

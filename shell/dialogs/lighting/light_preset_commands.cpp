@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editors/lighting/light_presets.h"
+#include "editors/lighting/light_set.h"
 #include "editors/lighting/light_texts.h"
 #include "editors/preset_profile.h"
 #include "platform/ui/common_dialogs.h"
@@ -93,11 +94,6 @@ std::string ListedText(HWND dialog, LRESULT index) {
     SendDlgItemMessage(dialog, kIdLightPresets, CB_GETLBTEXT, static_cast<WPARAM>(index),
                        reinterpret_cast<LPARAM>(text));
     return text;
-}
-
-void NameLight(LightSource* light, const char* name) {
-    std::memset(light->name, 0, sizeof light->name);
-    std::snprintf(light->name, sizeof light->name, "%s", name);
 }
 
 std::string NameOf(const LightSource& light) {

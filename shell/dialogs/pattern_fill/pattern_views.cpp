@@ -107,6 +107,27 @@ std::vector<DialogItemTemplate> WithPatternViews(const DialogItemTemplate* panel
     return items;
 }
 
+bool CommonViewMessage(HWND view, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            *result = 1;
+            return true;
+        case WM_MOUSEACTIVATE:
+            *result = 3;  // no activation
+            return true;
+        case WM_NCHITTEST:
+            *result = DefWindowProc(view, message, wParam, lParam);
+            return true;
+        default:
+            return false;
+    }
+}
+
+POINT MousePoint(LPARAM lParam) {
+    return POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
+                 static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+}
+
 RECT ClientRectOf(HWND window) {
     RECT r{};
     GetClientRect(window, &r);

@@ -86,6 +86,14 @@ std::vector<plat::DialogItemTemplate> WithPatternViews(const plat::DialogItemTem
                                                        int32_t panelHeight, int32_t* width,
                                                        int32_t* height);
 
+// The answers every view gives alike: its background is never erased apart from its
+// painting, a click does not activate it, and the mouse over it is its own. True when message
+// was one of these, with the answer in *result.
+bool CommonViewMessage(plat::HWND view, plat::UINT message, plat::WPARAM wParam,
+                       plat::LPARAM lParam, plat::LRESULT* result);
+// The mouse position a mouse message carries, in client pixels.
+plat::POINT MousePoint(plat::LPARAM lParam);
+
 // The client rectangle of a control.
 plat::RECT ClientRectOf(plat::HWND window);
 

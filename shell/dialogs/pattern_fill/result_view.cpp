@@ -146,8 +146,9 @@ void Destroy() {
 LRESULT ResultViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     PatternParams* block = ViewBlock(view);
     if (block == nullptr) return CallOldViewProc(kViewIndex, view, message, wParam, lParam);
-    const POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-                  static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+    const POINT p = MousePoint(lParam);
+    LRESULT common = 0;
+    if (CommonViewMessage(view, message, wParam, lParam, &common)) return common;
     switch (message) {
         case WM_INITDIALOG:
             Destroy();
@@ -162,8 +163,6 @@ LRESULT ResultViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint(view, *block);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_LBUTTONDOWN:
             MouseDown(view, *block, p);
             return 0;
@@ -173,10 +172,6 @@ LRESULT ResultViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP:
             MouseUp(view, block);
             return 0;
-        case WM_MOUSEACTIVATE:
-            return 3;
-        case WM_NCHITTEST:
-            return DefWindowProc(view, message, wParam, lParam);
         case WM_DESTROY:
             Destroy();
             return CallOldViewProc(kViewIndex, view, message, wParam, lParam);

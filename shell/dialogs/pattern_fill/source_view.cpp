@@ -388,8 +388,9 @@ void ComputeDragBounds(HWND dialog, PatternParams* block) {
 LRESULT SourceViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     PatternParams* block = ViewBlock(view);
     if (block == nullptr) return CallOldViewProc(kViewIndex, view, message, wParam, lParam);
-    const POINT p{static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))),
-                  static_cast<int16_t>(HIWORD(static_cast<DWORD>(lParam)))};
+    const POINT p = MousePoint(lParam);
+    LRESULT common = 0;
+    if (CommonViewMessage(view, message, wParam, lParam, &common)) return common;
     switch (message) {
         case WM_INITDIALOG:
             // The whole image's canvas is the filter rectangle of this run.
@@ -431,8 +432,6 @@ LRESULT SourceViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint(view, *block);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
         case WM_LBUTTONDOWN:
             MouseDown(view, block, p);
             return 0;
@@ -450,10 +449,6 @@ LRESULT SourceViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
             if (Nudge(view, block, wParam, true)) return 0;
             return CallOldViewProc(kViewIndex, view, message, wParam, lParam);
-        case WM_MOUSEACTIVATE:
-            return 3;
-        case WM_NCHITTEST:
-            return DefWindowProc(view, message, wParam, lParam);
         case WM_SETTEXT: {
             // The text only describes the view: setting it repaints nothing, so that the
             // inverted outline is never painted over between its erasing and drawing.

@@ -103,6 +103,8 @@ void UpdateTileViewText(HWND dialog) {
 LRESULT TileViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
     PatternParams* block = ViewBlock(view);
     if (block == nullptr) return CallOldViewProc(kViewIndex, view, message, wParam, lParam);
+    LRESULT common = 0;
+    if (CommonViewMessage(view, message, wParam, lParam, &common)) return common;
     switch (message) {
         case WM_INITDIALOG:
             PatternViews().tileRect = RECT{0, 0, 0, 0};
@@ -120,12 +122,6 @@ LRESULT TileViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             Paint(view, *block);
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_MOUSEACTIVATE:
-            return 3;
-        case WM_NCHITTEST:
-            return DefWindowProc(view, message, wParam, lParam);
         default:
             return CallOldViewProc(kViewIndex, view, message, wParam, lParam);
     }
