@@ -16,6 +16,7 @@
 
 #include "editors/lighting/light_presets.h"
 #include "editors/lighting/light_set.h"
+#include "platform/gfx/gdi.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/window.h"
@@ -359,6 +360,67 @@ TEST(LightingDialog, APreviewOfPartOfThePictureIsThatPartOfTheRun) {
     }
     EXPECT_EQ(differing, 0u) << "first at pixel " << first / 3 % static_cast<size_t>(w) << ", "
                              << first / 3 / static_cast<size_t>(w) << " of " << w << "x" << h;
+}
+
+// Pixels of the source preview around picture pixel (x, y) (a square of half side `half`
+// screen pixels at 1:1) that differ from the picture, and whether each of them is its
+// inverse.
+struct MarkerPixels {
+    int32_t changed = 0;
+    bool allInverted = true;
+};
+
+MarkerPixels InspectMarkers(plat::HWND dialog, const HostImage& image, int32_t x, int32_t y,
+                            int32_t half) {
+    MarkerPixels m;
+    plat::HWND control = plat::GetDlgItem(dialog, kIdSourcePreview);
+    PreviewPlacement place{};
+    if (!PreviewGetPlacement(control, &place)) return m;
+    plat::HDC dc = plat::GetDC(control);
+    for (int32_t v = y - half; v <= y + half; ++v) {
+        for (int32_t u = x - half; u <= x + half; ++u) {
+            if (u < 0 || v < 0 || u >= image.width || v >= image.height) continue;
+            const plat::COLORREF c = plat::GetPixel(dc, place.originX + u - place.left,
+                                                    place.originY + v - place.rowTop);
+            const uint8_t* p = image.Row(v) + u * 3;
+            const bool same = plat::GetBValue(c) == p[0] && plat::GetGValue(c) == p[1] &&
+                              plat::GetRValue(c) == p[2];
+            if (same) continue;
+            ++m.changed;
+            m.allInverted = m.allInverted && plat::GetBValue(c) == 255 - p[0] &&
+                            plat::GetGValue(c) == 255 - p[1] && plat::GetRValue(c) == 255 - p[2];
+        }
+    }
+    plat::ReleaseDC(control, dc);
+    return m;
+}
+
+TEST(LightingDialog, MarkersInvertThePictureAtEachHandleUntilHidden) {
+    DialogOptions options = PictureDialogOptions();
+    options.width = 60;
+    options.height = 60;
+    DialogHarness dialog(kLightingFilterId, LightingDialog, options);
+    // The default spot at (30, 20), its direction handle height / 3 = 33 pixels down the
+    // picture; the ambient light at (30, 30); a place between them holds no marker.
+    struct Look {
+        int32_t x, y, half;
+    };
+    const Look looks[] = {{30, 20, 8}, {30, 53, 5}, {30, 30, 3}, {12, 40, 4}};
+    std::vector<MarkerPixels> shown, hidden;
+    dialog.OnProbe([&](plat::HWND window) {
+        auto& into = shown.size() < std::size(looks) ? shown : hidden;
+        for (const Look& l : looks)
+            into.push_back(InspectMarkers(window, dialog.image(), l.x, l.y, l.half));
+    });
+    ASSERT_EQ(dialog.Open({Probe(), plat::EventClick(119), Probe(), plat::EventOk()}), 0);
+    ASSERT_EQ(shown.size(), std::size(looks));
+    ASSERT_EQ(hidden.size(), std::size(looks));
+    for (size_t i = 0; i < std::size(looks); ++i) {
+        const bool marked = i < 3;
+        EXPECT_EQ(shown[i].changed > 0, marked) << i;
+        EXPECT_TRUE(shown[i].allInverted) << i;
+        EXPECT_EQ(hidden[i].changed, 0) << i;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+#include "support/temporary_folder.h"
 
 namespace tessera::testing {
 
@@ -29,14 +32,10 @@ class ScatterFolders {
                 std::filesystem::path(TESSERA_SAMPLES_DIR) / ".." / "editors" / editor / "data";
             std::filesystem::copy(shipped, data(), std::filesystem::copy_options::recursive);
         }
-        Keep("TESSERA_DATA_DIR", dataSaved_, hadData_);
-        Keep("TESSERA_STATE_DIR", stateSaved_, hadState_);
-        setenv("TESSERA_DATA_DIR", data().c_str(), 1);
-        setenv("TESSERA_STATE_DIR", state().c_str(), 1);
+        folders_.emplace(data(), state());
     }
     ~ScatterFolders() {
-        Restore("TESSERA_DATA_DIR", dataSaved_, hadData_);
-        Restore("TESSERA_STATE_DIR", stateSaved_, hadState_);
+        folders_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
@@ -63,21 +62,8 @@ class ScatterFolders {
     }
 
   private:
-    static void Keep(const char* name, std::string& saved, bool& had) {
-        const char* value = std::getenv(name);
-        had = value != nullptr;
-        if (had) saved = value;
-    }
-    static void Restore(const char* name, const std::string& saved, bool had) {
-        if (had) {
-            setenv(name, saved.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
     std::filesystem::path root_;
-    std::string dataSaved_, stateSaved_;
-    bool hadData_ = false, hadState_ = false;
+    std::optional<ScopedDataDir> folders_;
 };
 
 }  // namespace tessera::testing
