@@ -262,7 +262,7 @@ void ResetCorners(HWND dialog, DialogContext* context) {
     RedrawEditor(dialog);
 }
 
-void CancelCorners(DialogContext* context) {
+void CancelCorners(HWND, DialogContext* context) {
     CornerDistortParams* b = BlockOf(context);
     const CornerEditor* editor = EditorOf(context);
     if (b == nullptr || editor == nullptr) return;
@@ -321,9 +321,7 @@ void Mouse(HWND dialog, UINT message, LPARAM lParam) {
     }
 }
 
-void CloseCornerEditor(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
-    if (context == nullptr) return;
+void CloseCornerEditor(HWND dialog, DialogContext* context) {
     CornerEditor* editor = EditorOf(context);
     if (editor != nullptr && editor->dragging == 1) ClipCursor(nullptr);
     HWND control = GetDlgItem(dialog, kIdCornerEditor);
@@ -389,25 +387,22 @@ const DialogItemTemplate kCornerItems[] = {
 INT_PTR CornerDistortDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     // Without a preview image the dialog warns and stays open: the corners are measured on
     // the filter's rectangle instead.
-    static const FilterDialogHooks hooks{
-        SetupCornerControls, nullptr, CornerCommand, ResetCorners, true, false,
-        OpenCornerEditor,    nullptr, nullptr,       nullptr};
+    static const FilterDialogHooks hooks{.setup = SetupCornerControls,
+                                         .command = CornerCommand,
+                                         .reset = ResetCorners,
+                                         .open = OpenCornerEditor,
+                                         .cancel = CancelCorners,
+                                         .destroy = CloseCornerEditor};
+    // The drags on the editor's picture reach the dialog as its own mouse messages.
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             Mouse(dialog, message, lParam);
             return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == kIdCancel) CancelCorners(GetDialogContext(dialog));
-            break;
-        case WM_DESTROY:
-            CloseCornerEditor(dialog);
-            break;
         default:
-            break;
+            return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
     }
-    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 void RegisterCornerDistortDialog() {
