@@ -222,8 +222,6 @@ void MarkScatterChanged(HWND page) {
 }
 
 INT_PTR ScatterDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The tab control's page change.
-    if (message == WM_NOTIFY) return HandlePageNotify(dialog, lParam) ? TRUE : FALSE;
     return FilterDialogMessage(dialog, message, wParam, lParam, kScatterHooks);
 }
 
