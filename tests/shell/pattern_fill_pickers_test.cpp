@@ -404,6 +404,32 @@ TEST(PatternFillFilePart, APictureNoLargerThanTheAreaNeedsNoPart) {
     ExpectPatchInPart(BlockOf(host));
 }
 
+// The result view shows the pattern once the part dialog has closed over it: the row
+// through its middle holds more than its frame and the plain ground around the picture.
+TEST(PatternFillFilePart, TheResultViewIsPaintedAfterThePartDialogCloses) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    const std::string path = WritePicture("part.bmp", 200, 150);
+    const std::string shot = StateFile("after-part.bmp");
+    ScriptedHost host(262);
+    ASSERT_TRUE(RunWith(host, image,
+                        {plat::EventFile(path), plat::EventSelect(kIdSource, 1), plat::EventOk(),
+                         plat::EventScreenshot(shot), plat::EventOk()})
+                    .Succeeded());
+    ASSERT_TRUE(Opened(kFilePartTemplate));
+    RasterImage* picture = nullptr;
+    ASSERT_EQ(LoadBitmapFile(shot.c_str(), &picture, kHostModeRgb), kBitmapOk);
+    ASSERT_EQ(picture->bitsPerPixel, 24);
+    // The result view lies in the dialog's lower left quarter, its middle row about 300
+    // pixels from the top of the screenshot, between 14 and 312 across.
+    constexpr int32_t kRowFromTop = 300;
+    ASSERT_GT(picture->height, kRowFromTop);
+    const uint8_t* row = PixelAddress(picture, 0, picture->height - 1 - kRowFromTop);
+    std::set<std::vector<uint8_t>> colours;
+    for (int32_t x = 20; x < 300; ++x) colours.insert({row + 3 * x, row + 3 * x + 3});
+    DestroyRasterImage(picture);
+    EXPECT_GT(colours.size(), 4u);
+}
+
 // ---- The picture at the dialog's start ------------------------------------------------
 
 TEST(PatternFillFilePart, TheStoredPictureIsReadAgainWhenTheUserSaysSo) {

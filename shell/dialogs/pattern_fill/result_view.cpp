@@ -158,7 +158,9 @@ LRESULT ResultViewProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
         case kViewRefresh:
             UpdateText(view, *block);
             InvalidateRect(view, nullptr, FALSE);
-            UpdateWindow(view);
+            // Painted from the dialog down: a dialog still waiting to be painted (after the
+            // file part dialog closed over it) would otherwise cover the view again.
+            UpdateWindow(GetParent(view));
             return 0;
         case WM_PAINT:
             Paint(view, *block);
