@@ -7,6 +7,7 @@
 #include "shell/preview/render_preview.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_ids.h"
+#include "ui/entry_controls.h"
 
 namespace tessera {
 
@@ -123,6 +124,9 @@ plat::INT_PTR FilterDialogMessage(plat::HWND dialog, plat::UINT message, plat::W
         case plat::WM_DESTROY:
             if (hooks.destroy != nullptr && context != nullptr) hooks.destroy(dialog, context);
             return plat::TRUE;
+        case plat::WM_NOTIFY:
+            // A dialog with pages shows the page its tab control selected.
+            return HandlePageNotify(dialog, lParam) ? plat::TRUE : plat::FALSE;
         default: {
             plat::INT_PTR result = plat::FALSE;
             return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result

@@ -1,7 +1,8 @@
 // The message skeleton that every filter dialog procedure follows. A dialog gives only its
 // own parts as hooks (set-up and read-back, its commands, reset, render, what OK and Cancel
 // do, its drawn controls, its state's release); the frame's share (previews, refresh timer,
-// drawn frame buttons, control colours, help, host menu) is the skeleton's.
+// drawn frame buttons, control colours, help, host menu, the page change of a dialog with
+// pages) is the skeleton's.
 #pragma once
 
 #include "platform/ui/ui_types.h"

@@ -256,7 +256,8 @@ TEST(CornerDialog, ResetGivesThePicturesRectangleAndTheDefaults) {
           "130 TesseraNumber \"0.00\"", "131 TesseraNumber \"0.00\"",
           "132 TesseraNumber \"100.00\"", "133 TesseraNumber \"0.00\"",
           "134 TesseraNumber \"100.00\"", "135 TesseraNumber \"100.00\"",
-          "136 TesseraNumber \"0.00\"", "137 TesseraNumber \"100.00\"", "196 BUTTON \"Reset\""}) {
+          "136 TesseraNumber \"0.00\"", "137 TesseraNumber \"100.00\"", "196 BUTTON \"Reset\"",
+          "110 STATIC \"Corner editor: handles at 48,60 148,60 148,135 48,135\""}) {
         EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
     }
 }
@@ -272,7 +273,9 @@ TEST(CornerDialog, TheDescriptionFollowsADragAndTheMode) {
         0);
     for (const char* part : {"111 BUTTON \"the opposite way (mirrored)\"\n",
                              "112 BUTTON \"the same way (parallel)\" checked",
-                             "134 TesseraNumber \"125.00\"", "136 TesseraNumber \"25.00\""}) {
+                             "134 TesseraNumber \"125.00\"", "136 TesseraNumber \"25.00\"",
+                             // where a script finds the moved handles to drag them again
+                             "handles at 48,60 148,60 173,135 73,135\""}) {
         EXPECT_NE(described.find(part), std::string::npos) << part << "\n" << described;
     }
     EXPECT_EQ(described.find("\"Fit to frame\" checked"), std::string::npos) << described;

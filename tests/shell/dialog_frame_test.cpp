@@ -14,6 +14,7 @@
 #include "shell/dialog/run_filter_dialog.h"
 #include "shell/params/blocks.h"
 #include "shell/params/params_access.h"
+#include "ui/entry_controls.h"
 
 namespace tessera::testing {
 namespace {
@@ -154,6 +155,58 @@ plat::INT_PTR OwnHooksDialogProc(plat::HWND dialog, plat::UINT message, plat::WP
                                          .focusFirstControl = focusFirst};
     return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
+
+// A dialog with pages: the skeleton shows the page its tab control selects.
+constexpr int kTabs = 170;
+constexpr int32_t kPageTemplates[] = {9017, 9018};
+constexpr int kProbePage = 153;  // a command of the test dialog: note the page shown
+std::vector<int> g_pagesShown;
+
+plat::INT_PTR PageProc(plat::HWND, plat::UINT message, plat::WPARAM, plat::LPARAM) {
+    return message == plat::WM_INITDIALOG ? plat::TRUE : plat::FALSE;
+}
+
+void OpenPages(plat::HWND dialog, DialogContext* context) {
+    Setup(dialog, context);
+    const PageDesc pages[] = {{kPageTemplates[0], &PageProc, 0, "First"},
+                              {kPageTemplates[1], &PageProc, 0, "Second"}};
+    if (CreateDialogPages(dialog, pages, 2, 0, LibraryModule()) != 0) {
+        plat::SendDlgItemMessage(dialog, kTabs, plat::TCM_SETCURSEL, 0, 0);
+        ShowSelectedPage(dialog);
+    }
+}
+
+void ClosePages(plat::HWND dialog, DialogContext*) {
+    DestroyDialogPages(dialog);
+}
+
+bool PagesCommand(plat::HWND dialog, plat::WPARAM wParam, plat::LPARAM, DialogContext*) {
+    if (plat::LOWORD(wParam) != kProbePage) return false;
+    const DialogPageState* pages = GetDialogPages(dialog);
+    const plat::HWND shown = CurrentDialogPage(dialog);
+    int index = -1;
+    for (int32_t i = 0; pages != nullptr && i < pages->pageCount; ++i) {
+        if (pages->pages[i] == shown) index = i;
+    }
+    g_pagesShown.push_back(index);
+    return true;
+}
+
+plat::INT_PTR PagesDialogProc(plat::HWND dialog, plat::UINT message, plat::WPARAM wParam,
+                              plat::LPARAM lParam) {
+    static const FilterDialogHooks hooks{
+        .read = &Read, .command = &PagesCommand, .open = &OpenPages, .destroy = &ClosePages};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
+}
+
+const plat::DialogItemTemplate kPagesItems[] = {
+    {plat::WC_TABCONTROL, kTabs, "", 0, 0, 170, 60, plat::WS_TABSTOP},
+    {kSliderClass, kSlider, "", 0, 64, 126, 14, plat::WS_TABSTOP},
+};
+
+const plat::DialogItemTemplate kPageItems[] = {
+    {"STATIC", -1, "Page", 4, 4, 60, 10, 0},
+};
 
 const plat::DialogItemTemplate kOwnDrawnItems[] = {
     {"BUTTON", kOwnDrawn, "", 0, 0, 40, 30, plat::BS_OWNERDRAW | plat::WS_TABSTOP},
@@ -395,6 +448,25 @@ TEST_F(DialogFrame, OwnDrawnControlsValueChangesReleaseAndFirstFocusReachTheirHo
         EXPECT_EQ(g_own.destroyed, 1);
         EXPECT_EQ(g_own.focusAtProbe, c.focus);
     }
+}
+
+TEST_F(DialogFrame, TheTabControlsSelectionShowsItsPage) {
+    plat::DialogTemplate pageTemplates[2];
+    for (int i = 0; i < 2; ++i) {
+        pageTemplates[i] = plat::DialogTemplate{kPageTemplates[i], "",         0, 0, 150, 40,
+                                                plat::WS_CHILD,    kPageItems, 1};
+        plat::RegisterDialogTemplate(&pageTemplates[i]);
+    }
+    UnregisterDialog(kFilter);
+    ASSERT_TRUE(RegisterDialog(kFilter, kTemplate, &PagesDialogProc,
+                               MakeFilterTemplate(kTemplate, "Pages", kPagesItems, 2, 170, 80)));
+    g_pagesShown.clear();
+    EXPECT_EQ(Run(Extension::Full, {plat::EventCommand(kProbePage), plat::EventSelect(kTabs, 1),
+                                    plat::EventCommand(kProbePage), plat::EventSelect(kTabs, 0),
+                                    plat::EventCommand(kProbePage), plat::EventOk()}),
+              0);
+    EXPECT_EQ(g_pagesShown, (std::vector<int>{0, 1, 0}));
+    for (const int32_t id : kPageTemplates) plat::UnregisterDialogTemplate(id);
 }
 
 TEST_F(DialogFrame, UnregisteredFilterShowsTheFrameOnly) {

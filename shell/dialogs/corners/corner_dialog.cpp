@@ -1,6 +1,7 @@
 #include "shell/dialogs/corners/corner_dialog.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "imaging/raster_image.h"
@@ -91,12 +92,29 @@ void InitCornerFields(HWND dialog, const CornerDistortParams& b) {
     }
 }
 
+// The editor's text names the handles' centres (top-left, top-right, bottom-right,
+// bottom-left) in its own pixels, where a press picks them up.
+void ShowHandlePlaces(HWND control, const CornerEditor& editor) {
+    char text[96];
+    int used = std::snprintf(text, sizeof text, "Corner editor: handles at");
+    for (const RECT& r : editor.handleRects) {
+        if (used < 0 || used >= static_cast<int>(sizeof text)) break;
+        used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), " %d,%d",
+                              static_cast<int>(r.left) + kHandleHalf,
+                              static_cast<int>(r.top) + kHandleHalf);
+    }
+    char shown[96] = {};
+    GetWindowText(control, shown, sizeof shown);
+    if (std::strcmp(shown, text) != 0) SetWindowText(control, text);
+}
+
 void DrawCornerEditor(HWND control, const DialogContext* context, CornerEditor* editor) {
     const RECT client = ClientOf(control);
     const int32_t W = client.right - 1;
     const int32_t H = client.bottom - 1;
     if (editor == nullptr || W <= 0 || H <= 0) return;
     PlaceHandles(editor, client.right, client.bottom);
+    ShowHandlePlaces(control, *editor);
     HDC dc = GetDC(control);
     if (dc == nullptr) return;
     HDC memory = CreateCompatibleDC(dc);
@@ -187,6 +205,7 @@ void PlaceOnEditor(HWND dialog, DialogContext* context, CornerEditor* editor) {
     PictureSize(context, &width, &height);
     PlaceCorners(editor, b, CornerEditorSize(client.bottom), width, height);
     PlaceHandles(editor, client.right, client.bottom);
+    ShowHandlePlaces(control, *editor);
 }
 
 void OpenCornerEditor(HWND dialog, DialogContext* context) {
@@ -262,7 +281,7 @@ void ResetCorners(HWND dialog, DialogContext* context) {
     RedrawEditor(dialog);
 }
 
-void CancelCorners(DialogContext* context) {
+void CancelCorners(HWND, DialogContext* context) {
     CornerDistortParams* b = BlockOf(context);
     const CornerEditor* editor = EditorOf(context);
     if (b == nullptr || editor == nullptr) return;
@@ -321,9 +340,7 @@ void Mouse(HWND dialog, UINT message, LPARAM lParam) {
     }
 }
 
-void CloseCornerEditor(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
-    if (context == nullptr) return;
+void CloseCornerEditor(HWND dialog, DialogContext* context) {
     CornerEditor* editor = EditorOf(context);
     if (editor != nullptr && editor->dragging == 1) ClipCursor(nullptr);
     HWND control = GetDlgItem(dialog, kIdCornerEditor);
@@ -389,25 +406,22 @@ const DialogItemTemplate kCornerItems[] = {
 INT_PTR CornerDistortDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     // Without a preview image the dialog warns and stays open: the corners are measured on
     // the filter's rectangle instead.
-    static const FilterDialogHooks hooks{
-        SetupCornerControls, nullptr, CornerCommand, ResetCorners, true, false,
-        OpenCornerEditor,    nullptr, nullptr,       nullptr};
+    static const FilterDialogHooks hooks{.setup = SetupCornerControls,
+                                         .command = CornerCommand,
+                                         .reset = ResetCorners,
+                                         .open = OpenCornerEditor,
+                                         .cancel = CancelCorners,
+                                         .destroy = CloseCornerEditor};
+    // The drags on the editor's picture reach the dialog as its own mouse messages.
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
             Mouse(dialog, message, lParam);
             return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == kIdCancel) CancelCorners(GetDialogContext(dialog));
-            break;
-        case WM_DESTROY:
-            CloseCornerEditor(dialog);
-            break;
         default:
-            break;
+            return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
     }
-    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 void RegisterCornerDistortDialog() {

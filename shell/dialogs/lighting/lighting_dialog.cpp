@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/lighting/light_preset_commands.h"
 #include "shell/params/blocks.h"
 #include "shell/params/derived_values.h"
@@ -259,11 +260,11 @@ void NewSet(LightSet* set) {
     AddPresetLight(set);
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    if (!BeginFilterDialog(dialog, lParam, true, false)) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+// The first set-up: the view, the lights in its pixels, the fields, the marker drawing over
+// the source preview and the first preview.
+void OpenLighting(HWND dialog, DialogContext* context) {
     LightSet* set = BlockOf(context);
-    if (set == nullptr) return TRUE;
+    if (set == nullptr) return;
     auto* state = AllocRecord<LightDialogState>();
     if (state != nullptr) state->opened = *set;
     context->filterState = state;
@@ -290,7 +291,47 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
     ShowMarkerButton(dialog, set);
     ShowCurrentLight(dialog, set);
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
-    return TRUE;
+}
+
+// The current light's controls, after a reset.
+void ShowLighting(HWND dialog, DialogContext* context) {
+    if (LightSet* set = BlockOf(context)) ShowCurrentLight(dialog, set);
+}
+
+// The lights' fractions of the view, which the run places them by.
+void ReadLighting(HWND, DialogContext* context) {
+    if (LightSet* set = BlockOf(context)) KeepFractions(set);
+}
+
+int LightingOkResult(HWND, DialogContext* context) {
+    return BlockOf(context) != nullptr ? 1 : 0;
+}
+
+void CancelLighting(HWND, DialogContext* context) {
+    LightSet* set = BlockOf(context);
+    const LightDialogState* state = StateOf(context);
+    if (set != nullptr && state != nullptr) *set = state->opened;
+}
+
+// Reset: a fresh set.
+void ResetLighting(HWND, DialogContext* context) {
+    LightSet* set = BlockOf(context);
+    if (set == nullptr) return;
+    NewSet(set);
+    KeepFractions(set);
+}
+
+// Puts the source preview's procedure back and releases the dialog's state.
+void DestroyLighting(HWND dialog, DialogContext* context) {
+    ReleaseColorSwatch(dialog, kIdLightColour);
+    LightDialogState* state = StateOf(context);
+    HWND preview = GetDlgItem(dialog, kIdSourcePreview);
+    if (state != nullptr && state->previewProcedure != nullptr && preview != nullptr) {
+        SetWindowLongPtr(preview, GWLP_WNDPROC,
+                         reinterpret_cast<LONG_PTR>(state->previewProcedure));
+    }
+    FreeMemory(context->filterState);
+    context->filterState = nullptr;
 }
 
 void Changed(HWND dialog, LightSet* set) {
@@ -304,8 +345,7 @@ void Changed(HWND dialog, LightSet* set) {
 // fractions of its buffer. For the preview the fractions are those of the lights' places in
 // that buffer, so each light lights the part where its marker stands; the dialog's own
 // places and fractions are put back afterwards.
-void Refresh(HWND dialog, DialogContext* context) {
-    BeginRefresh(dialog);
+void RenderLighting(HWND dialog, DialogContext* context) {
     LightSet* set = BlockOf(context);
     if (set == nullptr) {
         RefreshResultPreview(dialog, context);
@@ -336,6 +376,12 @@ void Refresh(HWND dialog, DialogContext* context) {
     RedrawMarkers(dialog);
 }
 
+// A drag's end refreshes the preview at once, as the refresh button does.
+void Refresh(HWND dialog, DialogContext* context) {
+    BeginRefresh(dialog);
+    RenderLighting(dialog, context);
+}
+
 void PointOnPreview(HWND dialog, DialogContext* context, LightSet* set, int code, const POINT& p) {
     LightDialogState* state = StateOf(context);
     if (state == nullptr) return;
@@ -355,54 +401,44 @@ void PointOnPreview(HWND dialog, DialogContext* context, LightSet* set, int code
     }
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+// The lighting's own commands; without a lighting block every command but the frame's is
+// taken and does nothing.
+bool LightingCommand(HWND dialog, WPARAM wParam, LPARAM lParam, DialogContext* context) {
     LightSet* set = BlockOf(context);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (set == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, 0);
-        return TRUE;
-    }
+    if (set == nullptr) return true;
     LightSource* m = Current(set);
     switch (id) {
-        case kIdOk:
-            KeepFractions(set);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            if (const LightDialogState* state = StateOf(context)) *set = state->opened;
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdSourcePreview:
             if ((code == kPreviewPointDown || code == kPreviewPointMove ||
                  code == kPreviewPointUp) &&
                 lParam != 0) {
                 PointOnPreview(dialog, context, set, code, *reinterpret_cast<const POINT*>(lParam));
-                return TRUE;
+                return true;
             }
             if (code == kPreviewAreaChanged) RedrawMarkers(dialog);
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
         case kIdLightIntensity:
             m->intensity = GetSliderValue(dialog, id);
             Changed(dialog, set);
-            return TRUE;
+            return true;
         case kIdLightCone:
             m->coneAngle = GetSliderValue(dialog, id);
             Changed(dialog, set);
-            return TRUE;
+            return true;
         case kIdLightDirection:
             m->spotDirection = GetSliderValue(dialog, id);
             Changed(dialog, set);
-            return TRUE;
+            return true;
         case kIdLightElevation:
             m->spotElevation = GetSliderValue(dialog, id);
             Changed(dialog, set);
-            return TRUE;
+            return true;
         case kIdLightAmount:
             m->lightAmount = GetSliderValue(dialog, id);
             Changed(dialog, set);
-            return TRUE;
+            return true;
         case kIdLightX:
         case kIdLightY:
         case kIdLightHeight:
@@ -414,7 +450,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                     m->height = std::clamp(value, 1, kMaxHeight);
                 Changed(dialog, set);
             }
-            return TRUE;
+            return true;
         case kIdLightColour: {
             ColorValue picked = m->color;
             if (PickSwatchColor(context->colorContext, dialog, wParam, lParam, 0, &picked, 0,
@@ -423,7 +459,7 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 SetSwatchColor(dialog, id, &m->color);
                 Changed(dialog, set);
             }
-            return TRUE;
+            return true;
         }
         case kIdAddLight:
             if (set->lightCount < kMaxLights) {
@@ -435,12 +471,12 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 ShowCurrentLight(dialog, set);
                 Changed(dialog, set);
             }
-            return TRUE;
+            return true;
         case kIdRemoveLight:
             RemoveLight(set);
             ShowCurrentLight(dialog, set);
             Changed(dialog, set);
-            return TRUE;
+            return true;
         case kIdLightPresets:
             if (code == CBN_SELCHANGE) {
                 if (ApplyPresetToLight(dialog, set, set->currentLight, nullptr)) {
@@ -451,35 +487,26 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 ShowCurrentLight(dialog, set);
                 Changed(dialog, set);
             }
-            return TRUE;
+            return true;
         case kIdSaveLightPreset:
             if (SavePresetCommand(dialog, set) != 0) {
                 ShowCurrentLight(dialog, set);
                 Changed(dialog, set);
             }
-            return TRUE;
+            return true;
         case kIdDeleteLightPreset:
             if (DeletePresetCommand(dialog, set) != 0) {
                 ShowCurrentLight(dialog, set);
                 Changed(dialog, set);
             }
-            return TRUE;
+            return true;
         case kIdLightMarkers:
             set->lightMarkersShown = set->lightMarkersShown == 1 ? 0 : 1;
             ShowMarkerButton(dialog, set);
             RedrawMarkers(dialog);
-            return TRUE;
-        case kIdRefresh:
-            Refresh(dialog, context);
-            return TRUE;
-        case kIdReset:
-            NewSet(set);
-            KeepFractions(set);
-            ShowCurrentLight(dialog, set);
-            Refresh(dialog, context);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
 
@@ -558,31 +585,17 @@ void DragLightHandle(LightSet* set, int32_t x, int32_t y) {
 }
 
 INT_PTR LightingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case WM_DESTROY: {
-            ReleaseColorSwatch(dialog, kIdLightColour);
-            DialogContext* context = GetDialogContext(dialog);
-            if (context != nullptr) {
-                LightDialogState* state = StateOf(context);
-                HWND preview = GetDlgItem(dialog, kIdSourcePreview);
-                if (state != nullptr && state->previewProcedure != nullptr && preview != nullptr) {
-                    SetWindowLongPtr(preview, GWLP_WNDPROC,
-                                     reinterpret_cast<LONG_PTR>(state->previewProcedure));
-                }
-                FreeMemory(context->filterState);
-                context->filterState = nullptr;
-            }
-            return TRUE;
-        }
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-    }
+    static const FilterDialogHooks hooks{.setup = ShowLighting,
+                                         .read = ReadLighting,
+                                         .command = LightingCommand,
+                                         .reset = ResetLighting,
+                                         .open = OpenLighting,
+                                         .render = RenderLighting,
+                                         .okResult = LightingOkResult,
+                                         .cancel = CancelLighting,
+                                         .destroy = DestroyLighting,
+                                         .focusFirstControl = true};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 void RegisterLightingDialog() {

@@ -25,6 +25,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/window.h"
 #include "shell/dialog/bound_fields.h"
+#include "shell/dialog/dialog_skeleton.h"
 #include "shell/dialogs/pattern_fill/file_part_dialog.h"
 #include "shell/dialogs/pattern_fill/kind_picker_dialog.h"
 #include "shell/dialogs/pattern_fill/kind_pictures.h"
@@ -375,20 +376,24 @@ void SaveTile(HWND dialog, const DialogContext* context, const PatternParams& bl
     if (picture != nullptr) DestroyRasterImage(picture);
 }
 
-void ShowControls(HWND dialog, const DialogContext* context, const PatternParams& block) {
+void ShowControls(HWND dialog, const PatternParams& block) {
     ShowSource(dialog, block);
     ShowBoundFields(dialog, kFilterId, &block);
     const int32_t mode = block.blendMode >= 1 && block.blendMode <= 9 ? block.blendMode : 1;
     SendDlgItemMessage(dialog, kIdBlendMode, CB_SETCURSEL, static_cast<WPARAM>(mode - 1), 0);
     ShowKind(dialog, block);
-    (void)context;
 }
 
-INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
-    if (!BeginFilterDialog(dialog, lParam, true, true)) return TRUE;
-    DialogContext* context = GetDialogContext(dialog);
+// The block's values in the controls, after a reset.
+void ShowPattern(HWND dialog, DialogContext* context) {
+    if (const PatternParams* block = BlockOf(context)) ShowControls(dialog, *block);
+}
+
+// The first set-up: the kept copy for Cancel, the kind pictures, the combos, the stored
+// source read again, and the views.
+void OpenPattern(HWND dialog, DialogContext* context) {
     PatternParams* block = BlockOf(context);
-    if (block == nullptr) return TRUE;
+    if (block == nullptr) return;
     AddTexts(kDialogTexts, static_cast<int32_t>(std::size(kDialogTexts)));
     // The controls write the block at once, so that the preview follows them; Cancel puts
     // back this copy.
@@ -415,50 +420,89 @@ INT_PTR InitDialog(HWND dialog, LPARAM lParam) {
         ShowPatternWarning(LoadText(kTextPatchUnusable));
         CentreDefaultPatch(block);
     }
-    ShowControls(dialog, context, *block);
+    ShowControls(dialog, *block);
     AttachPatternViews(dialog);
     // No tile to save in host mode 4, nor without the host's preview of the document.
     const bool canSave =
         context->hostRecord->hostImageMode != kHostModeFourChannel &&
         (context->sourcePreviewImage != nullptr || block->source == kPatternSourceFile);
     EnableWindow(GetDlgItem(dialog, kIdSaveTile), canSave ? TRUE : FALSE);
-    return TRUE;
 }
 
-INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
+// OK: the fields and the outline's geometry go into the block. The controls wrote the block
+// as they changed, so a refresh has nothing to read back.
+int PatternOkResult(HWND dialog, DialogContext* context) {
+    if (PatternParams* block = BlockOf(context)) {
+        ReadBoundFields(dialog, kFilterId, block);
+        StoreDialogGeometry(block);
+    }
+    return 1;
+}
+
+void CancelPattern(HWND, DialogContext* context) {
+    PatternParams* block = BlockOf(context);
+    const PatternDialogState* state = StateOf(context);
+    if (block != nullptr && state != nullptr) *block = state->kept;
+}
+
+// Reset: the filter's defaults, the picture file's part entry gone.
+void ResetPattern(HWND dialog, DialogContext* context) {
+    PatternParams* block = BlockOf(context);
+    if (block == nullptr) return;
+    SetDefaultPatternParams(context->hostRecord, block);
+    RemoveFilePartEntry(dialog);
+}
+
+// The previews follow the block: the source view rebuilds the outline from it and refreshes
+// the tile and the result.
+void RenderPattern(HWND dialog, DialogContext* context) {
+    if (BlockOf(context) != nullptr) TellSourceView(dialog, kMsgSourceChanged);
+}
+
+void DrawPatternItem(HWND, const DRAWITEMSTRUCT* item, DialogContext* context) {
+    const PatternParams* block = BlockOf(context);
+    if (item->CtlID == static_cast<UINT>(kIdKind) && block != nullptr) {
+        DrawKindButton(context, *block, *item);
+    }
+}
+
+// Detaches the views and releases the run's state and the kind pictures.
+void DestroyPattern(HWND dialog, DialogContext* context) {
+    DetachPatternViews(dialog);
+    ReleasePatternState();
+    if (PatternDialogState* state = StateOf(context)) {
+        for (HBITMAP& bitmap : state->kindBitmaps) {
+            if (bitmap != nullptr) DeleteObject(bitmap);
+            bitmap = nullptr;
+        }
+        FreeMemory(state);
+        context->filterState = nullptr;
+    }
+}
+
+// The pattern fill's own commands; without its block every command but the frame's is taken
+// and does nothing.
+bool PatternCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
     PatternParams* block = BlockOf(context);
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
-    if (block == nullptr) {
-        if (id == kIdOk || id == kIdCancel) EndDialog(dialog, id == kIdOk ? 1 : 0);
-        return TRUE;
-    }
+    if (block == nullptr) return true;
     switch (id) {
-        case kIdOk:
-            ReadBoundFields(dialog, kFilterId, block);
-            StoreDialogGeometry(block);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case kIdCancel:
-            if (PatternDialogState* state = StateOf(context)) *block = state->kept;
-            EndDialog(dialog, 0);
-            return TRUE;
         case kIdSaveTile: {
             // The tile of the outline as it is now; the block itself stays as it was.
             PatternParams current = *block;
             StoreDialogGeometry(&current);
             SaveTile(dialog, context, current);
             RefreshPatternPreviews(dialog, true, true);
-            return TRUE;
+            return true;
         }
         case kIdSource: {
-            if (code != CBN_SELCHANGE) return TRUE;
+            if (code != CBN_SELCHANGE) return true;
             const LRESULT entry = SendDlgItemMessage(dialog, kIdSource, CB_GETCURSEL, 0, 0);
-            if (entry < 0 || entry > 2) return TRUE;
+            if (entry < 0 || entry > 2) return true;
             SetSourceChoice(dialog, context, block, kTextWholeImage + static_cast<int32_t>(entry));
             TellSourceView(dialog, kMsgSourceChanged);
-            return TRUE;
+            return true;
         }
         case kIdKind: {
             const PatternDialogState* state = StateOf(context);
@@ -468,15 +512,15 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 // The source view rebuilds the outline and refreshes the previews.
                 TellSourceView(dialog, kMsgKindChanged);
             }
-            return TRUE;
+            return true;
         }
         case kIdBlendMode: {
-            if (code != CBN_SELCHANGE) return TRUE;
+            if (code != CBN_SELCHANGE) return true;
             const LRESULT index = SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0);
-            if (index < 0) return TRUE;
+            if (index < 0) return true;
             block->blendMode = static_cast<int32_t>(index) + 1;
             RefreshPatternPreviews(dialog, false, true);
-            return TRUE;
+            return true;
         }
         case kIdShowTile:
             ReadBoundField(dialog, kFilterId, id, block);
@@ -486,16 +530,16 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 SetDlgItemText(dialog, kIdTileSize, kTileHiddenText);
                 SendDlgItemMessage(dialog, kIdPatternTileView, kViewRefresh, 0, 0);
             }
-            return TRUE;
+            return true;
         case kIdShowBlendZone:
             // The zone is drawn by inverting: erased with the old setting, drawn with the new.
             SendDlgItemMessage(dialog, kIdPatternSourceView, kViewDrawOutline, 0, 0);
             ReadBoundField(dialog, kFilterId, id, block);
             SendDlgItemMessage(dialog, kIdPatternSourceView, kViewDrawOutline, 0, 0);
-            return TRUE;
+            return true;
         case kIdUpdateWhileDragging:
             ReadBoundField(dialog, kFilterId, id, block);
-            return TRUE;
+            return true;
         case kIdBlendWidth: {
             ReadBoundField(dialog, kFilterId, id, block);
             // The source view keeps the blend zone inside the picture and may lower the
@@ -509,20 +553,14 @@ INT_PTR Command(HWND dialog, WPARAM wParam, LPARAM lParam) {
                 PostMessage(GetDlgItem(dialog, kIdBlendWidth), WM_LBUTTONUP, 0, 0);
             }
             RefreshPatternPreviews(dialog, true, true);
-            return TRUE;
+            return true;
         }
         case kIdOpacity:
             ReadBoundField(dialog, kFilterId, id, block);
             RefreshPatternPreviews(dialog, false, true);
-            return TRUE;
-        case kIdReset:
-            SetDefaultPatternParams(context->hostRecord, block);
-            RemoveFilePartEntry(dialog);
-            ShowControls(dialog, context, *block);
-            TellSourceView(dialog, kMsgSourceChanged);
-            return TRUE;
+            return true;
         default:
-            return HandleCommonCommand(dialog, wParam, lParam) != 0 ? TRUE : FALSE;
+            return false;
     }
 }
 
@@ -548,41 +586,18 @@ const DialogItemTemplate kPatternFillItems[] = {
 }  // namespace
 
 INT_PTR PatternFillDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            return InitDialog(dialog, lParam);
-        case WM_COMMAND:
-            return Command(dialog, wParam, lParam);
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            DialogContext* context = GetDialogContext(dialog);
-            const PatternParams* block = BlockOf(context);
-            if (item != nullptr && item->CtlID == static_cast<UINT>(kIdKind) && block != nullptr) {
-                DrawKindButton(context, *block, *item);
-                return TRUE;
-            }
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-        case WM_DESTROY: {
-            DetachPatternViews(dialog);
-            ReleasePatternState();
-            DialogContext* context = GetDialogContext(dialog);
-            if (PatternDialogState* state = StateOf(context)) {
-                for (HBITMAP& bitmap : state->kindBitmaps) {
-                    if (bitmap != nullptr) DeleteObject(bitmap);
-                    bitmap = nullptr;
-                }
-                FreeMemory(state);
-                context->filterState = nullptr;
-            }
-            return TRUE;
-        }
-        default: {
-            INT_PTR result = FALSE;
-            return HandleFrameMessage(dialog, message, wParam, lParam, &result) ? result : FALSE;
-        }
-    }
+    static const FilterDialogHooks hooks{.setup = ShowPattern,
+                                         .command = PatternCommand,
+                                         .reset = ResetPattern,
+                                         .closeWithoutPreview = true,
+                                         .open = OpenPattern,
+                                         .render = RenderPattern,
+                                         .okResult = PatternOkResult,
+                                         .cancel = CancelPattern,
+                                         .drawItem = DrawPatternItem,
+                                         .destroy = DestroyPattern,
+                                         .focusFirstControl = true};
+    return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
 void RegisterPatternFillDialog() {

@@ -89,12 +89,37 @@ void ResetScatter(HWND dialog, DialogContext* context, ScatterParams* block) {
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
 }
 
+// The pages store their values and the preset list is written as the dialog closes.
+void StorePages(HWND dialog, int id) {
+    SendToPages(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    StorePresetList(dialog);
+}
+
+int ScatterOkResult(HWND dialog, DialogContext* context) {
+    if (context->filterState != nullptr) StorePages(dialog, kIdOk);
+    return 1;
+}
+
+// Cancel puts back the block the dialog opened on.
+void CancelScatter(HWND dialog, DialogContext* context) {
+    auto* state = static_cast<ScatterDialogState*>(context->filterState);
+    if (state == nullptr) return;
+    StorePages(dialog, kIdCancel);
+    auto* block = reinterpret_cast<ScatterParams*>(context->params);
+    if (state->keptValid && block != nullptr) *block = state->kept;
+}
+
+// Reset is the scatter's own command rather than the skeleton's reset: it may close the
+// dialog, and it posts the refresh instead of rendering at once.
 bool ScatterCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) {
     auto* block = reinterpret_cast<ScatterParams*>(context->params);
     if (block == nullptr || context->filterState == nullptr) return false;
     const int id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     switch (id) {
+        case kIdReset:
+            ResetScatter(dialog, context, block);
+            return true;
         case kIdPresetSave:
             if (code == BN_CLICKED) {
                 if (SaveScatterPreset(block) == 0) {
@@ -137,6 +162,8 @@ bool ScatterCommand(HWND dialog, WPARAM wParam, LPARAM, DialogContext* context) 
 const FilterDialogHooks kScatterHooks{.setup = SetupScatter,
                                       .command = ScatterCommand,
                                       .warnWithoutPreview = false,
+                                      .okResult = ScatterOkResult,
+                                      .cancel = CancelScatter,
                                       .destroy = ReleaseScatterState};
 
 }  // namespace
@@ -195,30 +222,6 @@ void MarkScatterChanged(HWND page) {
 }
 
 INT_PTR ScatterDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    DialogContext* context = GetDialogContext(dialog);
-    auto* block = context != nullptr ? reinterpret_cast<ScatterParams*>(context->params) : nullptr;
-    auto* state =
-        context != nullptr ? static_cast<ScatterDialogState*>(context->filterState) : nullptr;
-    switch (message) {
-        case WM_COMMAND: {
-            const int id = LOWORD(wParam);
-            if ((id == kIdOk || id == kIdCancel) && state != nullptr) {
-                SendToPages(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
-                StorePresetList(dialog);
-                if (id == kIdCancel && state->keptValid && block != nullptr) *block = state->kept;
-            }
-            if (id == kIdReset && state != nullptr && block != nullptr) {
-                ResetScatter(dialog, context, block);
-                return TRUE;
-            }
-            break;
-        }
-        case WM_NOTIFY:
-            if (HandlePageNotify(dialog, lParam)) return TRUE;
-            return FALSE;
-        default:
-            break;
-    }
     return FilterDialogMessage(dialog, message, wParam, lParam, kScatterHooks);
 }
 
