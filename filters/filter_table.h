@@ -72,6 +72,11 @@ struct FilterEntryInfo {
     Stepping stepping;
     const char* engine;
     const char* summary;
+    // Whether the result at a pixel depends on where the pixel lies in the whole picture or
+    // on all of it: a centre, a grid or tiles from the picture's corner, a histogram,
+    // a random sequence or a smear carried along whole rows. A preview of part of the picture
+    // runs such a filter over the whole preview image and shows the part.
+    bool spansPicture = false;
     // Its fields: FieldsOfFilter and DialogFieldsOf (kept in fields_slider.cpp for the
     // `SliderParams` filters, fields_kinds.cpp for the other kinds).
 };

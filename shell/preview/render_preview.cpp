@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "effects/effects_api.h"
+#include "filters/filter_table.h"
 #include "filters/host_calls.h"
 #include "imaging/paint_state.h"
 #include "imaging/raster_image.h"
@@ -146,20 +147,13 @@ void DrawBandImage(DialogContext* context, RasterImage* spectrum) {
     DestroyPaintState(state);
 }
 
-// Whether the kind's result at a pixel depends on where that pixel lies in the whole
-// picture: a flare's centre, a mesh over the picture, its corners, a turn about its middle.
-// A run over a part alone would place these on the part, so the preview of part of the
-// picture runs over the whole preview image and shows the shown part of that result.
-bool SpansWholePicture(int32_t kind) {
-    switch (kind) {
-        case kKindMeshWarp:
-        case kKindLensFlare:
-        case kKindRotate:
-        case kKindCornerDistort:
-            return true;
-        default:
-            return false;
-    }
+// Whether the filter's result at a pixel depends on where that pixel lies in the whole
+// picture (the table's mark): a run over a part alone would place a centre, a grid
+// or a random sequence on the part, so the preview of part of the picture runs over the whole
+// preview image and shows the shown part of that result.
+bool SpansWholePicture(const DialogContext* context) {
+    const FilterEntryInfo* entry = FindFilter(context->params->filterId);
+    return entry != nullptr && entry->spansPicture;
 }
 
 // Whether the control shows only part of its image.
@@ -229,7 +223,7 @@ int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, in
         uint8_t* outTop = buffer->outputImage->pixels + (h - 1) * outStride;
         RasterImage* spectrum = nullptr;
         const PreviewRun run =
-            SpansWholePicture(kind) && ShowsPart(dialog, controlId, buffer->sourceImage)
+            SpansWholePicture(context) && ShowsPart(dialog, controlId, buffer->sourceImage)
                 ? RunOverWholePicture(dialog, controlId, context, buffer)
                 : RunOverBuffer(context, inTop, -inStride, outTop, -outStride, buffer->width, h,
                                 buffer->bytesPerPixel,

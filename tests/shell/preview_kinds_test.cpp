@@ -8,6 +8,7 @@
 
 #include "dialog_fixture.h"
 #include "filters/editor_blocks.h"
+#include "filters/filter_table.h"
 #include "imaging/paint_state.h"
 #include "platform/memory.h"
 #include "shell/params/blocks.h"
@@ -167,6 +168,90 @@ TEST_F(PreviewKinds, PartOfALargePictureIsThatPartOfTheRunWhereTheFilterSpansThe
         }
         DestroyRasterImage(ran);
     }
+    DestroyRasterImage(preview);
+}
+
+// Every filter with a preview renderer, at its defaults, at actual size on a picture larger
+// than the preview and scrolled off its middle: the preview is the shown part of the run over
+// the whole picture. A filter whose result depends on where a pixel lies in the picture (a
+// centre, tiles or a grid from the picture's corner, a histogram, a random sequence,
+// a smear carried along whole rows) shows that part exactly. Filters of a bounded neighbourhood
+// run over the shown part alone, so they are compared only inside a margin of their reach:
+// pixels that near the part's edge see the part's edge instead of the picture beyond it.
+TEST_F(PreviewKinds, EveryPreviewAtActualSizeIsThatPartOfTheRun) {
+    struct Margin {
+        int32_t first, last;  // filter ids
+        int32_t margin;
+        const char* why;
+    };
+    const Margin margins[] = {
+        {200, 209, 2, "windows of at most 5 x 5 pixels"},
+        {211, 215, 2, "windows of at most 5 x 5 pixels; diffusion moves up to 2 pixels"},
+        {219, 225, 2, "windows of at most 5 x 5 pixels"},
+        {249, 249, 2, "a 3 x 3 softening"},
+        {255, 255, 1, "a line is rebuilt from its neighbouring lines"},
+        {259, 259, 15, "a Gaussian of radius 5 reaches three radii"},
+    };
+    const auto marginOf = [&](int32_t id) {
+        for (const Margin& m : margins) {
+            if (id >= m.first && id <= m.last) return m.margin;
+        }
+        return 0;
+    };
+    const HostImage large = MakeHostImage(600, 400, 3, 23);
+    RasterImage* preview = MakeHostPreview(large);
+    int32_t compared = 0;
+    for (const FilterEntryInfo& f : FilterCatalogue()) {
+        // Filters without a dialog or a renderer show no after-preview; the kinds that need a
+        // picture chosen by the user have no renderer.
+        if (!HasEntryPoint(f.id) || f.templateId == 0 || !HasPreviewRenderer(f.commandKind)) {
+            continue;
+        }
+        // The lighting dialog places its lights on the shown part itself before it renders
+        // (its own tests compare that preview with the run); this frame does not.
+        if (f.commandKind == kKindLighting) continue;
+        const std::string name = std::to_string(f.id) + " " + f.name;
+        ScriptedHost host(f.id);
+        RunHost(host, MakeHostImage(8, 8, 3));  // makes the block
+        const RunRecord run = RunHost(host, large);
+        ASSERT_TRUE(run.Succeeded()) << name;
+        RasterImage* ran = MakeHostPreview(run.output);
+        DialogContext context = ContextOf(host);
+        plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
+        PreviewScroll(plat::GetDlgItem(dialog, kIdSourcePreview), 90, -60);
+        PreviewCopyView(plat::GetDlgItem(dialog, kIdResultPreview),
+                        plat::GetDlgItem(dialog, kIdSourcePreview));
+        PixelRect shown{};
+        PreviewGetSourceRect(dialog, kIdResultPreview, &shown);
+        const int32_t w = shown.right - shown.left + 1, h = shown.top - shown.bottom + 1;
+        ASSERT_LT(w, large.width) << name;
+        ASSERT_GT(shown.left, 0) << name;
+        ASSERT_GT(shown.bottom, 0) << name;
+        ASSERT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0) << name;
+        const RasterImage* result = Shown(dialog);
+        ASSERT_NE(result, nullptr) << name;
+        const int32_t m = marginOf(f.id);
+        ASSERT_FALSE(f.spansPicture && m > 0) << name << " runs over the whole picture";
+        int32_t differing = 0, firstX = -1, firstY = -1;
+        for (int32_t y = m; y < h - m; ++y) {
+            for (int32_t x = m; x < w - m; ++x) {
+                if (std::memcmp(PixelAddress(result, x, y),
+                                PixelAddress(ran, shown.left + x, shown.bottom + y), 3) != 0) {
+                    if (differing++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << name << " inside a margin of " << m << ", first at " << firstX
+                                << "," << firstY << " of the part at " << shown.left << ","
+                                << shown.bottom;
+        ++compared;
+        plat::DestroyWindow(dialog);
+        DestroyRasterImage(ran);
+    }
+    EXPECT_GE(compared, 60);
     DestroyRasterImage(preview);
 }
 
