@@ -261,9 +261,7 @@ void OpenRotate(HWND dialog, DialogContext* context) {
     PostMessage(dialog, WM_COMMAND, kIdRefresh, 0);
 }
 
-void Destroy(HWND dialog) {
-    DialogContext* context = GetDialogContext(dialog);
-    if (context == nullptr) return;
+void Destroy(HWND dialog, DialogContext* context) {
     Unsubclass(dialog, kIdRotationView, context->savedWindowProc);
     context->savedWindowProc = nullptr;
     if (const RotateDialogState* state = StateOf(context)) {
@@ -295,10 +293,12 @@ const RotationView* DialogRotationView(HWND dialog) {
 
 INT_PTR RotateDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     // Without a preview picture the dialog warns and stays open: the wire frame still turns.
-    static const FilterDialogHooks hooks{SetupRotate, ReadRotate, RotateCommand, ResetRotate,
-                                         true,        false,      OpenRotate,    nullptr,
-                                         nullptr,     nullptr};
-    if (message == WM_DESTROY) Destroy(dialog);
+    static const FilterDialogHooks hooks{.setup = SetupRotate,
+                                         .read = ReadRotate,
+                                         .command = RotateCommand,
+                                         .reset = ResetRotate,
+                                         .open = OpenRotate,
+                                         .destroy = Destroy};
     return FilterDialogMessage(dialog, message, wParam, lParam, hooks);
 }
 
