@@ -146,6 +146,71 @@ void DrawBandImage(DialogContext* context, RasterImage* spectrum) {
     DestroyPaintState(state);
 }
 
+// Whether the kind's result at a pixel depends on where that pixel lies in the whole
+// picture: a flare's centre, a mesh over the picture, its corners, a turn about its middle.
+// A run over a part alone would place these on the part, so the preview of part of the
+// picture runs over the whole preview image and shows the shown part of that result.
+bool SpansWholePicture(int32_t kind) {
+    switch (kind) {
+        case kKindMeshWarp:
+        case kKindLensFlare:
+        case kKindRotate:
+        case kKindCornerDistort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether the control shows only part of its image.
+bool ShowsPart(plat::HWND dialog, int controlId, const RasterImage* image) {
+    PixelRect shown{};
+    PreviewGetSourceRect(dialog, controlId, &shown);
+    return shown.left > 0 || shown.bottom > 0 || shown.right < image->width - 1 ||
+           shown.top < image->height - 1;
+}
+
+// Runs the filter over the whole of the buffer's source image and puts the shown part of the
+// result into the buffer's output as the control shows it: pixel for pixel at actual size,
+// scaled to the view otherwise, the same way the input was scaled.
+PreviewRun RunOverWholePicture(plat::HWND dialog, int controlId, const DialogContext* context,
+                               PreviewBuffer* buffer) {
+    const RasterImage* source = buffer->sourceImage;
+    RasterImage* whole = NewImageLike(source, source->width, source->height);
+    if (whole == nullptr) return PreviewRun{kResultMemoryFull, false};
+    const ptrdiff_t inStride = source->rowBytes;
+    const ptrdiff_t outStride = whole->rowBytes;
+    const int32_t bpp = buffer->bytesPerPixel;
+    const size_t rowBytes = static_cast<size_t>(source->width) * static_cast<size_t>(bpp);
+    for (int32_t y = 0; y < source->height; ++y) {
+        std::memcpy(whole->pixels + y * outStride, source->pixels + y * inStride, rowBytes);
+    }
+    const int32_t H = source->height;
+    const PreviewRun run = RunOverBuffer(context, source->pixels + (H - 1) * inStride, -inStride,
+                                         whole->pixels + (H - 1) * outStride, -outStride,
+                                         source->width, H, bpp, nullptr);
+    if (run.result == 0 && !run.stopped) {
+        PixelRect shown{};
+        PreviewGetSourceRect(dialog, controlId, &shown);
+        const int32_t w = shown.right - shown.left + 1, h = shown.top - shown.bottom + 1;
+        RasterImage* out = buffer->outputImage;
+        if (PreviewIsUnscaled(dialog, controlId) != 0) {
+            const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(bpp);
+            for (int32_t y = 0; y < h; ++y) {
+                std::memcpy(out->pixels + y * static_cast<ptrdiff_t>(out->rowBytes),
+                            whole->pixels + (shown.bottom + y) * outStride + shown.left * bpp,
+                            bytes);
+            }
+        } else if (PaintState* state = CreatePaintState()) {
+            TransferRect(state, out, 0, 0, buffer->width, buffer->height, whole, shown.left,
+                         shown.bottom, w, h, kTransferCopy);
+            DestroyPaintState(state);
+        }
+    }
+    DestroyRasterImage(whole);
+    return run;
+}
+
 int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, int32_t kind) {
     HostFilterRecord* host = context->hostRecord;
     ReportProgress(host->progressReport, -1, 1);
@@ -164,8 +229,11 @@ int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, in
         uint8_t* outTop = buffer->outputImage->pixels + (h - 1) * outStride;
         RasterImage* spectrum = nullptr;
         const PreviewRun run =
-            RunOverBuffer(context, inTop, -inStride, outTop, -outStride, buffer->width, h,
-                          buffer->bytesPerPixel, kind == kKindFrequency ? &spectrum : nullptr);
+            SpansWholePicture(kind) && ShowsPart(dialog, controlId, buffer->sourceImage)
+                ? RunOverWholePicture(dialog, controlId, context, buffer)
+                : RunOverBuffer(context, inTop, -inStride, outTop, -outStride, buffer->width, h,
+                                buffer->bytesPerPixel,
+                                kind == kKindFrequency ? &spectrum : nullptr);
         if (kind == kKindFrequency) {
             DrawBandImage(context, spectrum);
             if (spectrum != nullptr) DestroyRasterImage(spectrum);

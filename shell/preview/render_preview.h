@@ -5,7 +5,10 @@
 // handed the shown area exactly as a run hands it the host's area: rows top to bottom (the
 // image's top row first, a negative stride over the bottom-up raster rows), through the
 // same start and continue routines as the run, so a run and its preview show the same
-// picture. Scaled views work on a view-sized copy.
+// picture. Scaled views work on a view-sized copy. Filters whose result depends on where a
+// pixel lies in the whole picture (the mesh warp, the lens flare, the 3-D rotation and the
+// corner distortion) run over the whole preview image instead when only part of it is
+// shown, and show that part of the result, pixel for pixel or scaled as the view is.
 #pragma once
 
 #include <cstdint>

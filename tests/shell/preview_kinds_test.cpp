@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dialog_fixture.h"
+#include "filters/editor_blocks.h"
 #include "imaging/paint_state.h"
 #include "platform/memory.h"
 #include "shell/params/blocks.h"
@@ -73,6 +75,97 @@ TEST_F(PreviewKinds, PartOfALargePictureAtActualSizeEqualsTheRunOnThatPart) {
         const RunRecord run = RunHost(runner, part);
         EXPECT_TRUE(PackedTopDown(result) == run.output.PackedPixels()) << "filter " << id;
         plat::DestroyWindow(dialog);
+    }
+    DestroyRasterImage(preview);
+}
+
+// Filters whose result depends on where a pixel lies in the whole picture: a preview of part
+// of a large picture is that part of the run over the whole picture, pixel for pixel at
+// actual size and scaled as the view scales the picture at 1:2.
+TEST_F(PreviewKinds, PartOfALargePictureIsThatPartOfTheRunWhereTheFilterSpansThePicture) {
+    struct Case {
+        int32_t id;
+        const char* setting;
+        void (*set)(FilterParams*);
+    };
+    const Case cases[] = {
+        {266, "flare centre off the middle",
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<LensFlareParams*>(b);
+             p->centerUnset = 0;
+             p->centerFracX = 0.58;
+             p->centerFracY = 0.37;
+         }},
+        {273, "a mesh point moved",
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<MeshWarpParams*>(b);
+             p->gridX[2 * kMeshGridPitch + 2] += 0.06f;
+             p->gridY[2 * kMeshGridPitch + 2] += 0.05f;
+         }},
+        {274, "corners moved",
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<CornerDistortParams*>(b);
+             p->cornerPosX[0] = 12.0f;
+             p->cornerPosY[0] = 6.0f;
+             p->cornerPosX[2] = 93.0f;
+             p->cornerPosY[2] = 88.0f;
+         }},
+        {275, "tilted and turned",
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<RotateParams*>(b);
+             p->angleX = 30;
+             p->angleY = -20;
+         }},
+    };
+    const HostImage large = MakeHostImage(600, 400, 3, 17);
+    RasterImage* preview = MakeHostPreview(large);
+    for (const Case& c : cases) {
+        ScriptedHost host(c.id);
+        RunHost(host, MakeHostImage(8, 8, 3));  // makes the block
+        c.set(LockParams(&host.record()));
+        const RunRecord run = RunHost(host, large);
+        ASSERT_TRUE(run.Succeeded()) << c.id;
+        RasterImage* ran = MakeHostPreview(run.output);
+        ASSERT_FALSE(PackedTopDown(ran) == large.PackedPixels()) << c.id << " changes nothing";
+        for (const int32_t mode : {1, 3}) {
+            const std::string name =
+                std::to_string(c.id) + " " + c.setting + ", mode " + std::to_string(mode);
+            DialogContext context = ContextOf(host);
+            plat::HWND dialog = OpenPreviewDialog(&context, preview, mode);
+            // Off the middle of the picture, where a part run as a whole picture shows most.
+            PreviewScroll(plat::GetDlgItem(dialog, kIdSourcePreview), 90, -60);
+            PreviewCopyView(plat::GetDlgItem(dialog, kIdResultPreview),
+                            plat::GetDlgItem(dialog, kIdSourcePreview));
+            PixelRect shown{};
+            PreviewGetSourceRect(dialog, kIdResultPreview, &shown);
+            plat::RECT view{};
+            PreviewGetViewRect(dialog, kIdResultPreview, &view);
+            const int32_t w = shown.right - shown.left + 1, h = shown.top - shown.bottom + 1;
+            const int32_t vw = view.right + 1, vh = view.bottom + 1;
+            ASSERT_LT(w, large.width) << name;
+            ASSERT_LT(h, large.height) << name;
+            ASSERT_EQ(PreviewIsUnscaled(dialog, kIdResultPreview) != 0, mode == 1) << name;
+            EXPECT_EQ(RenderPreviewByKind(dialog, kIdResultPreview, &context), 0) << name;
+            const RasterImage* result = Shown(dialog);
+            ASSERT_NE(result, nullptr) << name;
+            // The shown part of the run, scaled to the view as the source preview is.
+            RasterImage* part = NewImageLike(preview, vw, vh);
+            PaintState* state = CreatePaintState();
+            ASSERT_NE(TransferRect(state, part, 0, 0, vw, vh, ran, shown.left, shown.bottom, w, h,
+                                   kTransferCopy),
+                      0);
+            DestroyPaintState(state);
+            const std::vector<uint8_t> got = PackedTopDown(result);
+            const std::vector<uint8_t> expected = PackedTopDown(part);
+            ASSERT_EQ(got.size(), expected.size()) << name;
+            size_t differing = 0;
+            for (size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0u)
+                << name << ": shown " << shown.left << "," << shown.bottom << " " << w << "x" << h;
+            DestroyRasterImage(part);
+            plat::DestroyWindow(dialog);
+        }
+        DestroyRasterImage(ran);
     }
     DestroyRasterImage(preview);
 }
