@@ -35,14 +35,17 @@ bool StoredPatchUsable(const double f[5]) {
            std::fabs(f[4]) < 1000.0;
 }
 
+bool HasStoredPatch(const PatternParams& block) {
+    return block.canvasWidth > 0 && block.canvasHeight > 0;
+}
+
 void ApplyStoredPatch(const PatternParams& block, const double fractions[5], int32_t width,
                       int32_t height, SymmetryEffect* effect) {
     PatternEngine& engine = Engine();
     engine.kind = block.symmetryKind;
     if (engine.render != nullptr) engine.render->blendMode = static_cast<int16_t>(block.blendMode);
     double chosen[5] = {1.0 / 3.0, 1.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 0.0};
-    const bool storedShape =
-        block.canvasWidth > 0 && block.canvasHeight > 0 && width > 0 && height > 0;
+    const bool storedShape = HasStoredPatch(block) && width > 0 && height > 0;
     if (storedShape && StoredPatchUsable(fractions)) {
         const double stored = static_cast<double>(block.canvasWidth) / block.canvasHeight;
         const double current = static_cast<double>(width) / height;

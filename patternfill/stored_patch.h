@@ -16,6 +16,11 @@ constexpr double kAspectTolerance = 0.01;
 // of a positive size, near the canvas, with a shear of sane size.
 bool StoredPatchUsable(const double fractions[5]);
 
+// True when the block records the canvas its patch was set on. A block made without a canvas
+// (the host asked for the defaults before it had an image) never had a patch: the run and
+// the dialog take the middle third for it, and nothing about it is damaged.
+bool HasStoredPatch(const PatternParams& block);
+
 // Copies the run settings into the engine, chooses the patch (the stored fractions, or the
 // middle third when the canvas changed shape or the stored values are unusable), and sets
 // it on the effect for a canvas of width x height.

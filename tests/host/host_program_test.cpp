@@ -824,6 +824,9 @@ TEST_F(HostProgram, PatternFillKindsRunAndRepeat) {
                                                 "--set", "blendPercent=40"};
             const ProgramResult first = Run(args);
             ASSERT_EQ(first.exitCode, 0) << first.err;
+            // The first run's block is made from the settings alone: it has no patch yet,
+            // which is nothing to warn about.
+            EXPECT_FALSE(Contains(first.err, "stored patch")) << first.err;
             const std::vector<uint8_t> once = ReadBytes(output);
             EXPECT_NE(once, ReadBytes(in));
             ASSERT_EQ(Run(args).exitCode, 0);

@@ -219,6 +219,49 @@ TEST(MeshWarpDialog, DescribeNamesTheSizeAndTheMovedPoint) {
         << described[1];
 }
 
+// A kept grid of other columns than rows (set on the command line, say) is edited as it is:
+// the slider shows its cells across and its label says so; a new size makes it square.
+TEST(MeshWarpDialog, AGridThatIsNotSquareIsShownAsItIs) {
+    struct Case {
+        int32_t columns;
+        int32_t rows;
+        const char* slider;
+        const char* label;
+        const char* grid;
+    };
+    const Case cases[] = {
+        {7, 9, "110 TesseraSlider \"6\"", "113 STATIC \"Cells across:\"", "Grid: 7 x 9 points"},
+        {11, 5, "110 TesseraSlider \"10\"", "113 STATIC \"Cells across:\"", "Grid: 11 x 5 points"},
+        {8, 8, "110 TesseraSlider \"7\"", "113 STATIC \"Cells per side:\"", "Grid: 8 x 8 points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        DialogHarness dialog(kMeshWarpFilterId, MeshWarpDialog, PictureDialogOptions());
+        MeshWarpParams kept = EvenBlock(5);
+        kept.gridColumns = c.columns;
+        kept.gridRows = c.rows;
+        dialog.KeepBlock(kept);
+        std::vector<std::string> described;
+        dialog.OnProbe(
+            [&](plat::HWND window) { described.push_back(plat::DescribeDialog(window)); });
+        ASSERT_EQ(dialog.Open({Probe(), plat::EventOk()}), 0);
+        ASSERT_EQ(described.size(), 1u);
+        for (const char* part : {c.slider, c.label, c.grid}) {
+            EXPECT_NE(described[0].find(part), std::string::npos) << part << "\n" << described[0];
+        }
+        EXPECT_EQ(dialog.Block<MeshWarpParams>()->gridColumns, c.columns);
+        EXPECT_EQ(dialog.Block<MeshWarpParams>()->gridRows, c.rows);
+        // The slider moved makes a square grid, and the label names its side again.
+        described.clear();
+        ASSERT_EQ(dialog.Open({plat::EventSet(110, "5"), Probe(), plat::EventOk()}), 0);
+        ASSERT_EQ(described.size(), 1u);
+        for (const char* part : {"113 STATIC \"Cells per side:\"", "Grid: 6 x 6 points"}) {
+            EXPECT_NE(described[0].find(part), std::string::npos) << part << "\n" << described[0];
+        }
+        ExpectBlock(dialog.Block<MeshWarpParams>(), EvenBlock(6));
+    }
+}
+
 // The source preview's pixels, row by row.
 std::vector<plat::COLORREF> PreviewPixels(plat::HWND window, plat::RECT* client) {
     plat::UpdateWindow(window);

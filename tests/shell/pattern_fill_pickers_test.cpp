@@ -17,11 +17,13 @@
 #include "imaging/raster_image.h"
 #include "patternfill/pattern_params.h"
 #include "platform/gfx/gdi.h"
+#include "platform/handles.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window.h"
 #include "shell/dialogs/pattern_fill/kind_pictures.h"
 #include "shell/dialogs/pattern_fill/pattern_fill_dialog.h"
+#include "shell/params/defaults.h"
 #include "support/scripted_host.h"
 #include "ui/dialog_context.h"
 #include "ui/dialog_registry.h"
@@ -672,6 +674,51 @@ TEST(PatternFillDamagedPatch, AnUnusablePatchIsReplacedAndCancelKeepsTheBlock) {
         // OK keeps the default patch the dialog showed.
         ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
         EXPECT_EQ(BlockBytes(host), Bytes(good));
+    }
+}
+
+// A block made before the host had an image (as the host program makes one to put its
+// settings in) records no canvas and no patch: the dialog opens on the middle third without
+// a word, the same patch a first run on the image shows. A damaged patch still warns above.
+TEST(PatternFillDamagedPatch, ABlockMadeWithoutACanvasOpensOnTheDefaultPatchSilently) {
+    const HostImage image = MakeHostImage(96, 72, 3, 8);
+    ScriptedHost first(262);
+    ASSERT_TRUE(RunWith(first, image, {plat::EventOk()}).Succeeded());
+    const PatternParams firstRun = BlockOf(first);
+    struct FreshCase {
+        const char* name;
+        int32_t symmetryKind;
+        int32_t blendPercent;
+    };
+    const FreshCase cases[] = {
+        {"the defaults as made", 8, 0},
+        {"settings put in", 8, 50},
+        {"another kind", 3, 40},
+    };
+    for (const FreshCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostFilterRecord record{};
+        record.channelCount = 3;
+        record.hostImageMode = kHostModeRgb;
+        ASSERT_EQ(CreateParams(&record, nullptr, 262), 1);
+        PatternParams fresh;
+        std::memcpy(&fresh, record.paramHandle->data, sizeof fresh);
+        DisposeHandle(record.paramHandle);
+        ASSERT_EQ(fresh.canvasWidth, 0);
+        fresh.symmetryKind = c.symmetryKind;
+        fresh.blendPercent = c.blendPercent;
+        ScriptedHost host(262);
+        host.KeepBlock(&fresh, sizeof fresh);
+        ASSERT_TRUE(RunWith(host, image, {plat::EventOk()}).Succeeded());
+        EXPECT_TRUE(MessageBoxes().empty());
+        const PatternParams shown = BlockOf(host);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_DOUBLE_EQ(shown.patchFractions[i], firstRun.patchFractions[i]) << i;
+        }
+        EXPECT_EQ(shown.canvasWidth, 96);
+        EXPECT_EQ(shown.canvasHeight, 72);
+        EXPECT_EQ(shown.symmetryKind, c.symmetryKind);
+        EXPECT_EQ(shown.blendPercent, c.blendPercent);
     }
 }
 

@@ -103,6 +103,10 @@ void OpenGrid(MeshWarpParams* block, MeshDialogState* s) {
 }
 
 void ShowTexts(HWND dialog, const MeshWarpParams& block, const MeshDialogState& s) {
+    // The slider makes square grids; a kept grid that is not square is edited as it is, and
+    // the slider then shows its cells across.
+    const bool square = MeshGridColumns(&block) == MeshGridRows(&block);
+    SetDlgItemText(dialog, kIdMeshSizeLabel, square ? "Cells per side:" : "Cells across:");
     char text[96];
     std::snprintf(text, sizeof text, "Grid: %d x %d points", MeshGridColumns(&block),
                   MeshGridRows(&block));
@@ -293,14 +297,14 @@ const FilterDialogHooks kMeshHooks{.setup = ShowMesh,
                                    .destroy = ReleaseMesh};
 
 DialogItemTemplate kMeshItems[] = {
-    {"STATIC", -1, "Cells per side:", 0, 2, 60, 9, SS_LEFT},
+    {"STATIC", kIdMeshSizeLabel, "Cells per side:", 0, 2, 60, 9, SS_LEFT},
     {kSliderClass, kIdMeshGridSize, "", 62, 1, 114, 12, WS_TABSTOP},
     {"STATIC", kIdMeshGridText, "", 0, 20, 120, 9, SS_LEFT},
     {"BUTTON", kIdReset, "Reset", 136, 18, 40, 13, BS_PUSHBUTTON | WS_TABSTOP},
     {"STATIC", kIdMeshPointText, "", 0, 36, 176, 9, SS_LEFT},
     {"STATIC", -1,
-     "Drag the inner points of the grid on the left preview. A new grid size or Reset "
-     "makes the grid even again.",
+     "Drag the inner points of the grid on the left preview. A new size (always square) or "
+     "Reset makes the grid even again.",
      0, 52, 176, 28, SS_LEFT},
 };
 

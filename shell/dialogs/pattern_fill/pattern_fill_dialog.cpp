@@ -413,11 +413,13 @@ void OpenPattern(HWND dialog, DialogContext* context) {
         SendDlgItemMessage(dialog, kIdSource, CB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(LoadText(text)));
     }
+    // Read before the stored source sets the canvas to the filter rectangle.
+    const bool hadPatch = HasStoredPatch(*block);
     ReloadStoredSource(dialog, context, block);
     // A kept block whose patch makes no sense (not a number, no size, far off the canvas)
-    // gets the default patch, and the user is told.
+    // gets the default patch, and the user is told; a block that never had one just gets it.
     if (!StoredPatchUsable(block->patchFractions)) {
-        ShowPatternWarning(LoadText(kTextPatchUnusable));
+        if (hadPatch) ShowPatternWarning(LoadText(kTextPatchUnusable));
         CentreDefaultPatch(block);
     }
     ShowControls(dialog, *block);
