@@ -83,7 +83,7 @@ constexpr FilterEntryInfo kCatalogue[] = {
     {251, "RandomTiles", 72, 1, S::kOneBand, "effect type 112", "random tiles", kSpansPicture},
     {252, "Ripple", 73, 1, S::kBand, "effect type 113", "ripple", kSpansPicture},
     {253, "FrequencyBandFilter", 74, 15, S::kOther, "effect type 114",
-     "gains of three frequency bands"},
+     "gains of three frequency bands", kSpansPicture},
     {254, "ImageOffset", 75, 1, S::kOneBand, "effect type 115", "offsets the image", kSpansPicture},
     {255, "DeinterlaceFilter", 98, 1, S::kBand, "effect type 116", "de-interlace"},
     {256, "CurveDisplace", 52, 16, S::kOther, "effect type 117", "curve displacement",

@@ -166,9 +166,10 @@ bool ShowsPart(plat::HWND dialog, int controlId, const RasterImage* image) {
 
 // Runs the filter over the whole of the buffer's source image and puts the shown part of the
 // result into the buffer's output as the control shows it: pixel for pixel at actual size,
-// scaled to the view otherwise, the same way the input was scaled.
+// scaled to the view otherwise, the same way the input was scaled. A band filter's spectrum
+// is then that of the whole picture.
 PreviewRun RunOverWholePicture(plat::HWND dialog, int controlId, const DialogContext* context,
-                               PreviewBuffer* buffer) {
+                               PreviewBuffer* buffer, RasterImage** spectrum) {
     const RasterImage* source = buffer->sourceImage;
     RasterImage* whole = NewImageLike(source, source->width, source->height);
     if (whole == nullptr) return PreviewRun{kResultMemoryFull, false};
@@ -182,7 +183,7 @@ PreviewRun RunOverWholePicture(plat::HWND dialog, int controlId, const DialogCon
     const int32_t H = source->height;
     const PreviewRun run = RunOverBuffer(context, source->pixels + (H - 1) * inStride, -inStride,
                                          whole->pixels + (H - 1) * outStride, -outStride,
-                                         source->width, H, bpp, nullptr);
+                                         source->width, H, bpp, spectrum);
     if (run.result == 0 && !run.stopped) {
         PixelRect shown{};
         PreviewGetSourceRect(dialog, controlId, &shown);
@@ -222,12 +223,12 @@ int32_t RenderByRun(plat::HWND dialog, int controlId, DialogContext* context, in
         const uint8_t* inTop = buffer->inputPixels + (h - 1) * inStride;
         uint8_t* outTop = buffer->outputImage->pixels + (h - 1) * outStride;
         RasterImage* spectrum = nullptr;
+        RasterImage** keptSpectrum = kind == kKindFrequency ? &spectrum : nullptr;
         const PreviewRun run =
             SpansWholePicture(context) && ShowsPart(dialog, controlId, buffer->sourceImage)
-                ? RunOverWholePicture(dialog, controlId, context, buffer)
+                ? RunOverWholePicture(dialog, controlId, context, buffer, keptSpectrum)
                 : RunOverBuffer(context, inTop, -inStride, outTop, -outStride, buffer->width, h,
-                                buffer->bytesPerPixel,
-                                kind == kKindFrequency ? &spectrum : nullptr);
+                                buffer->bytesPerPixel, keptSpectrum);
         if (kind == kKindFrequency) {
             DrawBandImage(context, spectrum);
             if (spectrum != nullptr) DestroyRasterImage(spectrum);

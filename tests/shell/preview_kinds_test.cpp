@@ -192,6 +192,19 @@ TEST_F(PreviewKinds, EveryPreviewAtActualSizeIsThatPartOfTheRun) {
         {255, 255, 1, "a line is rebuilt from its neighbouring lines"},
         {259, 259, 15, "a Gaussian of radius 5 reaches three radii"},
     };
+    // Filters that leave the picture as it is at their defaults get a setting that changes it.
+    struct Setting {
+        int32_t id;
+        void (*set)(FilterParams*);
+    };
+    const Setting settings[] = {
+        {253,
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<FrequencyParams*>(b);
+             p->lowGain = 40;
+             p->highGain = 0;
+         }},
+    };
     const auto marginOf = [&](int32_t id) {
         for (const Margin& m : margins) {
             if (id >= m.first && id <= m.last) return m.margin;
@@ -213,6 +226,9 @@ TEST_F(PreviewKinds, EveryPreviewAtActualSizeIsThatPartOfTheRun) {
         const std::string name = std::to_string(f.id) + " " + f.name;
         ScriptedHost host(f.id);
         RunHost(host, MakeHostImage(8, 8, 3));  // makes the block
+        for (const Setting& setting : settings) {
+            if (setting.id == f.id) setting.set(LockParams(&host.record()));
+        }
         const RunRecord run = RunHost(host, large);
         ASSERT_TRUE(run.Succeeded()) << name;
         RasterImage* ran = MakeHostPreview(run.output);
