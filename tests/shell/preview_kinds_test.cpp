@@ -198,6 +198,27 @@ TEST_F(PreviewKinds, EveryPreviewAtActualSizeIsThatPartOfTheRun) {
         void (*set)(FilterParams*);
     };
     const Setting settings[] = {
+        {223,
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<SliderParams*>(b);
+             p->amountA = 10;
+             p->radius = 2;
+         }},
+        {224,
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<KernelParams*>(b);
+             p->kernel[7] = 1;
+             p->kernel[13] = -1;
+             p->kernel[21] = 2;
+         }},
+        {226, [](FilterParams* b) { reinterpret_cast<SliderParams*>(b)->amountA = 160; }},
+        {227,
+         [](FilterParams* b) {
+             auto* p = reinterpret_cast<SliderParams*>(b);
+             p->amountA = 20;
+             p->amountB = 30;
+         }},
+        {231, [](FilterParams* b) { reinterpret_cast<SliderParams*>(b)->amountA = 40; }},
         {253,
          [](FilterParams* b) {
              auto* p = reinterpret_cast<FrequencyParams*>(b);
@@ -226,11 +247,18 @@ TEST_F(PreviewKinds, EveryPreviewAtActualSizeIsThatPartOfTheRun) {
         const std::string name = std::to_string(f.id) + " " + f.name;
         ScriptedHost host(f.id);
         RunHost(host, MakeHostImage(8, 8, 3));  // makes the block
+        bool set = false;
         for (const Setting& setting : settings) {
-            if (setting.id == f.id) setting.set(LockParams(&host.record()));
+            if (setting.id != f.id) continue;
+            setting.set(LockParams(&host.record()));
+            set = true;
         }
         const RunRecord run = RunHost(host, large);
         ASSERT_TRUE(run.Succeeded()) << name;
+        if (set) {
+            ASSERT_FALSE(run.output.PackedPixels() == large.PackedPixels())
+                << name << " changes nothing";
+        }
         RasterImage* ran = MakeHostPreview(run.output);
         DialogContext context = ContextOf(host);
         plat::HWND dialog = OpenPreviewDialog(&context, preview, 1);
