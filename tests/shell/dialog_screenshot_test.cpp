@@ -37,6 +37,7 @@ TEST_F(DialogTest, ScreenshotShowsBothPreviewsAndTheButtons) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 54u + 3u * 200u * 150u);
     EXPECT_TRUE(plat::DriverRecordsOf(plat::RecordKind::Error).empty());
+    std::filesystem::remove(path);
     DestroyRasterImage(g_preview);
     g_preview = nullptr;
 }

@@ -2,7 +2,7 @@
 // a person can look at their layout: sliders with check boxes (231), a slider with radio
 // buttons and direction buttons (219), sliders with hue ramps (232) and radio groups with
 // direction buttons only (271). The pictures go to TESSERA_DIALOG_PICTURES when it is set,
-// else to the temporary folder.
+// else to dialog-pictures in the build folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,9 +18,10 @@ namespace {
 
 std::filesystem::path PictureFolder() {
     const char* chosen = std::getenv("TESSERA_DIALOG_PICTURES");
-    std::filesystem::path folder = chosen != nullptr && *chosen != '\0'
-                                       ? std::filesystem::path(chosen)
-                                       : std::filesystem::temp_directory_path() / "tessera-dialogs";
+    std::filesystem::path folder =
+        chosen != nullptr && *chosen != '\0'
+            ? std::filesystem::path(chosen)
+            : std::filesystem::path(TESSERA_TEST_STATE_DIR).parent_path() / "dialog-pictures";
     std::filesystem::create_directories(folder);
     return folder;
 }
